@@ -1,0 +1,50 @@
+#include "TextEncoding.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvex;
+
+TEST(TextEncoding, Utf8Validity)
+{
+    struct Case {
+        const char* why;
+        std::string bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"plain ASCII", "abc", true},
+        {"umlauts", "Gr\xC3\xB6\xC3\x9F" "e", true},
+        {"four-byte sequence", "\xF0\x9F\x98\x80", true},
+        {"Windows-1252 umlaut", "Gr\xF6\xDF" "e", false},
+        {"overlong slash", "\xC0\xAF", false},
+        {"surrogate half", "\xED\xA0\x80", false},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"cut sequence at end", "ab\xC3", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.why;
+}
+
+TEST(TextEncoding, Windows1252Fallback)
+{
+    // "Größe € „x“" in Windows-1252.
+    EXPECT_EQ(ToUtf8("Gr\xF6\xDF" "e \x80 \x84x\x93"), "Größe € „x“");
+    // Valid UTF-8 passes unchanged, even when it would decode as 1252 too.
+    EXPECT_EQ(ToUtf8("Größe"), "Größe");
+    EXPECT_EQ(Windows1252ToUtf8("\x81"), "\xC2\x81");
+}
+
+TEST(TextEncoding, CodePointRoundTripAndMalformedBytes)
+{
+    const std::string text = "aÄ€😀";
+    const std::u32string points = DecodeUtf8(text);
+    EXPECT_EQ(points, (std::u32string{U'a', U'Ä', U'€', U'\U0001F600'}));
+    EXPECT_EQ(EncodeUtf8(points), text);
+    EXPECT_EQ(DecodeUtf8("a\xFF" "b"), (std::u32string{U'a', U'\uFFFD', U'b'}));
+}
+
+TEST(TextEncoding, AnsiUpperCase)
+{
+    EXPECT_EQ(ToUpperAnsi("name = müller ß ÿ é"), "NAME = MÜLLER ß Ÿ É");
+    EXPECT_EQ(ToUpperAnsi("a\xFF"), "A\xFF"); // stray bytes pass unchanged
+}
