@@ -1,0 +1,336 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvex {
+
+/// A colour as one 32-bit word: red in bits 0-7, green 8-15, blue 16-23.
+using Color = std::uint32_t;
+
+/// Builds a colour word from its three components (each 0-255).
+constexpr Color MakeColor(int red, int green, int blue)
+{
+    return static_cast<Color>((red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));
+}
+constexpr int ColorRed(Color c) { return static_cast<int>(c & 0xFF); }
+constexpr int ColorGreen(Color c) { return static_cast<int>((c >> 8) & 0xFF); }
+constexpr int ColorBlue(Color c) { return static_cast<int>((c >> 16) & 0xFF); }
+
+inline constexpr Color kColorBlack = 0x000000;
+inline constexpr Color kColorWhite = 0xFFFFFF;
+
+/// A point in pixels (or in layout units, where a caller says so).
+struct Point {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+/// A rectangle given by its edges. As everywhere in drawing, the right and
+/// bottom edges lie just outside the area: width = right - left.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    /// True when the rectangle covers no pixel (zero or negative extent).
+    bool IsEmpty() const { return right <= left || bottom <= top; }
+    /// The same rectangle moved by (dx, dy).
+    Rect Offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    /// The common part of two rectangles; empty (all edges of the result
+    /// collapsed onto `left`/`top`) when they do not meet.
+    Rect Intersect(const Rect& other) const;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+/// A solid pen. Width in device pixels; 0 draws as 1 pixel.
+struct Pen {
+    int width = 1;
+    Color color = kColorBlack;
+    friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+/// A fill for rectangles and polygons: solid in `color`, or no fill at all.
+struct Brush {
+    Color color = kColorWhite;
+    bool hollow = false;
+    static Brush Solid(Color c) { return Brush{c, false}; }
+    static Brush Hollow() { return Brush{kColorWhite, true}; }
+    friend bool operator==(const Brush&, const Brush&) = default;
+};
+
+/// Whether text output paints the text background colour behind the glyphs.
+enum class BackgroundMode { Transparent, Opaque };
+
+inline constexpr int kFontWeightNormal = 400;
+inline constexpr int kFontWeightBold = 800;
+
+/// What a font is made of. `height` is the em height (character height
+/// without internal leading) in device pixels.
+struct FontSpec {
+    std::string face = "Arial";
+    int height = 0;
+    int weight = kFontWeightNormal;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    friend bool operator==(const FontSpec&, const FontSpec&) = default;
+};
+
+/// A font made by a device context. It only describes the font; every
+/// device realises it for itself when it is selected, so a font made on one
+/// context (the screen of the last paint) may be selected into another.
+class DeviceFont {
+public:
+    explicit DeviceFont(FontSpec spec) : spec_(std::move(spec)) {}
+    const FontSpec& Spec() const { return spec_; }
+
+private:
+    FontSpec spec_;
+};
+
+using FontPtr = std::shared_ptr<const DeviceFont>;
+
+/// Vertical metrics of the selected font, in device pixels.
+struct FontMetrics {
+    int height = 0;   ///< line height: ascent + descent
+    int ascent = 0;   ///< baseline below the top of the character cell
+    int descent = 0;  ///< below the baseline
+};
+
+/// Flags for formatted text drawing and measuring. Left alignment and top
+/// alignment are the defaults; lines are broken at line breaks always and at
+/// blanks when kTextWordBreak is set (a word longer than the rectangle is not
+/// split and runs over). Without kTextNoPrefix an "&" marks the next
+/// character as a mnemonic ("&&" is a literal "&").
+enum TextFlags : unsigned {
+    kTextLeft = 0,
+    kTextCenter = 0x1,
+    kTextRight = 0x2,
+    kTextWordBreak = 0x10,
+    kTextNoPrefix = 0x800,
+};
+
+/// A decoded image: its pixel size and its pixels as 0xAARRGGBB words, row by
+/// row. `valid` is false when the file could not be decoded; such an image
+/// has no pixels and draws nothing.
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    bool valid = false;
+    std::vector<std::uint32_t> argb;
+};
+
+using ImagePtr = std::shared_ptr<const DecodedImage>;
+
+/// The drawing surface every page, list and element draws on; it stands in
+/// for the graphics device interface of the original platform.
+///
+/// Coordinates. Drawing calls take logical coordinates, which are device
+/// pixels shifted by the two origins: device = logical - window origin +
+/// viewport origin. Clip rectangles are given in device coordinates, so a
+/// caller converts with LogicalToDevice first.
+///
+/// State. The context holds a current pen (initially solid black, one pixel),
+/// brush (solid white), font (none selected: text is not drawn), text colour
+/// (black), text background mode (transparent) and colour (white), a current
+/// position for MoveTo/LineTo and an optional clip rectangle. Every Select or
+/// Set call returns the previous value so that a caller can restore it; the
+/// Scoped* helpers below do this.
+class DeviceContext {
+public:
+    virtual ~DeviceContext() = default;
+
+    // --- origins, clipping and the kind of device ---------------------------
+
+    virtual Point WindowOrigin() const = 0;
+    /// Sets the window origin and returns the previous one.
+    virtual Point SetWindowOrigin(Point origin) = 0;
+    virtual Point ViewportOrigin() const = 0;
+    /// Sets the viewport origin and returns the previous one.
+    virtual Point SetViewportOrigin(Point origin) = 0;
+
+    /// Limits all further output to `deviceRect` (device coordinates),
+    /// replacing any clip in force.
+    virtual void SetClipRect(const Rect& deviceRect) = 0;
+    /// Removes the clip: output may go anywhere on the device again.
+    virtual void RemoveClip() = 0;
+    /// The clip in force (device coordinates), if any.
+    virtual std::optional<Rect> ClipRect() const = 0;
+
+    /// True when the output goes to a printer (or a print file).
+    virtual bool IsPrinting() const = 0;
+
+    // --- fonts and text -----------------------------------------------------
+
+    /// Makes a font; nullptr when the device cannot make one of that kind.
+    virtual FontPtr MakeFont(const FontSpec& spec) = 0;
+    /// Selects `font` (nullptr selects none) and returns the previous one.
+    virtual FontPtr SelectFont(FontPtr font) = 0;
+    virtual FontPtr SelectedFont() const = 0;
+
+    /// Advance widths in device pixels of the selected font, one per code
+    /// point (no kerning between characters). False when no font is selected
+    /// or the device cannot measure; `widths` is then left undefined.
+    virtual bool GetCharWidths(std::u32string_view codePoints, std::span<int> widths) = 0;
+    /// Metrics of the selected font; all zero when none is selected.
+    virtual FontMetrics GetFontMetrics() = 0;
+
+    virtual Color SetTextColor(Color color) = 0;
+    virtual Color TextColor() const = 0;
+    virtual BackgroundMode SetBackgroundMode(BackgroundMode mode) = 0;
+    virtual Color SetBackgroundColor(Color color) = 0;
+
+    /// Draws UTF-8 `text` in one line with the top-left corner of its
+    /// character cell at (x, y).
+    virtual void DrawString(int x, int y, std::string_view text) = 0;
+    /// Draws each code point of `text` on its own with the top-left corner of
+    /// its character cell at (xPositions[i], y). Both have the same length.
+    virtual void PlaceChars(int y, std::u32string_view text, std::span<const int> xPositions) = 0;
+    /// Draws UTF-8 `text` into `rect` as the flags say, clipped to nothing
+    /// but the context's own clip; returns the height of the text drawn.
+    virtual int DrawFormattedText(std::string_view text, const Rect& rect, unsigned flags) = 0;
+    /// Computes the rectangle the same call would fill without drawing: left
+    /// and top as given, right = left + width of the widest line, bottom =
+    /// top + height of all lines.
+    virtual Rect MeasureFormattedText(std::string_view text, const Rect& rect, unsigned flags) = 0;
+
+    // --- lines and shapes ---------------------------------------------------
+
+    virtual Pen SelectPen(const Pen& pen) = 0;
+    virtual Pen SelectedPen() const = 0;
+    virtual Brush SelectBrush(const Brush& brush) = 0;
+    virtual Brush SelectedBrush() const = 0;
+
+    /// Sets the current position and returns the previous one.
+    virtual Point MoveTo(Point p) = 0;
+    /// Draws a line with the current pen from the current position to `p`,
+    /// which becomes the current position.
+    virtual void LineTo(Point p) = 0;
+    /// Fills `rect` with the current brush and outlines it with the current
+    /// pen along its border pixels (left .. right - 1, top .. bottom - 1).
+    virtual void Rectangle(const Rect& rect) = 0;
+    /// Fills the closed polygon with the current brush and outlines it with
+    /// the current pen.
+    virtual void Polygon(std::span<const Point> points) = 0;
+
+    // --- images -------------------------------------------------------------
+
+    /// Decodes the image file at `path` (UTF-8). Never nullptr: a file that
+    /// cannot be decoded gives an image with `valid` false.
+    virtual ImagePtr DecodeImageFile(const std::string& path) = 0;
+    /// Draws the whole image scaled into `rect`; an invalid image draws
+    /// nothing.
+    virtual void DrawImage(const DecodedImage& image, const Rect& rect) = 0;
+
+    // --- helpers on top of the operations above -----------------------------
+
+    /// Converts a logical point or rectangle into device coordinates.
+    Point LogicalToDevice(Point p) const;
+    Rect LogicalToDevice(const Rect& r) const;
+
+    /// Fills `rect` as a rectangle outlined with a solid one-pixel pen of
+    /// `color` and filled with a solid brush of `color`; pen and brush are put
+    /// back afterwards.
+    void FillSolidRect(const Rect& rect, Color color);
+
+    /// Draws a straight line from `from` to `to` with the current pen.
+    void Line(Point from, Point to);
+};
+
+/// Selects a pen for the lifetime of the object.
+class ScopedPen {
+public:
+    ScopedPen(DeviceContext& dc, const Pen& pen) : dc_(dc), previous_(dc.SelectPen(pen)) {}
+    ~ScopedPen() { dc_.SelectPen(previous_); }
+    ScopedPen(const ScopedPen&) = delete;
+    ScopedPen& operator=(const ScopedPen&) = delete;
+
+private:
+    DeviceContext& dc_;
+    Pen previous_;
+};
+
+/// Selects a brush for the lifetime of the object.
+class ScopedBrush {
+public:
+    ScopedBrush(DeviceContext& dc, const Brush& brush) : dc_(dc), previous_(dc.SelectBrush(brush)) {}
+    ~ScopedBrush() { dc_.SelectBrush(previous_); }
+    ScopedBrush(const ScopedBrush&) = delete;
+    ScopedBrush& operator=(const ScopedBrush&) = delete;
+
+private:
+    DeviceContext& dc_;
+    Brush previous_;
+};
+
+/// Selects a font for the lifetime of the object.
+class ScopedFont {
+public:
+    ScopedFont(DeviceContext& dc, FontPtr font) : dc_(dc), previous_(dc.SelectFont(std::move(font))) {}
+    ~ScopedFont() { dc_.SelectFont(std::move(previous_)); }
+    ScopedFont(const ScopedFont&) = delete;
+    ScopedFont& operator=(const ScopedFont&) = delete;
+
+private:
+    DeviceContext& dc_;
+    FontPtr previous_;
+};
+
+/// Sets text colour and background mode for the lifetime of the object.
+class ScopedTextStyle {
+public:
+    ScopedTextStyle(DeviceContext& dc, Color textColor, BackgroundMode mode)
+        : dc_(dc), color_(dc.SetTextColor(textColor)), mode_(dc.SetBackgroundMode(mode))
+    {
+    }
+    ~ScopedTextStyle()
+    {
+        dc_.SetBackgroundMode(mode_);
+        dc_.SetTextColor(color_);
+    }
+    ScopedTextStyle(const ScopedTextStyle&) = delete;
+    ScopedTextStyle& operator=(const ScopedTextStyle&) = delete;
+
+private:
+    DeviceContext& dc_;
+    Color color_;
+    BackgroundMode mode_;
+};
+
+/// Sets a clip rectangle (device coordinates) for the lifetime of the object
+/// and puts the clip that was in force before back afterwards (or none).
+/// With `intersect` the new clip is cut to the one in force, so nested clips
+/// never widen the drawing area.
+class ScopedClip {
+public:
+    ScopedClip(DeviceContext& dc, const Rect& deviceRect, bool intersect = false);
+    ~ScopedClip();
+    ScopedClip(const ScopedClip&) = delete;
+    ScopedClip& operator=(const ScopedClip&) = delete;
+
+private:
+    DeviceContext& dc_;
+    std::optional<Rect> previous_;
+};
+
+/// Decoding of image files without a device context, for elements that load
+/// their image when their path is set. The application installs the
+/// decoder of its graphics library at start-up; until then every file
+/// decodes as an invalid image.
+using ImageFileDecoder = std::function<ImagePtr(const std::string& path)>;
+void SetImageFileDecoder(ImageFileDecoder decoder);
+/// Decodes `path` with the installed decoder. Never nullptr.
+ImagePtr DecodeImageFile(const std::string& path);
+
+} // namespace orvex
