@@ -1,0 +1,282 @@
+#include "XlsWorkbook.h"
+
+#include "BiffRecords.h"
+#include "BiffStream.h"
+#include "SafeFileWriter.h"
+#include "TempDir.h"
+#include "XlrdReader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace orvex {
+namespace {
+
+using test::BiffRecord;
+using test::ReadU16;
+using test::ReadU32;
+using test::SplitRecords;
+using Rows = std::vector<std::vector<std::string>>;
+
+XlsWorkbook MakeWorkbook(const std::vector<std::pair<std::string, Rows>>& sheets, std::size_t columns)
+{
+    XlsWorkbook book;
+    for (const auto& [name, rows] : sheets) {
+        const std::size_t sheet = book.AddSheet(name, columns);
+        for (const auto& row : rows)
+            EXPECT_TRUE(book.AddRow(sheet, row));
+    }
+    return book;
+}
+
+TEST(XlsWorkbook, ReadsBackCellByCellInAnIndependentReader)
+{
+    const Rows first = {
+        {"Bezeichnung", "Größe", "Bemerkung"},
+        {"Bericht", "1.50 KB", "zwei\nZeilen"},
+        {"O'Neil", "\"zitiert\"", ""},              // empty cell in the middle of the table
+        {"", "日本語", "Emoji \xF0\x9F\x98\x80 außerhalb BMP"}, // surrogate pair in UTF-16
+        {"Bericht", "Bericht", "Bericht"},            // shared strings used several times
+        {"", "", ""},                                 // a row of empty cells keeps its place
+        {"letzte", "", ""},
+    };
+    const Rows second = {{"A", "B", "C"}, {"x", "y", "z"}};
+    const XlsWorkbook book = MakeWorkbook({{"Tabelle", first}, {"Tabelle_2", second}}, 3);
+    test::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(book.Save(dir.File("book.xls"), error)) << error;
+
+    const auto read = test::ReadWithXlrd(dir.File("book.xls"));
+    ASSERT_FALSE(read.contains("error")) << read["error"];
+    ASSERT_EQ(read["sheets"].size(), 2u);
+    EXPECT_EQ(read["sheets"][0]["name"], "Tabelle");
+    EXPECT_EQ(read["sheets"][1]["name"], "Tabelle_2");
+    EXPECT_EQ(test::SheetTexts(read["sheets"][0]), first);
+    EXPECT_EQ(test::SheetTexts(read["sheets"][1]), second);
+    EXPECT_TRUE(read["sheets"][0]["allText"]) << "every cell carries the text format";
+}
+
+TEST(XlsWorkbook, SharedStringsContinueAcrossRecords)
+{
+    // Long Latin-1 strings fill the SST past one record; the non-Latin-1
+    // strings among them are stored as 16-bit units and some of them are
+    // cut by a record boundary.
+    Rows rows;
+    for (int i = 0; i < 300; ++i) {
+        std::string text = std::to_string(i) + ":";
+        const char* piece = i % 3 == 0 ? "Ω\xE2\x82\xAC" : "abcdé";
+        while (text.size() < 180)
+            text += piece;
+        rows.push_back({text, "Zeile " + std::to_string(i)});
+    }
+    const XlsWorkbook book = MakeWorkbook({{"Lang", rows}}, 2);
+
+    const auto stream = book.WorkbookStream();
+    const auto records = SplitRecords(stream);
+    std::size_t continues = 0;
+    bool inSst = false;
+    for (const BiffRecord& r : records) {
+        EXPECT_LE(r.data.size(), biff::kMaxRecordData);
+        if (r.id == biff::kSst)
+            inSst = true;
+        else if (r.id == biff::kContinue && inSst)
+            ++continues;
+        else
+            inSst = false;
+    }
+    EXPECT_GE(continues, 5u);
+
+    test::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(book.Save(dir.File("lang.xls"), error)) << error;
+    const auto read = test::ReadWithXlrd(dir.File("lang.xls"));
+    ASSERT_FALSE(read.contains("error")) << read["error"];
+    EXPECT_EQ(test::SheetTexts(read["sheets"][0]), rows);
+}
+
+TEST(XlsWorkbook, CharacterDataCutByARecordRestatesItsWidth)
+{
+    // One string of 16-bit units longer than a record: its characters go
+    // on in a CONTINUE record that starts with the flag byte 0x01.
+    std::string text;
+    for (int i = 0; i < 5000; ++i)
+        text += "€";
+    XlsWorkbook book;
+    ASSERT_TRUE(book.AddRow(book.AddSheet("S", 1), std::vector<std::string>{text}));
+    const auto records = SplitRecords(book.WorkbookStream());
+    std::size_t sst = 0;
+    while (sst < records.size() && records[sst].id != biff::kSst)
+        ++sst;
+    ASSERT_LT(sst + 1, records.size());
+    const BiffRecord& head = records[sst];
+    EXPECT_EQ(ReadU32(head.data, 0), 1u); // cells
+    EXPECT_EQ(ReadU32(head.data, 4), 1u); // unique strings
+    EXPECT_EQ(ReadU16(head.data, 8), 5000u);
+    EXPECT_EQ(head.data[10], 0x01);
+    // As many whole 16-bit units as fit after the 8 + 3 header bytes.
+    EXPECT_EQ(head.data.size(), 11 + (biff::kMaxRecordData - 11) / 2 * 2);
+    const BiffRecord& next = records[sst + 1];
+    ASSERT_EQ(next.id, biff::kContinue);
+    EXPECT_EQ(next.data[0], 0x01);
+    EXPECT_EQ(next.data.size(), 1 + (5000 - (biff::kMaxRecordData - 11) / 2) * 2);
+    EXPECT_EQ(ReadU16(next.data, 1), 0x20AC);
+}
+
+TEST(XlsWorkbook, ExtSstPointsAtTheStartOfEveryBucket)
+{
+    Rows rows;
+    for (int i = 0; i < 2000; ++i)
+        rows.push_back({"Text Nummer " + std::to_string(i) + std::string(i % 50, 'x')});
+    const XlsWorkbook book = MakeWorkbook({{"S", rows}}, 1);
+    const auto stream = book.WorkbookStream();
+    const auto records = SplitRecords(stream);
+
+    // Walk the SST independently and note where each string begins.
+    std::vector<std::size_t> starts;
+    std::vector<std::size_t> recordOfStart;
+    std::size_t i = 0;
+    while (records[i].id != biff::kSst)
+        ++i;
+    std::size_t r = i;
+    std::size_t pos = 8;
+    std::size_t remaining = 0; // characters of a string still to come
+    bool wide = false;
+    for (;; ) {
+        const BiffRecord& rec = records[r];
+        if (remaining > 0) {
+            wide = rec.data[pos++] & 1;
+            const std::size_t fit = std::min(remaining, (rec.data.size() - pos) / (wide ? 2 : 1));
+            pos += fit * (wide ? 2 : 1);
+            remaining -= fit;
+        }
+        while (remaining == 0 && pos < rec.data.size()) {
+            starts.push_back(rec.offset + 4 + pos);
+            recordOfStart.push_back(rec.offset);
+            remaining = ReadU16(rec.data, pos);
+            wide = rec.data[pos + 2] & 1;
+            pos += 3;
+            const std::size_t fit = std::min(remaining, (rec.data.size() - pos) / (wide ? 2 : 1));
+            pos += fit * (wide ? 2 : 1);
+            remaining -= fit;
+        }
+        if (r + 1 >= records.size() || records[r + 1].id != biff::kContinue)
+            break;
+        ++r;
+        pos = 0;
+    }
+    ASSERT_EQ(starts.size(), 2000u);
+
+    const BiffRecord& ext = records[r + 1];
+    ASSERT_EQ(ext.id, biff::kExtSst);
+    const std::uint16_t perBucket = ReadU16(ext.data, 0);
+    EXPECT_EQ(perBucket, 16u); // 2000 strings in at most 128 buckets
+    ASSERT_EQ(ext.data.size(), 2 + 8 * ((2000 + perBucket - 1) / perBucket));
+    for (std::size_t b = 0; 2 + 8 * b < ext.data.size(); ++b) {
+        const std::size_t s = b * perBucket;
+        EXPECT_EQ(ReadU32(ext.data, 2 + 8 * b), starts[s]) << "bucket " << b;
+        EXPECT_EQ(ReadU16(ext.data, 6 + 8 * b), starts[s] - recordOfStart[s]) << "bucket " << b;
+    }
+}
+
+TEST(XlsWorkbook, CellAndSheetRecordsCarryTheData)
+{
+    XlsWorkbook book;
+    const std::size_t a = book.AddSheet("Erste", 3);
+    const std::size_t b = book.AddSheet("Zweite€", 1);
+    ASSERT_TRUE(book.AddRow(a, std::vector<std::string>{"", "x", "y"}));
+    ASSERT_TRUE(book.AddRow(b, std::vector<std::string>{"y"}));
+    const auto stream = book.WorkbookStream();
+    const auto records = SplitRecords(stream);
+
+    std::vector<const BiffRecord*> boundSheets, labels, rows, bofs, dims;
+    for (const BiffRecord& r : records) {
+        if (r.id == biff::kBoundSheet) boundSheets.push_back(&r);
+        if (r.id == biff::kLabelSst) labels.push_back(&r);
+        if (r.id == biff::kRow) rows.push_back(&r);
+        if (r.id == biff::kBof) bofs.push_back(&r);
+        if (r.id == biff::kDimensions) dims.push_back(&r);
+    }
+    ASSERT_EQ(boundSheets.size(), 2u);
+    ASSERT_EQ(bofs.size(), 3u);
+    // BOUNDSHEET: offset of the sheet's BOF, visible worksheet, name.
+    EXPECT_EQ(ReadU32(boundSheets[0]->data, 0), bofs[1]->offset);
+    EXPECT_EQ(ReadU32(boundSheets[1]->data, 0), bofs[2]->offset);
+    EXPECT_EQ(std::vector<std::uint8_t>(boundSheets[0]->data.begin() + 4, boundSheets[0]->data.end()),
+              (std::vector<std::uint8_t>{0, 0, 5, 0, 'E', 'r', 's', 't', 'e'}));
+    // "Zweite€" needs 16-bit units: flag 1, then UTF-16LE.
+    EXPECT_EQ(boundSheets[1]->data[6], 7);
+    EXPECT_EQ(boundSheets[1]->data[7], 1);
+    EXPECT_EQ(ReadU16(boundSheets[1]->data, 8 + 12), 0x20AC);
+    EXPECT_EQ(ReadU16(bofs[1]->data, 2), 0x0010);
+
+    // Shared strings are numbered by first use: "x" 0, "y" 1, used twice.
+    ASSERT_EQ(labels.size(), 3u);
+    using Bytes = std::vector<std::uint8_t>;
+    EXPECT_EQ(labels[0]->data, (Bytes{0, 0, 1, 0, 16, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(labels[1]->data, (Bytes{0, 0, 2, 0, 16, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(labels[2]->data, (Bytes{0, 0, 0, 0, 16, 0, 1, 0, 0, 0}));
+    // ROW of the first sheet: cells in columns 1..2.
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->data, (Bytes{0, 0, 1, 0, 3, 0, 0xFF, 0, 0, 0, 0, 0, 0, 1, 15, 0}));
+    // DIMENSIONS: rows 0..1 (exclusive end), columns 0..3.
+    EXPECT_EQ(dims[0]->data, (Bytes{0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 3, 0, 0, 0}));
+    EXPECT_EQ(records.back().id, biff::kEof);
+}
+
+TEST(XlsWorkbook, RefusesWhatASheetCannotHold)
+{
+    XlsWorkbook book;
+    const std::size_t sheet = book.AddSheet("S", 2);
+    EXPECT_FALSE(book.AddRow(sheet, std::vector<std::string>{"a", "b", "c"}));
+    const std::vector<std::string> row{"a"};
+    for (std::size_t i = 0; i < XlsWorkbook::kMaxRows; ++i)
+        ASSERT_TRUE(book.AddRow(sheet, row));
+    EXPECT_FALSE(book.AddRow(sheet, row));
+    EXPECT_EQ(book.RowCount(sheet), XlsWorkbook::kMaxRows);
+    EXPECT_THROW(book.AddSheet("T", 0), std::invalid_argument);
+    EXPECT_THROW(book.AddSheet("T", 257), std::invalid_argument);
+}
+
+TEST(XlsWorkbook, SheetNames)
+{
+    const struct {
+        const char* name;
+        bool valid;
+    } cases[] = {
+        {"OrvexTallimar", true},
+        {"Größe_2", true},
+        {"", false},
+        {"1234567890123456789012345678901", true},   // 31 characters
+        {"12345678901234567890123456789012", false}, // 32
+        {"ÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄ", true},  // 31 characters in 62 bytes
+        {"a:b", false}, {"a/b", false}, {"a\\b", false}, {"a?b", false},
+        {"a*b", false}, {"a[b", false}, {"a]b", false},
+        {"'a", false}, {"a'", false}, {"O'Neil", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(XlsWorkbook::IsValidSheetName(c.name), c.valid) << c.name;
+}
+
+TEST(XlsWorkbook, AFailedSaveLeavesTheOldFileAndSaysWhy)
+{
+    XlsWorkbook book;
+    ASSERT_TRUE(book.AddRow(book.AddSheet("S", 1), std::vector<std::string>{"neu"}));
+    test::TempDir dir;
+    const std::string path = dir.Write("alt.xls", "alter Inhalt");
+    SafeFileWriter::SimulateDiskFullAfter(100);
+    std::string error;
+    EXPECT_FALSE(book.Save(path, error));
+    SafeFileWriter::SimulateDiskFullAfter(std::nullopt);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(test::ReadFile(path), "alter Inhalt");
+    EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), "."), 0) << "no temporary file left behind";
+
+    error.clear();
+    EXPECT_FALSE(book.Save(dir.File("fehlt/neu.xls"), error));
+    EXPECT_FALSE(error.empty());
+}
+
+} // namespace
+} // namespace orvex
