@@ -1,0 +1,389 @@
+#include "ScriptSaveObject.h"
+
+#include "AttachmentDirectory.h"
+#include "Notifier.h"
+#include "SafeFileWriter.h"
+#include "ScriptBinaryReader.h"
+#include "ScriptOutput.h"
+#include "ScriptSaveBinary.h"
+#include "ScriptTextReader.h"
+#include "ScriptTextWriter.h"
+#include "TextEncoding.h"
+
+#include <stdexcept>
+
+namespace orvex {
+
+namespace {
+
+template <class T>
+T& At(const std::vector<std::unique_ptr<T>>& list, int index, const char* what)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size())
+        throw std::out_of_range(std::string(what) + ": index " + std::to_string(index) + " of "
+                                + std::to_string(list.size()));
+    return *list[static_cast<std::size_t>(index)];
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+} // namespace
+
+ScriptSaveObject::ScriptSaveObject(std::string keyword, std::string version)
+    : version_(std::move(version)), keyword_(std::move(keyword)), binarySignatures_{"SSO_BINARY"}
+{
+}
+
+ScriptSaveObject::~ScriptSaveObject() { Clear(); }
+
+ScriptSaveObject& ScriptSaveObject::AddObject(std::unique_ptr<ScriptSaveObject> child)
+{
+    if (!child)
+        throw std::invalid_argument("ScriptSaveObject::AddObject: null");
+    children_.push_back(std::move(child));
+    return *children_.back();
+}
+
+ScriptSaveAttribute& ScriptSaveObject::AddAttribute(std::unique_ptr<ScriptSaveAttribute> attribute)
+{
+    if (!attribute)
+        throw std::invalid_argument("ScriptSaveObject::AddAttribute: null");
+    attributes_.push_back(std::move(attribute));
+    return *attributes_.back();
+}
+
+ScriptSaveBinary& ScriptSaveObject::AddBinary(std::unique_ptr<ScriptSaveBinary> binary)
+{
+    if (!binary)
+        throw std::invalid_argument("ScriptSaveObject::AddBinary: null");
+    binaries_.push_back(std::move(binary));
+    return *binaries_.back();
+}
+
+ScriptSaveObject& ScriptSaveObject::GetObject(int index) { return At(children_, index, "GetObject"); }
+const ScriptSaveObject& ScriptSaveObject::GetObject(int index) const { return At(children_, index, "GetObject"); }
+ScriptSaveAttribute& ScriptSaveObject::GetAttribute(int index) { return At(attributes_, index, "GetAttribute"); }
+const ScriptSaveAttribute& ScriptSaveObject::GetAttribute(int index) const
+{
+    return At(attributes_, index, "GetAttribute");
+}
+ScriptSaveBinary& ScriptSaveObject::GetBinary(int index) { return At(binaries_, index, "GetBinary"); }
+const ScriptSaveBinary& ScriptSaveObject::GetBinary(int index) const { return At(binaries_, index, "GetBinary"); }
+
+const ScriptSaveAttribute* ScriptSaveObject::FindAttribute(std::string_view name) const
+{
+    const std::string upper = ToUpperAnsi(name);
+    for (const auto& attribute : attributes_)
+        if (attribute->GetUpperName() == upper)
+            return attribute.get();
+    return nullptr;
+}
+
+bool ScriptSaveObject::IsKeyword(std::string_view name) const
+{
+    std::string_view keyword = keyword_;
+    while (!keyword.empty() && keyword.front() == ' ')
+        keyword.remove_prefix(1);
+    while (!keyword.empty() && keyword.back() == ' ')
+        keyword.remove_suffix(1);
+    return ToUpperAnsi(keyword) == ToUpperAnsi(name);
+}
+
+void ScriptSaveObject::Clear()
+{
+    attributes_.clear();
+    // A long chain of nested nodes is taken apart iteratively, so that
+    // destroying a deep tree cannot exhaust the stack.
+    std::vector<std::unique_ptr<ScriptSaveObject>> pending = std::move(children_);
+    children_.clear();
+    while (!pending.empty()) {
+        std::unique_ptr<ScriptSaveObject> node = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : node->children_)
+            pending.push_back(std::move(child));
+        node->children_.clear();
+    }
+    binaries_.clear();
+}
+
+void ScriptSaveObject::CopyFrom(const ScriptSaveObject& other)
+{
+    if (&other == this)
+        return;
+    Clear();
+    for (const auto& attribute : other.attributes_) {
+        auto copy = std::make_unique<ScriptSaveAttribute>();
+        copy->CopyFrom(*attribute);
+        attributes_.push_back(std::move(copy));
+    }
+    for (const auto& binary : other.binaries_) {
+        auto copy = std::make_unique<ScriptSaveBinary>();
+        copy->CopyFrom(*binary);
+        binaries_.push_back(std::move(copy));
+    }
+    headerLine_ = other.headerLine_;
+    for (const auto& child : other.children_) {
+        auto copy = CreateObject();
+        copy->CopyFrom(*child);
+        children_.push_back(std::move(copy));
+    }
+    signature_ = other.signature_;
+    keyword_ = other.keyword_;
+    version_ = other.version_;
+}
+
+std::unique_ptr<ScriptSaveObject> ScriptSaveObject::CreateObject() const { return std::make_unique<ScriptSaveObject>(); }
+
+std::string ScriptSaveObject::TransformReadBlock(std::string_view block) { return std::string(block); }
+
+void ScriptSaveObject::BeginBinaryRead() { pendingNibble_ = -1; }
+
+void ScriptSaveObject::ResetHexLine()
+{
+    hexLine_ = 0;
+    pendingNibble_ = -1;
+}
+
+bool ScriptSaveObject::WriteBinaryData(ScriptOutput& out, const unsigned char* bytes, std::size_t count,
+                                       std::size_t& written, bool binary)
+{
+    if (binary) {
+        written += count;
+        return out.Write(std::string_view(reinterpret_cast<const char*>(bytes), count));
+    }
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(count * 2 + (count / kHexLineLimit + 1) * 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 0x0F];
+        // The line breaks after the 1001st byte and then after every
+        // further 1000, counted over all blocks of one attachment.
+        if (++hexLine_ > kHexLineLimit) {
+            hexLine_ -= kHexLineLimit;
+            text += "\r\n";
+        }
+    }
+    written += text.size();
+    return out.Write(text);
+}
+
+bool ScriptSaveObject::ReadBinaryData(std::FILE* file, std::size_t& remaining, std::string& block, bool binary)
+{
+    const std::size_t count = remaining < kBlockSize ? remaining : kBlockSize;
+    std::string raw(count, '\0');
+    if (std::fread(raw.data(), 1, count, file) != count)
+        return false;
+    remaining -= count;
+    if (binary) {
+        block = std::move(raw);
+        return true;
+    }
+    block.clear();
+    block.reserve(count / 2 + 1);
+    for (const char c : raw) {
+        int nibble;
+        if (c >= '0' && c <= '9')
+            nibble = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            nibble = c - 'A' + 10;
+        else
+            continue;
+        if (pendingNibble_ < 0) {
+            pendingNibble_ = nibble;
+        } else {
+            block += static_cast<char>((pendingNibble_ << 4) | nibble);
+            pendingNibble_ = -1;
+        }
+    }
+    return true;
+}
+
+int ScriptSaveObject::Load(const std::string& path)
+{
+    Clear();
+    FilePtr file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return -1;
+    filePath_ = path;
+    char head[10];
+    const std::size_t got = std::fread(head, 1, sizeof head, file.get());
+    signature_.clear();
+    if (got == sizeof head) {
+        signature_.assign(head, sizeof head);
+        for (const std::string& binarySignature : binarySignatures_) {
+            if (binarySignature == signature_) {
+                ScriptBinaryReader reader(*this, file.get());
+                int result = reader.Read(false);
+                if (result == ScriptBinaryReader::kNotUtf8) {
+                    Clear();
+                    ScriptBinaryReader again(*this, file.get());
+                    result = again.Read(true);
+                }
+                file.reset();
+                OnBinaryFileRead();
+                return result;
+            }
+        }
+    }
+    file.reset();
+    return LoadTextFile(path);
+}
+
+int ScriptSaveObject::LoadTextFile(const std::string& path)
+{
+    // The texts are decided on as a whole: one line that is not UTF-8 makes
+    // the reader start over with every line read as Windows-1252.
+    for (const bool windows1252 : {false, true}) {
+        FilePtr file(std::fopen(path.c_str(), "rb"));
+        if (!file)
+            return -1;
+        FileLineSource lines(file.get());
+        ScriptTextReader reader(lines, this, windows1252);
+        try {
+            const int result = reader.ReadNode(*this);
+            if (lines.Failed())
+                return -1;
+            return result;
+        } catch (const ScriptTextReader::NotUtf8&) {
+            Clear();
+        }
+    }
+    return -1;
+}
+
+int ScriptSaveObject::LoadText(std::string_view text)
+{
+    Clear();
+    filePath_.clear();
+    signature_.assign(text.substr(0, text.size() >= 10 ? 10 : 0));
+    for (const bool windows1252 : {false, true}) {
+        MemoryLineSource lines(text);
+        ScriptTextReader reader(lines, this, windows1252);
+        try {
+            return reader.ReadNode(*this);
+        } catch (const ScriptTextReader::NotUtf8&) {
+            Clear();
+        }
+    }
+    return -1;
+}
+
+std::string ScriptSaveObject::SaveText() const
+{
+    StringScriptOutput out;
+    ScriptTextWriter writer(out);
+    writer.WriteNode(*this, {});
+    return std::move(out.text);
+}
+
+void ScriptSaveObject::CollectBinaries(std::vector<ScriptSaveBinary*>& out)
+{
+    // Attachments of deeper nodes come first. Attachments nested in an
+    // attachment (and those of its nodes) follow it, so that their data is
+    // saved too.
+    for (auto& child : children_)
+        child->CollectBinaries(out);
+    std::vector<ScriptSaveBinary*> stack;
+    for (auto it = binaries_.rbegin(); it != binaries_.rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        ScriptSaveBinary* binary = stack.back();
+        stack.pop_back();
+        out.push_back(binary);
+        for (auto& child : binary->children_)
+            child->CollectBinaries(out);
+        for (auto it = binary->binaries_.rbegin(); it != binary->binaries_.rend(); ++it)
+            stack.push_back(it->get());
+    }
+}
+
+int ScriptSaveObject::Save(const std::string& path)
+{
+    std::vector<ScriptSaveBinary*> binaries;
+    CollectBinaries(binaries);
+    // Data still in the file this tree came from moves into temporary files
+    // first; that is what makes saving over that very file safe.
+    for (ScriptSaveBinary* binary : binaries) {
+        if (binary->GetState() == ScriptSaveBinary::State::None)
+            continue;
+        // The directory's entries are fixed-width: an identifier of another
+        // length would make the whole directory unreadable.
+        if (binary->GetId().size() != 32)
+            return -1;
+        if (binary->GetState() == ScriptSaveBinary::State::InScriptFile && binary->GetFilePath().empty())
+            return -1;
+    }
+
+    std::string_view trimmed = path;
+    while (!trimmed.empty() && trimmed.back() == ' ')
+        trimmed.remove_suffix(1);
+    if (ToUpperAnsi(trimmed).ends_with(".XML"))
+        CurrentNotifier().Inform("Speichern als XML Datei in dieser Version nicht möglich");
+
+    SafeFileWriter file(path);
+    if (!file.Open())
+        return -1;
+    FileScriptOutput out(file);
+    ScriptTextWriter writer(out);
+    if (!writer.WriteNode(*this, {}))
+        return -1;
+    if (!binaries.empty() && WriteAttachments(out, binaries) != 0)
+        return -1;
+    if (!out.Flush() || !file.Commit())
+        return -1;
+    return 0;
+}
+
+int ScriptSaveObject::WriteAttachments(ScriptOutput& out, const std::vector<ScriptSaveBinary*>& binaries)
+{
+    std::vector<AttachmentEntry> entries;
+    std::string block;
+    for (ScriptSaveBinary* binary : binaries) {
+        using State = ScriptSaveBinary::State;
+        if (binary->GetState() == State::None)
+            continue;
+        if (binary->GetState() == State::InScriptFile)
+            return -1;
+        ResetHexLine();
+        Md5Digest md5;
+        std::size_t written = 0;
+        if (binary->GetState() == State::Memory) {
+            const std::string& data = binary->data_;
+            md5.Update(data.data(), data.size());
+            if (!WriteBinaryData(out, reinterpret_cast<const unsigned char*>(data.data()), data.size(), written,
+                                 false))
+                return -1;
+        } else {
+            FilePtr source(binary->filePath_.empty() ? nullptr : std::fopen(binary->filePath_.c_str(), "rb"));
+            if (!source)
+                return -1;
+            block.resize(kBlockSize);
+            for (;;) {
+                const std::size_t got = std::fread(block.data(), 1, kBlockSize, source.get());
+                if (got > 0) {
+                    md5.Update(block.data(), got);
+                    if (!WriteBinaryData(out, reinterpret_cast<const unsigned char*>(block.data()), got, written,
+                                         false))
+                        return -1;
+                }
+                if (got < kBlockSize) {
+                    if (std::ferror(source.get()))
+                        return -1;
+                    break;
+                }
+            }
+        }
+        OnBinaryDataWritten();
+        entries.push_back({binary->GetId(), md5.FinalHex(), written, 0});
+    }
+    std::string directory;
+    if (!AttachmentDirectory::FormatText(entries, directory))
+        return -1;
+    return out.Write(directory) ? 0 : -1;
+}
+
+} // namespace orvex

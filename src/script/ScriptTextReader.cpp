@@ -1,0 +1,345 @@
+#include "ScriptTextReader.h"
+
+#include "Notifier.h"
+#include "ScriptSaveBinary.h"
+#include "ScriptSaveObject.h"
+#include "TextEncoding.h"
+
+namespace orvex {
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+bool IsEscapable(char c)
+{
+    switch (c) {
+    case '[': case ']': case '(': case ')': case '"': case '{': case '}': case ',': case ';': case '_': case 'n':
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool MemoryLineSource::NextLine(std::string& line)
+{
+    if (pos_ >= text_.size())
+        return false;
+    const std::size_t end = text_.find('\n', pos_);
+    if (end == std::string_view::npos) {
+        line.assign(text_.substr(pos_));
+        pos_ = text_.size();
+    } else {
+        line.assign(text_.substr(pos_, end - pos_));
+        pos_ = end + 1;
+    }
+    return true;
+}
+
+bool LineListSource::NextLine(std::string& line)
+{
+    if (index_ >= lines_.size())
+        return false;
+    line = lines_[index_++];
+    return true;
+}
+
+bool FileLineSource::NextLine(std::string& line)
+{
+    line.clear();
+    for (;;) {
+        const std::size_t end = buffer_.find('\n', pos_);
+        if (end != std::string::npos) {
+            line.append(buffer_, pos_, end - pos_);
+            pos_ = end + 1;
+            return true;
+        }
+        line.append(buffer_, pos_, std::string::npos);
+        buffer_.clear();
+        pos_ = 0;
+        if (eof_)
+            return !line.empty();
+        buffer_.resize(1 << 16);
+        const std::size_t got = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+        buffer_.resize(got);
+        if (got == 0) {
+            eof_ = true;
+            failed_ = std::ferror(file_) != 0;
+        }
+    }
+}
+
+std::string ScriptTextReader::Mask(std::string_view text)
+{
+    std::string masked(text);
+    // Doubled backslashes first, from the left, so that "\\[" is a
+    // backslash pair followed by a structural "[".
+    for (std::size_t i = 0; i + 1 < masked.size(); ++i) {
+        if (masked[i] == '\\' && masked[i + 1] == '\\') {
+            masked[i] = '-';
+            masked[i + 1] = '-';
+            ++i;
+        }
+    }
+    for (std::size_t i = 0; i + 1 < masked.size(); ++i) {
+        if (masked[i] == '\\' && IsEscapable(masked[i + 1])) {
+            masked[i] = '-';
+            masked[i + 1] = '-';
+            ++i;
+        }
+    }
+    return masked;
+}
+
+std::string ScriptTextReader::Unescape(std::string_view value)
+{
+    // One pass from the left gives what splitting at doubled backslashes
+    // and replacing the pairs piece by piece gives: inside a piece no
+    // backslash follows another.
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c != '\\' || i + 1 >= value.size()) {
+            out += c;
+            continue;
+        }
+        const char next = value[i + 1];
+        switch (next) {
+        case '\\': out += '\\'; break;
+        case '[': case ']': case '(': case ')': case '"': case '{': case '}': case ',': out += next; break;
+        case '_': out += ' '; break;
+        case 'n': out += "\r\n"; break;
+        default:
+            out += c;
+            continue;
+        }
+        ++i;
+    }
+    return out;
+}
+
+std::string_view ScriptTextReader::Trim(std::string_view text)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsSpace(text[begin]))
+        ++begin;
+    while (end > begin && IsSpace(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+void ScriptTextReader::Trace(const std::string& text) const { CurrentNotifier().Trace(lineCounter_, text); }
+
+void ScriptTextReader::SetCurrent(std::string_view text)
+{
+    const std::string_view trimmed = Trim(text);
+    current_.assign(trimmed);
+    masked_ = Mask(current_);
+}
+
+void ScriptTextReader::Consume(std::size_t count)
+{
+    // Cuts always follow a structural character that the mask left as it
+    // was, and white space is never part of an escape pair, so the masked
+    // copy can be cut and trimmed in step with the text.
+    current_.erase(0, count);
+    masked_.erase(0, count);
+    std::size_t begin = 0;
+    while (begin < current_.size() && IsSpace(current_[begin]))
+        ++begin;
+    std::size_t end = current_.size();
+    while (end > begin && IsSpace(current_[end - 1]))
+        --end;
+    current_.erase(end);
+    masked_.erase(end);
+    current_.erase(0, begin);
+    masked_.erase(0, begin);
+}
+
+bool ScriptTextReader::NextNonEmptyLine()
+{
+    while (input_.NextLine(line_)) {
+        ++lineCounter_;
+        if (lineCounter_ == 1 && line_.starts_with("\xEF\xBB\xBF"))
+            line_.erase(0, 3); // a byte order mark written by another editor
+        if (windows1252_)
+            line_ = Windows1252ToUtf8(line_);
+        else if (!IsValidUtf8(line_))
+            throw NotUtf8{};
+        SetCurrent(line_);
+        if (!current_.empty())
+            return true;
+    }
+    current_.clear();
+    masked_.clear();
+    return false;
+}
+
+template <class Container, class Header>
+int ScriptTextReader::ReadBody(Container& item, Header readHeader)
+{
+    if (depth_ >= kMaxDepth) {
+        Trace("Zu tief verschachtelte Objekte");
+        return 1;
+    }
+    struct DepthGuard {
+        int& depth;
+        explicit DepthGuard(int& d) : depth(d) { ++depth; }
+        ~DepthGuard() { --depth; }
+    } guard(depth_);
+
+    bool headerRead = false;
+    bool braceSeen = false;
+    int depth = 0;
+    for (;;) {
+        if (current_.empty() && !NextNonEmptyLine())
+            return 0;
+        if (!headerRead) {
+            if (const int result = readHeader(); result != 0)
+                return result;
+            headerRead = true;
+            if (current_.empty())
+                continue;
+        }
+        if (!braceSeen && masked_.starts_with('{')) {
+            depth = 1;
+            braceSeen = true;
+            Consume(1);
+        } else if (masked_.starts_with('}')) {
+            if (depth == 0) {
+                Trace("'}'");
+                return 1;
+            }
+            Consume(1);
+            return 0;
+        } else if (!braceSeen) {
+            return 1;
+        }
+
+        if (current_.empty() && !NextNonEmptyLine()) {
+            Trace("Weder Objekt noch Attribut noch Binary gefunden");
+            return 1;
+        }
+        int result = 0;
+        if (masked_.find("[[") != std::string::npos) {
+            result = ReadBinary(item.AddBinary(std::make_unique<ScriptSaveBinary>()));
+        } else if (masked_.find('[') != std::string::npos) {
+            result = ReadNode(item.AddObject(std::make_unique<ScriptSaveObject>()));
+        } else if (masked_.find('(') != std::string::npos) {
+            result = ReadAttribute(item.AddAttribute(std::make_unique<ScriptSaveAttribute>()));
+        } else if (!masked_.starts_with('}')) {
+            Trace("Weder Objekt noch Attribut noch Binary gefunden");
+            return 1;
+        }
+        if (result != 0)
+            return result;
+    }
+}
+
+int ScriptTextReader::ReadNode(ScriptSaveObject& node)
+{
+    return ReadBody(node, [&]() {
+        const std::size_t open = masked_.find('[');
+        if (open == std::string::npos || open == 0)
+            return 1;
+        node.SetKeyword(current_.substr(0, open));
+        node.SetHeaderLine(lineCounter_);
+        const std::size_t close = masked_.find(']', open);
+        if (close == std::string::npos || close == open + 1)
+            return 1;
+        node.SetVersion(current_.substr(open + 1, close - open - 1));
+        Consume(close + 1);
+        return 0;
+    });
+}
+
+int ScriptTextReader::ReadBinary(ScriptSaveBinary& binary)
+{
+    binary.Clear();
+    return ReadBody(binary, [&]() {
+        const std::size_t open = masked_.find("[[");
+        if (open == std::string::npos) {
+            Trace("'[[' nicht gefunden");
+            return 1;
+        }
+        binary.SetName(current_.substr(0, open));
+        binary.SetHeaderLine(lineCounter_);
+        const std::size_t close = masked_.find("]]", open + 2);
+        if (close == std::string::npos) {
+            Trace("']]' nicht gefunden");
+            return 1;
+        }
+        binary.SetId(current_.substr(open + 2, close - open - 2));
+        binary.SetInScriptFile(owner_, false);
+        Consume(close + 2);
+        return 0;
+    });
+}
+
+int ScriptTextReader::ReadAttribute(ScriptSaveAttribute& attribute)
+{
+    bool named = false;
+    bool closed = false;
+    std::string pending;
+    auto& values = attribute.Values();
+    // Values are kept escaped while they are read and unescaped on every
+    // way out, so that an attribute cut short by the end of the file still
+    // holds readable texts.
+    const auto finish = [&](int result) {
+        for (std::string& value : values)
+            value = Unescape(value);
+        return result;
+    };
+    for (;;) {
+        if (current_.empty() && !NextNonEmptyLine())
+            return finish(0);
+        if (!named) {
+            const std::size_t open = current_.find('(');
+            if (open == std::string::npos) {
+                Trace("'(' nicht gefunden");
+                return finish(1);
+            }
+            attribute.SetName(current_.substr(0, open));
+            attribute.SetLine(lineCounter_);
+            named = true;
+            Consume(open + 1);
+        }
+        while (!closed && !current_.empty()) {
+            if (masked_.starts_with(')')) {
+                Consume(1);
+                closed = true;
+                break;
+            }
+            const std::size_t comma = masked_.find(',');
+            if (comma != std::string::npos) {
+                pending.append(current_, 0, comma);
+                values.push_back(std::move(pending));
+                pending.clear();
+                Consume(comma + 1);
+                continue;
+            }
+            const std::size_t close = masked_.find(')');
+            if (close == std::string::npos) {
+                Trace("Scriptfehler in Zeile " + std::to_string(attribute.GetLine()) + ".')' nicht gefunden");
+                return finish(1);
+            }
+            pending.append(current_, 0, close);
+            Consume(close);
+        }
+        if (!closed || current_.empty())
+            continue;
+        if (!current_.starts_with(';')) {
+            Trace("';' nicht gefunden");
+            return finish(1);
+        }
+        values.push_back(std::move(pending));
+        Consume(1);
+        return finish(0);
+    }
+}
+
+} // namespace orvex

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvex {
+
+class ScriptSaveAttribute;
+class ScriptSaveBinary;
+class ScriptSaveObject;
+
+/// The lines a ScriptTextReader reads, without their line ends.
+class ScriptLineSource {
+public:
+    virtual ~ScriptLineSource() = default;
+    /// The next line; false at the end of the input.
+    virtual bool NextLine(std::string& line) = 0;
+};
+
+/// Lines of a text held in memory, split at LF.
+class MemoryLineSource : public ScriptLineSource {
+public:
+    explicit MemoryLineSource(std::string_view text) : text_(text) {}
+    bool NextLine(std::string& line) override;
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+/// A list of lines with a running index.
+class LineListSource : public ScriptLineSource {
+public:
+    explicit LineListSource(const std::vector<std::string>& lines) : lines_(lines) {}
+    bool NextLine(std::string& line) override;
+
+private:
+    const std::vector<std::string>& lines_;
+    std::size_t index_ = 0;
+};
+
+/// Lines of an open file, read in blocks and split at LF. The file stays
+/// the caller's.
+class FileLineSource : public ScriptLineSource {
+public:
+    explicit FileLineSource(std::FILE* file) : file_(file) {}
+    bool NextLine(std::string& line) override;
+    /// True when reading stopped because the file could not be read.
+    bool Failed() const { return failed_; }
+
+private:
+    std::FILE* file_;
+    std::string buffer_;
+    std::size_t pos_ = 0;
+    bool eof_ = false;
+    bool failed_ = false;
+};
+
+/// Reads the text form of script object trees: one reader with a line
+/// counter and the unread rest of the current line, shared down the
+/// recursion. Structural characters are searched in a masked copy of the
+/// current text in which escape pairs are neutral. Errors are reported to
+/// the diagnostic trace with the current line and end the whole read with
+/// result 1; the end of the input is never an error (result 0, everything
+/// read so far stays).
+///
+/// Lines must be UTF-8; with `windows1252` each line is decoded from that
+/// code page first. Without it, the first line that is not valid UTF-8
+/// throws NotUtf8, so that the caller can start again in Windows-1252.
+class ScriptTextReader {
+public:
+    struct NotUtf8 {};
+
+    ScriptTextReader(ScriptLineSource& input, ScriptSaveObject* owner, bool windows1252 = false)
+        : input_(input), owner_(owner), windows1252_(windows1252)
+    {
+    }
+
+    /// Reads one node from the input into the empty `node`.
+    int ReadNode(ScriptSaveObject& node);
+    /// Reads one attribute into the empty `attribute`.
+    int ReadAttribute(ScriptSaveAttribute& attribute);
+    /// Reads the text block of an attachment into `binary`.
+    int ReadBinary(ScriptSaveBinary& binary);
+
+    int LineCounter() const { return lineCounter_; }
+    const std::string& CurrentText() const { return current_; }
+
+    /// The text with every escape pair (a doubled backslash first, then a
+    /// backslash with one of []()"{},;_n) replaced by "--"; same length.
+    static std::string Mask(std::string_view text);
+    /// Undoes the writer's escaping of a value.
+    static std::string Unescape(std::string_view value);
+    /// Trims blank, tab, CR, LF, vertical tab and form feed at both ends.
+    static std::string_view Trim(std::string_view text);
+
+    /// Nodes nested deeper than this end the read with result 1, so that a
+    /// hostile file cannot exhaust the stack.
+    static constexpr int kMaxDepth = 512;
+
+private:
+    template <class Container, class Header>
+    int ReadBody(Container& item, Header readHeader);
+    bool NextNonEmptyLine();
+    void SetCurrent(std::string_view text);
+    void Consume(std::size_t count);
+    void Trace(const std::string& text) const;
+
+    ScriptLineSource& input_;
+    ScriptSaveObject* owner_;
+    bool windows1252_;
+    int lineCounter_ = 0;
+    int depth_ = 0;
+    std::string current_;
+    std::string masked_;
+    std::string line_;
+};
+
+} // namespace orvex
