@@ -1,0 +1,82 @@
+#include "HFBitmap.h"
+
+#include "Papersettings.h"
+#include "ScriptSaveObject.h"
+
+namespace orvex {
+
+void HFBitmap::SetBitmapPath(const std::string& path)
+{
+    bitmapPath_ = path;
+    image_.reset();
+}
+
+Rect HFBitmap::FitImage(const Rect& target, int iw, int ih, bool keepRatio)
+{
+    int x = target.left;
+    int y = target.top;
+    int w = target.Width();
+    int h = target.Height();
+    if (keepRatio && iw > 0 && ih > 0) {
+        // Single precision, as the fitting has always been computed.
+        const float wf = static_cast<float>(h) * static_cast<float>(iw) / static_cast<float>(ih);
+        if (wf > static_cast<float>(w)) {
+            const float hf = static_cast<float>(w) * static_cast<float>(ih) / static_cast<float>(iw);
+            y += static_cast<int>((static_cast<float>(h) - hf) * 0.5f);
+            h = static_cast<int>(hf);
+        } else {
+            x += static_cast<int>((static_cast<float>(w) - wf) * 0.5f);
+            w = static_cast<int>(wf);
+        }
+    }
+    return Rect{x, y, x + w, y + h};
+}
+
+int HFBitmap::Draw(DeviceContext& dc, const Papersettings& settings, const Rect& band)
+{
+    if (HiddenOn(dc) || bitmapPath_.empty())
+        return 0;
+    // Decoded on first use, through the device that draws it, and kept for
+    // later paints until the path changes.
+    if (!image_)
+        image_ = dc.DecodeImageFile(bitmapPath_);
+    if (!image_ || !image_->valid || image_->width <= 0 || image_->height <= 0)
+        return 0;
+    const Rect target = settings.RectToDevice(PageRect(band));
+    dc.DrawImage(*image_, FitImage(target, image_->width, image_->height, keepRatio_));
+    return 0;
+}
+
+int HFBitmap::Load(const ScriptSaveObject& node) { return LoadAttributes(node); }
+
+void HFBitmap::Save(ScriptSaveObject& parent) const
+{
+    auto node = std::make_unique<ScriptSaveObject>("HFBitmap", "1.0");
+    SaveAttributes(*node);
+    parent.AddObject(std::move(node));
+}
+
+int HFBitmap::LoadAttribute(const ScriptSaveAttribute& a, const ScriptSaveObject& owner)
+{
+    if (int r = HFElement::LoadAttribute(a, owner))
+        return r;
+    if (a.IsName("BitmapPath")) {
+        if (int r = CheckValueCount(a, 1))
+            return r;
+        SetBitmapPath(a.GetValue(0));
+    } else if (a.IsName("BitmapRatio")) {
+        if (int r = CheckValueCount(a, 1))
+            return r;
+        keepRatio_ = a.GetBool(0);
+    }
+    return 0;
+}
+
+void HFBitmap::SaveAttributes(ScriptSaveObject& node) const
+{
+    HFElement::SaveAttributes(node);
+    node.AddAttribute(std::make_unique<ScriptSaveAttribute>("BitmapPath")).AddValue(bitmapPath_);
+    node.AddAttribute(std::make_unique<ScriptSaveAttribute>("BitmapRatio")).AddBool(keepRatio_);
+}
+
+} // namespace orvex

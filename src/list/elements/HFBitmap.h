@@ -1,0 +1,43 @@
+#pragma once
+
+#include "HFElement.h"
+
+#include <string>
+
+namespace orvex {
+
+/// An image file drawn into the element rectangle, fitted with its aspect
+/// ratio kept and centred along the free direction, or stretched. The
+/// element keeps the path; the image is decoded through the device context
+/// the first time it is drawn and kept until the path changes. A value sent
+/// by name is a new image path. No background is painted.
+class HFBitmap : public HFElement {
+public:
+    std::string GetText() const override { return bitmapPath_; }
+    void SetText(const std::string& text) override { SetBitmapPath(text); }
+    /// Keyword "HFBitmap", version "1.0".
+    int Load(const ScriptSaveObject& node) override;
+    void Save(ScriptSaveObject& parent) const override;
+    int Draw(DeviceContext& dc, const Papersettings& settings, const Rect& band) override;
+    /// The common attributes, then "BitmapPath" and "BitmapRatio".
+    int LoadAttribute(const ScriptSaveAttribute& attribute, const ScriptSaveObject& owner) override;
+    /// The common block, then "BitmapPath" and "BitmapRatio".
+    void SaveAttributes(ScriptSaveObject& node) const override;
+
+    const std::string& GetBitmapPath() const { return bitmapPath_; }
+    /// Sets the path and forgets the image decoded for the old one.
+    void SetBitmapPath(const std::string& path);
+    bool GetKeepRatio() const { return keepRatio_; }
+    void SetKeepRatio(bool on) { keepRatio_ = on; }
+
+    /// Where an image of iw × ih pixels lands in the device rectangle
+    /// `target`: stretched, or with `keepRatio` fitted and centred.
+    static Rect FitImage(const Rect& target, int imageWidth, int imageHeight, bool keepRatio);
+
+private:
+    std::string bitmapPath_;
+    ImagePtr image_;
+    bool keepRatio_ = true;
+};
+
+} // namespace orvex

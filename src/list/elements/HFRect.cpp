@@ -1,0 +1,60 @@
+#include "HFRect.h"
+
+#include "Papersettings.h"
+#include "ScriptSaveObject.h"
+
+namespace orvex {
+
+Pen HFRect::LinePen(const DeviceContext& dc) const
+{
+    // Printer pixels are far smaller than screen pixels; a thick line is
+    // widened so that it keeps its weight on paper. A hairline stays one
+    // pixel wide.
+    const int width = dc.IsPrinting() && lineSize_ > 1 ? lineSize_ * 6 : lineSize_;
+    return Pen{width, GetFgColor()};
+}
+
+int HFRect::Load(const ScriptSaveObject& node) { return LoadAttributes(node); }
+
+void HFRect::SaveAs(ScriptSaveObject& parent, const char* keyword) const
+{
+    auto node = std::make_unique<ScriptSaveObject>(keyword, "1.0");
+    SaveAttributes(*node);
+    parent.AddObject(std::move(node));
+}
+
+void HFRect::Save(ScriptSaveObject& parent) const { SaveAs(parent, "HFRect"); }
+
+int HFRect::Draw(DeviceContext& dc, const Papersettings& settings, const Rect& band)
+{
+    if (HiddenOn(dc))
+        return 0;
+    DrawBackground(dc, settings, band);
+    const Rect r = settings.RectToDevice(PageRect(band));
+    ScopedPen pen(dc, LinePen(dc));
+    dc.MoveTo(Point{r.left, r.top});
+    dc.LineTo(Point{r.right, r.top});
+    dc.LineTo(Point{r.right, r.bottom});
+    dc.LineTo(Point{r.left, r.bottom});
+    dc.LineTo(Point{r.left, r.top});
+    return 0;
+}
+
+int HFRect::LoadAttribute(const ScriptSaveAttribute& a, const ScriptSaveObject& owner)
+{
+    if (a.IsName("Linesize")) {
+        if (int r = CheckValueCount(a, 1))
+            return r;
+        lineSize_ = a.GetInt(0);
+        return 0;
+    }
+    return HFElement::LoadAttribute(a, owner);
+}
+
+void HFRect::SaveAttributes(ScriptSaveObject& node) const
+{
+    node.AddAttribute(std::make_unique<ScriptSaveAttribute>("Linesize")).AddInt(lineSize_);
+    HFElement::SaveAttributes(node);
+}
+
+} // namespace orvex

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "HFElement.h"
+
+namespace orvex {
+
+/// A rectangle outline over an optional background. The pen width is in
+/// device pixels; on a printer a width above 1 is multiplied by 6 so that
+/// lines keep their weight at printer resolution.
+class HFRect : public HFElement {
+public:
+    void SetLineSize(int size) override { lineSize_ = size; }
+    int GetLineSize() const { return lineSize_; }
+    /// Keyword "HFRect", version "1.0".
+    int Load(const ScriptSaveObject& node) override;
+    void Save(ScriptSaveObject& parent) const override;
+    int Draw(DeviceContext& dc, const Papersettings& settings, const Rect& band) override;
+    /// "Linesize", then the common attributes.
+    int LoadAttribute(const ScriptSaveAttribute& attribute, const ScriptSaveObject& owner) override;
+    /// "Linesize", then the common block.
+    void SaveAttributes(ScriptSaveObject& node) const override;
+
+    /// The pen the element draws with on `dc`.
+    Pen LinePen(const DeviceContext& dc) const;
+
+protected:
+    /// Saves with `keyword` and version "1.0".
+    void SaveAs(ScriptSaveObject& parent, const char* keyword) const;
+
+private:
+    int lineSize_ = 1;
+};
+
+} // namespace orvex

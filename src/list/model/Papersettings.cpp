@@ -1,0 +1,285 @@
+#include "Papersettings.h"
+
+#include "ScriptSaveObject.h"
+#include "TextEncoding.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace orvex {
+
+int TruncateToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    constexpr double kMax = std::numeric_limits<int>::max();
+    constexpr double kMin = std::numeric_limits<int>::min();
+    if (value >= kMax)
+        return std::numeric_limits<int>::max();
+    if (value <= kMin)
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value); // truncates toward zero
+}
+
+void Papersettings::Reset()
+{
+    scaleX_ = 1.0;
+    scaleY_ = 1.0;
+    pageWidth_ = kDefaultPageWidth;
+    pageHeight_ = kDefaultPageHeight;
+    pageBorder_ = Rect{0, 0, 0, 0};
+    headerSize_ = kDefaultBandSize;
+    footerSize_ = kDefaultBandSize;
+    headerDistance_ = kDefaultDistance;
+    footerDistance_ = kDefaultDistance;
+    pageCount_ = 0;
+    listEnable_ = true;
+    footerEnable_ = true;
+    headerEnable_ = true;
+    pagesChanged_ = true;
+    sizesChanged_ = true;
+}
+
+void Papersettings::CopyFrom(const Papersettings& other)
+{
+    if (this == &other)
+        return;
+    const bool drawAsPageDiffered = drawAsPage_ != other.drawAsPage_;
+    *this = other;
+    if (drawAsPageDiffered) {
+        pagesChanged_ = true;
+        sizesChanged_ = true;
+    }
+}
+
+int Papersettings::ToDeviceX(int x) const { return TruncateToInt(x / scaleX_); }
+int Papersettings::ToDeviceY(int y) const { return TruncateToInt(y / scaleY_); }
+Point Papersettings::ToDevice(int x, int y) const { return Point{ToDeviceX(x), ToDeviceY(y)}; }
+
+Rect Papersettings::RectToDevice(int left, int top, int right, int bottom) const
+{
+    // The reciprocal first, then a multiplication per edge: this rounds a
+    // little differently from a division and is what rectangles have always
+    // used, so rectangles and single points may differ by one pixel.
+    const double fx = 1.0 / scaleX_;
+    const double fy = 1.0 / scaleY_;
+    return Rect{TruncateToInt(left * fx), TruncateToInt(top * fy), TruncateToInt(right * fx),
+                TruncateToInt(bottom * fy)};
+}
+
+int Papersettings::ToLayoutX(int x) const { return TruncateToInt(x * scaleX_); }
+int Papersettings::ToLayoutY(int y) const { return TruncateToInt(y * scaleY_); }
+Point Papersettings::ToLayout(int x, int y) const { return Point{ToLayoutX(x), ToLayoutY(y)}; }
+
+BandRects Papersettings::GetBandRects(int visibleColumnsWidth) const
+{
+    BandRects bands{};
+    const Rect& b = pageBorder_;
+    if (headerEnable_)
+        bands.header = Rect{b.left, b.top, pageWidth_ - b.right, b.top + headerSize_};
+    if (footerEnable_)
+        bands.footer = Rect{b.left, pageHeight_ - b.bottom - footerSize_, pageWidth_ - b.right,
+                            pageHeight_ - b.bottom};
+
+    // A footer never reaches up into the header; what is left of it below
+    // the header may be nothing at all.
+    if (bands.header.bottom > bands.footer.top) {
+        bands.footer.top = bands.header.bottom;
+        if (bands.footer.top > bands.footer.bottom)
+            bands.footer = Rect{};
+    }
+
+    if (listEnable_) {
+        const int headerExtent =
+            headerEnable_ ? bands.header.bottom - bands.header.top + headerDistance_ : 0;
+        const int footerExtent =
+            footerEnable_ ? bands.footer.bottom - bands.footer.top + footerDistance_ : 0;
+        bands.list = Rect{b.left, b.top + headerExtent, pageWidth_ - b.right,
+                          pageHeight_ - b.bottom - footerExtent};
+        if (!drawAsPage_)
+            bands.list.right = bands.list.left + visibleColumnsWidth;
+        if (bands.list.top > bands.list.bottom)
+            bands.list = Rect{};
+    }
+    return bands;
+}
+
+namespace {
+
+bool Holds(const Rect& r, int x, int y)
+{
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+} // namespace
+
+int Papersettings::HitBand(int x, int y, int visibleColumnsWidth) const
+{
+    const BandRects bands = GetBandRects(visibleColumnsWidth);
+    if (headerEnable_ && Holds(bands.header, x, y))
+        return kHeaderBand;
+    if (footerEnable_ && Holds(bands.footer, x, y))
+        return kFooterBand;
+    if (listEnable_ && y >= bands.list.top && y < bands.list.bottom)
+        return kListBand;
+    return kNoBand;
+}
+
+Rect Papersettings::GetBandRect(int kind, int visibleColumnsWidth) const
+{
+    const BandRects bands = GetBandRects(visibleColumnsWidth);
+    switch (kind) {
+    case kHeaderBand:
+        return bands.header;
+    case kFooterBand:
+        return bands.footer;
+    case kListBand:
+        return bands.list;
+    default:
+        return Rect{};
+    }
+}
+
+void Papersettings::SetDrawAsPage(bool on)
+{
+    if (drawAsPage_ != on) {
+        drawAsPage_ = on;
+        pagesChanged_ = true;
+        sizesChanged_ = true;
+    }
+}
+
+namespace {
+
+// Geometry setters share this: store, and ask for a new pagination when the
+// value really changed.
+template <typename T>
+void Change(T& field, T value, bool& pagesChanged)
+{
+    if (field != value) {
+        field = value;
+        pagesChanged = true;
+    }
+}
+
+} // namespace
+
+void Papersettings::SetFooterDistance(int distance) { Change(footerDistance_, distance, pagesChanged_); }
+void Papersettings::SetHeaderDistance(int distance) { Change(headerDistance_, distance, pagesChanged_); }
+void Papersettings::SetFooterSize(int size) { Change(footerSize_, size, pagesChanged_); }
+void Papersettings::SetHeaderSize(int size) { Change(headerSize_, size, pagesChanged_); }
+void Papersettings::SetListEnable(bool on) { Change(listEnable_, on, pagesChanged_); }
+void Papersettings::SetFooterEnable(bool on) { Change(footerEnable_, on, pagesChanged_); }
+void Papersettings::SetHeaderEnable(bool on) { Change(headerEnable_, on, pagesChanged_); }
+
+void Papersettings::SetPageBorder(int left, int top, int right, int bottom)
+{
+    const Rect border{left, top, right, bottom};
+    if (border.left != pageBorder_.left || border.top != pageBorder_.top ||
+        border.right != pageBorder_.right || border.bottom != pageBorder_.bottom) {
+        pageBorder_ = border;
+        pagesChanged_ = true;
+    }
+}
+
+void Papersettings::SetPageSize(int width, int height)
+{
+    if (width != pageWidth_ || height != pageHeight_) {
+        pageWidth_ = width;
+        pageHeight_ = height;
+        pagesChanged_ = true;
+    }
+}
+
+namespace {
+
+// Page settings take a boolean as true only when it reads "TRUE" in any
+// case, without trimming.
+bool ReadBool(const ScriptSaveAttribute& attribute)
+{
+    return ToUpperAnsi(attribute.GetValue(0)) == "TRUE";
+}
+
+std::unique_ptr<ScriptSaveAttribute> BoolAttribute(const char* name, bool value)
+{
+    auto attribute = std::make_unique<ScriptSaveAttribute>(name);
+    attribute->AddBool(value);
+    return attribute;
+}
+
+std::unique_ptr<ScriptSaveAttribute> IntAttribute(const char* name, std::initializer_list<int> values)
+{
+    auto attribute = std::make_unique<ScriptSaveAttribute>(name);
+    for (int value : values)
+        attribute->AddInt(value);
+    return attribute;
+}
+
+} // namespace
+
+int Papersettings::Load(const ScriptSaveObject& node)
+{
+    for (int i = 0; i < node.GetAttributeCount(); ++i) {
+        const ScriptSaveAttribute& a = node.GetAttribute(i);
+        bool* flag = nullptr;
+        int* number = nullptr;
+        if (a.IsName("FooterEnable"))
+            flag = &footerEnable_;
+        else if (a.IsName("HeaderEnable"))
+            flag = &headerEnable_;
+        else if (a.IsName("ListEnable"))
+            flag = &listEnable_;
+        else if (a.IsName("DrawAsPage"))
+            flag = &drawAsPage_;
+        else if (a.IsName("FooterDistance"))
+            number = &footerDistance_;
+        else if (a.IsName("HeaderDistance"))
+            number = &headerDistance_;
+        else if (a.IsName("FooterSize"))
+            number = &footerSize_;
+        else if (a.IsName("HeaderSize"))
+            number = &headerSize_;
+        else if (a.IsName("ListFlags"))
+            number = &listFlags_;
+
+        const int expected = (flag || number) ? 1 : a.IsName("PageSize") ? 2 : a.IsName("PageBorder") ? 4 : 0;
+        if (expected == 0)
+            continue; // not ours
+        if (!a.HasValueCount(expected)) {
+            a.TraceLine("Unbekannte Menge Parameter");
+            return 3;
+        }
+        if (flag) {
+            *flag = ReadBool(a);
+        } else if (number) {
+            *number = a.GetInt(0);
+        } else if (expected == 2) {
+            pageWidth_ = a.GetInt(0);
+            pageHeight_ = a.GetInt(1);
+        } else {
+            pageBorder_ = Rect{a.GetInt(0), a.GetInt(1), a.GetInt(2), a.GetInt(3)};
+        }
+    }
+    return 0;
+}
+
+void Papersettings::Save(ScriptSaveObject& parent) const
+{
+    auto node = std::make_unique<ScriptSaveObject>("Papersettings", "1.0");
+    node->AddAttribute(BoolAttribute("FooterEnable", footerEnable_));
+    node->AddAttribute(BoolAttribute("HeaderEnable", headerEnable_));
+    node->AddAttribute(BoolAttribute("ListEnable", listEnable_));
+    node->AddAttribute(BoolAttribute("DrawAsPage", drawAsPage_));
+    node->AddAttribute(IntAttribute("FooterDistance", {footerDistance_}));
+    node->AddAttribute(IntAttribute("HeaderDistance", {headerDistance_}));
+    node->AddAttribute(IntAttribute("FooterSize", {footerSize_}));
+    node->AddAttribute(IntAttribute("HeaderSize", {headerSize_}));
+    node->AddAttribute(IntAttribute("PageSize", {pageWidth_, pageHeight_}));
+    node->AddAttribute(
+        IntAttribute("PageBorder", {pageBorder_.left, pageBorder_.top, pageBorder_.right, pageBorder_.bottom}));
+    node->AddAttribute(IntAttribute("ListFlags", {listFlags_}));
+    parent.AddObject(std::move(node));
+}
+
+} // namespace orvex
