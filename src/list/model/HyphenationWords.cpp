@@ -1,0 +1,102 @@
+#include "HyphenationWords.h"
+
+#include "CIniFile.h"
+#include "SettingsReader.h"
+#include "TextEncoding.h"
+
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+namespace orvex {
+
+namespace {
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat info {};
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string PathIn(SettingsReader::Scope scope)
+{
+    SettingsReader reader;
+    reader.SetRoot(scope);
+    reader.SetFallback(false);
+    reader.SetBasePath(HyphenationWords::kSettingsBasePath);
+    return CIniFile::Trim(reader.ReadString(HyphenationWords::kSettingsSection,
+                                            HyphenationWords::kSettingsKey, ""));
+}
+
+} // namespace
+
+std::string HyphenationWords::ConfiguredPath()
+{
+    // The machine-wide setting counts first; the user's own is the fallback
+    // when the machine names no file that exists (a folder or a device named
+    // by mistake is no word list either).
+    const std::string machine = PathIn(SettingsReader::Scope::Machine);
+    if (IsRegularFile(machine)) {
+        return machine;
+    }
+    const std::string user = PathIn(SettingsReader::Scope::User);
+    return IsRegularFile(user) ? user : std::string();
+}
+
+HyphenationWords HyphenationWords::FromSettings()
+{
+    const std::string path = ConfiguredPath();
+    return path.empty() ? HyphenationWords() : FromFile(path);
+}
+
+HyphenationWords HyphenationWords::FromFile(const std::string& path)
+{
+    HyphenationWords words;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return words;
+    }
+    // Read what can be read; a read error part way keeps the lines before it.
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The encoding is decided for the whole file, so that one stray byte does
+    // not turn the rest into a different code page line by line.
+    std::string text = ToUtf8(bytes);
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.erase(0, 3);
+    }
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        words.AddLine(std::string_view(text).substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return words;
+}
+
+void HyphenationWords::AddLine(std::string_view line)
+{
+    std::string hyphenated = ToUpperAnsi(CIniFile::Trim(std::string(line)));
+    std::string plain;
+    for (char c : hyphenated) {
+        if (c != '-') {
+            plain.push_back(c);
+        }
+    }
+    if (plain.empty()) {
+        return;
+    }
+    firstIndex_.try_emplace(plain, static_cast<int>(plain_.size()));
+    plain_.push_back(std::move(plain));
+    hyphenated_.push_back(std::move(hyphenated));
+}
+
+const std::string* HyphenationWords::FindPattern(std::string_view word) const
+{
+    const auto it = firstIndex_.find(std::string(word));
+    return it == firstIndex_.end() ? nullptr : &hyphenated_[it->second];
+}
+
+} // namespace orvex

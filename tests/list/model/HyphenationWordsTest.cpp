@@ -1,0 +1,187 @@
+#include "HyphenationWords.h"
+#include "SettingsReader.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+namespace orvex {
+namespace {
+
+using test::TempDir;
+
+TEST(HyphenationWordsTest, LinesAreTrimmedUpperCasedAndEmptyPlainFormsSkipped)
+{
+    TempDir dir;
+    const std::string path = dir.Write("words.txt",
+                                       "  ab-cd-ef  \r\n"
+                                       "---\n"
+                                       "\n"
+                                       "\tstra-\xc3\x9f" "e\n" // straße: ß has no upper case
+                                       "h\xc3\xa4u-ser\n"      // häuser
+                                       "AB-CDEF\n"             // second entry of ABCDEF
+                                       "last-line");           // no line end
+    const HyphenationWords words = HyphenationWords::FromFile(path);
+
+    ASSERT_TRUE(words.Available());
+    ASSERT_EQ(words.Count(), 5);
+    EXPECT_EQ(words.HyphenatedWord(0), "AB-CD-EF");
+    EXPECT_EQ(words.PlainWord(0), "ABCDEF");
+    EXPECT_EQ(words.HyphenatedWord(1), "STRA-\xc3\x9f" "E");
+    EXPECT_EQ(words.HyphenatedWord(2), "H\xc3\x84U-SER");
+    EXPECT_EQ(words.PlainWord(4), "LASTLINE");
+
+    ASSERT_NE(words.FindPattern("ABCDEF"), nullptr);
+    EXPECT_EQ(*words.FindPattern("ABCDEF"), "AB-CD-EF") << "the first entry counts";
+    EXPECT_EQ(words.FindPattern("abcdef"), nullptr) << "callers look up upper case";
+    EXPECT_EQ(words.FindPattern("AB-CD-EF"), nullptr) << "looked up by the plain word";
+}
+
+TEST(HyphenationWordsTest, Windows1252FileIsDecoded)
+{
+    TempDir dir;
+    const HyphenationWords words =
+        HyphenationWords::FromFile(dir.Write("words.txt", "T\xfcr-schild\r\n"));
+    ASSERT_EQ(words.Count(), 1);
+    EXPECT_EQ(words.HyphenatedWord(0), "T\xc3\x9cR-SCHILD");
+}
+
+TEST(HyphenationWordsTest, MissingOrEmptyFileGivesNoHyphenation)
+{
+    TempDir dir;
+    EXPECT_FALSE(HyphenationWords::FromFile(dir.File("absent.txt")).Available());
+    EXPECT_FALSE(HyphenationWords::FromFile(dir.Write("blank.txt", "  \n---\n")).Available());
+}
+
+TEST(HyphenationWordsTest, ShippedWordListHyphenatesTheLevelsAndItsOwnName)
+{
+    const HyphenationWords words =
+        HyphenationWords::FromFile(std::string(ORVEX_SOURCE_DIR) + "/data/Silbentrennung.txt");
+    ASSERT_TRUE(words.Available());
+    ASSERT_NE(words.FindPattern("SILBENTRENNUNG"), nullptr);
+    EXPECT_EQ(*words.FindPattern("SILBENTRENNUNG"), "SIL-BEN-TREN-NUNG");
+    EXPECT_NE(words.FindPattern("GEHEIMHALTUNGSGRAD"), nullptr);
+    for (int i = 0; i < words.Count(); ++i) {
+        EXPECT_EQ(words.PlainWord(i).find(' '), std::string::npos)
+            << words.HyphenatedWord(i) << ": a key is one word";
+    }
+}
+
+/// Points the XDG variables at temporary folders for one test and puts the
+/// previous values back.
+class SettingsEnvironment : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"XDG_CONFIG_DIRS", "XDG_CONFIG_HOME", "HOME"}) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
+        setenv("HOME", home_.Path().c_str(), 1);
+        setenv("XDG_CONFIG_DIRS", (machineA_.Path() + ":" + machineB_.Path()).c_str(), 1);
+        setenv("XDG_CONFIG_HOME", user_.Path().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+    }
+    static std::string Conf(const std::string& key, const std::string& value)
+    {
+        return "[Other]\n" + key + "=wrong\n[Script]\n" + key + " = " + value + "\n";
+    }
+
+    TempDir machineA_, machineB_, user_, home_, files_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(SettingsEnvironment, WordListIsFoundMachineWideFirstThenPerUser)
+{
+    const std::string machineList = files_.Write("machine.txt", "ma-schi-ne\n");
+    const std::string userList = files_.Write("user.txt", "be-nut-zer\n");
+    const std::string conf = "Velmark/Shared.conf";
+
+    // Nothing configured.
+    EXPECT_EQ(HyphenationWords::ConfiguredPath(), "");
+    EXPECT_FALSE(HyphenationWords::FromSettings().Available());
+
+    // Only the user names a list: the fallback finds it.
+    user_.Write(conf, Conf("Silbentrennung", userList));
+    EXPECT_EQ(HyphenationWords::ConfiguredPath(), userList);
+    EXPECT_NE(HyphenationWords::FromSettings().FindPattern("BENUTZER"), nullptr);
+
+    // The second machine directory names one: it wins over the user's. The
+    // first directory has the file but not the key.
+    machineA_.Write(conf, "[Script]\nAnderes=1\n");
+    machineB_.Write(conf, Conf("silbentrennung", machineList));
+    EXPECT_EQ(HyphenationWords::ConfiguredPath(), machineList);
+    EXPECT_NE(HyphenationWords::FromSettings().FindPattern("MASCHINE"), nullptr);
+
+    // A machine setting that names no existing file falls back to the user's.
+    machineB_.Write(conf, Conf("Silbentrennung", files_.File("gone.txt")));
+    EXPECT_EQ(HyphenationWords::ConfiguredPath(), userList);
+
+    // A folder is no word list; with neither naming a file there is none.
+    user_.Write(conf, Conf("Silbentrennung", files_.Path()));
+    EXPECT_EQ(HyphenationWords::ConfiguredPath(), "");
+    EXPECT_FALSE(HyphenationWords::FromSettings().Available());
+}
+
+TEST_F(SettingsEnvironment, DefaultsApplyWhenTheVariablesAreUnsetOrRelative)
+{
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("XDG_CONFIG_DIRS", "relative/dir", 1);
+    SettingsReader reader;
+    reader.SetBasePath("  /Velmark/Shared/ ");
+    EXPECT_EQ(reader.Files(SettingsReader::Scope::Machine),
+              std::vector<std::string>{"/etc/xdg/Velmark/Shared.conf"});
+    EXPECT_EQ(reader.Files(SettingsReader::Scope::User),
+              std::vector<std::string>{home_.Path() + "/.config/Velmark/Shared.conf"});
+
+    home_.Write(".config/Velmark/Shared.conf", "[Script]\nSilbentrennung=/x\n");
+    EXPECT_EQ(reader.ReadString("\\Script ", "Silbentrennung", "none"), "/x");
+}
+
+TEST_F(SettingsEnvironment, ReaderRootFallbackAndNumbers)
+{
+    machineA_.Write("App/Base.conf", "[Sec]\nBoth=machine\nOnlyMachine=m\nNum=0x10\nBad=12abc\n");
+    user_.Write("App/Base.conf", "[Sec]\nBoth=user\nOnlyUser=u\nEmpty=\nBad=7\n");
+    SettingsReader reader;
+    reader.SetBasePath("App/Base");
+
+    struct Case {
+        const char* name;
+        SettingsReader::Scope root;
+        bool fallback;
+        const char* key;
+        std::string expected;
+    } cases[] = {
+        {"machine first", SettingsReader::Scope::Machine, true, "Both", "machine"},
+        {"user root reads the user first", SettingsReader::Scope::User, true, "Both", "user"},
+        {"fallback to the user", SettingsReader::Scope::Machine, true, "OnlyUser", "u"},
+        {"fallback to the machine", SettingsReader::Scope::User, true, "OnlyMachine", "m"},
+        {"no fallback", SettingsReader::Scope::Machine, false, "OnlyUser", "default"},
+        {"empty counts as missing", SettingsReader::Scope::User, false, "Empty", "default"},
+    };
+    for (const Case& c : cases) {
+        reader.SetRoot(c.root);
+        reader.SetFallback(c.fallback);
+        EXPECT_EQ(reader.ReadString("Sec", c.key, "default"), c.expected) << c.name;
+    }
+
+    reader.SetRoot(SettingsReader::Scope::Machine);
+    reader.SetFallback(true);
+    EXPECT_EQ(reader.ReadNumber("Sec", "Num", -1), "16");
+    EXPECT_EQ(reader.ReadNumber("Sec", "Bad", -1), "7") << "no number on the machine: the user's counts";
+    EXPECT_EQ(reader.ReadNumber("Sec", "Missing", -1), "-1");
+}
+
+} // namespace
+} // namespace orvex
