@@ -1,0 +1,104 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+class ListHeader;
+class PaperList;
+class ScriptSaveObject;
+
+/// The cells of one list column, one per list row, with each row's height,
+/// colour overrides and two opaque integers, plus the column's own layout
+/// attributes. It refers to its header (whose width is the column's width)
+/// and to the list body that owns both; neither is owned here.
+///
+/// The layout attributes are plain public fields so that the measuring and
+/// drawing code, which lives in files of its own, works on them directly.
+class ListColumn {
+public:
+    /// Marks a row colour that is not overridden.
+    static constexpr std::uint32_t kNoColor = 0xFFFFFFFF;
+
+    /// The per-row data of one cell.
+    struct Row {
+        std::string text; ///< may hold line breaks ("\r\n" or "\n")
+        std::uint32_t height = 0;
+        std::uint32_t valueA = 0;
+        std::uint32_t valueB = 0;
+        std::uint32_t bkColor = kNoColor;
+        std::uint32_t textColor = kNoColor;
+    };
+
+    ListColumn(ListHeader& header, PaperList* list);
+    virtual ~ListColumn() = default;
+
+    ListColumn(const ListColumn&) = delete;
+    ListColumn& operator=(const ListColumn&) = delete;
+
+    ListHeader& Header() const { return *header_; }
+    /// The owning list body; null for a column used on its own.
+    PaperList* List() const { return list_; }
+
+    /// Appends a row with both colours unset; returns its index.
+    int AddRow(const std::string& text, std::uint32_t height, std::uint32_t valueA, std::uint32_t valueB);
+    /// Replaces text and the two values (not the height); an index outside
+    /// the rows does nothing.
+    void SetRow(int index, const std::string& text, std::uint32_t valueA, std::uint32_t valueB);
+    /// Cuts or extends the rows; new rows are empty with no colours.
+    void SetRowCount(int count);
+    void ClearRows() { rows_.clear(); }
+    int GetRowCount() const { return static_cast<int>(rows_.size()); }
+
+    /// The cell text; empty outside the rows.
+    const std::string& GetText(int index) const;
+    /// The stored height; 0 outside the rows.
+    std::uint32_t GetRowHeight(int index) const;
+    /// Ignored outside the rows.
+    void SetRowHeight(int index, std::uint32_t rowHeight);
+    /// Sets the row's text colour (isTextColor) or background colour;
+    /// kNoColor removes the override. Ignored outside the rows.
+    void SetRowColor(bool isTextColor, std::uint32_t color, int index);
+    /// The row's override; kNoColor when there is none or outside the rows.
+    std::uint32_t GetRowColor(bool isTextColor, int index) const;
+    /// All per-row data, in row order.
+    const std::vector<Row>& Rows() const { return rows_; }
+
+    void SetWordbreak(bool on) { wordbreak = on; }
+    std::int32_t GetFontSize() const { return fontSize; }
+    bool IsEditable() const { return editable; }
+
+    /// Appends a "ListColumn" object of version "1.1" to `parent`; the
+    /// per-row data is not saved.
+    void Save(ScriptSaveObject& parent) const;
+    /// Reads the attributes of a "ListColumn" object: 0, or 3 for an
+    /// attribute with the wrong number of values (traced, reading stops
+    /// there). A "Fontsize" of version "1.0" is converted by 6/7.
+    int Load(const ScriptSaveObject& node);
+
+    // Layout attributes, with the attribute names they are stored under.
+    std::int32_t lastBottom = 0;                          ///< bottom of the last row drawn
+    bool editable = false;                                ///< "Editable"
+    bool wordbreak = false;                               ///< "Wordbreak"
+    std::uint32_t fgColor = 0xFF0000;                     ///< "FgColor" (blue)
+    std::uint32_t bkColor = 0xFFFFFF;                     ///< "BkColor", white = no background
+    std::array<std::int32_t, 4> border{100, 0, 100, 100}; ///< "Border": left, top, right, bottom
+    bool heightDynamic = true;                            ///< "HeightDynamic"
+    std::int32_t minHeight = 500;                         ///< "MinMaxHeight", value 1
+    std::int32_t maxHeight = 50000;                       ///< "MinMaxHeight", value 2: kept only
+    std::int32_t fontStyle = 0;                           ///< "Fontstyle", style word
+    std::int32_t fontSize = 500;                          ///< "Fontsize", em height in layout units
+    std::string fontName = "Arial";                       ///< "Fontname"
+
+private:
+    bool HasRow(int index) const { return index >= 0 && index < GetRowCount(); }
+
+    ListHeader* header_;
+    PaperList* list_;
+    std::vector<Row> rows_;
+};
+
+} // namespace orvex

@@ -1,0 +1,113 @@
+#include "ListHeader.h"
+
+#include "ListColumnAttributes.h"
+
+#include <algorithm>
+#include <array>
+
+namespace orvex {
+
+namespace {
+
+using namespace column_attributes;
+using HeaderReader = Reader<ListHeader>;
+
+const std::array<HeaderReader, 14> kReaders{{
+    {"Visible", 1, [](ListHeader& h, const ScriptSaveAttribute& a, const ScriptSaveObject&) { h.visible = ReadUntrimmedBool(a); }},
+    {"Wordbreak", 1, [](ListHeader& h, const ScriptSaveAttribute& a, const ScriptSaveObject&) { h.wordbreak = ReadUntrimmedBool(a); }},
+    {"FgColor", 3, [](ListHeader& h, const ScriptSaveAttribute& a, const ScriptSaveObject&) { h.fgColor = ReadColor(a); }},
+    {"BkColor", 3, [](ListHeader& h, const ScriptSaveAttribute& a, const ScriptSaveObject&) { h.bkColor = ReadColor(a); }},
+    {"MinMaxHeight", 2,
+     [](ListHeader& h, const ScriptSaveAttribute& a, const ScriptSaveObject&) {
+         h.minHeight = a.GetInt(0);
+         h.maxHeight = a.GetInt(1);
+     }},
+    {"Fontstyle", 1, [](ListHeader& h, const ScriptSaveAttribute& a, const ScriptSaveObject&) { h.fontStyle = a.GetInt(0); }},
+    {"Fontsize", 1, [](ListHeader& h, const ScriptSaveAttribute& a, const ScriptSaveObject& n) { h.fontSize = ReadFontSize(a, n); }},
+    {"Fontname", 1, [](ListHeader& h, const ScriptSaveAttribute& a, const ScriptSaveObject&) { h.fontName = a.GetValue(0); }},
+    {"Border", 4,
+     [](ListHeader& h, const ScriptSaveAttribute& a, const ScriptSaveObject&) {
+         h.border = {a.GetInt(0), a.GetInt(1), a.GetInt(2), a.GetInt(3)};
+     }},
+    {"Text", 1, [](ListHeader& h, const ScriptSaveAttribute& a, const ScriptSaveObject&) { h.text = a.GetValue(0); }},
+    {"Name", 1, [](ListHeader& h, const ScriptSaveAttribute& a, const ScriptSaveObject&) { h.name = a.GetValue(0); }},
+    {"Images", 2,
+     [](ListHeader& h, const ScriptSaveAttribute& a, const ScriptSaveObject&) { h.images = {a.GetInt(0), a.GetInt(1)}; }},
+    {"Size", 2,
+     [](ListHeader& h, const ScriptSaveAttribute& a, const ScriptSaveObject&) {
+         h.width = a.GetInt(0);
+         h.height = a.GetInt(1);
+     }},
+    {"HeightDynamic", 1,
+     [](ListHeader& h, const ScriptSaveAttribute& a, const ScriptSaveObject&) { h.heightDynamic = ReadUntrimmedBool(a); }},
+}};
+
+} // namespace
+
+ListHeader::ListHeader(std::string text, std::string name, std::int32_t imageA, std::int32_t imageB,
+                       std::int32_t width, std::int32_t height)
+    : text(std::move(text)), name(std::move(name)), images{imageA, imageB}, width(width), height(height)
+{
+}
+
+ListHeader::Size ListHeader::GetSize() const
+{
+    if (!visible)
+        return {};
+    return {width, height};
+}
+
+void ListHeader::SetSize(std::int32_t newWidth, std::int32_t newHeight)
+{
+    if (!visible)
+        return;
+    width = std::max(newWidth, 0);
+    height = std::max(newHeight, 0);
+}
+
+void ListHeader::SetHeight(std::int32_t newHeight)
+{
+    if (visible)
+        height = newHeight;
+}
+
+void ListHeader::SetText(const std::string& caption, std::int32_t imageA, std::int32_t imageB)
+{
+    text = caption;
+    images = {imageA, imageB};
+}
+
+void ListHeader::InvalidateMeasure()
+{
+    measuredScaleX = -1.0;
+    measuredScaleY = -1.0;
+}
+
+bool ListHeader::MatchesName(std::string_view fieldName) const { return ToUpperAnsi(name) == ToUpperAnsi(fieldName); }
+
+void ListHeader::Save(ScriptSaveObject& parent) const
+{
+    auto node = std::make_unique<ScriptSaveObject>("ListHeader", "1.1");
+    AddBool(*node, "HeightDynamic", heightDynamic);
+    AddBool(*node, "Wordbreak", wordbreak);
+    AddBool(*node, "Visible", visible);
+    AddInts(*node, "Fontsize", {fontSize});
+    AddInts(*node, "Fontstyle", {fontStyle});
+    AddInts(*node, "Images", {images[0], images[1]});
+    AddInts(*node, "MinMaxHeight", {minHeight, maxHeight});
+    AddInts(*node, "Size", {width, height});
+    AddInts(*node, "Border", {border[0], border[1], border[2], border[3]});
+    AddText(*node, "Fontname", fontName);
+    AddText(*node, "Name", name);
+    AddText(*node, "Text", text);
+    AddColor(*node, "BkColor", bkColor);
+    AddColor(*node, "FgColor", fgColor);
+    parent.AddObject(std::move(node));
+}
+
+int ListHeader::Load(const ScriptSaveObject& node)
+{
+    return ReadAll<ListHeader>(*this, node, kReaders);
+}
+
+} // namespace orvex

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orvex {
+
+class ScriptSaveObject;
+
+/// The header cell of one list column: its caption, the field name by which
+/// the application fills the column, and the width that the whole column
+/// takes. A hidden header makes its column zero wide. The list body owns it
+/// and pairs it by position with a ListColumn.
+///
+/// The layout attributes are plain public fields so that the measuring and
+/// drawing code, which lives in files of its own, works on them directly.
+class ListHeader {
+public:
+    struct Size {
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        bool operator==(const Size&) const = default;
+    };
+
+    explicit ListHeader(std::string text = {}, std::string name = {}, std::int32_t imageA = 0,
+                        std::int32_t imageB = 0, std::int32_t width = 0, std::int32_t height = 0);
+    virtual ~ListHeader() = default;
+
+    ListHeader(const ListHeader&) = delete;
+    ListHeader& operator=(const ListHeader&) = delete;
+
+    /// The stored size when visible, (0, 0) when hidden.
+    Size GetSize() const;
+    /// Only when visible; negative values are stored as 0.
+    void SetSize(std::int32_t newWidth, std::int32_t newHeight);
+    /// Only when visible.
+    void SetHeight(std::int32_t newHeight);
+
+    /// Sets the caption and the two image numbers.
+    void SetText(const std::string& caption, std::int32_t imageA, std::int32_t imageB);
+    const std::string& GetText() const { return text; }
+    std::int32_t GetFontSize() const { return fontSize; }
+    void SetWordbreak(bool on) { wordbreak = on; }
+    bool IsVisible() const { return visible; }
+    void SetVisible(bool on) { visible = on; }
+
+    /// Forgets the scale of the last measuring, so the next one recomputes
+    /// the height.
+    void InvalidateMeasure();
+
+    /// The field name and `fieldName`, both upper-cased, are equal.
+    bool MatchesName(std::string_view fieldName) const;
+
+    /// Appends a "ListHeader" object of version "1.1" to `parent`.
+    void Save(ScriptSaveObject& parent) const;
+    /// Reads the attributes of a "ListHeader" object: 0, or 3 for an
+    /// attribute with the wrong number of values (traced, reading stops
+    /// there). A "Fontsize" of version "1.0" is converted by 6/7.
+    int Load(const ScriptSaveObject& node);
+
+    // Layout attributes, with the attribute names they are stored under.
+    bool visible = true;                                ///< "Visible"
+    bool wordbreak = false;                             ///< "Wordbreak"
+    std::uint32_t fgColor = 0x000000;                   ///< "FgColor", red in bits 0-7
+    std::uint32_t bkColor = 0xFFFFFF;                   ///< "BkColor", white = no background
+    std::int32_t maxHeight = 50000;                     ///< "MinMaxHeight", value 2
+    std::int32_t minHeight = 1000;                      ///< "MinMaxHeight", value 1
+    std::int32_t fontStyle = 0;                         ///< "Fontstyle", style word
+    std::int32_t fontSize = 500;                        ///< "Fontsize", em height in layout units
+    std::string fontName = "Arial";                     ///< "Fontname"
+    std::array<std::int32_t, 4> border{100, 0, 100, 100}; ///< "Border": left, top, right, bottom
+    double measuredScaleX = -1.0;                       ///< page scale at the last measuring
+    double measuredScaleY = -1.0;
+    std::string text;                                   ///< "Text": the caption
+    std::string name;                                   ///< "Name": the field name
+    std::array<std::int32_t, 2> images{0, 0};           ///< "Images": kept, not drawn
+    std::int32_t width = 0;                             ///< "Size", value 1: also the column's width
+    std::int32_t height = 0;                            ///< "Size", value 2
+    bool heightDynamic = true;                          ///< "HeightDynamic"
+};
+
+} // namespace orvex
