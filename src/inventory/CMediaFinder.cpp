@@ -1,0 +1,196 @@
+#include "CMediaFinder.h"
+
+#include "PosixDirectoryLister.h"
+#include "Wildcard.h"
+
+#include <algorithm>
+#include <iterator>
+#include <stdexcept>
+
+namespace orvex {
+
+namespace {
+
+bool IsSortMode(int mode) { return mode >= SortSizeAscending && mode <= SortPathDescending; }
+
+// Whether `a` comes strictly before `b` in the order of `mode`.
+bool Before(int mode, const CMediaEntry& a, const CMediaEntry& b)
+{
+    switch (mode) {
+    case SortSizeAscending:
+        return a.size < b.size;
+    case SortSizeDescending:
+        return a.size > b.size;
+    case SortPathAscending:
+        // std::string compares as unsigned bytes, which is the order of the
+        // code page's character codes.
+        return a.path < b.path;
+    case SortPathDescending:
+        return a.path > b.path;
+    default:
+        return false;
+    }
+}
+
+std::string WithoutTrailingSlash(const std::string& prefix)
+{
+    if (prefix.size() > 1 && prefix.back() == '/')
+        return prefix.substr(0, prefix.size() - 1);
+    return prefix;
+}
+
+bool Cancelled(const std::atomic<int>* flag) { return flag && flag->load(std::memory_order_relaxed) != 0; }
+
+} // namespace
+
+CMediaFinder::CMediaFinder(DirectoryLister& lister) : lister_(lister) {}
+
+CMediaFinder::CMediaFinder() : lister_(PosixDirectoryLister::Instance()) {}
+
+std::int64_t CMediaFinder::Find(const std::string& folderPrefix, const std::string& mask, bool recurse,
+                                int sortMode, bool includeFolders, const std::atomic<int>* cancelFlag,
+                                std::atomic<std::uint32_t>* counter)
+{
+    const std::int64_t found = Walk(folderPrefix, mask, recurse, sortMode, includeFolders, cancelFlag, counter);
+    Settle();
+    return found;
+}
+
+std::int64_t CMediaFinder::Walk(const std::string& folderPrefix, const std::string& mask, bool recurse,
+                                int sortMode, bool includeFolders, const std::atomic<int>* cancelFlag,
+                                std::atomic<std::uint32_t>* counter)
+{
+    // One listing serves both passes: first the subfolders, then the files.
+    std::vector<DirectoryItem> items;
+    if (const int error = lister_.List(folderPrefix, items))
+        unreadable_.push_back({WithoutTrailingSlash(folderPrefix), error});
+
+    std::int64_t found = 0;
+    for (const DirectoryItem& item : items) {
+        if (item.IsDirectory()) {
+            if (includeFolders)
+                found += Report(folderPrefix, item, sortMode, counter);
+            if (recurse)
+                found += Walk(folderPrefix + item.name + "/", mask, recurse, sortMode, includeFolders,
+                              cancelFlag, counter);
+        }
+        if (Cancelled(cancelFlag))
+            break;
+    }
+    if (Cancelled(cancelFlag))
+        return found;
+    for (const DirectoryItem& item : items) {
+        if (item.IsDirectory() || !MatchesWildcard(item.name, mask))
+            continue;
+        found += Report(folderPrefix, item, sortMode, counter);
+        if (Cancelled(cancelFlag))
+            break;
+    }
+    return found;
+}
+
+std::int64_t CMediaFinder::Report(const std::string& folderPrefix, const DirectoryItem& item, int sortMode,
+                                  std::atomic<std::uint32_t>* counter)
+{
+    CMediaEntry entry;
+    entry.Fill(folderPrefix, item);
+    OnFileFound(std::move(entry), sortMode);
+    if (counter)
+        counter->fetch_add(1, std::memory_order_relaxed);
+    return 1;
+}
+
+std::int64_t CMediaFinder::OnFileFound(CMediaEntry entry, int sortMode)
+{
+    // Inserting each entry at the first element that does not come strictly
+    // before it costs O(n) per entry. The same order comes from collecting
+    // the arrivals and sorting them once (Settle), as long as the entries
+    // already held are in that order; only a mix of modes on one finder
+    // falls back to inserting one by one.
+    if (IsSortMode(sortMode)) {
+        if (!pending_.empty() && pendingMode_ != sortMode)
+            Settle();
+        if (pending_.empty() && sortedBy_ != sortMode && !entries_.empty()) {
+            const auto before = [sortMode](const CMediaEntry& a, const CMediaEntry& b) {
+                return Before(sortMode, a, b);
+            };
+            if (std::is_sorted(entries_.begin(), entries_.end(), before)) {
+                sortedBy_ = sortMode;
+            } else {
+                const auto at = std::find_if(entries_.begin(), entries_.end(), [&](const CMediaEntry& e) {
+                    return !Before(sortMode, e, entry);
+                });
+                return entries_.insert(at, std::move(entry)) - entries_.begin();
+            }
+        }
+        pendingMode_ = sortMode;
+        pending_.push_back(std::move(entry));
+        return static_cast<std::int64_t>(entries_.size() + pending_.size() - 1);
+    }
+    Settle();
+    if (sortedBy_ != SortNone && !entries_.empty() && Before(sortedBy_, entry, entries_.back()))
+        sortedBy_ = SortNone;
+    entries_.push_back(std::move(entry));
+    return static_cast<std::int64_t>(entries_.size() - 1);
+}
+
+void CMediaFinder::Settle() const
+{
+    if (pending_.empty())
+        return;
+    const int mode = pendingMode_;
+    const auto before = [mode](const CMediaEntry& a, const CMediaEntry& b) { return Before(mode, a, b); };
+    // Equal entries end in reverse order of arrival, and after every equal
+    // entry that arrives later; a stable sort of the reversed arrivals,
+    // merged in front of equal entries already held, gives exactly that.
+    std::reverse(pending_.begin(), pending_.end());
+    std::stable_sort(pending_.begin(), pending_.end(), before);
+    if (entries_.empty()) {
+        entries_.swap(pending_);
+    } else {
+        std::vector<CMediaEntry> merged;
+        merged.reserve(entries_.size() + pending_.size());
+        std::merge(std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()),
+                   std::make_move_iterator(entries_.begin()), std::make_move_iterator(entries_.end()),
+                   std::back_inserter(merged), before);
+        entries_.swap(merged);
+    }
+    pending_.clear();
+    pending_.shrink_to_fit();
+    sortedBy_ = mode;
+    pendingMode_ = SortNone;
+}
+
+const CMediaEntry& CMediaFinder::GetAt(std::int64_t index) const
+{
+    Settle();
+    if (index < 0 || index >= static_cast<std::int64_t>(entries_.size()))
+        throw std::invalid_argument("CMediaFinder::GetAt: index " + std::to_string(index) + " outside 0.." +
+                                    std::to_string(static_cast<std::int64_t>(entries_.size()) - 1));
+    return entries_[static_cast<std::size_t>(index)];
+}
+
+std::int64_t CMediaFinder::GetCount() const
+{
+    return static_cast<std::int64_t>(entries_.size() + pending_.size());
+}
+
+void CMediaFinder::RemoveAll()
+{
+    entries_.clear();
+    pending_.clear();
+    pendingMode_ = SortNone;
+    sortedBy_ = SortNone;
+    unreadable_.clear();
+}
+
+std::vector<CMediaEntry> CMediaFinder::TakeEntries()
+{
+    Settle();
+    std::vector<CMediaEntry> taken;
+    taken.swap(entries_);
+    sortedBy_ = SortNone;
+    return taken;
+}
+
+} // namespace orvex

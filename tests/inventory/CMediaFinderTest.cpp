@@ -1,0 +1,319 @@
+#include "CMediaFinder.h"
+
+#include "FixtureTree.h"
+#include "PosixDirectoryLister.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <random>
+#include <stdexcept>
+
+using namespace orvex;
+using orvex::test::FixtureTree;
+using orvex::test::MemoryDirectoryLister;
+using orvex::test::TempDir;
+
+namespace {
+
+std::vector<std::string> Paths(const CMediaFinder& finder)
+{
+    std::vector<std::string> paths;
+    for (std::int64_t i = 0; i < finder.GetCount(); ++i)
+        paths.push_back(finder.GetAt(i).path);
+    return paths;
+}
+
+// The insertion the finder has always been defined by: scan from the front
+// and insert before the first entry that does not come strictly before the
+// new one. Paths compare as unsigned bytes.
+class LinearModel {
+public:
+    void Insert(const CMediaEntry& entry, int mode)
+    {
+        std::size_t at = entries.size();
+        if (mode >= 2 && mode <= 5) {
+            at = 0;
+            while (at < entries.size() && StrictlyBefore(mode, entries[at], entry))
+                ++at;
+        }
+        entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), entry);
+    }
+    std::vector<CMediaEntry> entries;
+
+private:
+    static bool Less(const std::string& a, const std::string& b)
+    {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+        });
+    }
+    static bool StrictlyBefore(int mode, const CMediaEntry& e, const CMediaEntry& n)
+    {
+        switch (mode) {
+        case 2: return e.size < n.size;
+        case 3: return e.size > n.size;
+        case 4: return Less(e.path, n.path);
+        default: return Less(n.path, e.path);
+        }
+    }
+};
+
+// A finder that raises the cancel flag once it is told of a given path.
+class CancellingFinder : public CMediaFinder {
+public:
+    CancellingFinder(DirectoryLister& lister, std::string at, std::atomic<int>& flag)
+        : CMediaFinder(lister), at_(std::move(at)), flag_(flag)
+    {
+    }
+    std::int64_t OnFileFound(CMediaEntry entry, int sortMode) override
+    {
+        seen.push_back(entry.path);
+        if (entry.path == at_)
+            flag_ = 1;
+        return CMediaFinder::OnFileFound(std::move(entry), sortMode);
+    }
+    std::vector<std::string> seen;
+
+private:
+    std::string at_;
+    std::atomic<int>& flag_;
+};
+
+} // namespace
+
+TEST(CMediaFinder, OrderMatchesOneByOneInsertion)
+{
+    // Small alphabets give many equal sizes and paths; 0xE4 ("ä" in the code
+    // page) must sort after the ASCII letters, and '/' before them.
+    const std::string alphabet = "aB/.\xE4";
+    std::mt19937 random(20240611);
+    const int modes[] = {SortNone, SortSizeAscending, SortSizeDescending, SortPathAscending,
+                         SortPathDescending, 7};
+    for (int round = 0; round < 300; ++round) {
+        CMediaFinder finder;
+        LinearModel model;
+        int serial = 0;
+        // One mode per round for most rounds, as a walk has it; some rounds
+        // switch modes and read the entries in between.
+        const int phases = round % 4 == 0 ? 4 : 1;
+        for (int phase = 0; phase < phases; ++phase) {
+            const int mode = modes[random() % std::size(modes)];
+            const int count = static_cast<int>(random() % 60);
+            for (int i = 0; i < count; ++i) {
+                CMediaEntry entry;
+                entry.size = random() % 4;
+                for (int length = 1 + static_cast<int>(random() % 3); length > 0; --length)
+                    entry.path += alphabet[random() % alphabet.size()];
+                entry.accessed = ++serial; // tells equal entries apart
+                model.Insert(entry, mode);
+                finder.OnFileFound(entry, mode);
+            }
+            ASSERT_EQ(finder.GetCount(), static_cast<std::int64_t>(model.entries.size()));
+            for (std::size_t i = 0; i < model.entries.size(); ++i)
+                ASSERT_EQ(finder.GetAt(static_cast<std::int64_t>(i)), model.entries[i])
+                    << "round " << round << " phase " << phase << " index " << i;
+        }
+    }
+}
+
+TEST(CMediaFinder, WalkOrderFlagsAndMask)
+{
+    // Listing order is fixed by the memory lister: files and folders mixed.
+    MemoryDirectoryLister lister;
+    lister.AddFile("/m/a.txt", 10);
+    lister.AddFolder("/m/Sub");
+    lister.AddFile("/m/B.txt", 20);
+    lister.AddFolder("/m/Empty");
+    lister.AddFile("/m/Sub/c.txt", 30);
+    lister.AddFile("/m/Sub/Deep/d.txt", 40);
+
+    struct Case {
+        const char* why;
+        bool recurse;
+        bool folders;
+        int mode;
+        const char* mask;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"subfolders, deepest first, before the folder's own files", true, false, SortNone, "*.*",
+         {"/m/Sub/Deep/d.txt", "/m/Sub/c.txt", "/m/a.txt", "/m/B.txt"}},
+        {"folders reported before their contents; empty folder appears", true, true, SortNone, "*.*",
+         {"/m/Sub", "/m/Sub/Deep", "/m/Sub/Deep/d.txt", "/m/Sub/c.txt", "/m/Empty", "/m/a.txt",
+          "/m/B.txt"}},
+        {"without recursion only the folder itself", false, false, SortNone, "*.*", {"/m/a.txt", "/m/B.txt"}},
+        {"without recursion, with folders", false, true, SortNone, "*", {"/m/Sub", "/m/Empty", "/m/a.txt",
+                                                                          "/m/B.txt"}},
+        {"path order interleaves subfolder files by bytes", true, false, SortPathAscending, "*.*",
+         {"/m/B.txt", "/m/Sub/Deep/d.txt", "/m/Sub/c.txt", "/m/a.txt"}},
+        {"path order descending", true, false, SortPathDescending, "*.*",
+         {"/m/a.txt", "/m/Sub/c.txt", "/m/Sub/Deep/d.txt", "/m/B.txt"}},
+        {"size order, largest first", true, false, SortSizeDescending, "*.*",
+         {"/m/Sub/Deep/d.txt", "/m/Sub/c.txt", "/m/B.txt", "/m/a.txt"}},
+        {"the mask never keeps the walk out of a folder", true, false, SortNone, "D*", {"/m/Sub/Deep/d.txt"}},
+        {"the mask ignores case", true, false, SortNone, "*.TXT",
+         {"/m/Sub/Deep/d.txt", "/m/Sub/c.txt", "/m/a.txt", "/m/B.txt"}},
+    };
+    for (const Case& c : cases) {
+        CMediaFinder finder(lister);
+        std::atomic<std::uint32_t> counter = 0;
+        const std::int64_t found = finder.Find("/m/", c.mask, c.recurse, c.mode, c.folders, nullptr, &counter);
+        EXPECT_EQ(Paths(finder), c.expected) << c.why;
+        EXPECT_EQ(found, static_cast<std::int64_t>(c.expected.size())) << c.why;
+        EXPECT_EQ(counter.load(), c.expected.size()) << c.why;
+        EXPECT_TRUE(finder.UnreadableFolders().empty()) << c.why;
+    }
+
+    CMediaFinder finder(lister);
+    finder.Find("/m/", "*.*", true, SortNone, true);
+    const CMediaEntry& folder = finder.GetAt(0);
+    EXPECT_EQ(folder.size, 0u);
+    EXPECT_TRUE(folder.attributes & FileAttribute::Directory);
+}
+
+TEST(CMediaFinder, EqualSizesEndInReverseOrderOfDiscovery)
+{
+    MemoryDirectoryLister lister;
+    lister.AddFile("/m/first", 5);
+    lister.AddFile("/m/small", 1);
+    lister.AddFile("/m/second", 5);
+    lister.AddFile("/m/third", 5);
+    CMediaFinder finder(lister);
+    finder.Find("/m/", "*.*", true, SortSizeAscending, false);
+    EXPECT_EQ(Paths(finder), (std::vector<std::string>{"/m/small", "/m/third", "/m/second", "/m/first"}));
+}
+
+TEST(CMediaFinder, CancelStopsTheFolderAndEveryFolderAbove)
+{
+    MemoryDirectoryLister lister;
+    lister.AddFolder("/m/Sub1");
+    lister.AddFolder("/m/Sub2");
+    lister.AddFile("/m/r.txt");
+    lister.AddFolder("/m/Sub1/Inner");
+    lister.AddFile("/m/Sub1/s1a.txt");
+    lister.AddFile("/m/Sub1/s1b.txt");
+    lister.AddFile("/m/Sub1/Inner/i.txt");
+    lister.AddFile("/m/Sub2/s2.txt");
+
+    struct Case {
+        const char* at;
+        std::vector<std::string> reported;
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        // Cancelled among Sub1's own files: the rest of them, Sub2 and the
+        // root's files are never reported.
+        {"/m/Sub1/s1a.txt", {"/m/Sub1/Inner/i.txt", "/m/Sub1/s1a.txt"}, {"/m", "/m/Sub1", "/m/Sub1/Inner"}},
+        // Cancelled in the deepest folder: Sub1 lists no files of its own.
+        {"/m/Sub1/Inner/i.txt", {"/m/Sub1/Inner/i.txt"}, {"/m", "/m/Sub1", "/m/Sub1/Inner"}},
+        {"never", {"/m/Sub1/Inner/i.txt", "/m/Sub1/s1a.txt", "/m/Sub1/s1b.txt", "/m/Sub2/s2.txt", "/m/r.txt"},
+         {"/m", "/m/Sub1", "/m/Sub1/Inner", "/m/Sub2"}},
+    };
+    for (const Case& c : cases) {
+        lister.listed.clear();
+        std::atomic<int> flag = 0;
+        CancellingFinder finder(lister, c.at, flag);
+        const std::int64_t found = finder.Find("/m/", "*.*", true, SortNone, false, &flag);
+        EXPECT_EQ(finder.seen, c.reported) << c.at;
+        EXPECT_EQ(found, static_cast<std::int64_t>(c.reported.size())) << c.at;
+        EXPECT_EQ(lister.listed, c.listed) << c.at;
+    }
+}
+
+TEST(CMediaFinder, UnreadableFoldersAreNotedNotDropped)
+{
+    MemoryDirectoryLister lister;
+    lister.AddFile("/m/ok.txt");
+    lister.AddFile("/m/Half/got.txt");
+    lister.Fail("/m/Half", EIO); // read part of it, then failed
+    lister.AddFolder("/m/Closed");
+    lister.Fail("/m/Closed", EACCES);
+
+    CMediaFinder finder(lister);
+    EXPECT_EQ(finder.Find("/m/", "*.*", true, SortPathAscending, false), 2);
+    EXPECT_EQ(Paths(finder), (std::vector<std::string>{"/m/Half/got.txt", "/m/ok.txt"}));
+    EXPECT_EQ(finder.UnreadableFolders(),
+              (std::vector<UnreadableFolder>{{"/m/Half", EIO}, {"/m/Closed", EACCES}}));
+
+    CMediaFinder missing(lister);
+    EXPECT_EQ(missing.Find("/nowhere/", "*.*", true, SortPathAscending, false), 0);
+    EXPECT_EQ(missing.UnreadableFolders(), (std::vector<UnreadableFolder>{{"/nowhere", ENOENT}}));
+}
+
+TEST(CMediaFinder, IndexOutsideTheEntriesIsRejected)
+{
+    CMediaFinder finder;
+    EXPECT_THROW(finder.GetAt(0), std::invalid_argument);
+    CMediaEntry entry;
+    entry.path = "x";
+    EXPECT_EQ(finder.OnFileFound(entry, SortNone), 0);
+    EXPECT_EQ(finder.GetAt(0).path, "x");
+    EXPECT_THROW(finder.GetAt(-1), std::invalid_argument);
+    EXPECT_THROW(finder.GetAt(1), std::invalid_argument);
+    finder.RemoveAll();
+    EXPECT_EQ(finder.GetCount(), 0);
+}
+
+TEST(CMediaFinder, RealTreeWithLinkLoopAndHiddenFiles)
+{
+    TempDir dir;
+    FixtureTree tree(dir.Path());
+    tree.File("Daten/.versteckt", 3);
+    tree.File("Daten/Sub/c.txt", 7);
+    tree.Folder("Daten/Leer");
+    tree.Link("Daten/Sub/schleife", "..");    // a loop back up
+    tree.Link("Daten/selbst", "selbst");      // a link to itself
+    tree.Link("Daten/zeiger", "Sub/c.txt");   // a link to a file
+
+    CMediaFinder finder(PosixDirectoryLister::Instance());
+    const std::string prefix = dir.Path() + "/Daten/";
+    EXPECT_EQ(finder.Find(prefix, "*.*", true, SortPathAscending, false), 5);
+    std::vector<std::string> relative;
+    for (const std::string& path : Paths(finder))
+        relative.push_back(path.substr(prefix.size()));
+    EXPECT_EQ(relative,
+              (std::vector<std::string>{".versteckt", "Sub/c.txt", "Sub/schleife", "selbst", "zeiger"}));
+    // A link is described as the link: its size is the length of its target.
+    EXPECT_EQ(finder.GetAt(4).size, std::string("Sub/c.txt").size());
+    EXPECT_TRUE(finder.GetAt(4).attributes & FileAttribute::ReparsePoint);
+    EXPECT_TRUE(finder.GetAt(0).attributes & FileAttribute::Hidden);
+    EXPECT_EQ(finder.GetAt(1).size, 7u);
+
+    CMediaFinder empty(PosixDirectoryLister::Instance());
+    EXPECT_EQ(empty.Find(dir.Path() + "/Daten/Leer/", "*.*", true, SortPathAscending, true), 0);
+}
+
+TEST(CMediaEntry, TimesOutsideTheTimeValueBecomeZero)
+{
+    struct Case {
+        std::int64_t in;
+        std::int64_t out;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {1173052800, 1173052800},
+        {-1, 0},                      // 1969: before the time value starts
+        {-2208988801, 0},             // before 1900
+        {32535215999, 32535215999},   // last second of the year 3000
+        {32535216000, 0},             // the year 3001
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CMediaEntry::TimeValue(c.in), c.out) << c.in;
+
+    CMediaEntry entry;
+    EXPECT_EQ(entry.attributes, 0xFFFFFFFFu);
+    DirectoryItem item;
+    item.name = "n.txt";
+    item.attributes = FileAttribute::Normal;
+    item.size = 5ull << 30;
+    item.created = -5;
+    item.written = 100;
+    entry.Fill("/a/", item);
+    EXPECT_EQ(entry.path, "/a/n.txt");
+    EXPECT_EQ(entry.size, 5ull << 30);
+    EXPECT_EQ(entry.created, 0);
+    EXPECT_EQ(entry.written, 100);
+}
