@@ -2,6 +2,7 @@
 
 #include "SafeFileWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -75,7 +76,11 @@ ListSettings::ReadResult ListSettings::Read(const std::string& path, ListSetting
         return ReadResult::Damaged;
     ListSettings read;
     read.orderText = bytes.substr(orderOffset, 4 * n);
-    if (!IsPermutation(ParseOrderText(read.orderText)))
+    // Every writer of this file puts "%.4d" groups there; anything else is
+    // damage, not an order.
+    const bool allDigits = std::all_of(read.orderText.begin(), read.orderText.end(),
+                                       [](char c) { return c >= '0' && c <= '9'; });
+    if (!allDigits || !IsPermutation(ParseOrderText(read.orderText)))
         return ReadResult::Damaged;
     read.widths.reserve(n);
     for (std::size_t i = 0; i < n; ++i)

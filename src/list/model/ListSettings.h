@@ -29,7 +29,8 @@ struct ListSettings {
 
     /// Reads and checks a list settings file. Damaged covers a count that the
     /// file is too short to back, a negative count and an order text that is
-    /// not a permutation of 0..n-1; `out` is left empty then.
+    /// not made of digits or not a permutation of 0..n-1; `out` is left
+    /// empty then.
     static ReadResult Read(const std::string& path, ListSettings& out);
 
     /// Writes the file so that a failure keeps the previous one. On failure
