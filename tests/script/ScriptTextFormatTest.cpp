@@ -1,5 +1,6 @@
 #include "RecordingNotifier.h"
 #include "ScriptSaveObject.h"
+#include "ScriptTestHelpers.h"
 #include "ScriptTextReader.h"
 #include "ScriptTextWriter.h"
 #include "TempDir.h"
@@ -12,15 +13,9 @@
 namespace orvex {
 namespace {
 
+using test::Describe;
+using test::Lines;
 using test::RecordingNotifier;
-
-std::string Lines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const auto& line : lines)
-        text += line + "\r\n";
-    return text;
-}
 
 const std::string kWorkedExample = Lines({
     "ScriptList[1.0]",
@@ -81,6 +76,225 @@ TEST(ScriptTextFormat, WorkedExampleThroughFiles)
     const std::string out = dir.File("out.scl");
     ASSERT_EQ(root.Save(out), 0);
     EXPECT_EQ(test::ReadFile(out), kWorkedExample);
+}
+
+struct EscapeCase {
+    const char* why;
+    std::string value;
+    std::string written; // between "A(" and ");"
+    std::string readBack;
+};
+
+TEST(ScriptTextFormat, ValuesAreEscapedOnOneLineAndReadBack)
+{
+    const EscapeCase cases[] = {
+        {"blank", "a b", "a\\_b", "a b"},
+        {"backslash before a bracket", "\\[", "\\\\\\[", "\\["},
+        {"backslash and the letter n stay two characters", "a\\n", "a\\\\n", "a\\n"},
+        {"a real LF comes back as CR LF", "a\nb", "a\\nb", "a\r\nb"},
+        {"CR LF is one line break", "a\r\nb", "a\\nb", "a\r\nb"},
+        {"every structural character", "[](){}\",", "\\[\\]\\(\\)\\{\\}\\\"\\,", "[](){}\","},
+        {"semicolon, apostrophe and tab unchanged", "x;y'z\tw", "x;y'z\tw", "x;y'z\tw"},
+        {"a CR without LF is written as it is", "a\rb", "a\rb", "a\rb"},
+        {"a leading blank survives", " x", "\\_x", " x"},
+        {"a leading tab is lost", "\tx", "\tx", "x"},
+        {"a leading CR is lost", "\rx", "\rx", "x"},
+        {"UTF-8 passes through", "M\xC3\xBCller \xE2\x82\xAC", "M\xC3\xBCller\\_\xE2\x82\xAC",
+         "M\xC3\xBCller \xE2\x82\xAC"},
+        {"empty value", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ScriptSaveObject root("R", "1.0");
+        root.AddAttribute(test::Attribute("A", {c.value}));
+        const std::string text = root.SaveText();
+        EXPECT_EQ(text, Lines({"R[1.0]", "{", "  A(" + c.written + ");", "}"}));
+        ScriptSaveObject back;
+        ASSERT_EQ(back.LoadText(text), 0);
+        ASSERT_EQ(back.GetAttributeCount(), 1);
+        EXPECT_EQ(back.GetAttribute(0).Values(), std::vector<std::string>{c.readBack});
+    }
+}
+
+TEST(ScriptTextFormat, SeveralValuesAndNoValues)
+{
+    ScriptSaveObject root("R", "1.0");
+    root.AddAttribute(test::Attribute("Three", {"1", "", "x,y"}));
+    root.AddAttribute(test::Attribute("None", {}));
+    const std::string text = root.SaveText();
+    EXPECT_EQ(text, Lines({"R[1.0]", "{", "  Three(1,,x\\,y);", "  None();", "}"}));
+    ScriptSaveObject back;
+    ASSERT_EQ(back.LoadText(text), 0);
+    EXPECT_EQ(back.GetAttribute(0).Values(), (std::vector<std::string>{"1", "", "x,y"}));
+    // An attribute written without values reads back with one empty value.
+    EXPECT_FALSE(back.GetAttribute(1).HasValueCount(0));
+    EXPECT_TRUE(back.GetAttribute(1).HasValueCount(1));
+}
+
+struct ReadCase {
+    const char* why;
+    std::string text;
+    std::string tree;
+};
+
+TEST(ScriptTextFormat, ReaderAcceptsWhatTheWriterDoesNotProduce)
+{
+    const ReadCase cases[] = {
+        {"brace on the line of the next header",
+         Lines({"R[1.0]", "{ C[1.0]", "{", "}", "}"}), "R[1.0]{C[1.0]{}}"},
+        {"closing brace followed by the next header",
+         Lines({"R[1.0]", "{", "C[1.0]", "{", "A(1);", "} D[2]", "{", "}", "}"}), "R[1.0]{C[1.0]{A(1)}D[2]{}}"},
+        {"attributes of one value on one line", "R[1.0]{A(1);B(2);}", "R[1.0]{A(1)B(2)}"},
+        {"two empty values", Lines({"R[1]", "{", "Name(,);", "}"}), "R[1]{Name(,)}"},
+        {"one empty value", Lines({"R[1]", "{", "Name();", "}"}), "R[1]{Name()}"},
+        {"semicolon on the next line", Lines({"R[1]", "{", "Name(1,2)", ";", "}"}), "R[1]{Name(1,2)}"},
+        {"value list continues after a comma", Lines({"R[1]", "{", "Name(1,", "2);", "}"}), "R[1]{Name(1,2)}"},
+        {"value list continues after the parenthesis", Lines({"R[1]", "{", "Name(", "1);", "}"}), "R[1]{Name(1)}"},
+        {"semicolon inside a value", Lines({"R[1]", "{", "Name(a;b);", "}"}), "R[1]{Name(a;b)}"},
+        {"blank lines and indentation with tabs", Lines({"", "\tR[1]", "", "\t{", "\t\tA(1);", "", "}"}),
+         "R[1]{A(1)}"},
+        {"LF line ends", "R[1]\n{\nA(1);\n}\n", "R[1]{A(1)}"},
+        {"an attachment block", Lines({"R[1]", "{", "  Bild[[00112233445566778899AABBCCDDEEFF]]", "  {",
+                                       "    Typ(jpg);", "    In[1]", "    {", "    }", "  }", "}"}),
+         "R[1]{Bild[[00112233445566778899AABBCCDDEEFF]]{Typ(jpg)In[1]{}}}"},
+        {"text after the root is never looked at", Lines({"R[1]", "{", "}", "0011AB<AB>", "garbage("}),
+         "R[1]{}"},
+        {"a byte order mark before the first header", "\xEF\xBB\xBFR[1]\r\n{\r\n}\r\n", "R[1]{}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        RecordingNotifier notifier;
+        ScriptSaveObject root;
+        EXPECT_EQ(root.LoadText(c.text), 0);
+        EXPECT_EQ(Describe(root), c.tree);
+        EXPECT_TRUE(notifier.traces.empty());
+    }
+}
+
+TEST(ScriptTextFormat, BlanksAroundKeywordsAndNamesAreKept)
+{
+    ScriptSaveObject root;
+    ASSERT_EQ(root.LoadText(Lines({"Key [1.0]", "{", "Name (1);", "}"})), 0);
+    EXPECT_EQ(root.GetKeyword(), "Key ");
+    EXPECT_TRUE(root.IsKeyword("key"));
+    EXPECT_EQ(root.GetAttribute(0).GetName(), "Name ");
+    EXPECT_FALSE(root.GetAttribute(0).IsName("Name"));
+    EXPECT_TRUE(root.GetAttribute(0).IsName("NAME "));
+}
+
+struct ErrorCase {
+    const char* why;
+    std::string text;
+    std::string trace; // empty: no trace
+    int traceLine;
+    std::string keptTree;
+};
+
+TEST(ScriptTextFormat, SyntaxErrorsEndTheReadWithResultOneAndKeepWhatWasRead)
+{
+    const ErrorCase cases[] = {
+        {"no bracket in the first text", Lines({"ScriptList", "{", "}"}), "", 0, "[]{}"},
+        {"empty keyword", Lines({"[1.0]", "{", "}"}), "", 0, "[]{}"},
+        {"no closing bracket", Lines({"K[1.0", "{", "}"}), "", 0, "K[]{}"},
+        {"empty version", Lines({"K[]", "{", "}"}), "", 0, "K[]{}"},
+        {"text between header and brace", Lines({"K[1.0] x", "{", "}"}), "", 0, "K[1.0]{}"},
+        {"closing brace before the opening one", Lines({"K[1.0]", "}"}), "'}'", 2, "K[1.0]{}"},
+        {"neither node nor attribute", Lines({"K[1.0]", "{", "A(1);", "foo", "}"}),
+         "Weder Objekt noch Attribut noch Binary gefunden", 4, "K[1.0]{A(1)}"},
+        {"end of input right after the opening brace", Lines({"K[1.0]", "{"}),
+         "Weder Objekt noch Attribut noch Binary gefunden", 2, "K[1.0]{}"},
+        {"value list without comma or parenthesis", Lines({"K[1.0]", "{", "", "A(1,2", "B", "}"}),
+         "Scriptfehler in Zeile 4.')' nicht gefunden", 4, "K[1.0]{A(1)}"},
+        {"no semicolon after the parenthesis", Lines({"K[1.0]", "{", "A(1)x", "}"}), "';' nicht gefunden", 3,
+         "K[1.0]{A()}"},
+        {"attachment header without its end", Lines({"K[1.0]", "{", "B[[0011", "}"}), "']]' nicht gefunden", 3,
+         "K[1.0]{B[[*"}, // the attachment keeps its generated identifier
+        {"error deep inside is passed up", Lines({"K[1]", "{", "C[1]", "{", "D[1]", "{", "A(1);", "}", "x", "}"}),
+         "Weder Objekt noch Attribut noch Binary gefunden", 9, "K[1]{C[1]{D[1]{A(1)}}}"},
+        {"escaped structural characters do not count", Lines({"K\\[1.0]", "{", "}"}), "", 0, "[]{}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        RecordingNotifier notifier;
+        ScriptSaveObject root;
+        EXPECT_EQ(root.LoadText(c.text), 1);
+        if (c.keptTree.ends_with('*'))
+            EXPECT_TRUE(Describe(root).starts_with(c.keptTree.substr(0, c.keptTree.size() - 1)));
+        else
+            EXPECT_EQ(Describe(root), c.keptTree);
+        if (c.trace.empty()) {
+            EXPECT_TRUE(notifier.traces.empty());
+        } else {
+            ASSERT_EQ(notifier.traces.size(), 1u);
+            EXPECT_EQ(notifier.traces[0].second, c.trace);
+            EXPECT_EQ(notifier.traces[0].first, c.traceLine);
+        }
+    }
+}
+
+TEST(ScriptTextFormat, EndOfInputAnywhereKeepsWhatWasRead)
+{
+    // Cut the worked example after every line: only a cut right after an
+    // opening brace is an error.
+    std::vector<std::string> lines;
+    MemoryLineSource source(kWorkedExample);
+    std::string line;
+    while (source.NextLine(line))
+        lines.push_back(line);
+    std::string text;
+    for (std::size_t cut = 0; cut <= lines.size(); ++cut) {
+        SCOPED_TRACE("after line " + std::to_string(cut));
+        RecordingNotifier notifier;
+        ScriptSaveObject root;
+        const bool afterBrace = cut > 0 && ScriptTextReader::Trim(lines[cut - 1]) == "{";
+        EXPECT_EQ(root.LoadText(text), afterBrace ? 1 : 0);
+        if (cut < lines.size())
+            text += lines[cut] + "\n";
+    }
+
+    const ReadCase cases[] = {
+        {"empty input", "", "[]{}"},
+        {"inside a value list", Lines({"K[1]", "{", "A(1,2,"}), "K[1]{A(1,2)}"},
+        {"before the semicolon", Lines({"K[1]", "{", "A(x\\_y)"}), "K[1]{A()}"},
+        {"child without closing braces", Lines({"Root[1.0]", "{", "Child[1.0]", "{", "A(1);"}),
+         "Root[1.0]{Child[1.0]{A(1)}}"},
+        {"inside an attachment", Lines({"K[1]", "{", "B[[00]]", "{", "A(1);"}), "K[1]{B[[00]]{A(1)}}"},
+        {"after the header", "K[1]", "K[1]{}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ScriptSaveObject root;
+        EXPECT_EQ(root.LoadText(c.text), 0);
+        EXPECT_EQ(Describe(root), c.tree);
+    }
+}
+
+TEST(ScriptTextFormat, NestingBeyondTheLimitIsAnErrorNotACrash)
+{
+    RecordingNotifier notifier;
+    std::string text;
+    for (int i = 0; i < 5000; ++i)
+        text += "N[1]{";
+    ScriptSaveObject root;
+    EXPECT_EQ(root.LoadText(text), 1);
+    ASSERT_EQ(notifier.traces.size(), 1u);
+}
+
+TEST(ScriptTextFormat, FileThatIsNotUtf8IsReadAsWindows1252)
+{
+    test::TempDir dir;
+    // Line 3 is valid UTF-8 ("ü" as C3 BC), line 4 is not (FC): the whole
+    // file is read as Windows-1252, line 3 included.
+    const std::string path =
+        dir.Write("w.scl", Lines({"K[1.0]", "{", "A(\xC3\xBC);", "B(M\xFCller\\_\x80);", "}"}));
+    ScriptSaveObject root;
+    ASSERT_EQ(root.Load(path), 0);
+    EXPECT_EQ(root.GetAttribute(0).GetValue(0), "\xC3\x83\xC2\xBC");
+    EXPECT_EQ(root.GetAttribute(1).GetValue(0), "M\xC3\xBCller \xE2\x82\xAC");
+
+    const std::string utf8 = dir.Write("u.scl", Lines({"K[1.0]", "{", "A(M\xC3\xBCller);", "}"}));
+    ASSERT_EQ(root.Load(utf8), 0);
+    EXPECT_EQ(root.GetAttribute(0).GetValue(0), "M\xC3\xBCller");
 }
 
 } // namespace
