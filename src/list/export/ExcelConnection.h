@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace orvex {
+
+/// The database connection the Excel export talks to: open a new workbook,
+/// execute create and insert statements, close. Errors come back as the
+/// database's own message text, which the export shows to the user.
+class ExcelConnection {
+public:
+    enum class OpenStatus { Connected, Refused, Error };
+    struct OpenResult {
+        OpenStatus status = OpenStatus::Connected;
+        std::string message; ///< for OpenStatus::Error
+    };
+
+    virtual ~ExcelConnection() = default;
+
+    /// Connects to a new workbook that will be written at `path`. Refused
+    /// means no connection without an error to report.
+    virtual OpenResult Open(const std::string& path) = 0;
+    /// Carries out one statement; the error message, or nothing on success.
+    virtual std::optional<std::string> Execute(const std::string& statement) = 0;
+    /// Ends the connection; afterwards the workbook is complete on disk.
+    /// The error message when it could not be written.
+    virtual std::optional<std::string> Close() = 0;
+};
+
+} // namespace orvex

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace orvex {
+
+/// "CREATE TABLE name ([a] TEXT, [b] TEXT)".
+struct CreateTableStatement {
+    std::string table;
+    std::vector<std::string> columns;
+};
+
+/// "INSERT INTO name ([a], [b]) VALUES ('x','y')" with the values
+/// unquoted (a doubled apostrophe inside a value stands for one).
+struct InsertStatement {
+    std::string table;
+    std::vector<std::string> columns;
+    std::vector<std::string> values;
+};
+
+using SqlStatement = std::variant<CreateTableStatement, InsertStatement>;
+
+/// Parses one statement of the small SQL dialect the Excel export speaks.
+/// Keywords are case-insensitive and blanks between the parts are free.
+/// Names stand in brackets (anything but "]") or are bare words of
+/// letters, digits and "_"; the only column type is TEXT; values are texts
+/// in apostrophes. Returns false with a German description in `error` for
+/// anything else.
+bool ParseSqlStatement(std::string_view text, SqlStatement& statement, std::string& error);
+
+} // namespace orvex

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ExcelConnection.h"
+#include "XlsWorkbook.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+/// The Excel database: takes the create and insert statements of the
+/// export and writes an .xls workbook. Each table becomes a worksheet named
+/// after it with the column names in its first row and one row per insert,
+/// every cell as text. A table that outgrows a worksheet (65 536 rows)
+/// continues on worksheets named table + "_2", "_3", …, each starting with
+/// the names row again.
+///
+/// The workbook is built in memory and written on Close, all or nothing:
+/// an existing file at the path is replaced only by a complete workbook,
+/// and stays as it was when no table was created or the write fails.
+class XlsDatabase : public ExcelConnection {
+public:
+    /// The longest text a cell or name may have, in characters.
+    static constexpr std::size_t kMaxTextLength = 255;
+
+    OpenResult Open(const std::string& path) override;
+    std::optional<std::string> Execute(const std::string& statement) override;
+    std::optional<std::string> Close() override;
+
+private:
+    struct Table {
+        std::string name;
+        std::vector<std::string> columns;
+        std::vector<std::string> upperColumns;
+        std::size_t sheet = 0;     ///< the worksheet rows go to now
+        int sheetNumber = 1;       ///< 1 for the first worksheet, 2 for "_2", …
+    };
+
+    std::optional<std::string> CreateTable(struct CreateTableStatement& create);
+    std::optional<std::string> Insert(struct InsertStatement& insert);
+    Table* FindTable(const std::string& name);
+    bool SheetNameTaken(const std::string& name) const;
+    std::string NextSheetName(Table& table);
+    void StartSheet(Table& table, const std::string& sheetName);
+
+    bool open_ = false;
+    std::string path_;
+    std::unique_ptr<XlsWorkbook> workbook_;
+    std::vector<Table> tables_;
+    std::vector<std::string> upperSheetNames_;
+    std::vector<std::string> rowBuffer_;
+};
+
+} // namespace orvex
