@@ -202,9 +202,19 @@ bool ScriptSaveObject::ReadBinaryData(std::FILE* file, std::size_t& remaining, s
     return true;
 }
 
+void ScriptSaveObject::ResetForLoad()
+{
+    // Only the later file's content may remain, so the texts of the node
+    // itself go as well as its lists.
+    Clear();
+    keyword_.clear();
+    version_.clear();
+    headerLine_ = 0;
+}
+
 int ScriptSaveObject::Load(const std::string& path)
 {
-    Clear();
+    ResetForLoad();
     FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return -1;
@@ -219,7 +229,7 @@ int ScriptSaveObject::Load(const std::string& path)
                 ScriptBinaryReader reader(*this, file.get());
                 int result = reader.Read(false);
                 if (result == ScriptBinaryReader::kNotUtf8) {
-                    Clear();
+                    ResetForLoad();
                     ScriptBinaryReader again(*this, file.get());
                     result = again.Read(true);
                 }
@@ -249,7 +259,7 @@ int ScriptSaveObject::LoadTextFile(const std::string& path)
                 return -1;
             return result;
         } catch (const ScriptTextReader::NotUtf8&) {
-            Clear();
+            ResetForLoad();
         }
     }
     return -1;
@@ -257,7 +267,7 @@ int ScriptSaveObject::LoadTextFile(const std::string& path)
 
 int ScriptSaveObject::LoadText(std::string_view text)
 {
-    Clear();
+    ResetForLoad();
     filePath_.clear();
     signature_.assign(text.substr(0, text.size() >= 10 ? 10 : 0));
     for (const bool windows1252 : {false, true}) {
@@ -266,7 +276,7 @@ int ScriptSaveObject::LoadText(std::string_view text)
         try {
             return reader.ReadNode(*this);
         } catch (const ScriptTextReader::NotUtf8&) {
-            Clear();
+            ResetForLoad();
         }
     }
     return -1;

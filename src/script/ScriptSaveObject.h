@@ -167,6 +167,7 @@ private:
     friend class ScriptSaveBinary;
     friend class ScriptBinaryReader;
 
+    void ResetForLoad();
     int LoadTextFile(const std::string& path);
     int LoadBinaryFile(std::FILE* file);
     void CollectBinaries(std::vector<ScriptSaveBinary*>& out);
