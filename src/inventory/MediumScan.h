@@ -1,0 +1,58 @@
+#pragma once
+
+#include "DirectoryLister.h"
+#include "InventoryRow.h"
+#include "UnreadableFolder.h"
+#include "VolumeQuery.h"
+
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+/// What the scan of a medium found.
+struct MediumScanResult {
+    /// False when the choice was no local folder path (for example a URL):
+    /// then nothing was read and nothing is to be shown.
+    bool opened = false;
+    std::string folder;      ///< the folder read, without symbolic links
+    std::string mountPoint;  ///< the drive part: mount point of the folder's volume
+    std::string volumeName;  ///< label of the volume, or "<unbekannt>"
+    /// One row per file below the folder, ordered by full path (bytes).
+    std::vector<InventoryRow> rows;
+    /// Folders whose files are missing from `rows`, in the order met; their
+    /// paths are shown as text (UTF-8).
+    std::vector<UnreadableFolder> unreadableFolders;
+};
+
+/// Turns a folder into the inventory of its medium: the volume label and one
+/// InventoryRow per file below the folder (hidden files included, folders
+/// excluded, symbolic links listed as files of their own).
+///
+/// Row texts: `path` is the path below the mount point, beginning with "/";
+/// `name` and `fileType` are its last component split at the last dot;
+/// `sizeText` is FormatSizeText; `dateText` the creation date in local
+/// time; `remark` and `classification` stay empty. Names that are not UTF-8
+/// are shown decoded as Windows-1252.
+class MediumScan {
+public:
+    /// Reads through the running system.
+    MediumScan();
+    /// Reads through `lister` and `volumes` (not owned).
+    MediumScan(DirectoryLister& lister, VolumeQuery& volumes);
+
+    MediumScanResult Scan(const std::string& folder) const;
+
+    /// The label shown for a volume without one.
+    static constexpr const char* UnknownVolume = "<unbekannt>";
+
+    /// The German hint that tells the user which folders could not be read:
+    /// how many, the first few by name and why; empty when all were read.
+    static std::string UnreadableFoldersMessage(const MediumScanResult& result);
+
+private:
+    DirectoryLister& lister_;
+    VolumeQuery& volumes_;
+};
+
+} // namespace orvex
