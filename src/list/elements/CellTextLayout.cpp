@@ -1,0 +1,420 @@
+#include "CellTextLayout.h"
+
+#include "HyphenationWords.h"
+#include "Papersettings.h"
+#include "TextEncoding.h"
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+namespace orvex {
+
+namespace {
+
+constexpr char32_t kHyphen = U'-';
+
+bool IsWhiteSpace(char32_t c)
+{
+    return c == U' ' || c == U'\t' || c == U'\r' || c == U'\n' || c == U'\v' || c == U'\f';
+}
+
+std::u32string TrimLeft(std::u32string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && IsWhiteSpace(s[i])) {
+        ++i;
+    }
+    return std::u32string(s.substr(i));
+}
+
+std::u32string TrimRight(std::u32string_view s)
+{
+    std::size_t n = s.size();
+    while (n > 0 && IsWhiteSpace(s[n - 1])) {
+        --n;
+    }
+    return std::u32string(s.substr(0, n));
+}
+
+// Paragraphs of a cell text: "\r\n" counts as "\n"; an empty text is one
+// empty paragraph and consecutive breaks give empty ones.
+std::vector<std::u32string> SplitParagraphs(std::u32string_view text)
+{
+    std::vector<std::u32string> paragraphs(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') {
+            continue;
+        }
+        if (text[i] == U'\n') {
+            paragraphs.emplace_back();
+        } else {
+            paragraphs.back().push_back(text[i]);
+        }
+    }
+    return paragraphs;
+}
+
+int Clamp(long long value)
+{
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
+// --- CharWidthTable ----------------------------------------------------------
+
+bool CharWidthTable::Known(char32_t ch) const
+{
+    return ch < 256 ? lowKnown_[ch] : high_.contains(ch);
+}
+
+void CharWidthTable::Set(char32_t ch, int width)
+{
+    if (ch < 256) {
+        low_[ch] = width;
+        lowKnown_[ch] = true;
+    } else {
+        high_[ch] = width;
+    }
+}
+
+int CharWidthTable::Width(char32_t ch) const
+{
+    if (ch < 256) {
+        return low_[ch];
+    }
+    const auto it = high_.find(ch);
+    return it == high_.end() ? 0 : it->second;
+}
+
+int CharWidthTable::Width(std::u32string_view text) const
+{
+    long long sum = 0;
+    for (char32_t ch : text) {
+        sum += Width(ch);
+    }
+    return Clamp(sum);
+}
+
+bool CharWidthTable::Load(DeviceContext& dc, std::u32string_view text)
+{
+    std::u32string missing;
+    auto want = [&](char32_t ch) {
+        if (!Known(ch) && missing.find(ch) == std::u32string::npos) {
+            missing.push_back(ch);
+        }
+    };
+    want(kHyphen);
+    for (char32_t ch : text) {
+        want(ch);
+    }
+    if (missing.empty()) {
+        return true;
+    }
+    std::vector<int> widths(missing.size());
+    if (!dc.GetCharWidths(missing, widths)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        Set(missing[i], widths[i]);
+    }
+    return true;
+}
+
+// --- character classes -------------------------------------------------------
+
+bool CellTextLayout::IsAlphanumeric(char32_t c)
+{
+    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9');
+}
+
+bool CellTextLayout::IsWordChar(char32_t c)
+{
+    return IsAlphanumeric(c) || c >= 128;
+}
+
+bool CellTextLayout::IsAttachedPunctuation(char32_t c)
+{
+    switch (c) {
+    case U'(': case U'{': case U'[': case U'"': case U')': case U'}': case U']':
+    case U'.': case U',': case U';': case U':': case U'\'':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CellTextLayout::IsBreakChar(char32_t c)
+{
+    return c < 128 && !IsAlphanumeric(c) && !IsAttachedPunctuation(c);
+}
+
+std::u32string_view CellTextLayout::FirstWord(std::u32string_view line)
+{
+    std::size_t end = 0;
+    while (end < line.size() && !IsAlphanumeric(line[end])) {
+        ++end;
+    }
+    if (end == line.size()) {
+        return {};
+    }
+    ++end;
+    auto continues = [](char32_t c) {
+        switch (c) {
+        case U'"': case U')': case U'}': case U']': case U'.': case U',': case U';': case U':':
+        case U'\'':
+            return true;
+        default:
+            return IsAlphanumeric(c) || c >= 128;
+        }
+    };
+    while (end < line.size() && continues(line[end])) {
+        ++end;
+    }
+    return line.substr(0, end);
+}
+
+// --- hyphenation -------------------------------------------------------------
+
+bool CellTextLayout::HyphenationOn() const
+{
+    return words_ != nullptr && words_->Available();
+}
+
+bool CellTextLayout::Hyphenate(std::u32string_view word, int avail, const CharWidthTable& widths,
+                               std::vector<std::u32string>& pieces) const
+{
+    pieces.clear();
+    if (!HyphenationOn()) {
+        return false;
+    }
+    // The core is the first run of word characters; what stands before it
+    // (an opening bracket or quote) and after it (a comma, a full stop) goes
+    // with the first and the last piece.
+    std::size_t j = 0;
+    while (j < word.size() && !IsWordChar(word[j])) {
+        ++j;
+    }
+    std::size_t k = j;
+    while (k < word.size() && IsWordChar(word[k])) {
+        ++k;
+    }
+    if (j == k) {
+        return false;
+    }
+    const std::string key = ToUpperAnsi(EncodeUtf8(word.substr(j, k - j)));
+    const std::string* pattern = words_->FindPattern(key);
+    if (!pattern) {
+        return false;
+    }
+
+    // The pattern gives the break points; the characters come from the text
+    // so that its case is kept.
+    std::vector<std::u32string> split;
+    std::u32string current;
+    std::size_t t = j;
+    for (char32_t pc : DecodeUtf8(*pattern)) {
+        if (pc == kHyphen) {
+            if (!current.empty()) {
+                split.push_back(std::exchange(current, {}));
+            }
+        } else if (t < k) {
+            current.push_back(word[t++]);
+        }
+    }
+    if (!current.empty()) {
+        split.push_back(std::move(current));
+    }
+    if (split.empty()) {
+        return false;
+    }
+    split.back().append(word.substr(k));
+
+    // Fill each line with as many pieces as fit together with a hyphen. A
+    // first piece that does not fit on its own ends the fitting: the rest is
+    // taken as it comes and the caller breaks it hard.
+    const int hyphen = widths.Width(kHyphen);
+    std::u32string acc(word.substr(0, j));
+    std::u32string best;
+    bool stop = false;
+    for (std::size_t i = 0; i < split.size(); ++i) {
+        acc += split[i];
+        if (stop) {
+            continue;
+        }
+        if (static_cast<long long>(widths.Width(acc)) + hyphen > avail) {
+            if (best.empty()) {
+                stop = true;
+            } else {
+                pieces.push_back(best + kHyphen);
+                acc.clear();
+                best.clear();
+                --i; // the same piece again, on a fresh line
+            }
+        } else {
+            best = acc;
+        }
+    }
+    pieces.push_back(std::move(acc));
+    return true;
+}
+
+// --- line breaking -----------------------------------------------------------
+
+std::vector<std::u32string> CellTextLayout::BreakLines(std::u32string_view text, int avail,
+                                                       bool wordbreak,
+                                                       const CharWidthTable& widths) const
+{
+    std::vector<std::u32string> lines = SplitParagraphs(text);
+    for (std::size_t p = 0; p < lines.size(); ++p) {
+        lines[p] = TrimLeft(lines[p]);
+        if (!wordbreak) {
+            continue;
+        }
+        const std::u32string line = lines[p];
+        long long w = 0;
+        std::size_t b = 0;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const char32_t c = line[i];
+            if (IsBreakChar(c)) {
+                b = i + 1;
+            }
+            if (w + widths.Width(c) <= avail) {
+                w += widths.Width(c);
+                continue;
+            }
+            auto hardBreak = [&] {
+                if (i == 0) {
+                    // Not even the first character fits: the paragraph is
+                    // dropped rather than looping over it for ever.
+                    lines[p].clear();
+                } else {
+                    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(p) + 1, line.substr(i));
+                    lines[p] = TrimRight(std::u32string_view(line).substr(0, i));
+                }
+            };
+            if (b > 0) {
+                // Word wrap: the break character stays on this line (a blank
+                // is trimmed off, a hyphen or slash stays).
+                std::u32string rest = TrimLeft(std::u32string_view(line).substr(b));
+                lines[p] = TrimRight(std::u32string_view(line).substr(0, b));
+                // Only trailing blanks overflowed: no empty line after them.
+                if (!rest.empty()) {
+                    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(p) + 1, std::move(rest));
+                }
+            } else if (!HyphenationOn()) {
+                hardBreak();
+            } else {
+                const std::u32string_view word = FirstWord(line);
+                std::vector<std::u32string> pieces;
+                if (!word.empty() && Hyphenate(word, avail, widths, pieces) && pieces.size() >= 2) {
+                    pieces.back().append(std::u32string_view(line).substr(word.size()));
+                    lines[p] = pieces.front();
+                    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(p) + 1, pieces.begin() + 1,
+                                 pieces.end());
+                } else {
+                    hardBreak();
+                }
+            }
+            break;
+        }
+    }
+    return lines;
+}
+
+// --- measuring and drawing ---------------------------------------------------
+
+int CellTextLayout::AvailableWidth(const Cell& cell) const
+{
+    // The inner rectangle of (0, 0, column width, row height): an axis that
+    // would turn negative collapses onto its left (top) edge.
+    int left = cell.border[0];
+    int right = cell.columnWidth - cell.border[2];
+    if (static_cast<long long>(right) - left < 0) {
+        left = right = 0;
+    }
+    const Rect device = settings_.RectToDevice(left, 0, right, 0);
+    return std::max(0, device.Width());
+}
+
+CellTextLayout::Result CellTextLayout::Measure(DeviceContext& dc, const FontPtr& font,
+                                               const Cell& cell, int requiredWidth) const
+{
+    return Run(dc, font, cell, requiredWidth, nullptr);
+}
+
+CellTextLayout::Result CellTextLayout::Draw(DeviceContext& dc, const FontPtr& font, const Cell& cell,
+                                            int requiredWidth, const Rect& inner) const
+{
+    return Run(dc, font, cell, requiredWidth, &inner);
+}
+
+CellTextLayout::Result CellTextLayout::Run(DeviceContext& dc, const FontPtr& font, const Cell& cell,
+                                           int requiredWidth, const Rect* inner) const
+{
+    Result result;
+    result.requiredWidth = requiredWidth;
+    result.rowHeight = cell.rowHeight;
+    if (!font) {
+        return result;
+    }
+    const std::u32string text = DecodeUtf8(cell.text);
+    CharWidthTable widths;
+    {
+        ScopedFont selected(dc, font);
+        if (!widths.Load(dc, text)) {
+            return result;
+        }
+    }
+    result.laidOut = true;
+
+    const std::vector<std::u32string> lines =
+        BreakLines(text, AvailableWidth(cell), cell.wordbreak, widths);
+    const long long padding = static_cast<long long>(cell.border[0]) + cell.border[2];
+    for (const std::u32string& line : lines) {
+        const int lw = widths.Width(line);
+        result.lines.push_back(EncodeUtf8(line));
+        result.lineWidths.push_back(lw);
+        result.requiredWidth =
+            std::max(result.requiredWidth, Clamp(padding + settings_.ToLayoutX(lw)));
+    }
+
+    const long long total = static_cast<long long>(cell.fontSize) * static_cast<long long>(lines.size()) +
+                            cell.border[1] + cell.border[3];
+    result.rowHeight = std::max(result.rowHeight, Clamp(total));
+
+    if (inner) {
+        const Rect clip{inner->left - 1, inner->top - 1, inner->right + 1,
+                        inner->bottom + settings_.ToDeviceY(cell.border[3]) + 1};
+        ScopedClip clipped(dc, dc.LogicalToDevice(clip), /*intersect=*/true);
+        ScopedFont selected(dc, font);
+        const int advance = settings_.ToDeviceY(cell.fontSize);
+        const int space = inner->Width();
+        long long y = inner->top;
+        std::vector<int> xs;
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            const std::u32string& line = lines[n];
+            const int lw = result.lineWidths[n];
+            int offset = 0;
+            if (cell.fontStyle & 0x10) {
+                offset = (space - lw) / 2;
+            } else if (cell.fontStyle & 0x20) {
+                offset = space - lw;
+            }
+            if (!line.empty()) {
+                xs.clear();
+                long long x = static_cast<long long>(inner->left) + offset;
+                for (char32_t ch : line) {
+                    xs.push_back(Clamp(x));
+                    x += widths.Width(ch);
+                }
+                dc.PlaceChars(Clamp(y), line, xs);
+            }
+            y += advance;
+        }
+    }
+    return result;
+}
+
+} // namespace orvex

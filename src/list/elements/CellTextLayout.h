@@ -1,0 +1,132 @@
+#pragma once
+
+#include "DeviceContext.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace orvex {
+
+class HyphenationWords;
+class Papersettings;
+
+/// Advance widths of one font per code point, in device pixels. Code points
+/// below 256 sit in a table, the rest in a map; Load asks the device once
+/// for every code point of a text that is not known yet.
+class CharWidthTable {
+public:
+    /// Fetches the widths of the code points of `text` (and of "-", which
+    /// hyphenation adds) from the font selected in `dc`. False when the
+    /// device cannot give them.
+    bool Load(DeviceContext& dc, std::u32string_view text);
+    /// Sets one width by hand.
+    void Set(char32_t ch, int width);
+    /// The width of `ch`; 0 for a code point never loaded.
+    int Width(char32_t ch) const;
+    /// The sum of the widths of `text`.
+    int Width(std::u32string_view text) const;
+
+private:
+    bool Known(char32_t ch) const;
+
+    std::array<int, 256> low_{};
+    std::array<bool, 256> lowKnown_{};
+    std::unordered_map<char32_t, int> high_;
+};
+
+/// Lays out the text of one list cell: paragraphs at line breaks, word wrap
+/// after break characters when word break is on, hyphenation of a single
+/// over-long word from the word list, a hard break where nothing else helps;
+/// then measures the lines or draws them character by character at the
+/// positions the same widths give.
+///
+/// Character classes, on Unicode code points: alphanumeric are the ASCII
+/// letters and digits; word characters are those and every code point from
+/// 128 up; ( { [ " ) } ] . , ; : and the apostrophe are attached
+/// punctuation; every other code point below 128 is a break character, after
+/// which a line may be broken.
+class CellTextLayout {
+public:
+    /// What the layout reads of the column and the row. Lengths in layout
+    /// units.
+    struct Cell {
+        std::string_view text;        ///< UTF-8; "\r\n" or "\n" separate paragraphs
+        int fontSize = 500;           ///< em height, also the line advance
+        int fontStyle = 0;            ///< style word: 0x10 centred, 0x20 right
+        bool wordbreak = false;
+        std::array<std::int32_t, 4> border{100, 0, 100, 100}; ///< left, top, right, bottom
+        int columnWidth = 0;          ///< the header's width
+        int rowHeight = 0;            ///< the row's current height
+    };
+
+    struct Result {
+        /// False when the device could give no character widths: nothing was
+        /// measured or drawn and the other fields hold what was passed in.
+        bool laidOut = false;
+        /// The final lines (UTF-8) and their widths in device pixels.
+        std::vector<std::string> lines;
+        std::vector<int> lineWidths;
+        /// The required width passed in, raised to padding + each line's
+        /// width in layout units where that is larger.
+        int requiredWidth = 0;
+        /// The row height passed in, raised to fontSize x lines + top and
+        /// bottom padding where that is larger.
+        int rowHeight = 0;
+    };
+
+    /// `words` may be nullptr (no hyphenation); neither is owned.
+    CellTextLayout(const Papersettings& settings, const HyphenationWords* words)
+        : settings_(settings), words_(words)
+    {
+    }
+
+    /// Lays the cell out in `font` without drawing.
+    Result Measure(DeviceContext& dc, const FontPtr& font, const Cell& cell, int requiredWidth) const;
+
+    /// Lays the cell out and draws it into `inner` (the cell rectangle less
+    /// its padding, logical device pixels) with the device's text colour.
+    /// Output is clipped to `inner` widened by one pixel on every side and by
+    /// the bottom padding at the bottom, within any clip already in force,
+    /// which is put back afterwards.
+    Result Draw(DeviceContext& dc, const FontPtr& font, const Cell& cell, int requiredWidth,
+                const Rect& inner) const;
+
+    /// The width available to the lines, in device pixels: the column width
+    /// less the left and right padding, converted as a rectangle.
+    int AvailableWidth(const Cell& cell) const;
+
+    /// Breaks `text` into its final lines against `avail` device pixels.
+    /// Pure: works on the widths of `widths` only.
+    std::vector<std::u32string> BreakLines(std::u32string_view text, int avail, bool wordbreak,
+                                           const CharWidthTable& widths) const;
+
+    /// Hyphenates `word` (the first word of a line) from the word list so
+    /// that its pieces fit `avail`; every piece but the last ends in "-".
+    /// False when the word list holds no entry for the word's core.
+    bool Hyphenate(std::u32string_view word, int avail, const CharWidthTable& widths,
+                   std::vector<std::u32string>& pieces) const;
+
+    /// The first word of `line` as hyphenation sees it: everything up to and
+    /// including the first alphanumeric character, then alphanumerics, code
+    /// points from 128 up and " ) } ] . , ; : '. Empty without alphanumerics.
+    static std::u32string_view FirstWord(std::u32string_view line);
+
+    static bool IsAlphanumeric(char32_t c);
+    static bool IsWordChar(char32_t c);
+    static bool IsAttachedPunctuation(char32_t c);
+    static bool IsBreakChar(char32_t c);
+
+private:
+    Result Run(DeviceContext& dc, const FontPtr& font, const Cell& cell, int requiredWidth,
+               const Rect* inner) const;
+    bool HyphenationOn() const;
+
+    const Papersettings& settings_;
+    const HyphenationWords* words_;
+};
+
+} // namespace orvex

@@ -1,0 +1,262 @@
+#include "CellTextLayout.h"
+#include "HyphenationWords.h"
+#include "Papersettings.h"
+#include "TestDevice.h"
+
+#include <gtest/gtest.h>
+
+namespace orvex {
+namespace {
+
+using test::TestDevice;
+using Lines = std::vector<std::string>;
+
+// Scale 10 layout units per pixel and 10-pixel characters keep the numbers
+// readable: with the default padding of 100 on both sides a column of width
+// W offers (W - 200) / 10 pixels, and a font size of 500 advances 50 pixels.
+class CellTextLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        settings.SetScale(10.0, 10.0);
+        font = dc.MakeFont({"Arial", 50});
+        dc.ClearLog();
+        words.AddLine("Sil-ben-tren-nung");
+        words.AddLine("Da-tei-grö-ße");
+    }
+
+    static CellTextLayout::Cell CellFor(const char* text, int availPixels, bool wordbreak = true)
+    {
+        CellTextLayout::Cell cell;
+        cell.text = text;
+        cell.wordbreak = wordbreak;
+        cell.columnWidth = availPixels * 10 + 200;
+        cell.rowHeight = 500;
+        return cell;
+    }
+
+    TestDevice dc;
+    Papersettings settings;
+    FontPtr font;
+    HyphenationWords words;
+};
+
+TEST_F(CellTextLayoutTest, BreaksLinesAsWordWrapHyphenationAndHardBreaksSay)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        int avail;
+        bool wordbreak;
+        bool hyphenation;
+        Lines expected;
+    } cases[] = {
+        {"no word break keeps a long sentence whole", "alpha beta gamma delta", 50, false, true,
+         {"alpha beta gamma delta"}},
+        {"just too narrow for both words", "alpha beta", 90, true, false, {"alpha", "beta"}},
+        {"after the hyphen", "Haus-Tür", 70, true, false, {"Haus-", "Tür"}},
+        {"an overflowing hyphen stays on its line", "Haus-Tür", 45, true, false, {"Haus-", "Tür"}},
+        {"after a slash", "rot/grün", 50, true, false, {"rot/", "grün"}},
+        {"attached punctuation is no break point", "(a.b,c)", 30, true, false, {"(a.", "b,c", ")"}},
+        {"hyphenation keeps the comma and the text's case", "Silbentrennung, und mehr", 100, true, true,
+         {"Silben-", "trennung,", "und mehr"}},
+        {"hyphenation over several lines, bracket in front", "(Silbentrennung)", 80, true, true,
+         {"(Silben-", "tren-", "nung)"}},
+        {"hyphenation of a word with umlaut and sharp s", "Dateigröße,", 80, true, true,
+         {"Datei-", "größe,"}},
+        {"a first piece that does not fit breaks hard", "Silbentrennung", 30, true, true,
+         {"Sil", "ben", "tre", "nnu", "ng"}},
+        {"a word not in the list breaks hard", "Donaudampfschiff", 50, true, true,
+         {"Donau", "dampf", "schif", "f"}},
+        {"without the word list the word breaks hard", "Silbentrennung", 100, true, false,
+         {"Silbentren", "nung"}},
+        {"hard breaks at line breaks, middle line empty", "a\r\n\nb", 50, true, false, {"a", "", "b"}},
+        {"leading blanks of every line go", "   a\n   \n\t b", 50, true, false, {"a", "", "b"}},
+        {"wrapped lines lose their leading blanks", "alpha    beta", 70, true, false, {"alpha", "beta"}},
+        {"a first character wider than the cell drops the paragraph", "abc\nx", 5, true, true, {"", ""}},
+        {"overflowing trailing blanks add no empty line", "alpha bet ", 90, true, false, {"alpha bet"}},
+        {"empty text is one empty line", "", 50, true, false, {""}},
+    };
+    const HyphenationWords none;
+    for (const Case& c : cases) {
+        CellTextLayout layout(settings, c.hyphenation ? &words : &none);
+        const auto result = layout.Measure(dc, font, CellFor(c.text, c.avail, c.wordbreak), 0);
+        ASSERT_TRUE(result.laidOut) << c.name;
+        EXPECT_EQ(result.lines, c.expected) << c.name;
+    }
+}
+
+TEST_F(CellTextLayoutTest, RowHeightCountsEveryLineAndPaddingAndNeverShrinks)
+{
+    CellTextLayout layout(settings, &words);
+    struct Case {
+        const char* name;
+        const char* text;
+        int avail;
+        bool wordbreak;
+        int rowHeightBefore;
+        int expected;
+    } cases[] = {
+        // 500 per line + top padding 0 + bottom padding 100.
+        {"one line", "alpha beta gamma", 50, false, 500, 600},
+        {"three lines of a, empty, b", "a\n\nb", 50, true, 500, 1600},
+        {"two wrapped lines", "alpha beta", 90, true, 500, 1100},
+        {"a taller row keeps its height", "a", 50, true, 2000, 2000},
+    };
+    for (const Case& c : cases) {
+        auto cell = CellFor(c.text, c.avail, c.wordbreak);
+        cell.rowHeight = c.rowHeightBefore;
+        EXPECT_EQ(layout.Measure(dc, font, cell, 0).rowHeight, c.expected) << c.name;
+    }
+}
+
+TEST_F(CellTextLayoutTest, RequiredWidthIsPaddingPlusTheWidestLineAndOnlyRises)
+{
+    CellTextLayout layout(settings, &words);
+    // Lines "alpha" (50 px) and "beta" (40 px): 100 + 100 + 500.
+    EXPECT_EQ(layout.Measure(dc, font, CellFor("alpha beta", 90), 0).requiredWidth, 700);
+    EXPECT_EQ(layout.Measure(dc, font, CellFor("alpha beta", 90), 900).requiredWidth, 900);
+    // Without word break the whole line counts, wider than the column.
+    EXPECT_EQ(layout.Measure(dc, font, CellFor("alpha beta", 90, false), 0).requiredWidth, 1200);
+    // An empty cell still needs its padding.
+    EXPECT_EQ(layout.Measure(dc, font, CellFor("", 90), 0).requiredWidth, 200);
+}
+
+TEST_F(CellTextLayoutTest, DrawPlacesEveryCharacterAtTheWidthsThatBrokeTheLines)
+{
+    dc.SetCharWidth(U'l', 4);
+    dc.SetTextColor(MakeColor(0, 0, 255));
+    CellTextLayout layout(settings, &words);
+    const Rect inner{100, 200, 190, 400};
+    const auto result = layout.Draw(dc, font, CellFor("alpha beta", 90), 0, inner);
+    ASSERT_EQ(result.lines, (Lines{"alpha", "beta"}));
+
+    const auto glyphs = dc.Glyphs();
+    ASSERT_EQ(glyphs.size(), 9u);
+    // "alpha": a at 100, l (4 px) at 110, p at 114, h at 124, a at 134.
+    const int xs[] = {100, 110, 114, 124, 134, 100, 110, 120, 130};
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        EXPECT_EQ(glyphs[i].x, xs[i]) << i;
+        EXPECT_EQ(glyphs[i].y, i < 5 ? 200 : 250) << "the line advance is the font size, 500 / 10";
+        EXPECT_EQ(glyphs[i].font, font->Spec());
+        EXPECT_EQ(glyphs[i].color, MakeColor(0, 0, 255));
+    }
+    EXPECT_EQ(dc.SelectedFont(), nullptr) << "the previous font is back";
+}
+
+TEST_F(CellTextLayoutTest, AlignmentOffsetsEachLineWithinTheCell)
+{
+    dc.SetCharWidth(U'i', 5);
+    struct Case {
+        const char* name;
+        const char* text;
+        int style;
+        bool wordbreak;
+        std::vector<int> firstX; // first character of each line
+    } cases[] = {
+        {"left", "alpha beta", 0x00, true, {100, 100}},
+        {"centred: (90 - 50) / 2 and (90 - 40) / 2", "alpha beta", 0x10, true, {120, 125}},
+        {"right", "alpha beta", 0x20, true, {140, 150}},
+        {"centre wins over right", "alpha beta", 0x30, true, {120, 125}},
+        {"right-aligned and too wide starts left of the cell", "alphabetagamma", 0x20, false, {50}},
+        // (90 - 145) / 2 = -27.5, truncated toward zero.
+        {"centred and too wide truncates toward zero", "alphabetagammai", 0x10, false, {73}},
+    };
+    CellTextLayout layout(settings, &words);
+    for (const Case& c : cases) {
+        dc.ClearLog();
+        auto cell = CellFor(c.text, 90, c.wordbreak);
+        cell.fontStyle = c.style;
+        layout.Draw(dc, font, cell, 0, {100, 200, 190, 400});
+        const auto runs = dc.CallsOf(TestDevice::Op::PlaceChars);
+        ASSERT_EQ(runs.size(), c.firstX.size()) << c.name;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].positions.front(), c.firstX[i]) << c.name;
+        }
+    }
+}
+
+TEST_F(CellTextLayoutTest, DrawClipsToTheCellWithinTheClipInForceAndRestoresIt)
+{
+    CellTextLayout layout(settings, &words);
+    dc.SetWindowOrigin({-5, -7});
+    auto cell = CellFor("alphabetagamma", 90, false);
+    cell.fontStyle = 0x20;
+
+    // No clip before: one pixel around the inner rectangle, the bottom
+    // padding (100 / 10) below it, moved into device coordinates.
+    layout.Draw(dc, font, cell, 0, {100, 200, 190, 400});
+    const Rect expected{99 + 5, 199 + 7, 191 + 5, 400 + 10 + 1 + 7};
+    for (const auto& g : dc.Glyphs()) {
+        ASSERT_TRUE(g.clip.has_value());
+        EXPECT_EQ(*g.clip, expected);
+    }
+    EXPECT_FALSE(dc.ClipRect().has_value());
+
+    // Inside a page's list clip the cell clip is cut to it and the list clip
+    // comes back afterwards.
+    dc.ClearLog();
+    const Rect list{0, 0, 150, 1000};
+    dc.SetClipRect(list);
+    layout.Draw(dc, font, cell, 0, {100, 200, 190, 400});
+    EXPECT_EQ(*dc.Glyphs().front().clip, (Rect{104, 206, 150, 418}));
+    EXPECT_EQ(dc.ClipRect(), list);
+}
+
+TEST_F(CellTextLayoutTest, WithoutWidthsOrFontNothingIsMeasuredOrDrawn)
+{
+    CellTextLayout layout(settings, &words);
+    dc.SetCharWidthsFail(true);
+    auto cell = CellFor("a\nb\nc", 90);
+    cell.rowHeight = 321;
+    const auto failed = layout.Draw(dc, font, cell, 77, {0, 0, 90, 100});
+    EXPECT_FALSE(failed.laidOut);
+    EXPECT_EQ(failed.rowHeight, 321);
+    EXPECT_EQ(failed.requiredWidth, 77);
+    EXPECT_EQ(dc.Count(TestDevice::Op::PlaceChars), 0);
+    EXPECT_EQ(dc.Count(TestDevice::Op::SetClipRect), 0);
+
+    dc.SetCharWidthsFail(false);
+    EXPECT_FALSE(layout.Measure(dc, nullptr, cell, 0).laidOut);
+}
+
+TEST_F(CellTextLayoutTest, WidthsAreFetchedOnceForAllCodePointsOfTheText)
+{
+    CellTextLayout layout(settings, &words);
+    layout.Measure(dc, font, CellFor("Grüße, Grüße", 40), 0);
+    const auto queries = dc.CallsOf(TestDevice::Op::GetCharWidths);
+    ASSERT_EQ(queries.size(), 1u);
+    EXPECT_EQ(queries[0].text, "-Grüße, ") << "each code point once, the hyphen for hyphenation";
+    EXPECT_EQ(queries[0].font, font->Spec());
+}
+
+TEST(CellTextLayoutClassesTest, CharacterClassesAndTheFirstWord)
+{
+    for (char32_t c : std::u32string(U" \t-/+&!?*=<>_#%~")) {
+        EXPECT_TRUE(CellTextLayout::IsBreakChar(c)) << static_cast<int>(c);
+    }
+    for (char32_t c : std::u32string(U"aZ09({[\")}].,;:'äßé€")) {
+        EXPECT_FALSE(CellTextLayout::IsBreakChar(c)) << static_cast<int>(c);
+    }
+    EXPECT_TRUE(CellTextLayout::IsWordChar(U'ß'));
+    EXPECT_TRUE(CellTextLayout::IsWordChar(U'\u0142')) << "every code point from 128 up";
+    EXPECT_FALSE(CellTextLayout::IsAlphanumeric(U'ä'));
+
+    struct Case {
+        std::u32string line;
+        std::u32string word;
+    } cases[] = {
+        {U"Silbentrennung, und", U"Silbentrennung,"},
+        {U"(Wort) weiter", U"(Wort)"},
+        {U"\"Zitat\".", U"\"Zitat\"."},
+        {U"ääb-c", U"ääb"},            // up to the first alphanumeric, then word characters
+        {U"Maß(x)", U"Maß"},           // an opening bracket ends the word
+        {U"--- ...", U""},              // no alphanumeric: no word
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CellTextLayout::FirstWord(c.line), c.word);
+    }
+}
+
+} // namespace
+} // namespace orvex
