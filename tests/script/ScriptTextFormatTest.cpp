@@ -218,10 +218,11 @@ TEST(ScriptTextFormat, SyntaxErrorsEndTheReadWithResultOneAndKeepWhatWasRead)
         RecordingNotifier notifier;
         ScriptSaveObject root;
         EXPECT_EQ(root.LoadText(c.text), 1);
-        if (c.keptTree.ends_with('*'))
+        if (c.keptTree.ends_with('*')) {
             EXPECT_TRUE(Describe(root).starts_with(c.keptTree.substr(0, c.keptTree.size() - 1)));
-        else
+        } else {
             EXPECT_EQ(Describe(root), c.keptTree);
+        }
         if (c.trace.empty()) {
             EXPECT_TRUE(notifier.traces.empty());
         } else {
