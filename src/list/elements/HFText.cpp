@@ -1,5 +1,7 @@
 #include "HFText.h"
 
+#include "FontCache.h"
+
 #include "Papersettings.h"
 #include "ScriptSaveObject.h"
 
@@ -68,29 +70,21 @@ int HFText::Draw(DeviceContext& dc, const Papersettings& settings, const Rect& b
     return 0;
 }
 
-namespace {
-
-FontPtr ElementFont(DeviceContext& dc, const std::string& face, int size, int style,
-                    const Papersettings& settings)
+FontCache& HFText::ElementFonts()
 {
-    FontSpec spec;
-    spec.face = face;
-    spec.height = settings.ToDeviceY(size);
-    spec.weight = (style & HFText::kStyleBold) ? kFontWeightBold : kFontWeightNormal;
-    spec.italic = (style & HFText::kStyleItalic) != 0;
-    spec.underline = (style & HFText::kStyleUnderline) != 0;
-    spec.strikeOut = (style & HFText::kStyleStrikeOut) != 0;
-    return dc.MakeFont(spec);
+    // One cache for every text-drawing element of every layout: elements
+    // are drawn one after the other on the user-interface thread, and the
+    // fonts it holds are descriptions any device can select.
+    static FontCache cache;
+    return cache;
 }
-
-} // namespace
 
 void HFText::DrawText(DeviceContext& dc, const Papersettings& settings, const Rect& band) const
 {
     if (HiddenOn(dc))
         return;
     ScopedTextStyle style(dc, GetFgColor(), BackgroundMode::Transparent);
-    FontPtr font = ElementFont(dc, fontName_, fontSize_, fontStyle_, settings);
+    FontPtr font = ElementFonts().GetFont(dc, fontName_, fontSize_, fontStyle_, settings);
     if (!font)
         return;
 

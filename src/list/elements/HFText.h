@@ -6,6 +6,8 @@
 
 namespace orvex {
 
+class FontCache;
+
 /// A block of text in the page header or footer, drawn with word wrap into
 /// the element rectangle shrunk by its border, left-aligned, centred (style
 /// bit 0x10) or right-aligned (0x20). A value sent by name replaces the text.
@@ -36,6 +38,9 @@ public:
     int LoadAttribute(const ScriptSaveAttribute& attribute, const ScriptSaveObject& owner) override;
     /// "Font", "Text", "Fontsize", "Fontstyle", then the common block.
     void SaveAttributes(ScriptSaveObject& node) const override;
+
+    /// The font cache shared by every element that draws text.
+    static FontCache& ElementFonts();
 
 protected:
     /// Draws `text_` with the element's font, colour and alignment, without

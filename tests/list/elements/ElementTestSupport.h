@@ -1,0 +1,49 @@
+#pragma once
+
+#include "DeviceContext.h"
+#include "ScriptSaveObject.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orvex {
+
+inline void PrintTo(const Rect& r, std::ostream* os)
+{
+    *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
+}
+inline void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+
+namespace test {
+
+/// The node a script text describes (its root), as a layout file holds it.
+inline std::unique_ptr<ScriptSaveObject> ParseNode(const std::string& text)
+{
+    auto node = std::make_unique<ScriptSaveObject>();
+    EXPECT_EQ(node->LoadText(text), 0) << text;
+    return node;
+}
+
+/// A node `keyword[version]` holding the given attribute lines.
+inline std::unique_ptr<ScriptSaveObject> ElementNode(const std::string& keyword, const std::string& version,
+                                                     const std::string& attributes)
+{
+    return ParseNode(keyword + "[" + version + "]\n{\n" + attributes + "}\n");
+}
+
+/// Names and values of a node's attributes, in order.
+inline std::vector<std::pair<std::string, std::vector<std::string>>> AttributesOf(const ScriptSaveObject& node)
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> out;
+    for (int i = 0; i < node.GetAttributeCount(); ++i)
+        out.emplace_back(node.GetAttribute(i).GetName(), node.GetAttribute(i).Values());
+    return out;
+}
+
+} // namespace test
+} // namespace orvex
