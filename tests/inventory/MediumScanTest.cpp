@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 
 using namespace orvex;
@@ -54,6 +55,10 @@ VolumeInfo VolumeAt(const std::string& mountPoint, std::string label)
     return info;
 }
 
+// The test folder as the scan sees it, with any symbolic link in the
+// temporary directory's own path resolved.
+std::string Real(const std::string& path) { return std::filesystem::canonical(path).string(); }
+
 std::vector<std::string> RowPaths(const MediumScanResult& result)
 {
     std::vector<std::string> paths;
@@ -66,8 +71,9 @@ std::vector<std::string> RowPaths(const MediumScanResult& result)
 
 TEST(MediumScan, RowsOfARealTree)
 {
-    TempDir dir;
-    FixtureTree tree(dir.Path());
+    TempDir temp;
+    const std::string root = Real(temp.Path());
+    FixtureTree tree(root);
     tree.File("Daten/a.txt", 1536);
     tree.File("Daten/B.txt", 0);
     tree.File("Daten/Sub/c.txt", 1023);
@@ -79,11 +85,11 @@ TEST(MediumScan, RowsOfARealTree)
     tree.File("Daten/alt\xE4.txt", 10); // a name written with the Windows code page
     tree.Folder("Daten/Leer");
 
-    FixedVolumeQuery volumes(VolumeAt(dir.Path(), "STICK"));
-    const MediumScanResult result = MediumScan(PosixDirectoryLister::Instance(), volumes).Scan(dir.Path());
+    FixedVolumeQuery volumes(VolumeAt(root, "STICK"));
+    const MediumScanResult result = MediumScan(PosixDirectoryLister::Instance(), volumes).Scan(root);
     ASSERT_TRUE(result.opened);
     EXPECT_EQ(result.volumeName, "STICK");
-    EXPECT_EQ(result.mountPoint, dir.Path());
+    EXPECT_EQ(result.mountPoint, root);
     EXPECT_TRUE(result.unreadableFolders.empty());
 
     struct Expected {
@@ -120,8 +126,9 @@ TEST(MediumScan, RowsOfARealTree)
 
 TEST(MediumScan, SparseFilesOfLargeSizes)
 {
-    TempDir dir;
-    FixtureTree tree(dir.Path());
+    TempDir temp;
+    const std::string root = Real(temp.Path());
+    FixtureTree tree(root);
     struct Case {
         const char* name;
         std::uint64_t size;
@@ -135,8 +142,8 @@ TEST(MediumScan, SparseFilesOfLargeSizes)
     };
     for (const Case& c : cases)
         tree.File(c.name, c.size);
-    FixedVolumeQuery volumes(VolumeAt(dir.Path(), ""));
-    const MediumScanResult result = MediumScan(PosixDirectoryLister::Instance(), volumes).Scan(dir.Path());
+    FixedVolumeQuery volumes(VolumeAt(root, ""));
+    const MediumScanResult result = MediumScan(PosixDirectoryLister::Instance(), volumes).Scan(root);
     ASSERT_EQ(result.rows.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(result.rows[i].sizeText, cases[i].text) << cases[i].size;
@@ -145,58 +152,61 @@ TEST(MediumScan, SparseFilesOfLargeSizes)
 
 TEST(MediumScan, PathsBelowTheMountPoint)
 {
-    TempDir dir;
-    FixtureTree tree(dir.Path());
+    TempDir temp;
+    const std::string root = Real(temp.Path());
+    FixtureTree tree(root);
     tree.File("Daten/B.txt");
     tree.File("Daten/Sub/c.txt");
     tree.File("Daten/a.txt");
     tree.File("Anderes/x.txt");
     const std::vector<std::string> daten{"/Daten/B.txt", "/Daten/Sub/c.txt", "/Daten/a.txt"};
 
-    FixedVolumeQuery volumes(VolumeAt(dir.Path(), "L"));
+    FixedVolumeQuery volumes(VolumeAt(root, "L"));
     const MediumScan scan(PosixDirectoryLister::Instance(), volumes);
     // The drive root gives paths from its top, a folder keeps its own name
     // in front, and a trailing "/" or a link to the folder changes nothing.
-    EXPECT_EQ(RowPaths(scan.Scan(dir.Path())),
+    EXPECT_EQ(RowPaths(scan.Scan(root)),
               (std::vector<std::string>{"/Anderes/x.txt", "/Daten/B.txt", "/Daten/Sub/c.txt", "/Daten/a.txt"}));
-    EXPECT_EQ(RowPaths(scan.Scan(dir.Path() + "/Daten")), daten);
-    EXPECT_EQ(RowPaths(scan.Scan(dir.Path() + "/Daten/")), daten);
+    EXPECT_EQ(RowPaths(scan.Scan(root + "/Daten")), daten);
+    EXPECT_EQ(RowPaths(scan.Scan(root + "/Daten/")), daten);
     tree.Link("verweis", "Daten");
-    EXPECT_EQ(RowPaths(scan.Scan(dir.Path() + "/verweis")), daten);
-    EXPECT_EQ(volumes.asked.back(), dir.Path() + "/Daten");
+    EXPECT_EQ(RowPaths(scan.Scan(root + "/verweis")), daten);
+    EXPECT_EQ(volumes.asked.back(), root + "/Daten");
 
     // Without a known mount the whole path is shown.
     FixedVolumeQuery none(VolumeInfo{}, false);
-    const MediumScanResult unmounted = MediumScan(PosixDirectoryLister::Instance(), none).Scan(dir.Path() + "/Anderes");
-    EXPECT_EQ(RowPaths(unmounted), (std::vector<std::string>{dir.Path() + "/Anderes/x.txt"}));
+    const MediumScanResult unmounted = MediumScan(PosixDirectoryLister::Instance(), none).Scan(root + "/Anderes");
+    EXPECT_EQ(RowPaths(unmounted), (std::vector<std::string>{root + "/Anderes/x.txt"}));
     EXPECT_EQ(unmounted.volumeName, "<unbekannt>");
 }
 
 TEST(MediumScan, LinkLoopIsListedNotFollowed)
 {
-    TempDir dir;
-    FixtureTree tree(dir.Path());
+    TempDir temp;
+    const std::string root = Real(temp.Path());
+    FixtureTree tree(root);
     tree.File("Daten/x.txt");
     tree.Link("Daten/Sub/zurueck", "../..");
-    FixedVolumeQuery volumes(VolumeAt(dir.Path(), "L"));
-    const MediumScanResult result = MediumScan(PosixDirectoryLister::Instance(), volumes).Scan(dir.Path());
+    FixedVolumeQuery volumes(VolumeAt(root, "L"));
+    const MediumScanResult result = MediumScan(PosixDirectoryLister::Instance(), volumes).Scan(root);
     EXPECT_EQ(RowPaths(result), (std::vector<std::string>{"/Daten/Sub/zurueck", "/Daten/x.txt"}));
     EXPECT_EQ(result.rows[0].sizeText, "5 Byte");
 }
 
 TEST(MediumScan, UnreadableFoldersAreNamed)
 {
-    TempDir dir;
-    FixtureTree tree(dir.Path());
+    TempDir temp;
+    const std::string root = Real(temp.Path());
+    FixtureTree tree(root);
     tree.File("Daten/a.txt");
     tree.File("Daten/Geschlossen/geheim.txt");
     tree.File("Daten/Zu\xE4/b.txt");
     RefusingDirectoryLister lister(PosixDirectoryLister::Instance());
-    lister.Refuse(dir.Path() + "/Daten/Geschlossen", EACCES);
-    lister.Refuse(dir.Path() + "/Daten/Zu\xE4", EIO);
+    lister.Refuse(root + "/Daten/Geschlossen", EACCES);
+    lister.Refuse(root + "/Daten/Zu\xE4", EIO);
 
-    FixedVolumeQuery volumes(VolumeAt(dir.Path(), "L"));
-    const MediumScanResult result = MediumScan(lister, volumes).Scan(dir.Path() + "/Daten");
+    FixedVolumeQuery volumes(VolumeAt(root, "L"));
+    const MediumScanResult result = MediumScan(lister, volumes).Scan(root + "/Daten");
     EXPECT_EQ(RowPaths(result), (std::vector<std::string>{"/Daten/a.txt"}));
     ASSERT_EQ(result.unreadableFolders.size(), 2u);
     const std::string message = MediumScan::UnreadableFoldersMessage(result);
@@ -226,13 +236,14 @@ TEST(MediumScan, ChoicesThatAreNoFolder)
     }
     EXPECT_TRUE(volumes.asked.empty());
 
-    TempDir dir;
-    const MediumScanResult missing = scan.Scan(dir.Path() + "/fehlt");
+    TempDir temp;
+    const std::string root = Real(temp.Path());
+    const MediumScanResult missing = scan.Scan(root + "/fehlt");
     EXPECT_TRUE(missing.opened);
     EXPECT_TRUE(missing.rows.empty());
-    EXPECT_EQ(missing.unreadableFolders, (std::vector<UnreadableFolder>{{dir.Path() + "/fehlt", ENOENT}}));
+    EXPECT_EQ(missing.unreadableFolders, (std::vector<UnreadableFolder>{{root + "/fehlt", ENOENT}}));
 
-    const MediumScanResult empty = scan.Scan(dir.Path());
+    const MediumScanResult empty = scan.Scan(root);
     EXPECT_TRUE(empty.opened);
     EXPECT_TRUE(empty.rows.empty());
     EXPECT_TRUE(empty.unreadableFolders.empty());
@@ -242,9 +253,9 @@ TEST(MediumScan, ChoicesThatAreNoFolder)
 TEST(MediumScan, CreationDateInLocalTime)
 {
     CentralEuropeanTime zone;
-    TempDir dir;
+    TempDir temp;
     MemoryDirectoryLister lister;
-    const std::string root = dir.Path();
+    const std::string root = Real(temp.Path());
     lister.AddFile(root + "/a", 0, 1173052800);  // 2007-03-05 00:00 UTC
     lister.AddFile(root + "/b", 0, 1173051000);  // 2007-03-04 23:30 UTC, already the 5th in Berlin
     lister.AddFile(root + "/c", 0, -2208988801); // before 1900: time value 0
