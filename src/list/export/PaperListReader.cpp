@@ -1,0 +1,21 @@
+#include "PaperListReader.h"
+
+#include "ExcelExport.h"
+#include "PaperList.h"
+
+namespace orvex {
+
+int PaperListReader::GetRowCount() const { return list_.GetRowCount(); }
+
+int PaperListReader::GetColumnCount() const { return list_.GetColumnCount(); }
+
+int PaperListReader::GetColumnAtPosition(int position) const { return list_.GetColumnAtPosition(position); }
+
+std::string PaperListReader::GetCellText(int column, int row) const { return list_.GetCellText(column, row); }
+
+int ExportExcel(const PaperList& list, const std::string& path, const std::string& tableName)
+{
+    return ExcelExport::Export(PaperListReader(list), path, tableName);
+}
+
+} // namespace orvex

@@ -1,0 +1,116 @@
+#include "MaterialExport.h"
+
+#include "RecordingNotifier.h"
+#include "SafeFileWriter.h"
+#include "ScriptSaveObject.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace orvex {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+InventoryRow Row(std::string path, std::string name, std::string type, std::string size, std::string date,
+                 std::string level = {}, std::string remark = {})
+{
+    InventoryRow row;
+    row.path = std::move(path);
+    row.name = std::move(name);
+    row.fileType = std::move(type);
+    row.sizeText = std::move(size);
+    row.dateText = std::move(date);
+    row.classification = std::move(level);
+    row.remark = std::move(remark);
+    return row;
+}
+
+TEST(MaterialExport, WritesTheFileLinesBeforeTheHeader)
+{
+    const std::vector<InventoryRow> rows = {
+        Row("/Daten/Bericht.doc", "Bericht", ".doc", "1.50 KB", "05.03.2007", "VS-NfD", "geprüft"),
+        Row("/LIESMICH", "LIESMICH", "", "12 Byte", "01.01.1970"),
+    };
+    test::TempDir dir;
+    const std::string path = dir.File("inventar.ome");
+    ASSERT_EQ(MaterialExport::Write(path, "MEDIUM_01", rows), 0);
+    EXPECT_EQ(test::ReadFile(path), "ExportDVInhalt[1.0]\r\n"
+                                    "{\r\n"
+                                    "  FILE(.doc,VS-NfD,/Daten/Bericht.doc,1.50\\_KB,05.03.2007,Bericht,geprüft);\r\n"
+                                    "  FILE(,,/LIESMICH,12\\_Byte,01.01.1970,LIESMICH,);\r\n"
+                                    "  HEADER[1.0]\r\n"
+                                    "  {\r\n"
+                                    "    VOLUMENAME(MEDIUM_01);\r\n"
+                                    "    CREATOR();\r\n"
+                                    "    BOOKNO();\r\n"
+                                    "    COPYNO();\r\n"
+                                    "    REMARKS();\r\n"
+                                    "  }\r\n"
+                                    "}\r\n");
+}
+
+TEST(MaterialExport, AnEmptyInventoryGivesTheHeaderOnly)
+{
+    const auto root = MaterialExport::Build("<unbekannt>", {});
+    EXPECT_EQ(root->GetAttributeCount(), 0);
+    ASSERT_EQ(root->GetObjectCount(), 1);
+    EXPECT_EQ(root->GetObject(0).GetKeyword(), "HEADER");
+    EXPECT_EQ(root->GetObject(0).GetAttribute(0).Values(), Texts{"<unbekannt>"});
+}
+
+TEST(MaterialExport, SpecialCharactersSurviveAWriteAndARead)
+{
+    // Rows in scan order, not in any order a dialog sorted them in.
+    const std::vector<InventoryRow> rows = {
+        Row("/B/z (1), [a] {b}.txt", "z (1), [a] {b}", ".txt", "0 Byte", "01.02.2003", "Geheim",
+            "erste Zeile\r\nzweite Zeile\r\ndritte; mit \"Zitat\" und \\n"),
+        Row("/A/a.txt", "a", ".txt", "1.00 MB", "01.02.2003", "NATO-Restricted", "O'Neil"),
+    };
+    test::TempDir dir;
+    const std::string path = dir.File("x.ome");
+    ASSERT_EQ(MaterialExport::Write(path, "Label mit Blank", rows), 0);
+
+    ScriptSaveObject read;
+    ASSERT_EQ(read.Load(path), 0);
+    EXPECT_TRUE(read.IsKeyword("ExportDVInhalt"));
+    ASSERT_EQ(read.GetAttributeCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const InventoryRow& row = rows[i];
+        EXPECT_TRUE(read.GetAttribute(i).IsName("FILE"));
+        EXPECT_EQ(read.GetAttribute(i).Values(), (Texts{row.fileType, row.classification, row.path, row.sizeText,
+                                                        row.dateText, row.name, row.remark}))
+            << "row " << i;
+    }
+    ASSERT_EQ(read.GetObjectCount(), 1);
+    EXPECT_EQ(read.GetObject(0).GetAttribute(0).Values(), Texts{"Label mit Blank"});
+    // The remark of three lines is one value on one line of the file.
+    EXPECT_NE(test::ReadFile(path).find("erste\\_Zeile\\nzweite\\_Zeile\\ndritte;"), std::string::npos);
+}
+
+TEST(MaterialExport, AFailedWriteIsReportedAndKeepsTheOldFile)
+{
+    test::TempDir dir;
+    const std::string path = dir.Write("inventar.ome", "alter Inhalt");
+    const std::vector<InventoryRow> rows(100, Row("/a.txt", "a", ".txt", "1 Byte", "01.01.2000"));
+    {
+        test::RecordingNotifier notifier;
+        SafeFileWriter::SimulateDiskFullAfter(200);
+        EXPECT_EQ(MaterialExport::Write(path, "M", rows), -1);
+        SafeFileWriter::SimulateDiskFullAfter(std::nullopt);
+        ASSERT_EQ(notifier.messages.size(), 1u);
+        EXPECT_NE(notifier.messages[0].find(path), std::string::npos);
+        EXPECT_EQ(test::ReadFile(path), "alter Inhalt");
+    }
+    {
+        test::RecordingNotifier notifier;
+        EXPECT_EQ(MaterialExport::Write(dir.File("fehlt/inventar.ome"), "M", rows), -1);
+        EXPECT_EQ(notifier.messages.size(), 1u);
+    }
+}
+
+} // namespace
+} // namespace orvex
