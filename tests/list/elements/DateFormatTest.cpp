@@ -92,10 +92,18 @@ TEST(DateFormatTest, NamesAreCutByCharactersNotBytes)
 
 TEST(DateFormatTest, CurrentTimeVariantUsesTheClock)
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    EXPECT_EQ(ExpandDateFormat("%Y"), std::to_string(local.tm_year + 1900));
+    // Read the clock on both sides, so a change of year in between cannot
+    // make the test fail.
+    auto year = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        return std::to_string(local.tm_year + 1900);
+    };
+    const std::string before = year();
+    const std::string expanded = ExpandDateFormat("%Y");
+    const std::string after = year();
+    EXPECT_TRUE(expanded == before || expanded == after) << expanded;
 }
 
 } // namespace
