@@ -137,7 +137,7 @@ std::string MediumScan::UnreadableFoldersMessage(const MediumScanResult& result)
     constexpr std::size_t Named = 5;
     std::string text = count == 1 ? "Ein Ordner konnte nicht gelesen werden"
                                   : std::to_string(count) + " Ordner konnten nicht gelesen werden";
-    text += "; die Dateien darin fehlen im Verzeichnis:";
+    text += "; ihre Dateien fehlen ganz oder teilweise im Verzeichnis:";
     for (std::size_t i = 0; i < count && i < Named; ++i) {
         const UnreadableFolder& folder = result.unreadableFolders[i];
         text += "\n" + folder.path + " (" + ErrorText(folder.error) + ")";

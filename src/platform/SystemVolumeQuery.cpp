@@ -50,26 +50,6 @@ int HexValue(char c)
     return -1;
 }
 
-// The label in the superblock of `device`. Needs read access to the device,
-// so it is the fallback behind udev's links.
-std::string ProbeLabel(const std::string& device)
-{
-    blkid_probe probe = blkid_new_probe_from_filename(device.c_str());
-    if (!probe)
-        return {};
-    std::string label;
-    blkid_probe_enable_superblocks(probe, 1);
-    blkid_probe_set_superblocks_flags(probe, BLKID_SUBLKS_LABEL);
-    if (blkid_do_safeprobe(probe) == 0) {
-        const char* value = nullptr;
-        std::size_t length = 0;
-        if (blkid_probe_lookup_value(probe, "LABEL", &value, &length) == 0 && value)
-            label.assign(value, length > 0 && value[length - 1] == '\0' ? length - 1 : length);
-    }
-    blkid_free_probe(probe);
-    return label;
-}
-
 } // namespace
 
 std::string SystemVolumeQuery::UnescapeLabel(const std::string& name)
@@ -85,6 +65,26 @@ std::string SystemVolumeQuery::UnescapeLabel(const std::string& name)
         }
     }
     return out;
+}
+
+// Reading the superblock needs read access to the device, so this is the
+// fallback behind udev's links.
+std::string SystemVolumeQuery::ProbeLabel(const std::string& device)
+{
+    blkid_probe probe = blkid_new_probe_from_filename(device.c_str());
+    if (!probe)
+        return {};
+    std::string label;
+    blkid_probe_enable_superblocks(probe, 1);
+    blkid_probe_set_superblocks_flags(probe, BLKID_SUBLKS_LABEL);
+    if (blkid_do_safeprobe(probe) == 0) {
+        const char* value = nullptr;
+        std::size_t length = 0;
+        if (blkid_probe_lookup_value(probe, "LABEL", &value, &length) == 0 && value)
+            label.assign(value, length > 0 && value[length - 1] == '\0' ? length - 1 : length);
+    }
+    blkid_free_probe(probe);
+    return label;
 }
 
 DriveKind SystemVolumeQuery::KindOf(const std::string& fileSystem, const std::string& sysDevice)

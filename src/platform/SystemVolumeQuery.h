@@ -29,6 +29,10 @@ public:
     /// /sys/dev/block/8:17); empty when there is no block device.
     static DriveKind KindOf(const std::string& fileSystem, const std::string& sysDevice);
 
+    /// The label in the file system superblock of `device` (a block device
+    /// or an image file); empty when it has none or cannot be read.
+    static std::string ProbeLabel(const std::string& device);
+
     /// Resolves udev's \xNN escapes in a /dev/disk/by-label name.
     static std::string UnescapeLabel(const std::string& name);
 

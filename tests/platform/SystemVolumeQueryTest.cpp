@@ -100,3 +100,24 @@ TEST(SystemVolumeQuery, UnescapesUdevLabels)
     EXPECT_EQ(SystemVolumeQuery::UnescapeLabel("MEIN\\x20STICK"), "MEIN STICK");
     EXPECT_EQ(SystemVolumeQuery::UnescapeLabel("A\\x2fB\\xZZ"), "A/B\\xZZ");
 }
+
+TEST(SystemVolumeQuery, ReadsTheLabelFromTheSuperblock)
+{
+    // The few fields of an ext2 superblock that identify it, in an image file.
+    std::string image(65536, '\0');
+    const auto put32 = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            image[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    constexpr std::size_t Super = 1024;
+    put32(Super + 0, 16);  // inodes
+    put32(Super + 4, 64);  // blocks of 1 KiB
+    image[Super + 56] = '\x53';
+    image[Super + 57] = '\xEF'; // magic 0xEF53
+    put32(Super + 76, 1);  // revision
+    image.replace(Super + 120, 11, "MEDIUM 2007");
+    TempDir dir;
+    EXPECT_EQ(SystemVolumeQuery::ProbeLabel(dir.Write("ext2.img", image)), "MEDIUM 2007");
+    EXPECT_EQ(SystemVolumeQuery::ProbeLabel(dir.Write("leer.img", std::string(65536, '\0'))), "");
+    EXPECT_EQ(SystemVolumeQuery::ProbeLabel(dir.File("fehlt.img")), "");
+}
