@@ -197,8 +197,8 @@ public:
     /// Draws each code point of `text` on its own with the top-left corner of
     /// its character cell at (xPositions[i], y). Both have the same length.
     virtual void PlaceChars(int y, std::u32string_view text, std::span<const int> xPositions) = 0;
-    /// Draws UTF-8 `text` into `rect` as the flags say, clipped to nothing
-    /// but the context's own clip; returns the height of the text drawn.
+    /// Draws UTF-8 `text` into `rect` as the flags say, clipped to `rect`
+    /// (within the context's own clip); returns the height of the text.
     virtual int DrawFormattedText(std::string_view text, const Rect& rect, unsigned flags) = 0;
     /// Computes the rectangle the same call would fill without drawing: left
     /// and top as given, right = left + width of the widest line, bottom =

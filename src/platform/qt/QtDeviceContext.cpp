@@ -1,0 +1,329 @@
+#include "QtDeviceContext.h"
+
+#include "QtImageDecoder.h"
+
+#include <QImage>
+#include <QPen>
+#include <QPolygon>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace orvex {
+
+namespace {
+
+QColor ToQColor(Color c)
+{
+    return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c));
+}
+
+QString ToQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString CodePointString(char32_t cp)
+{
+    return QString::fromUcs4(&cp, 1);
+}
+
+int QtTextFlags(unsigned flags)
+{
+    int qt = Qt::AlignTop;
+    if (flags & kTextCenter) {
+        qt |= Qt::AlignHCenter;
+    } else if (flags & kTextRight) {
+        qt |= Qt::AlignRight;
+    } else {
+        qt |= Qt::AlignLeft;
+    }
+    if (flags & kTextWordBreak) {
+        qt |= Qt::TextWordWrap;
+    }
+    if (!(flags & kTextNoPrefix)) {
+        qt |= Qt::TextShowMnemonic;
+    }
+    return qt;
+}
+
+// Qt breaks lines at "\n" but would show a "\r" before it.
+QString FormattedText(std::string_view text)
+{
+    QString s = ToQString(text);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return s;
+}
+
+} // namespace
+
+QtDeviceContext::QtDeviceContext(QPainter& painter, bool printing)
+    : painter_(painter), printing_(printing)
+{
+    painter_.save();
+    base_ = painter_.worldTransform();
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter_.setClipping(false);
+    painter_.setBackgroundMode(Qt::TransparentMode);
+    painter_.setBackground(ToQColor(backgroundColor_));
+}
+
+QtDeviceContext::~QtDeviceContext()
+{
+    painter_.restore();
+}
+
+QFont QtDeviceContext::ToQFont(const FontSpec& spec)
+{
+    QFont font(QString::fromStdString(spec.face));
+    // Qt knows no font of no height; a font that shrinks away at a small
+    // zoom stays one pixel high rather than jumping to a default size.
+    font.setPixelSize(std::max(1, spec.height));
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight, 1, 1000)));
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    font.setStrikeOut(spec.strikeOut);
+    // Characters are placed one by one at their advance widths; kerning in
+    // the other text calls would make the two disagree.
+    font.setKerning(false);
+    return font;
+}
+
+void QtDeviceContext::ApplyTransform()
+{
+    const int dx = viewportOrigin_.x - windowOrigin_.x;
+    const int dy = viewportOrigin_.y - windowOrigin_.y;
+    painter_.setWorldTransform(QTransform::fromTranslate(dx, dy) * base_);
+}
+
+Point QtDeviceContext::SetWindowOrigin(Point origin)
+{
+    const Point previous = std::exchange(windowOrigin_, origin);
+    ApplyTransform();
+    return previous;
+}
+
+Point QtDeviceContext::SetViewportOrigin(Point origin)
+{
+    const Point previous = std::exchange(viewportOrigin_, origin);
+    ApplyTransform();
+    return previous;
+}
+
+void QtDeviceContext::SetClipRect(const Rect& deviceRect)
+{
+    // Clip rectangles are device coordinates: set them with the origins out
+    // of the way. Qt keeps a clip where it was set when the transformation
+    // changes afterwards, as a clip region does.
+    painter_.setWorldTransform(base_);
+    painter_.setClipRect(QRect(deviceRect.left, deviceRect.top, std::max(0, deviceRect.Width()),
+                               std::max(0, deviceRect.Height())),
+                         Qt::ReplaceClip);
+    ApplyTransform();
+    clip_ = deviceRect;
+}
+
+void QtDeviceContext::RemoveClip()
+{
+    painter_.setClipping(false);
+    clip_.reset();
+}
+
+FontPtr QtDeviceContext::MakeFont(const FontSpec& spec)
+{
+    return std::make_shared<DeviceFont>(spec);
+}
+
+FontPtr QtDeviceContext::SelectFont(FontPtr font)
+{
+    FontPtr previous = std::exchange(font_, std::move(font));
+    if (font_) {
+        qfont_ = ToQFont(font_->Spec());
+        metrics_.emplace(*qfont_, painter_.device());
+        painter_.setFont(*qfont_);
+    } else {
+        qfont_.reset();
+        metrics_.reset();
+    }
+    return previous;
+}
+
+bool QtDeviceContext::GetCharWidths(std::u32string_view codePoints, std::span<int> widths)
+{
+    if (!metrics_ || widths.size() < codePoints.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < codePoints.size(); ++i) {
+        widths[i] = static_cast<int>(std::lround(metrics_->horizontalAdvance(CodePointString(codePoints[i]))));
+    }
+    return true;
+}
+
+FontMetrics QtDeviceContext::GetFontMetrics()
+{
+    if (!metrics_) {
+        return {};
+    }
+    const int ascent = static_cast<int>(std::lround(metrics_->ascent()));
+    const int descent = static_cast<int>(std::lround(metrics_->descent()));
+    return {ascent + descent, ascent, descent};
+}
+
+Color QtDeviceContext::SetTextColor(Color color)
+{
+    return std::exchange(textColor_, color);
+}
+
+BackgroundMode QtDeviceContext::SetBackgroundMode(BackgroundMode mode)
+{
+    painter_.setBackgroundMode(mode == BackgroundMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+    return std::exchange(backgroundMode_, mode);
+}
+
+Color QtDeviceContext::SetBackgroundColor(Color color)
+{
+    painter_.setBackground(ToQColor(color));
+    return std::exchange(backgroundColor_, color);
+}
+
+void QtDeviceContext::UseTextPen()
+{
+    painter_.setPen(QPen(ToQColor(textColor_)));
+}
+
+void QtDeviceContext::DrawString(int x, int y, std::string_view text)
+{
+    if (!metrics_ || text.empty()) {
+        return;
+    }
+    UseTextPen();
+    painter_.drawText(QPointF(x, y + metrics_->ascent()), ToQString(text));
+}
+
+void QtDeviceContext::PlaceChars(int y, std::u32string_view text, std::span<const int> xPositions)
+{
+    if (!metrics_) {
+        return;
+    }
+    UseTextPen();
+    const qreal baseline = y + metrics_->ascent();
+    const std::size_t n = std::min(text.size(), xPositions.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        painter_.drawText(QPointF(xPositions[i], baseline), CodePointString(text[i]));
+    }
+}
+
+int QtDeviceContext::DrawFormattedText(std::string_view text, const Rect& rect, unsigned flags)
+{
+    if (!metrics_) {
+        return 0;
+    }
+    UseTextPen();
+    QRectF bounds;
+    painter_.drawText(QRectF(rect.left, rect.top, rect.Width(), rect.Height()), QtTextFlags(flags),
+                      FormattedText(text), &bounds);
+    return static_cast<int>(std::ceil(bounds.height()));
+}
+
+Rect QtDeviceContext::MeasureFormattedText(std::string_view text, const Rect& rect, unsigned flags)
+{
+    if (!metrics_) {
+        return {rect.left, rect.top, rect.left, rect.top};
+    }
+    const QRectF bounds = metrics_->boundingRect(QRectF(rect.left, rect.top, rect.Width(), rect.Height()),
+                                                 QtTextFlags(flags), FormattedText(text));
+    return {rect.left, rect.top, rect.left + static_cast<int>(std::ceil(bounds.width())),
+            rect.top + static_cast<int>(std::ceil(bounds.height()))};
+}
+
+Pen QtDeviceContext::SelectPen(const Pen& pen)
+{
+    return std::exchange(pen_, pen);
+}
+
+Brush QtDeviceContext::SelectBrush(const Brush& brush)
+{
+    return std::exchange(brush_, brush);
+}
+
+void QtDeviceContext::UsePen()
+{
+    QPen pen(ToQColor(pen_.color));
+    pen.setWidth(std::max(1, pen_.width));
+    pen.setStyle(Qt::SolidLine);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter_.setPen(pen);
+}
+
+void QtDeviceContext::UseBrush()
+{
+    painter_.setBrush(brush_.hollow ? QBrush(Qt::NoBrush) : QBrush(ToQColor(brush_.color)));
+}
+
+Point QtDeviceContext::MoveTo(Point p)
+{
+    return std::exchange(position_, p);
+}
+
+void QtDeviceContext::LineTo(Point p)
+{
+    UsePen();
+    painter_.drawLine(QPoint(position_.x, position_.y), QPoint(p.x, p.y));
+    position_ = p;
+}
+
+void QtDeviceContext::Rectangle(const Rect& rect)
+{
+    const int left = std::min(rect.left, rect.right);
+    const int right = std::max(rect.left, rect.right);
+    const int top = std::min(rect.top, rect.bottom);
+    const int bottom = std::max(rect.top, rect.bottom);
+    if (right == left || bottom == top) {
+        return;
+    }
+    if (!brush_.hollow) {
+        painter_.fillRect(QRect(left, top, right - left, bottom - top), ToQColor(brush_.color));
+    }
+    UsePen();
+    painter_.setBrush(Qt::NoBrush);
+    // The outline runs along the outermost pixels of the rectangle; a wider
+    // pen grows around that path.
+    painter_.drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
+}
+
+void QtDeviceContext::Polygon(std::span<const Point> points)
+{
+    if (points.size() < 2) {
+        return;
+    }
+    QPolygon polygon;
+    for (const Point& p : points) {
+        polygon << QPoint(p.x, p.y);
+    }
+    UsePen();
+    UseBrush();
+    painter_.drawPolygon(polygon);
+}
+
+ImagePtr QtDeviceContext::DecodeImageFile(const std::string& path)
+{
+    return DecodeImageFileWithQt(path);
+}
+
+void QtDeviceContext::DrawImage(const DecodedImage& image, const Rect& rect)
+{
+    if (!image.valid || image.width <= 0 || image.height <= 0 ||
+        image.argb.size() < static_cast<std::size_t>(image.width) * image.height || rect.IsEmpty()) {
+        return;
+    }
+    const QImage view(reinterpret_cast<const uchar*>(image.argb.data()), image.width, image.height,
+                      image.width * 4, QImage::Format_ARGB32);
+    painter_.drawImage(QRect(rect.left, rect.top, rect.Width(), rect.Height()), view);
+}
+
+} // namespace orvex

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "DeviceContext.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTransform>
+
+#include <optional>
+
+namespace orvex {
+
+/// The device context over a QPainter, whatever it paints on: a QImage, a
+/// widget, a QPdfWriter or a QPrinter. Pixels are the painter's device
+/// pixels; font em heights are set as pixel sizes and every metric comes
+/// from QFontMetricsF for the painter's device, so measuring and drawing
+/// agree on screen, in PDF files and on paper.
+///
+/// The painter's state is saved when the context is made and put back when
+/// it is destroyed; its transformation at that moment is the base onto which
+/// the window and viewport origins are added. Pens are aliased with flat
+/// ends: a one-pixel line from (x0, y) to (x1, y) covers x0 .. x1 - 1.
+class QtDeviceContext : public DeviceContext {
+public:
+    /// `painter` must be active and outlive the context. `printing` marks
+    /// output that goes to paper or a print file.
+    explicit QtDeviceContext(QPainter& painter, bool printing = false);
+    ~QtDeviceContext() override;
+    QtDeviceContext(const QtDeviceContext&) = delete;
+    QtDeviceContext& operator=(const QtDeviceContext&) = delete;
+
+    /// The Qt font a font spec stands for (face through fontconfig, so
+    /// "Arial" resolves to a face with its metrics).
+    static QFont ToQFont(const FontSpec& spec);
+
+    Point WindowOrigin() const override { return windowOrigin_; }
+    Point SetWindowOrigin(Point origin) override;
+    Point ViewportOrigin() const override { return viewportOrigin_; }
+    Point SetViewportOrigin(Point origin) override;
+    void SetClipRect(const Rect& deviceRect) override;
+    void RemoveClip() override;
+    std::optional<Rect> ClipRect() const override { return clip_; }
+    bool IsPrinting() const override { return printing_; }
+
+    FontPtr MakeFont(const FontSpec& spec) override;
+    FontPtr SelectFont(FontPtr font) override;
+    FontPtr SelectedFont() const override { return font_; }
+    bool GetCharWidths(std::u32string_view codePoints, std::span<int> widths) override;
+    FontMetrics GetFontMetrics() override;
+    Color SetTextColor(Color color) override;
+    Color TextColor() const override { return textColor_; }
+    BackgroundMode SetBackgroundMode(BackgroundMode mode) override;
+    Color SetBackgroundColor(Color color) override;
+    void DrawString(int x, int y, std::string_view text) override;
+    void PlaceChars(int y, std::u32string_view text, std::span<const int> xPositions) override;
+    int DrawFormattedText(std::string_view text, const Rect& rect, unsigned flags) override;
+    Rect MeasureFormattedText(std::string_view text, const Rect& rect, unsigned flags) override;
+
+    Pen SelectPen(const Pen& pen) override;
+    Pen SelectedPen() const override { return pen_; }
+    Brush SelectBrush(const Brush& brush) override;
+    Brush SelectedBrush() const override { return brush_; }
+    Point MoveTo(Point p) override;
+    void LineTo(Point p) override;
+    void Rectangle(const Rect& rect) override;
+    void Polygon(std::span<const Point> points) override;
+
+    ImagePtr DecodeImageFile(const std::string& path) override;
+    void DrawImage(const DecodedImage& image, const Rect& rect) override;
+
+private:
+    void ApplyTransform();
+    void UsePen();
+    void UseBrush();
+    void UseTextPen();
+
+    QPainter& painter_;
+    bool printing_;
+    QTransform base_;
+    Point windowOrigin_;
+    Point viewportOrigin_;
+    std::optional<Rect> clip_;
+    FontPtr font_;
+    std::optional<QFont> qfont_;
+    std::optional<QFontMetricsF> metrics_;
+    Color textColor_ = kColorBlack;
+    Color backgroundColor_ = kColorWhite;
+    BackgroundMode backgroundMode_ = BackgroundMode::Transparent;
+    Pen pen_;
+    Brush brush_;
+    Point position_;
+};
+
+} // namespace orvex

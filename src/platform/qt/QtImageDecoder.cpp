@@ -1,0 +1,39 @@
+#include "QtImageDecoder.h"
+
+#include <QImage>
+#include <QString>
+
+#include <cstring>
+
+namespace orvex {
+
+ImagePtr DecodeImageFileWithQt(const std::string& path)
+{
+    auto image = std::make_shared<DecodedImage>();
+    if (path.empty()) {
+        return image;
+    }
+    QImage decoded(QString::fromStdString(path));
+    if (decoded.isNull()) {
+        return image;
+    }
+    decoded = decoded.convertToFormat(QImage::Format_ARGB32);
+    image->width = decoded.width();
+    image->height = decoded.height();
+    image->argb.resize(static_cast<std::size_t>(image->width) * image->height);
+    // Rows of a QImage are padded to 32 bits, which ARGB32 rows already are,
+    // but the stride is copied row by row so that no assumption is needed.
+    for (int y = 0; y < image->height; ++y) {
+        std::memcpy(image->argb.data() + static_cast<std::size_t>(y) * image->width,
+                    decoded.constScanLine(y), static_cast<std::size_t>(image->width) * 4);
+    }
+    image->valid = true;
+    return image;
+}
+
+void InstallQtImageDecoder()
+{
+    SetImageFileDecoder(DecodeImageFileWithQt);
+}
+
+} // namespace orvex

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "DeviceContext.h"
+
+#include <string>
+
+namespace orvex {
+
+/// Decodes an image file (any format the Qt image plug-ins read: JPEG, PNG,
+/// BMP, GIF, ...) into pixels. A file that cannot be read or decoded gives an
+/// invalid image, never nullptr.
+ImagePtr DecodeImageFileWithQt(const std::string& path);
+
+/// Makes DecodeImageFile (DeviceContext.h) decode with Qt; the application
+/// calls it once at start-up.
+void InstallQtImageDecoder();
+
+} // namespace orvex

@@ -1,0 +1,267 @@
+#include "QtDeviceContext.h"
+#include "QtImageDecoder.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <memory>
+
+namespace orvex {
+namespace {
+
+constexpr Color kRed = MakeColor(255, 0, 0);
+constexpr Color kBlue = MakeColor(0, 0, 255);
+constexpr Color kGreen = MakeColor(0, 255, 0);
+
+// Draws on a white 200 x 120 image through a fresh device context; the
+// context is destroyed (and the painter ended) before pixels are read.
+class QtDeviceContextTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "platform_qt_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QGuiApplication::instance()) {
+            app_ = std::make_unique<QGuiApplication>(argc, argv);
+        }
+    }
+    // The application must go before the static objects Qt relies on do.
+    static void TearDownTestSuite() { app_.reset(); }
+
+    void SetUp() override
+    {
+        image = QImage(200, 120, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        painter = std::make_unique<QPainter>(&image);
+        dc = std::make_unique<QtDeviceContext>(*painter);
+    }
+
+    void Finish()
+    {
+        dc.reset();
+        painter.reset();
+    }
+
+    Color Pixel(int x, int y) const
+    {
+        const QRgb rgb = image.pixel(x, y);
+        return MakeColor(qRed(rgb), qGreen(rgb), qBlue(rgb));
+    }
+
+    // Pixels that are not white inside and outside `r`.
+    std::pair<int, int> InkInsideOutside(const Rect& r) const
+    {
+        int inside = 0, outside = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (Pixel(x, y) != kColorWhite) {
+                    (x >= r.left && x < r.right && y >= r.top && y < r.bottom ? inside : outside)++;
+                }
+            }
+        }
+        return {inside, outside};
+    }
+
+    static std::unique_ptr<QGuiApplication> app_;
+    QImage image;
+    std::unique_ptr<QPainter> painter;
+    std::unique_ptr<QtDeviceContext> dc;
+};
+
+std::unique_ptr<QGuiApplication> QtDeviceContextTest::app_;
+
+TEST_F(QtDeviceContextTest, LinesAndRectanglesLandOnTheirPixels)
+{
+    {
+        ScopedPen pen(*dc, Pen{1, kRed});
+        dc->Line({10, 20}, {50, 20});
+    }
+    {
+        ScopedPen pen(*dc, Pen{3, kBlue});
+        dc->Line({10, 60}, {10, 90});
+    }
+    dc->FillSolidRect({60, 10, 80, 30}, kGreen);
+    {
+        ScopedPen pen(*dc, Pen{1, kRed});
+        ScopedBrush brush(*dc, Brush::Solid(kBlue));
+        dc->Rectangle({100, 10, 110, 20});
+    }
+    Finish();
+
+    struct Case {
+        const char* name;
+        int x, y;
+        Color expected;
+    } cases[] = {
+        {"line start", 10, 20, kRed},
+        {"line end less one", 49, 20, kRed},
+        {"line end is not drawn", 50, 20, kColorWhite},
+        {"one pixel wide: above", 30, 19, kColorWhite},
+        {"one pixel wide: below", 30, 21, kColorWhite},
+        {"wide pen centred: left", 9, 75, kBlue},
+        {"wide pen centred: right", 11, 75, kBlue},
+        {"wide pen: beyond", 12, 75, kColorWhite},
+        {"fill top-left", 60, 10, kGreen},
+        {"fill bottom-right", 79, 29, kGreen},
+        {"right edge outside", 80, 20, kColorWhite},
+        {"bottom edge outside", 70, 30, kColorWhite},
+        {"left of the fill", 59, 20, kColorWhite},
+        {"outline top-left", 100, 10, kRed},
+        {"outline bottom-right", 109, 19, kRed},
+        {"inside the outline: brush", 105, 15, kBlue},
+        {"just inside the outline", 101, 11, kBlue},
+        {"outside the outline", 110, 20, kColorWhite},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Pixel(c.x, c.y), c.expected) << c.name;
+    }
+}
+
+TEST_F(QtDeviceContextTest, OriginsShiftDrawingButNotTheDeviceClip)
+{
+    dc->SetWindowOrigin({-50, -40});
+    dc->SetViewportOrigin({5, 0});
+    dc->FillSolidRect({0, 0, 10, 10}, kRed); // device (55, 40) .. (64, 49)
+
+    dc->SetWindowOrigin({-100, 0});
+    dc->SetViewportOrigin({0, 0});
+    dc->SetClipRect({110, 60, 120, 70}); // device coordinates
+    EXPECT_EQ(dc->ClipRect(), (Rect{110, 60, 120, 70}));
+    dc->FillSolidRect({0, 50, 100, 100}, kBlue); // device (100, 50) .. (199, 99)
+    dc->RemoveClip();
+    EXPECT_FALSE(dc->ClipRect().has_value());
+    dc->FillSolidRect({-100, 110, -90, 120}, kGreen); // device (0, 110): no clip any more
+    Finish();
+
+    EXPECT_EQ(Pixel(55, 40), kRed);
+    EXPECT_EQ(Pixel(64, 49), kRed);
+    EXPECT_EQ(Pixel(65, 49), kColorWhite);
+    EXPECT_EQ(Pixel(54, 40), kColorWhite);
+    EXPECT_EQ(Pixel(110, 60), kBlue);
+    EXPECT_EQ(Pixel(119, 69), kBlue);
+    EXPECT_EQ(Pixel(120, 65), kColorWhite) << "clipped on the right";
+    EXPECT_EQ(Pixel(105, 65), kColorWhite) << "clipped on the left";
+    EXPECT_EQ(Pixel(115, 75), kColorWhite) << "clipped below";
+    EXPECT_EQ(Pixel(5, 115), kGreen);
+}
+
+TEST_F(QtDeviceContextTest, ArialResolvesToAFaceWithSaneMetrics)
+{
+    const QFontInfo info(QtDeviceContext::ToQFont({"Arial", 20}));
+    EXPECT_EQ(info.family().toStdString(), "Liberation Sans");
+    EXPECT_EQ(info.pixelSize(), 20);
+
+    EXPECT_FALSE(dc->GetCharWidths(U"a", std::span<int>())) << "no font selected";
+    ScopedFont font(*dc, dc->MakeFont({"Arial", 20}));
+    const FontMetrics m = dc->GetFontMetrics();
+    EXPECT_GE(m.height, 20);
+    EXPECT_LE(m.height, 26);
+    EXPECT_GE(m.ascent, 15);
+    EXPECT_LT(m.ascent, m.height);
+    EXPECT_EQ(m.height, m.ascent + m.descent);
+
+    int w[5] = {};
+    ASSERT_TRUE(dc->GetCharWidths(U"iWM\u00e4\u20ac", w));
+    EXPECT_GT(w[0], 0);
+    EXPECT_GT(w[1], w[0]);
+    EXPECT_NEAR(w[2], 17, 1) << "M advances 0.833 em in this face";
+    EXPECT_GT(w[3], 0) << "a Latin-1 letter";
+    EXPECT_GT(w[4], 0) << "a code point beyond Latin-1";
+
+    int bold = 0;
+    ScopedFont boldFont(*dc, dc->MakeFont({"Arial", 20, kFontWeightBold}));
+    ASSERT_TRUE(dc->GetCharWidths(U"M", std::span<int>(&bold, 1)));
+    EXPECT_GE(bold, w[2]);
+}
+
+TEST_F(QtDeviceContextTest, TextIsDrawnInItsCellAndMeasuredLikeItIsDrawn)
+{
+    dc->SelectFont(dc->MakeFont({"Arial", 20}));
+    const FontMetrics m = dc->GetFontMetrics();
+
+    const Rect narrow{0, 0, 60, 100};
+    const Rect oneLine = dc->MeasureFormattedText("alpha beta", narrow, kTextNoPrefix);
+    const Rect twoLines = dc->MeasureFormattedText("alpha beta", narrow, kTextWordBreak | kTextNoPrefix);
+    EXPECT_GT(oneLine.Width(), 60);
+    EXPECT_LE(twoLines.Width(), 60);
+    EXPECT_NEAR(oneLine.Height(), m.height, 2);
+    EXPECT_NEAR(twoLines.Height(), 2 * oneLine.Height(), 2);
+    EXPECT_NEAR(dc->MeasureFormattedText("a\r\nb", narrow, 0).Height(), twoLines.Height(), 1);
+
+    int widths[2] = {};
+    ASSERT_TRUE(dc->GetCharWidths(U"Hx", widths));
+    dc->SetTextColor(kBlue);
+    dc->DrawString(20, 30, "Hx");
+    const int xs[] = {120, 150};
+    dc->PlaceChars(30, U"Hx", xs);
+    Finish();
+
+    const auto [inString, strayString] = InkInsideOutside({20, 30, 20 + widths[0] + widths[1] + 1, 30 + m.height});
+    EXPECT_GT(inString, 20);
+    const auto [inPlaced, strayPlaced] = InkInsideOutside({120, 30, 150 + widths[1] + 1, 30 + m.height});
+    EXPECT_GT(inPlaced, 20);
+    EXPECT_EQ(strayString, inPlaced) << "no ink outside the two character cells";
+    EXPECT_EQ(strayPlaced, inString);
+    // The gap between the placed characters stays empty.
+    EXPECT_EQ(InkInsideOutside({120 + widths[0] + 1, 30, 150, 30 + m.height}).first, 0);
+}
+
+TEST_F(QtDeviceContextTest, FormattedTextIsClippedToItsRectangle)
+{
+    dc->SelectFont(dc->MakeFont({"Arial", 20}));
+    dc->DrawFormattedText("WWWWWWWWWWWWWW", {10, 10, 50, 40}, kTextNoPrefix);
+    Finish();
+    const auto [inside, outside] = InkInsideOutside({10, 10, 50, 40});
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(QtDeviceContextTest, ImagesAreDecodedByQtAndDrawnStretched)
+{
+    test::TempDir dir;
+    QImage source(4, 2, QImage::Format_ARGB32);
+    source.fill(Qt::red);
+    source.setPixel(3, 1, qRgb(0, 0, 255));
+    const std::string path = dir.File("logo.png");
+    ASSERT_TRUE(source.save(QString::fromStdString(path)));
+
+    InstallQtImageDecoder();
+    const ImagePtr image = DecodeImageFile(path);
+    SetImageFileDecoder(nullptr);
+    ASSERT_TRUE(image->valid);
+    EXPECT_EQ(image->width, 4);
+    EXPECT_EQ(image->height, 2);
+    EXPECT_FALSE(dc->DecodeImageFile(dir.Write("broken.jpg", "no image"))->valid);
+    EXPECT_FALSE(dc->DecodeImageFile(dir.File("absent.png"))->valid);
+
+    dc->DrawImage(*image, {100, 20, 140, 40}); // scaled by 10
+    dc->DrawImage(*dc->DecodeImageFile(dir.File("absent.png")), {0, 0, 200, 120});
+    Finish();
+    EXPECT_EQ(Pixel(105, 25), kRed);
+    EXPECT_EQ(Pixel(136, 36), kBlue) << "the last source pixel fills the last tenth";
+    EXPECT_EQ(Pixel(141, 30), kColorWhite);
+    EXPECT_EQ(Pixel(5, 5), kColorWhite) << "an invalid image draws nothing";
+}
+
+TEST_F(QtDeviceContextTest, PolygonIsFilledAndOutlined)
+{
+    {
+        ScopedPen pen(*dc, Pen{1, kBlue});
+        ScopedBrush brush(*dc, Brush::Solid(kRed));
+        const Point triangle[] = {{20, 10}, {60, 10}, {40, 50}};
+        dc->Polygon(triangle);
+    }
+    Finish();
+    EXPECT_EQ(Pixel(40, 20), kRed);
+    EXPECT_EQ(Pixel(40, 10), kBlue);
+    EXPECT_EQ(Pixel(22, 40), kColorWhite);
+}
+
+} // namespace
+} // namespace orvex
