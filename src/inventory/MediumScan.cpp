@@ -80,7 +80,8 @@ MediumScan::MediumScan() : lister_(PosixDirectoryLister::Instance()), volumes_(S
 
 MediumScan::MediumScan(DirectoryLister& lister, VolumeQuery& volumes) : lister_(lister), volumes_(volumes) {}
 
-MediumScanResult MediumScan::Scan(const std::string& folder) const
+MediumScanResult MediumScan::Scan(const std::string& folder, const std::atomic<int>* cancelFlag,
+                                  std::atomic<std::uint32_t>* counter) const
 {
     MediumScanResult result;
     // Only a local absolute path names a folder of a medium; anything else
@@ -107,7 +108,8 @@ MediumScanResult MediumScan::Scan(const std::string& folder) const
 
     CMediaFinder finder(lister_);
     const std::string prefix = result.folder.ends_with('/') ? result.folder : result.folder + "/";
-    finder.Find(prefix, "*.*", true, SortPathAscending, false);
+    finder.Find(prefix, "*.*", true, SortPathAscending, false, cancelFlag, counter);
+    result.cancelled = cancelFlag && cancelFlag->load() != 0;
     for (const UnreadableFolder& unreadable : finder.UnreadableFolders())
         result.unreadableFolders.push_back({DisplayPath(unreadable.path), unreadable.error});
 

@@ -5,6 +5,8 @@
 #include "UnreadableFolder.h"
 #include "VolumeQuery.h"
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ struct MediumScanResult {
     /// Folders whose files are missing from `rows`, in the order met; their
     /// paths are shown as text (UTF-8).
     std::vector<UnreadableFolder> unreadableFolders;
+    /// True when the scan was stopped through its cancel flag: `rows` then
+    /// holds only what was found up to then.
+    bool cancelled = false;
 };
 
 /// Turns a folder into the inventory of its medium: the volume label and one
@@ -41,7 +46,11 @@ public:
     /// Reads through `lister` and `volumes` (not owned).
     MediumScan(DirectoryLister& lister, VolumeQuery& volumes);
 
-    MediumScanResult Scan(const std::string& folder) const;
+    /// Scans `folder`. A caller that shows progress passes `counter`, which
+    /// counts the files found so far, and may stop the scan from another
+    /// thread by setting `cancelFlag` to non-zero.
+    MediumScanResult Scan(const std::string& folder, const std::atomic<int>* cancelFlag = nullptr,
+                          std::atomic<std::uint32_t>* counter = nullptr) const;
 
     /// The label shown for a volume without one.
     static constexpr const char* UnknownVolume = "<unbekannt>";

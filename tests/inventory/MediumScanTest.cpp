@@ -85,10 +85,14 @@ TEST(MediumScan, RowsOfARealTree)
     tree.File("Daten/alt\xE4.txt", 10); // a name written with the Windows code page
     tree.Folder("Daten/Leer");
 
-    FixedVolumeQuery volumes(VolumeAt(root, "STICK"));
-    const MediumScanResult result = MediumScan(PosixDirectoryLister::Instance(), volumes).Scan(root);
+    FixedVolumeQuery volumes(VolumeAt(root, "STICK \xC4")); // label in the Windows code page
+    std::atomic<std::uint32_t> counter = 0;
+    const MediumScanResult result =
+        MediumScan(PosixDirectoryLister::Instance(), volumes).Scan(root, nullptr, &counter);
     ASSERT_TRUE(result.opened);
-    EXPECT_EQ(result.volumeName, "STICK");
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_EQ(counter.load(), result.rows.size());
+    EXPECT_EQ(result.volumeName, "STICK Ä");
     EXPECT_EQ(result.mountPoint, root);
     EXPECT_TRUE(result.unreadableFolders.empty());
 
@@ -313,4 +317,42 @@ TEST(InventoryFormat, SplitFileName)
         EXPECT_EQ(parts.name, c.name) << c.path;
         EXPECT_EQ(parts.extension, c.extension) << c.path;
     }
+}
+
+TEST(MediumScan, CancelKeepsWhatWasFound)
+{
+    // The flag is raised while the second folder is listed, as a progress
+    // dialog's cancel button would do from the interface thread.
+    class CancellingLister : public DirectoryLister {
+    public:
+        CancellingLister(DirectoryLister& inner, std::string at, std::atomic<int>& flag)
+            : inner_(inner), at_(std::move(at)), flag_(flag) {}
+        int List(const std::string& folder, std::vector<DirectoryItem>& items) override
+        {
+            if (folder == at_)
+                flag_ = 1;
+            return inner_.List(folder, items);
+        }
+
+    private:
+        DirectoryLister& inner_;
+        std::string at_;
+        std::atomic<int>& flag_;
+    };
+    TempDir temp;
+    const std::string root = Real(temp.Path());
+    MemoryDirectoryLister memory;
+    memory.AddFolder(root + "/A");
+    memory.AddFolder(root + "/B");
+    memory.AddFile(root + "/A/a1");
+    memory.AddFile(root + "/B/b1");
+    memory.AddFile(root + "/B/b2");
+    memory.AddFile(root + "/top");
+    std::atomic<int> flag = 0;
+    CancellingLister lister(memory, root + "/B/", flag);
+    FixedVolumeQuery volumes(VolumeAt(root, "L"));
+    const MediumScanResult result = MediumScan(lister, volumes).Scan(root, &flag);
+    EXPECT_TRUE(result.cancelled);
+    // B stops after its first listed item, before its own files.
+    EXPECT_EQ(RowPaths(result), (std::vector<std::string>{"/A/a1"}));
 }
