@@ -1,0 +1,58 @@
+// orvex-tallimar layout FILE [--save OUT]: loads a layout script or list
+// archive without a window, prints the load result code on the first line of
+// standard output and every diagnostic trace line on standard error, and
+// writes the loaded layout back with --save.
+
+#include "Command.h"
+#include "CommandLineNotifier.h"
+#include "Notifier.h"
+#include "ScriptList.h"
+
+#include <iostream>
+#include <optional>
+
+namespace orvex::app {
+
+namespace {
+
+int RunLayout(const std::vector<std::string>& args)
+{
+    std::string file;
+    std::optional<std::string> savePath;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--save") {
+            if (i + 1 >= args.size())
+                return UsageError("layout: --save braucht einen Dateinamen");
+            if (savePath)
+                return UsageError("layout: --save ist nur einmal erlaubt");
+            savePath = args[++i];
+        } else if (arg.size() > 1 && arg.starts_with("-")) {
+            return UsageError("layout: unbekannte Option: " + arg);
+        } else if (file.empty()) {
+            file = arg;
+        } else {
+            return UsageError("layout: nur eine Datei erlaubt: " + arg);
+        }
+    }
+    if (file.empty())
+        return UsageError("layout: keine Datei angegeben");
+
+    CommandLineNotifier notifier(false, true);
+    ScopedNotifier scope(notifier);
+    ScriptList document;
+    const int result = document.LoadFile(file);
+    std::cout << result << std::endl;
+    if (result != 0)
+        return 1;
+    // SaveFile has told the user why a save failed.
+    if (savePath && document.SaveFile(*savePath) != 0)
+        return 1;
+    return 0;
+}
+
+const CommandRegistration registration({"layout", "orvex-tallimar layout FILE [--save OUT]", &RunLayout});
+
+} // namespace
+
+} // namespace orvex::app

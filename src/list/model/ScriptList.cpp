@@ -1,0 +1,239 @@
+#include "ScriptList.h"
+
+#include "Notifier.h"
+#include "ScriptSaveObject.h"
+#include "TextEncoding.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace orvex {
+
+namespace {
+
+constexpr std::string_view kArchiveMarker = "[LISTARCHIVE]";
+
+ScriptList::ArchiveLoader& CurrentArchiveLoader()
+{
+    static ScriptList::ArchiveLoader loader = nullptr;
+    return loader;
+}
+
+// Reads the elements of a "PaperHeader" or "PaperFooter" node. Unknown
+// keywords are skipped; an element that fails to load is dropped and ends the
+// band with its code.
+int LoadElements(const ScriptSaveObject& band, ScriptList::Elements& elements, bool create)
+{
+    if (create)
+        elements.clear();
+    for (int i = 0; i < band.GetObjectCount(); ++i) {
+        const ScriptSaveObject& child = band.GetObject(i);
+        std::unique_ptr<HFElement> element = HFElement::CreateFor(child);
+        if (!element)
+            continue;
+        if (const int result = element->Load(child); result != 0)
+            return result;
+        elements.push_back(std::move(element));
+    }
+    return 0;
+}
+
+std::unique_ptr<ScriptSaveObject> SaveElements(const char* keyword, const ScriptList::Elements& elements)
+{
+    auto band = std::make_unique<ScriptSaveObject>(keyword, "1.0");
+    for (const auto& element : elements)
+        element->Save(*band);
+    return band;
+}
+
+bool Holds(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+// The topmost element of a band under a band-relative point.
+HFElement* HitElement(const ScriptList::Elements& elements, int x, int y, int toleranceX, int toleranceY)
+{
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        if ((*it)->HitTest(x, y, toleranceX, toleranceY))
+            return it->get();
+    }
+    return nullptr;
+}
+
+bool Contains(const ScriptList::Elements& elements, const HFElement* element)
+{
+    return std::any_of(elements.begin(), elements.end(), [&](const auto& e) { return e.get() == element; });
+}
+
+} // namespace
+
+ScriptList::ScriptList() : list_(settings_) {}
+
+ScriptList::~ScriptList() = default;
+
+// --- Reading and writing ----------------------------------------------------
+
+void ScriptList::Load(const ScriptSaveObject& node, bool create)
+{
+    if (create)
+        Clear();
+    if (!node.IsKeyword("ScriptList")) {
+        CurrentNotifier().Trace(node.GetHeaderLine(), "Kein ScriptList-Objekt: " + node.GetKeyword());
+        if (owner_)
+            owner_->OnNotALayout();
+        return;
+    }
+    for (int i = 0; i < node.GetObjectCount(); ++i) {
+        const ScriptSaveObject& child = node.GetObject(i);
+        int result = 0;
+        if (child.IsKeyword("Papersettings"))
+            result = settings_.Load(child);
+        else if (child.IsKeyword("PaperHeader"))
+            result = LoadElements(child, header_, create);
+        else if (child.IsKeyword("PaperFooter"))
+            result = LoadElements(child, footer_, create);
+        else if (child.IsKeyword("PaperList"))
+            result = list_.Load(child, create);
+        else if (child.IsKeyword("Database"))
+            result = database_.Load(child);
+        // A failing part ends the reading; the document keeps what it has,
+        // and the loader has already traced the reason.
+        if (result != 0)
+            return;
+    }
+}
+
+std::unique_ptr<ScriptSaveObject> ScriptList::Save() const
+{
+    auto root = std::make_unique<ScriptSaveObject>("ScriptList", "1.0");
+    settings_.Save(*root);
+    root->AddObject(SaveElements("PaperHeader", header_));
+    root->AddObject(SaveElements("PaperFooter", footer_));
+    auto database = std::make_unique<ScriptSaveObject>("Database", "1.0");
+    database_.Save(*database);
+    root->AddObject(std::move(database));
+    list_.Save(*root);
+    return root;
+}
+
+int ScriptList::LoadFile(const std::string& path)
+{
+    if (IsListArchive(path)) {
+        if (const ArchiveLoader loader = CurrentArchiveLoader())
+            return loader(*this, path);
+        CurrentNotifier().Inform("Die Datei " + path
+                                 + " ist ein Listenarchiv. Listenarchive können mit dieser Version noch nicht "
+                                   "geladen werden.");
+        return -1;
+    }
+    ScriptSaveObject node;
+    if (const int result = node.Load(path); result != 0)
+        return result;
+    if (!node.IsKeyword("ScriptList")) {
+        CurrentNotifier().Inform("Die Datei " + path + " ist keine gültige Listenbeschreibung");
+        return 2;
+    }
+    Load(node, true);
+    return 0;
+}
+
+int ScriptList::SaveFile(const std::string& path) const
+{
+    const int result = Save()->Save(path);
+    if (result != 0)
+        CurrentNotifier().Inform("Die Listenbeschreibung konnte nicht unter " + path
+                                 + " gespeichert werden. Eine vorhandene Datei bleibt unverändert.");
+    return result;
+}
+
+void ScriptList::Clear()
+{
+    header_.clear();
+    footer_.clear();
+    list_.ClearColumns();
+    settings_.Reset();
+}
+
+void ScriptList::SetArchiveLoader(ArchiveLoader loader) { CurrentArchiveLoader() = loader; }
+
+bool ScriptList::IsListArchive(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    char marker[kArchiveMarker.size()];
+    if (!in.read(marker, sizeof marker))
+        return false;
+    return std::string_view(marker, sizeof marker) == kArchiveMarker;
+}
+
+// --- Data interface ---------------------------------------------------------
+
+void ScriptList::SetHeaderValue(const std::string& name, const std::string& value)
+{
+    const std::string wanted = ToUpperAnsi(name);
+    for (Elements* band : {&header_, &footer_}) {
+        for (const auto& element : *band) {
+            if (ToUpperAnsi(element->GetObjectName()) == wanted)
+                element->SetText(value);
+        }
+    }
+}
+
+void ScriptList::GetPageSettings(Papersettings& out) const { out.CopyFrom(settings_); }
+
+void ScriptList::SetPageSettings(const Papersettings& in) { settings_.CopyFrom(in); }
+
+void ScriptList::InvalidateLayout()
+{
+    settings_.SetPagesChanged(true);
+    settings_.SetSizesChanged(true);
+    list_.ResetPages();
+}
+
+// --- Geometry ---------------------------------------------------------------
+
+BandRects ScriptList::GetBandRects() const { return settings_.GetBandRects(list_.VisibleColumnsWidth()); }
+
+int ScriptList::HitBand(int x, int y) const { return settings_.HitBand(x, y, list_.VisibleColumnsWidth()); }
+
+Rect ScriptList::GetBandRect(int kind) const { return settings_.GetBandRect(kind, list_.VisibleColumnsWidth()); }
+
+HFElement* ScriptList::FindElementAt(int x, int y) const
+{
+    const BandRects bands = GetBandRects();
+    const int toleranceX = settings_.ToLayoutX(4);
+    const int toleranceY = settings_.ToLayoutY(4);
+    if (settings_.GetHeaderEnable() && Holds(bands.header, x, y))
+        return HitElement(header_, x - bands.header.left, y - bands.header.top, toleranceX, toleranceY);
+    if (settings_.GetFooterEnable() && Holds(bands.footer, x, y))
+        return HitElement(footer_, x - bands.footer.left, y - bands.footer.top, toleranceX, toleranceY);
+    return nullptr;
+}
+
+Rect ScriptList::GetElementRect(const HFElement* element) const
+{
+    const BandRects bands = GetBandRects();
+    if (Contains(header_, element))
+        return element->GetPosition().Offset(bands.header.left, bands.header.top);
+    if (Contains(footer_, element))
+        return element->GetPosition().Offset(bands.footer.left, bands.footer.top);
+    return {};
+}
+
+std::optional<PaperList::ColumnBorder> ScriptList::ColumnBorderAt(int x, int y) const
+{
+    const Rect list = GetBandRects().list;
+    if (y < list.top || y >= list.bottom)
+        return std::nullopt;
+    const int tolerance = std::max(4, TruncateToInt(4.0 * settings_.GetScaleX()));
+    return list_.ColumnBorderAt(x, y, list, tolerance);
+}
+
+std::optional<int> ScriptList::ColumnAt(int x, int y) const { return list_.ColumnAt(x, y, GetBandRects().list); }
+
+int ScriptList::GetColumnLeft(int position) const { return list_.GetColumnLeft(position, GetBandRects().list); }
+
+Rect ScriptList::GetColumnRect(int position) const { return list_.GetColumnRect(position, GetBandRects().list); }
+
+std::optional<int> ScriptList::RowAt(int x, int y, int page) const { return list_.RowAt(x, y, page, GetBandRects().list); }
+
+Rect ScriptList::GetRowRect(int row, int* page) const { return list_.GetRowRect(row, GetBandRects().list, page); }
+
+} // namespace orvex

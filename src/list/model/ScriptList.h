@@ -1,0 +1,148 @@
+#pragma once
+
+#include "Database.h"
+#include "DeviceContext.h"
+#include "HFElement.h"
+#include "PaperList.h"
+#include "Papersettings.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+class ScriptSaveObject;
+
+/// The layout document: the root of a list layout. It owns the page settings,
+/// the list body with its columns, the elements of the page header and of
+/// the page footer and the data source description, reads itself from a
+/// layout script and writes itself back.
+///
+/// The application fills it through the list body (GetList: rows of cell
+/// texts by column field name) and through SetHeaderValue (texts of header
+/// and footer elements by element name).
+class ScriptList {
+public:
+    using Elements = std::vector<std::unique_ptr<HFElement>>;
+
+    /// The page view a document belongs to. Drawing calls back into it once
+    /// per page; loading tells it when it was handed something that is no
+    /// layout. Both do nothing by default.
+    class Owner {
+    public:
+        virtual ~Owner() = default;
+        /// After the list of a page is drawn, before its header and footer.
+        virtual void OnDrawPage(DeviceContext& /*dc*/, int /*page*/) {}
+        /// Load was given a node that is no "ScriptList": the desktop
+        /// application sounds the exclamation beep here.
+        virtual void OnNotALayout() {}
+    };
+
+    /// Loads a list archive (a file beginning with "[LISTARCHIVE]") into a
+    /// document; returns LoadFile's codes.
+    using ArchiveLoader = int (*)(ScriptList& document, const std::string& path);
+
+    /// An empty document with default page settings.
+    ScriptList();
+    virtual ~ScriptList();
+
+    ScriptList(const ScriptList&) = delete;
+    ScriptList& operator=(const ScriptList&) = delete;
+
+    // Reading and writing -------------------------------------------------
+
+    /// Reads the document from a "ScriptList" node. With `create` the
+    /// document is cleared first and the list body makes new columns;
+    /// without it elements are appended and the columns are loaded into the
+    /// existing ones. Children come in any order; the first child whose
+    /// loader fails ends the reading, and what was read stays. A node that is
+    /// no "ScriptList" loads nothing (the owner hears of it).
+    void Load(const ScriptSaveObject& node, bool create);
+    /// The node tree of the whole document, in the fixed order
+    /// Papersettings, PaperHeader, PaperFooter, Database, PaperList.
+    std::unique_ptr<ScriptSaveObject> Save() const;
+    /// Loads a layout file: a list archive through the archive loader, any
+    /// other file as a script. Returns the script library's code (-1 the
+    /// file cannot be opened, 1 a syntax error), 2 for a script that is no
+    /// layout (after telling the user), otherwise 0, whatever the inner
+    /// loaders reported. On a nonzero result the document is unchanged.
+    int LoadFile(const std::string& path);
+    /// Writes the document to `path` through the script library, which
+    /// keeps the old file when anything fails. Returns its code (0 written);
+    /// a failure is also told to the user.
+    int SaveFile(const std::string& path) const;
+    /// Deletes every header and footer element, clears the list body's
+    /// columns and resets the page settings. The data source stays.
+    void Clear();
+
+    /// The loader LoadFile uses for list archives; without one such a file
+    /// is refused with a message and -1.
+    static void SetArchiveLoader(ArchiveLoader loader);
+    /// True when the file at `path` begins with "[LISTARCHIVE]".
+    static bool IsListArchive(const std::string& path);
+
+    // Data interface ------------------------------------------------------
+
+    /// Gives `value` to every header element and then every footer element
+    /// whose element name equals `name` without regard to case.
+    void SetHeaderValue(const std::string& name, const std::string& value);
+    PaperList& GetList() { return list_; }
+    const PaperList& GetList() const { return list_; }
+    /// Copies the whole page settings record out of the document.
+    void GetPageSettings(Papersettings& out) const;
+    /// Copies `in` into the document's page settings (Papersettings::CopyFrom).
+    void SetPageSettings(const Papersettings& in);
+    /// Read access to the document's own page settings.
+    const Papersettings& PageSettings() const { return settings_; }
+    Papersettings& PageSettings() { return settings_; }
+    /// Sets both change flags and forgets the computed pages.
+    void InvalidateLayout();
+
+    Elements& HeaderElements() { return header_; }
+    const Elements& HeaderElements() const { return header_; }
+    Elements& FooterElements() { return footer_; }
+    const Elements& FooterElements() const { return footer_; }
+    Database& GetDatabase() { return database_; }
+    const Database& GetDatabase() const { return database_; }
+
+    Owner* GetOwner() const { return owner_; }
+    /// Not owned; null detaches.
+    void SetOwner(Owner* owner) { owner_ = owner; }
+
+    // Geometry, in page layout units --------------------------------------
+
+    /// Header, footer and list rectangles of a page.
+    BandRects GetBandRects() const;
+    /// See Papersettings::HitBand.
+    int HitBand(int x, int y) const;
+    /// See Papersettings::GetBandRect.
+    Rect GetBandRect(int kind) const;
+    /// The header or footer element under the point, with a tolerance of 4
+    /// device pixels; elements drawn last are found first. Null for none.
+    HFElement* FindElementAt(int x, int y) const;
+    /// The element's rectangle moved onto the page by its band's origin;
+    /// empty for an element of neither band.
+    Rect GetElementRect(const HFElement* element) const;
+
+    // The list body's geometry with the list rectangle filled in.
+    /// Tolerance: 4 device pixels in layout units, at least 4; only points
+    /// within the list rectangle.
+    std::optional<PaperList::ColumnBorder> ColumnBorderAt(int x, int y) const;
+    std::optional<int> ColumnAt(int x, int y) const;
+    int GetColumnLeft(int position) const;
+    Rect GetColumnRect(int position) const;
+    std::optional<int> RowAt(int x, int y, int page) const;
+    Rect GetRowRect(int row, int* page = nullptr) const;
+
+private:
+    Papersettings settings_;
+    PaperList list_;
+    Elements header_;
+    Elements footer_;
+    Database database_;
+    Owner* owner_ = nullptr;
+};
+
+} // namespace orvex
