@@ -49,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"PaddedTime", "%.2H:%.2MI", "08:03"},
         // %MI is taken before %M, so the minute never reads as month + "I".
         DateCase{"MinuteBeforeMonth", "%MI/%M", "3/9"},
+        DateCase{"PaddedMinuteBeforeMonth", "%.2MI/%.2M", "03/09"},
         DateCase{"WeekIsZero", "KW %W", "KW 0"},
         DateCase{"EveryOccurrence", "%D-%D %.2D-%.2D", "5-5 05-05"},
         DateCase{"TwoPrecisions", "%.2D %.3D %.2M", "05 005 09"},
