@@ -83,7 +83,22 @@ void ListHeader::InvalidateMeasure()
     measuredScaleY = -1.0;
 }
 
-bool ListHeader::MatchesName(std::string_view fieldName) const { return ToUpperAnsi(name) == ToUpperAnsi(fieldName); }
+bool ListHeader::MatchesName(std::string_view fieldName) const
+{
+    // Filling a list asks every column for every cell; plain ASCII names,
+    // which is all the inventory uses, are compared without building
+    // upper-case copies.
+    const auto ascii = [](std::string_view text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    if (ascii(name) && ascii(fieldName)) {
+        const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+        return name.size() == fieldName.size()
+            && std::equal(name.begin(), name.end(), fieldName.begin(),
+                          [&](char a, char b) { return upper(a) == upper(b); });
+    }
+    return ToUpperAnsi(name) == ToUpperAnsi(fieldName);
+}
 
 void ListHeader::Save(ScriptSaveObject& parent) const
 {
