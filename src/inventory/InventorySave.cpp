@@ -6,11 +6,11 @@
 namespace orvex {
 
 int InventorySave::Save(const std::string& fileName, const std::string& volumeName,
-                        const std::vector<InventoryRow>& rows, const PaperList& list)
+                        const std::vector<InventoryRow>& rows, const ScriptList& layout)
 {
     if (IsWorkbookName(fileName))
-        return ExportExcel(list, fileName, kTableName);
-    return MaterialExport::Write(fileName, volumeName, rows);
+        return ExportExcel(layout, fileName, kTableName);
+    return MaterialExport::ExportMaterial(fileName, volumeName, rows);
 }
 
 } // namespace orvex

@@ -8,7 +8,7 @@
 
 namespace orvex {
 
-class PaperList;
+class ScriptList;
 
 /// The "Speichern..." command of the inventory: the chosen file name
 /// decides the form. A name ending exactly in ".xls" (case-sensitive) gives
@@ -23,12 +23,12 @@ public:
 
     static bool IsWorkbookName(std::string_view fileName) { return fileName.ends_with(".xls"); }
 
-    /// Saves under `fileName`: the workbook of `list` (the layout
-    /// document's list body) or the material export of `volumeName` and
-    /// `rows`. Failures reach the user through the notifier; the result
+    /// Saves under `fileName`: the workbook of the list of `layout` (the
+    /// inventory view's layout document) or the material export of
+    /// `volumeName` and `rows`. Failures reach the user through the notifier; the result
     /// (0 saved) is for callers that want it.
     static int Save(const std::string& fileName, const std::string& volumeName, const std::vector<InventoryRow>& rows,
-                    const PaperList& list);
+                    const ScriptList& layout);
 };
 
 } // namespace orvex

@@ -37,8 +37,8 @@ std::unique_ptr<ScriptSaveObject> MaterialExport::Build(const std::string& volum
     return root;
 }
 
-int MaterialExport::Write(const std::string& fileName, const std::string& volumeName,
-                          const std::vector<InventoryRow>& rows)
+int MaterialExport::ExportMaterial(const std::string& fileName, const std::string& volumeName,
+                                    const std::vector<InventoryRow>& rows)
 {
     const int result = Build(volumeName, rows)->Save(fileName);
     if (result != 0) {

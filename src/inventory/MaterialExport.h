@@ -27,8 +27,8 @@ public:
     /// Builds the tree and saves it to `fileName` in the script text form.
     /// Returns the save's result (0 written). A failed save is reported to
     /// the user through the notifier and leaves an existing file as it was.
-    static int Write(const std::string& fileName, const std::string& volumeName,
-                     const std::vector<InventoryRow>& rows);
+    static int ExportMaterial(const std::string& fileName, const std::string& volumeName,
+                              const std::vector<InventoryRow>& rows);
 };
 
 } // namespace orvex

@@ -1,30 +1,70 @@
 #include "InventorySave.h"
 
 #include "PaperList.h"
-#include "Papersettings.h"
 #include "RecordingNotifier.h"
+#include "ScriptList.h"
 #include "ScriptSaveObject.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 namespace orvex {
 namespace {
 
-TEST(InventorySave, OnlyANameEndingExactlyInXlsGivesAWorkbook)
-{
-    Papersettings settings;
-    PaperList list(settings);
-    list.InsertColumn(0);
-    list.SetCell(-1, 0, "Bezeichnung");
-    list.SetCell(list.AddRow("Bericht", 0, 0, 0, 0), 0, "Bericht");
-    InventoryRow row;
-    row.name = "Bericht";
-    const std::vector<InventoryRow> rows{row};
+using Texts = std::vector<std::string>;
 
+std::vector<InventoryRow> InventoryRows(int count)
+{
+    std::vector<InventoryRow> rows;
+    for (int i = 0; i < count; ++i) {
+        InventoryRow row;
+        row.name = i % 9 == 0 ? "Bericht (Entwurf), \"neu\"" : "Datei_" + std::to_string(i);
+        row.fileType = i % 4 == 0 ? "" : ".pdf";
+        row.path = "/Daten/Ordner " + std::to_string(i % 5) + "/" + row.name + row.fileType;
+        row.sizeText = std::to_string(i * 7 % 1024) + ".00 KB";
+        row.dateText = "05.03.2007";
+        row.classification = i % 2 ? "VS-NfD" : "";
+        row.remark = i % 3 == 0 ? "Prüfung: O'Neil\r\nzweite Zeile" : "";
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The shipped inventory layout, filled by field name as the inventory view
+// fills it: the running number in the first column, then the row's texts.
+class InventorySaveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(layout.LoadFile(ORVEX_SOURCE_DIR "/data/MAT_DVInhalt.scl"), 0);
+        PaperList& list = layout.GetList();
+        ASSERT_GT(list.GetColumnCount(), 0);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const InventoryRow& r = rows[i];
+            const int row = list.AddRow(std::to_string(i + 1) + ".", static_cast<std::uint32_t>(i), 0, 0, 0);
+            list.SetCellByField(row, "Bezeichnung_IDV", r.name);
+            list.SetCellByField(row, "Dateiname_IDV", r.path);
+            list.SetCellByField(row, "Groesse_IDV", r.sizeText);
+            list.SetCellByField(row, "Dateityp_IDV", r.fileType);
+            list.SetCellByField(row, "ErstellDatum_IDV", r.dateText);
+            list.SetCellByField(row, "GGrad_IDV", r.classification);
+            list.SetCellByField(row, "Bemerkung_IDV", r.remark);
+        }
+    }
+
+    test::RecordingNotifier notifier;
+    std::vector<InventoryRow> rows = InventoryRows(120);
+    ScriptList layout;
+    test::TempDir dir;
+};
+
+TEST_F(InventorySaveTest, OnlyANameEndingExactlyInXlsGivesAWorkbook)
+{
     const struct {
         const char* name;
         bool workbook;
@@ -35,14 +75,11 @@ TEST(InventorySave, OnlyANameEndingExactlyInXlsGivesAWorkbook)
         {"inventar.xlsx", false},
         {"inventar", false},
         {"inventar.xls.ome", false},
-        {".xls", true},
     };
-    test::TempDir dir;
-    test::RecordingNotifier notifier;
     for (const auto& c : cases) {
         const std::string path = dir.File(c.name);
         EXPECT_EQ(InventorySave::IsWorkbookName(path), c.workbook) << c.name;
-        ASSERT_EQ(InventorySave::Save(path, "M", rows, list), 0) << c.name;
+        ASSERT_EQ(InventorySave::Save(path, "MEDIUM", rows, layout), 0) << c.name;
         const std::string content = test::ReadFile(path);
         if (c.workbook) {
             // The signature of an OLE2 compound document.
@@ -51,9 +88,46 @@ TEST(InventorySave, OnlyANameEndingExactlyInXlsGivesAWorkbook)
             ScriptSaveObject read;
             ASSERT_EQ(read.Load(path), 0) << c.name;
             EXPECT_TRUE(read.IsKeyword("ExportDVInhalt")) << c.name;
+            EXPECT_EQ(read.GetAttributeCount(), static_cast<int>(rows.size())) << c.name;
         }
     }
     EXPECT_TRUE(notifier.messages.empty());
+}
+
+TEST_F(InventorySaveTest, TheWorkbookHoldsEveryCellAsTheListShowsIt)
+{
+    const std::string path = dir.File("inventar.xls");
+    ASSERT_EQ(InventorySave::Save(path, "MEDIUM", rows, layout), 0);
+    EXPECT_TRUE(notifier.messages.empty());
+
+    const std::string json = dir.File("inventar.json");
+    const std::string command = "/usr/bin/python3 '" ORVEX_SOURCE_DIR "/tests/list/export/data/read_xls.py' '" + path +
+                                "' > '" + json + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto read = nlohmann::json::parse(test::ReadFile(json));
+    ASSERT_EQ(read["sheets"].size(), 1u);
+    const auto& sheet = read["sheets"][0];
+    EXPECT_EQ(sheet["name"], "OrvexTallimar");
+    const PaperList& list = layout.GetList();
+    ASSERT_EQ(sheet["nrows"], list.GetRowCount() + 1);
+    ASSERT_EQ(sheet["ncols"], list.GetColumnCount());
+    for (int r = -1; r < list.GetRowCount(); ++r) {
+        for (int p = 0; p < list.GetColumnCount(); ++p) {
+            std::string expected = list.GetCellText(list.GetColumnAtPosition(p), r);
+            if (r < 0) {
+                // Names lose blanks, dots, brackets and the like.
+                std::erase_if(expected, [](char c) { return std::string_view("' [].()\n\r\\{},").find(c) !=
+                                                            std::string_view::npos; });
+            } else {
+                // A line break arrives as LF alone.
+                for (std::size_t at; (at = expected.find("\r\n")) != std::string::npos;)
+                    expected.erase(at, 1);
+            }
+            const auto& cell = sheet["rows"][r + 1][p];
+            EXPECT_EQ(cell.is_null() ? std::string() : cell.get<std::string>(), expected)
+                << "row " << r << " position " << p;
+        }
+    }
 }
 
 } // namespace

@@ -37,7 +37,7 @@ TEST(MaterialExport, WritesTheFileLinesBeforeTheHeader)
     };
     test::TempDir dir;
     const std::string path = dir.File("inventar.ome");
-    ASSERT_EQ(MaterialExport::Write(path, "MEDIUM_01", rows), 0);
+    ASSERT_EQ(MaterialExport::ExportMaterial(path, "MEDIUM_01", rows), 0);
     EXPECT_EQ(test::ReadFile(path), "ExportDVInhalt[1.0]\r\n"
                                     "{\r\n"
                                     "  FILE(.doc,VS-NfD,/Daten/Bericht.doc,1.50\\_KB,05.03.2007,Bericht,geprüft);\r\n"
@@ -72,7 +72,7 @@ TEST(MaterialExport, SpecialCharactersSurviveAWriteAndARead)
     };
     test::TempDir dir;
     const std::string path = dir.File("x.ome");
-    ASSERT_EQ(MaterialExport::Write(path, "Label mit Blank", rows), 0);
+    ASSERT_EQ(MaterialExport::ExportMaterial(path, "Label mit Blank", rows), 0);
 
     ScriptSaveObject read;
     ASSERT_EQ(read.Load(path), 0);
@@ -99,7 +99,7 @@ TEST(MaterialExport, AFailedWriteIsReportedAndKeepsTheOldFile)
     {
         test::RecordingNotifier notifier;
         SafeFileWriter::SimulateDiskFullAfter(200);
-        EXPECT_EQ(MaterialExport::Write(path, "M", rows), -1);
+        EXPECT_EQ(MaterialExport::ExportMaterial(path, "M", rows), -1);
         SafeFileWriter::SimulateDiskFullAfter(std::nullopt);
         ASSERT_EQ(notifier.messages.size(), 1u);
         EXPECT_NE(notifier.messages[0].find(path), std::string::npos);
@@ -107,7 +107,7 @@ TEST(MaterialExport, AFailedWriteIsReportedAndKeepsTheOldFile)
     }
     {
         test::RecordingNotifier notifier;
-        EXPECT_EQ(MaterialExport::Write(dir.File("fehlt/inventar.ome"), "M", rows), -1);
+        EXPECT_EQ(MaterialExport::ExportMaterial(dir.File("fehlt/inventar.ome"), "M", rows), -1);
         EXPECT_EQ(notifier.messages.size(), 1u);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "ExcelExport.h"
 #include "PaperList.h"
+#include "ScriptList.h"
 
 namespace orvex {
 
@@ -16,6 +17,11 @@ std::string PaperListReader::GetCellText(int column, int row) const { return lis
 int ExportExcel(const PaperList& list, const std::string& path, const std::string& tableName)
 {
     return ExcelExport::Export(PaperListReader(list), path, tableName);
+}
+
+int ExportExcel(const ScriptList& document, const std::string& path, const std::string& tableName)
+{
+    return ExportExcel(document.GetList(), path, tableName);
 }
 
 } // namespace orvex

@@ -7,6 +7,7 @@
 namespace orvex {
 
 class PaperList;
+class ScriptList;
 
 /// The Excel export's view of a layout document's list body.
 class PaperListReader : public ListReader {
@@ -27,5 +28,7 @@ private:
 /// `path`. Returns 0 when the export ran to its end, -1 when an error
 /// (shown to the user) ended it.
 int ExportExcel(const PaperList& list, const std::string& path, const std::string& tableName);
+/// The same for the list body of `document`.
+int ExportExcel(const ScriptList& document, const std::string& path, const std::string& tableName);
 
 } // namespace orvex
