@@ -138,38 +138,61 @@ FontPtr QtDeviceContext::MakeFont(const FontSpec& spec)
     return std::make_shared<DeviceFont>(spec);
 }
 
+QtDeviceContext::RealisedFont& QtDeviceContext::Realise(const FontSpec& spec)
+{
+    // Drawing switches between a handful of fonts (columns, headers,
+    // elements) and selects them again for every cell; realising a font and
+    // measuring its characters once per context keeps that cheap.
+    constexpr std::size_t kKept = 16;
+    for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
+        if (it->spec == spec) {
+            fonts_.splice(fonts_.begin(), fonts_, it);
+            return fonts_.front();
+        }
+    }
+    if (fonts_.size() >= kKept) {
+        fonts_.pop_back();
+    }
+    QFont font = ToQFont(spec);
+    fonts_.push_front(RealisedFont{spec, font, QFontMetricsF(font, painter_.device()), {}});
+    return fonts_.front();
+}
+
 FontPtr QtDeviceContext::SelectFont(FontPtr font)
 {
     FontPtr previous = std::exchange(font_, std::move(font));
     if (font_) {
-        qfont_ = ToQFont(font_->Spec());
-        metrics_.emplace(*qfont_, painter_.device());
-        painter_.setFont(*qfont_);
+        realised_ = &Realise(font_->Spec());
+        painter_.setFont(realised_->font);
     } else {
-        qfont_.reset();
-        metrics_.reset();
+        realised_ = nullptr;
     }
     return previous;
 }
 
 bool QtDeviceContext::GetCharWidths(std::u32string_view codePoints, std::span<int> widths)
 {
-    if (!metrics_ || widths.size() < codePoints.size()) {
+    if (!realised_ || widths.size() < codePoints.size()) {
         return false;
     }
     for (std::size_t i = 0; i < codePoints.size(); ++i) {
-        widths[i] = static_cast<int>(std::lround(metrics_->horizontalAdvance(CodePointString(codePoints[i]))));
+        auto [it, added] = realised_->widths.try_emplace(codePoints[i], 0);
+        if (added) {
+            it->second = static_cast<int>(
+                std::lround(realised_->metrics.horizontalAdvance(CodePointString(codePoints[i]))));
+        }
+        widths[i] = it->second;
     }
     return true;
 }
 
 FontMetrics QtDeviceContext::GetFontMetrics()
 {
-    if (!metrics_) {
+    if (!realised_) {
         return {};
     }
-    const int ascent = static_cast<int>(std::lround(metrics_->ascent()));
-    const int descent = static_cast<int>(std::lround(metrics_->descent()));
+    const int ascent = static_cast<int>(std::lround(realised_->metrics.ascent()));
+    const int descent = static_cast<int>(std::lround(realised_->metrics.descent()));
     return {ascent + descent, ascent, descent};
 }
 
@@ -197,20 +220,20 @@ void QtDeviceContext::UseTextPen()
 
 void QtDeviceContext::DrawString(int x, int y, std::string_view text)
 {
-    if (!metrics_ || text.empty()) {
+    if (!realised_ || text.empty()) {
         return;
     }
     UseTextPen();
-    painter_.drawText(QPointF(x, y + metrics_->ascent()), ToQString(text));
+    painter_.drawText(QPointF(x, y + realised_->metrics.ascent()), ToQString(text));
 }
 
 void QtDeviceContext::PlaceChars(int y, std::u32string_view text, std::span<const int> xPositions)
 {
-    if (!metrics_) {
+    if (!realised_) {
         return;
     }
     UseTextPen();
-    const qreal baseline = y + metrics_->ascent();
+    const qreal baseline = y + realised_->metrics.ascent();
     const std::size_t n = std::min(text.size(), xPositions.size());
     for (std::size_t i = 0; i < n; ++i) {
         painter_.drawText(QPointF(xPositions[i], baseline), CodePointString(text[i]));
@@ -219,7 +242,7 @@ void QtDeviceContext::PlaceChars(int y, std::u32string_view text, std::span<cons
 
 int QtDeviceContext::DrawFormattedText(std::string_view text, const Rect& rect, unsigned flags)
 {
-    if (!metrics_) {
+    if (!realised_) {
         return 0;
     }
     UseTextPen();
@@ -231,10 +254,10 @@ int QtDeviceContext::DrawFormattedText(std::string_view text, const Rect& rect, 
 
 Rect QtDeviceContext::MeasureFormattedText(std::string_view text, const Rect& rect, unsigned flags)
 {
-    if (!metrics_) {
+    if (!realised_) {
         return {rect.left, rect.top, rect.left, rect.top};
     }
-    const QRectF bounds = metrics_->boundingRect(QRectF(rect.left, rect.top, rect.Width(), rect.Height()),
+    const QRectF bounds = realised_->metrics.boundingRect(QRectF(rect.left, rect.top, rect.Width(), rect.Height()),
                                                  QtTextFlags(flags), FormattedText(text));
     return {rect.left, rect.top, rect.left + static_cast<int>(std::ceil(bounds.width())),
             rect.top + static_cast<int>(std::ceil(bounds.height()))};

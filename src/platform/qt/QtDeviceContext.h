@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <list>
 #include <optional>
+#include <unordered_map>
 
 namespace orvex {
 
@@ -70,6 +72,16 @@ public:
     void DrawImage(const DecodedImage& image, const Rect& rect) override;
 
 private:
+    /// A font as Qt realises it on this device, with the advance widths
+    /// asked for so far.
+    struct RealisedFont {
+        FontSpec spec;
+        QFont font;
+        QFontMetricsF metrics;
+        std::unordered_map<char32_t, int> widths;
+    };
+    RealisedFont& Realise(const FontSpec& spec);
+
     void ApplyTransform();
     void UsePen();
     void UseBrush();
@@ -82,8 +94,8 @@ private:
     Point viewportOrigin_;
     std::optional<Rect> clip_;
     FontPtr font_;
-    std::optional<QFont> qfont_;
-    std::optional<QFontMetricsF> metrics_;
+    RealisedFont* realised_ = nullptr; ///< of font_, in fonts_
+    std::list<RealisedFont> fonts_;    ///< most recently used first
     Color textColor_ = kColorBlack;
     Color backgroundColor_ = kColorWhite;
     BackgroundMode backgroundMode_ = BackgroundMode::Transparent;
