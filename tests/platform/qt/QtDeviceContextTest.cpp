@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 
 #include <memory>
 
@@ -261,6 +262,31 @@ TEST_F(QtDeviceContextTest, PolygonIsFilledAndOutlined)
     EXPECT_EQ(Pixel(40, 20), kRed);
     EXPECT_EQ(Pixel(40, 10), kBlue);
     EXPECT_EQ(Pixel(22, 40), kColorWhite);
+}
+
+TEST_F(QtDeviceContextTest, PdfOutputMeasuresInThePdfDevicesPixels)
+{
+    test::TempDir dir;
+    const std::string path = dir.File("page.pdf");
+    {
+        QPdfWriter pdf(QString::fromStdString(path));
+        pdf.setResolution(600);
+        QPainter pdfPainter(&pdf);
+        QtDeviceContext pdfDc(pdfPainter, /*printing=*/true);
+        EXPECT_TRUE(pdfDc.IsPrinting());
+        pdfDc.SelectFont(pdfDc.MakeFont({"Arial", 100}));
+        const FontMetrics m = pdfDc.GetFontMetrics();
+        EXPECT_GE(m.height, 100) << "an em of 100 device pixels, not points";
+        EXPECT_LE(m.height, 130);
+        int w = 0;
+        ASSERT_TRUE(pdfDc.GetCharWidths(U"M", std::span<int>(&w, 1)));
+        EXPECT_NEAR(w, 83, 2);
+        pdfDc.DrawString(100, 100, "Inventar");
+        pdfDc.FillSolidRect({100, 300, 2000, 320}, kBlue);
+    }
+    const std::string pdf = test::ReadFile(path);
+    EXPECT_TRUE(pdf.starts_with("%PDF"));
+    EXPECT_GT(pdf.size(), 500u);
 }
 
 } // namespace
