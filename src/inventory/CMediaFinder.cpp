@@ -143,8 +143,31 @@ void CMediaFinder::Settle() const
     // Equal entries end in reverse order of arrival, and after every equal
     // entry that arrives later; a stable sort of the reversed arrivals,
     // merged in front of equal entries already held, gives exactly that.
-    std::reverse(pending_.begin(), pending_.end());
-    std::stable_sort(pending_.begin(), pending_.end(), before);
+    // The sort moves small indices rather than entries, which are several
+    // times larger, and then puts the entries in place in one pass.
+    const std::size_t count = pending_.size();
+    std::vector<std::size_t> order(count);
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = count - 1 - i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return before(pending_[a], pending_[b]); });
+    for (std::size_t i = 0; i < count; ++i) {
+        if (order[i] == i)
+            continue;
+        // Follow the cycle that starts here: place j receives entry order[j].
+        CMediaEntry first = std::move(pending_[i]);
+        std::size_t j = i;
+        for (;;) {
+            const std::size_t from = order[j];
+            order[j] = j;
+            if (from == i) {
+                pending_[j] = std::move(first);
+                break;
+            }
+            pending_[j] = std::move(pending_[from]);
+            j = from;
+        }
+    }
     if (entries_.empty()) {
         entries_.swap(pending_);
     } else {
