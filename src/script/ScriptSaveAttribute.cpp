@@ -9,16 +9,9 @@
 
 namespace orvex {
 
-ScriptSaveAttribute::ScriptSaveAttribute(std::string name)
-    : upperName_(ToUpperAnsi(name)), name_(std::move(name))
-{
-}
+ScriptSaveAttribute::ScriptSaveAttribute(std::string name) : name_(std::move(name)) {}
 
-void ScriptSaveAttribute::SetName(std::string name)
-{
-    upperName_ = ToUpperAnsi(name);
-    name_ = std::move(name);
-}
+std::string ScriptSaveAttribute::GetUpperName() const { return ToUpperAnsi(name_); }
 
 std::string ScriptSaveAttribute::GetValue(int index) const
 {
@@ -61,13 +54,37 @@ int ScriptSaveAttribute::GetInt(int index) const
     return static_cast<int>(value);
 }
 
-bool ScriptSaveAttribute::IsName(std::string_view name) const { return ToUpperAnsi(name) == upperName_; }
+bool ScriptSaveAttribute::IsName(std::string_view name) const
+{
+    // Plain ASCII names, the usual case, compare without building copies.
+    const auto ascii = [](std::string_view text) {
+        for (const char c : text)
+            if (static_cast<unsigned char>(c) >= 0x80)
+                return false;
+        return true;
+    };
+    if (ascii(name) && ascii(name_)) {
+        if (name.size() != name_.size())
+            return false;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            char a = name[i];
+            char b = name_[i];
+            if (a >= 'a' && a <= 'z')
+                a = static_cast<char>(a - 'a' + 'A');
+            if (b >= 'a' && b <= 'z')
+                b = static_cast<char>(b - 'a' + 'A');
+            if (a != b)
+                return false;
+        }
+        return true;
+    }
+    return ToUpperAnsi(name) == ToUpperAnsi(name_);
+}
 
 void ScriptSaveAttribute::CopyFrom(const ScriptSaveAttribute& other)
 {
     if (&other == this)
         return;
-    upperName_ = other.upperName_;
     line_ = other.line_;
     name_ = other.name_;
     values_ = other.values_;

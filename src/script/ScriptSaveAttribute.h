@@ -8,7 +8,7 @@ namespace orvex {
 
 /// A named list of text values inside a script object node, for example
 /// `PageSize(29000,20700);`. The name keeps its spelling for writing; every
-/// comparison goes through its upper-cased copy. Values are UTF-8 texts in
+/// comparison upper-cases both sides. Values are UTF-8 texts in
 /// file order; numbers are decimal text and booleans "TRUE" / "FALSE".
 class ScriptSaveAttribute {
 public:
@@ -48,9 +48,9 @@ public:
     bool IsName(std::string_view name) const;
     /// The name as given or read.
     const std::string& GetName() const { return name_; }
-    const std::string& GetUpperName() const { return upperName_; }
-    /// Replaces the name (and its upper-cased copy).
-    void SetName(std::string name);
+    /// The name upper-cased, as every comparison sees it.
+    std::string GetUpperName() const;
+    void SetName(std::string name) { name_ = std::move(name); }
 
     /// The line at which the text reader found the name; 0 on a built
     /// attribute. Diagnostics only.
@@ -61,8 +61,7 @@ public:
     const std::vector<std::string>& Values() const { return values_; }
     std::vector<std::string>& Values() { return values_; }
 
-    /// Replaces name, upper-cased name, line and all values by those of
-    /// `other`.
+    /// Replaces name, line and all values by those of `other`.
     virtual void CopyFrom(const ScriptSaveAttribute& other);
 
     /// Reports `message` with this attribute's line to the diagnostic trace;
@@ -74,7 +73,8 @@ public:
     static constexpr std::string_view kEndTag = "AE";
 
 private:
-    std::string upperName_;
+    // The upper-cased name is not stored: a large export holds hundreds of
+    // thousands of attributes, and comparisons are rare next to them.
     int line_ = 0;
     std::string name_;
     std::vector<std::string> values_;

@@ -75,9 +75,8 @@ const ScriptSaveBinary& ScriptSaveObject::GetBinary(int index) const { return At
 
 const ScriptSaveAttribute* ScriptSaveObject::FindAttribute(std::string_view name) const
 {
-    const std::string upper = ToUpperAnsi(name);
     for (const auto& attribute : attributes_)
-        if (attribute->GetUpperName() == upper)
+        if (attribute->IsName(name))
             return attribute.get();
     return nullptr;
 }

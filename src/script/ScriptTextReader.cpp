@@ -291,7 +291,9 @@ int ScriptTextReader::ReadAttribute(ScriptSaveAttribute& attribute)
     // holds readable texts.
     const auto finish = [&](int result) {
         for (std::string& value : values)
-            value = Unescape(value);
+            if (value.find('\\') != std::string::npos)
+                value = Unescape(value);
+        values.shrink_to_fit();
         return result;
     };
     for (;;) {

@@ -1,0 +1,140 @@
+// Writes and reads a script of N attributes of seven values (the shape of a
+// material export) and of 4 N, each in a fresh child process, and reports
+// throughput, the time ratio between the two sizes and the peak memory of
+// reading against the file size.
+//
+//   script_bench [ROWS] [FOLDER]     (defaults: 200000, the temp directory)
+#include "ScriptSaveObject.h"
+#include "TempFiles.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long StatusKb(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.starts_with(key))
+            return std::strtol(line.c_str() + key.size(), nullptr, 10);
+    return 0;
+}
+
+std::unique_ptr<orvex::ScriptSaveObject> BuildExport(long rows)
+{
+    auto root = std::make_unique<orvex::ScriptSaveObject>("ExportDVInhalt", "1.0");
+    auto& header = root->AddObject(std::make_unique<orvex::ScriptSaveObject>("HEADER", "1.0"));
+    auto volume = std::make_unique<orvex::ScriptSaveAttribute>("VOLUMENAME");
+    volume->AddValue("USB-STICK 2023");
+    header.AddAttribute(std::move(volume));
+    static const char* types[] = {".pdf", ".docx", ".xlsx", ".jpg", ""};
+    static const char* levels[] = {"VS-NfD", "Geheim", "NATO-Restricted", ""};
+    for (long i = 0; i < rows; ++i) {
+        auto row = std::make_unique<orvex::ScriptSaveAttribute>("FILE");
+        row->AddValue(types[i % 5]);
+        row->AddValue(levels[i % 4]);
+        row->AddValue("/Dokumente/Projekte 2023/Abteilung " + std::to_string(i % 17) + "/Quartal " +
+                      std::to_string(i % 4 + 1));
+        row->AddValue(std::to_string(1000 + (i * 7919) % 9000000));
+        row->AddValue("12.03.2023 10:" + std::to_string(10 + i % 50));
+        row->AddValue("Bericht_" + std::to_string(i));
+        row->AddValue(i % 10 == 0 ? "Kopie an Referat, (vertraulich)" : "");
+        root->AddAttribute(std::move(row));
+    }
+    return root;
+}
+
+long FileSize(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : 0;
+}
+
+// Runs `job` in a child process so that every measurement starts from a
+// fresh heap; the child prints its figures and exits with 0 on success.
+template <class Job>
+bool InChild(Job job)
+{
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0)
+        std::_Exit(job() ? 0 : 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct Figures {
+    double writeSeconds = 0;
+    double readSeconds = 0;
+    long bytes = 0;
+    long readPeakKb = 0;
+};
+
+bool Measure(long rows, const std::string& path, Figures& out)
+{
+    // Children report through a small file: figures as text.
+    const std::string report = path + ".report";
+    const bool ok = InChild([&] {
+        auto root = BuildExport(rows);
+        const auto start = Clock::now();
+        const int result = root->Save(path);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        std::ofstream(report) << seconds;
+        return result == 0;
+    }) && InChild([&] {
+        const long before = StatusKb("VmRSS");
+        orvex::ScriptSaveObject root;
+        const auto start = Clock::now();
+        const int result = root.Load(path);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const long peak = StatusKb("VmHWM") - before;
+        std::ofstream(report, std::ios::app) << ' ' << seconds << ' ' << peak;
+        return result == 0 && root.GetAttributeCount() == rows;
+    });
+    std::ifstream(report) >> out.writeSeconds >> out.readSeconds >> out.readPeakKb;
+    std::remove(report.c_str());
+    out.bytes = FileSize(path);
+    std::remove(path.c_str());
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const long rows = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 200000;
+    const std::string folder = argc > 2 ? argv[2] : orvex::TempDirectory();
+    const std::string path = folder + "/script-bench-" + orvex::NewGuidHex() + ".ome";
+
+    Figures small;
+    Figures large;
+    if (!Measure(rows, path, small) || !Measure(4 * rows, path, large)) {
+        std::fprintf(stderr, "script_bench: a save or load failed\n");
+        return 1;
+    }
+    const auto line = [](long n, const Figures& f) {
+        const double mb = static_cast<double>(f.bytes) / 1e6;
+        std::printf("%8ld attributes  %8.1f MB  write %6.3f s %7.1f MB/s  read %6.3f s %7.1f MB/s  "
+                    "read peak %7.1f MB (%.2f x file)\n",
+                    n, mb, f.writeSeconds, mb / f.writeSeconds, f.readSeconds, mb / f.readSeconds,
+                    static_cast<double>(f.readPeakKb) / 1024.0,
+                    static_cast<double>(f.readPeakKb) * 1024.0 / static_cast<double>(f.bytes));
+    };
+    line(rows, small);
+    line(4 * rows, large);
+    std::printf("time ratio for 4 x size: write %.2f, read %.2f\n", large.writeSeconds / small.writeSeconds,
+                large.readSeconds / small.readSeconds);
+    return 0;
+}
