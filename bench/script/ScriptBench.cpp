@@ -1,12 +1,14 @@
 // Writes and reads a script of N attributes of seven values (the shape of a
 // material export) and of 4 N, each in a fresh child process, and reports
 // throughput, the time ratio between the two sizes and the peak memory of
-// reading against the file size.
+// reading against the file size. Each figure is the best of three runs, so
+// that other load on the machine distorts it less.
 //
 //   script_bench [ROWS] [FOLDER]     (defaults: 200000, the temp directory)
 #include "ScriptSaveObject.h"
 #include "TempFiles.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -118,9 +120,23 @@ int main(int argc, char** argv)
     const std::string folder = argc > 2 ? argv[2] : orvex::TempDirectory();
     const std::string path = folder + "/script-bench-" + orvex::NewGuidHex() + ".ome";
 
+    const auto best = [&](long n, Figures& out) {
+        for (int run = 0; run < 3; ++run) {
+            Figures f;
+            if (!Measure(n, path, f))
+                return false;
+            if (run == 0 || f.writeSeconds < out.writeSeconds)
+                out.writeSeconds = f.writeSeconds;
+            if (run == 0 || f.readSeconds < out.readSeconds)
+                out.readSeconds = f.readSeconds;
+            out.bytes = f.bytes;
+            out.readPeakKb = std::max(out.readPeakKb, f.readPeakKb);
+        }
+        return true;
+    };
     Figures small;
     Figures large;
-    if (!Measure(rows, path, small) || !Measure(4 * rows, path, large)) {
+    if (!best(rows, small) || !best(4 * rows, large)) {
         std::fprintf(stderr, "script_bench: a save or load failed\n");
         return 1;
     }
