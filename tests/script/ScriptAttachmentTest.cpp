@@ -275,6 +275,14 @@ TEST(ScriptAttachment, StoredDataIsCheckedAgainstItsDigest)
         std::remove(out.c_str());
         EXPECT_EQ(root.Save(out), c.ok ? 0 : -1);
         EXPECT_EQ(test::Exists(out), c.ok);
+
+        // A copy of damaged data is not laundered into a fresh digest.
+        ScriptSaveObject reloaded;
+        ASSERT_EQ(reloaded.Load(path), 0);
+        ScriptSaveObject copy;
+        copy.CopyFrom(reloaded);
+        std::remove(out.c_str());
+        EXPECT_EQ(copy.Save(out), c.ok ? 0 : -1);
     }
 }
 
@@ -351,6 +359,14 @@ TEST(ScriptAttachment, ExtractToInEveryState)
 
 TEST(ScriptAttachment, SaveRefusesWhatCouldNotBeReadBack)
 {
+    // Sizes and offsets beyond eight digits would shift every later field.
+    std::vector<AttachmentEntry> fits{{kId1, Md5Of(""), 99999999 - 100, 0}};
+    std::vector<AttachmentEntry> tooLarge{{kId1, Md5Of(""), 99999999, 0}};
+    std::string directory;
+    EXPECT_TRUE(AttachmentDirectory::FormatText(fits, directory));
+    EXPECT_EQ(fits[0].offset, 99999999u);
+    EXPECT_FALSE(AttachmentDirectory::FormatText(tooLarge, directory));
+
     test::TempDir dir;
     ScriptSaveObject root("R", "1");
     auto& binary = root.AddBinary(std::make_unique<ScriptSaveBinary>("B"));

@@ -1,5 +1,6 @@
 #include "RecordingNotifier.h"
 #include "SafeFileWriter.h"
+#include "ScriptSaveBinary.h"
 #include "ScriptSaveObject.h"
 #include "ScriptTestHelpers.h"
 #include "TempDir.h"
@@ -150,6 +151,7 @@ TEST(ScriptSaveObject, LoadStartsFromAnEmptyNodeAndKeepsTheSignature)
     EXPECT_TRUE(root.GetSignature().empty());
 
     EXPECT_EQ(root.Load(dir.File("missing.scl")), -1);
+    EXPECT_EQ(root.Load(dir.Path()), -1) << "a folder cannot be read";
     EXPECT_EQ(Describe(root), "[]{}");
     EXPECT_EQ(root.Load(dir.Write("empty.scl", "")), 0);
     EXPECT_EQ(Describe(root), "[]{}");
@@ -171,6 +173,14 @@ TEST(ScriptSaveObject, SaveFailuresLeaveTheOldFileAsItWas)
 
     EXPECT_EQ(root.Save(dir.File("no/such/folder/x.scl")), -1);
     EXPECT_EQ(root.Save(dir.Path()), -1);
+
+    // An attachment whose data file has gone fails the save after the
+    // script was written: the old file still stays.
+    auto& binary = root.AddBinary(std::make_unique<ScriptSaveBinary>("B"));
+    binary.SetDataFile(dir.File("gone.bin"));
+    EXPECT_EQ(root.Save(path), -1);
+    EXPECT_EQ(test::ReadFile(path), "old content");
+    binary.Clear();
 
     ASSERT_EQ(root.Save(path), 0);
     ScriptSaveObject back;
