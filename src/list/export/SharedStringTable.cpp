@@ -35,10 +35,12 @@ std::u16string SharedStringTable::ToUtf16(std::string_view utf8Text)
 std::uint32_t SharedStringTable::Intern(std::string_view utf8Text)
 {
     ++total_;
-    const auto [it, added] = index_.try_emplace(std::string(utf8Text), static_cast<std::uint32_t>(strings_.size()));
-    if (added)
-        strings_.push_back(ToUtf16(utf8Text));
-    return it->second;
+    if (const auto found = index_.find(utf8Text); found != index_.end())
+        return found->second;
+    const auto index = static_cast<std::uint32_t>(strings_.size());
+    index_.emplace(std::string(utf8Text), index);
+    strings_.push_back(ToUtf16(utf8Text));
+    return index;
 }
 
 } // namespace orvex

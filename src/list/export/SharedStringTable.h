@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,7 +27,12 @@ public:
     static std::u16string ToUtf16(std::string_view utf8Text);
 
 private:
-    std::unordered_map<std::string, std::uint32_t> index_;
+    // Lookups by string_view, without a string made for every cell.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> index_;
     std::vector<std::u16string> strings_;
     std::uint32_t total_ = 0;
 };
