@@ -118,6 +118,15 @@ TEST(ScriptBinaryForm, RecordsInAnyOrderAndAttachmentData)
     EXPECT_EQ(test::ReadFile(text.GetBinary(0).GetFilePath()), image);
 }
 
+TEST(ScriptBinaryForm, DirectoryMustEndTheFile)
+{
+    test::TempDir dir;
+    ScriptSaveObject root;
+    ASSERT_EQ(root.Load(dir.Write("b.scl", BinaryFile(MixedStream(), {{kId1, "data"}}) + "xx")), 0);
+    EXPECT_FALSE(root.GetBinary(0).ExtractTo(dir.File("t.bin")));
+    EXPECT_TRUE(root.GetBinary(0).GetFilePath().empty());
+}
+
 TEST(ScriptBinaryForm, StreamWithoutDirectoryOrWithAnEmptyOne)
 {
     test::TempDir dir;
