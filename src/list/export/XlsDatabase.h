@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExcelConnection.h"
+#include "SqlStatement.h"
 #include "XlsWorkbook.h"
 
 #include <memory>
@@ -37,8 +38,8 @@ private:
         int sheetNumber = 1;       ///< 1 for the first worksheet, 2 for "_2", …
     };
 
-    std::optional<std::string> CreateTable(struct CreateTableStatement& create);
-    std::optional<std::string> Insert(struct InsertStatement& insert);
+    std::optional<std::string> CreateTable(CreateTableStatement& create);
+    std::optional<std::string> Insert(InsertStatement& insert);
     Table* FindTable(const std::string& name);
     bool SheetNameTaken(const std::string& name) const;
     std::string NextSheetName(Table& table);

@@ -11,6 +11,8 @@
 
 namespace orvex {
 
+class ByteSink;
+
 /// An Excel 97-2003 (BIFF8) workbook of text cells, built in memory and
 /// written as an .xls file. Every cell is a shared string with the text
 /// number format; empty texts leave the cell empty.
@@ -57,8 +59,8 @@ private:
     };
     static constexpr std::uint32_t kNoCell = 0xFFFFFFFFu;
 
-    void WriteGlobals(class ByteSink& sink, std::vector<std::size_t>& sheetOffsetFields) const;
-    void WriteSheet(class ByteSink& sink, const Sheet& sheet, bool selected) const;
+    void WriteGlobals(ByteSink& sink, std::vector<std::size_t>& sheetOffsetFields) const;
+    void WriteSheet(ByteSink& sink, const Sheet& sheet, bool selected) const;
 
     std::vector<Sheet> sheets_;
     SharedStringTable strings_;
