@@ -2,6 +2,7 @@
 
 #include "QtImageDecoder.h"
 
+#include <QGlyphRun>
 #include <QImage>
 #include <QPen>
 #include <QPolygon>
@@ -154,7 +155,8 @@ QtDeviceContext::RealisedFont& QtDeviceContext::Realise(const FontSpec& spec)
         fonts_.pop_back();
     }
     QFont font = ToQFont(spec);
-    fonts_.push_front(RealisedFont{spec, font, QFontMetricsF(font, painter_.device()), {}});
+    fonts_.push_front(RealisedFont{spec, font, QFontMetricsF(font, painter_.device()), {},
+                                   QRawFont::fromFont(font), {}});
     return fonts_.front();
 }
 
@@ -227,6 +229,18 @@ void QtDeviceContext::DrawString(int x, int y, std::string_view text)
     painter_.drawText(QPointF(x, y + realised_->metrics.ascent()), ToQString(text));
 }
 
+quint32 QtDeviceContext::GlyphIndex(char32_t cp)
+{
+    auto [it, added] = realised_->glyphs.try_emplace(cp, 0);
+    if (added && realised_->raw.isValid() && realised_->raw.supportsCharacter(static_cast<uint>(cp))) {
+        const QList<quint32> indexes = realised_->raw.glyphIndexesForString(CodePointString(cp));
+        if (indexes.size() == 1) {
+            it->second = indexes.front();
+        }
+    }
+    return it->second;
+}
+
 void QtDeviceContext::PlaceChars(int y, std::u32string_view text, std::span<const int> xPositions)
 {
     if (!realised_) {
@@ -235,8 +249,36 @@ void QtDeviceContext::PlaceChars(int y, std::u32string_view text, std::span<cons
     UseTextPen();
     const qreal baseline = y + realised_->metrics.ascent();
     const std::size_t n = std::min(text.size(), xPositions.size());
+    // Characters of the face itself go out as one glyph run; the rest (which
+    // need a fallback face) and text on an opaque background, which a glyph
+    // run does not paint, one by one.
+    const bool runs = backgroundMode_ == BackgroundMode::Transparent && realised_->raw.isValid();
+    QList<quint32> indexes;
+    QList<QPointF> positions;
     for (std::size_t i = 0; i < n; ++i) {
-        painter_.drawText(QPointF(xPositions[i], baseline), CodePointString(text[i]));
+        const QPointF at(xPositions[i], baseline);
+        const quint32 glyph = runs ? GlyphIndex(text[i]) : 0;
+        if (glyph != 0) {
+            indexes.push_back(glyph);
+            positions.push_back(at);
+        } else {
+            painter_.drawText(at, CodePointString(text[i]));
+        }
+    }
+    if (!indexes.isEmpty()) {
+        // Qt draws a run's underline and strike-out from the point the run
+        // is drawn at: make that the first glyph's x.
+        const qreal originX = positions.front().x();
+        for (QPointF& p : positions) {
+            p.rx() -= originX;
+        }
+        QGlyphRun run;
+        run.setRawFont(realised_->raw);
+        run.setGlyphIndexes(indexes);
+        run.setPositions(positions);
+        run.setUnderline(realised_->font.underline());
+        run.setStrikeOut(realised_->font.strikeOut());
+        painter_.drawGlyphRun(QPointF(originX, 0), run);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRawFont>
 #include <QTransform>
 
 #include <list>
@@ -79,7 +80,10 @@ private:
         QFont font;
         QFontMetricsF metrics;
         std::unordered_map<char32_t, int> widths;
+        QRawFont raw;                                  ///< the face file behind `font`
+        std::unordered_map<char32_t, quint32> glyphs;  ///< 0: not in that face
     };
+    quint32 GlyphIndex(char32_t cp);
     RealisedFont& Realise(const FontSpec& spec);
 
     void ApplyTransform();

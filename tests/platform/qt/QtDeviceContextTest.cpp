@@ -10,7 +10,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace orvex {
 namespace {
@@ -211,6 +213,37 @@ TEST_F(QtDeviceContextTest, TextIsDrawnInItsCellAndMeasuredLikeItIsDrawn)
     EXPECT_EQ(strayPlaced, inString);
     // The gap between the placed characters stays empty.
     EXPECT_EQ(InkInsideOutside({120 + widths[0] + 1, 30, 150, 30 + m.height}).first, 0);
+}
+
+TEST_F(QtDeviceContextTest, PlacedCharactersLookTheSameAsGlyphRunOrOneByOne)
+{
+    // On a transparent background the characters go out as one glyph run,
+    // on an opaque one one by one; on white paper both must look alike,
+    // underline included.
+    dc->SelectFont(dc->MakeFont({"Arial", 20, kFontWeightNormal, false, /*underline=*/true}));
+    int widths[4] = {};
+    ASSERT_TRUE(dc->GetCharWidths(U"Haus", widths));
+    std::vector<int> xs{10};
+    for (int i = 0; i < 3; ++i) {
+        xs.push_back(xs.back() + widths[i]);
+    }
+    dc->PlaceChars(10, U"Haus", xs);
+    dc->SetBackgroundMode(BackgroundMode::Opaque);
+    dc->SetBackgroundColor(kColorWhite);
+    dc->PlaceChars(60, U"Haus", xs);
+    Finish();
+
+    int differing = 0, ink = 0;
+    for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const Color run = Pixel(x, y);
+            const Color single = Pixel(x, y + 50);
+            ink += run != kColorWhite;
+            differing += std::abs(ColorRed(run) - ColorRed(single)) > 64;
+        }
+    }
+    EXPECT_GT(ink, 60);
+    EXPECT_LE(differing, ink / 50) << differing << " of " << ink;
 }
 
 TEST_F(QtDeviceContextTest, FormattedTextIsClippedToItsRectangle)
