@@ -315,6 +315,8 @@ TEST_F(QtDeviceContextTest, PdfOutputMeasuresInThePdfDevicesPixels)
         ASSERT_TRUE(pdfDc.GetCharWidths(U"M", std::span<int>(&w, 1)));
         EXPECT_NEAR(w, 83, 2);
         pdfDc.DrawString(100, 100, "Inventar");
+        const int xs[] = {100, 160, 220};
+        pdfDc.PlaceChars(200, U"Tür", xs);
         pdfDc.FillSolidRect({100, 300, 2000, 320}, kBlue);
     }
     const std::string pdf = test::ReadFile(path);
