@@ -98,6 +98,16 @@ public:
 
     /// Removes every row; columns and headers stay.
     void ClearRows();
+    /// Replaces the rows with those of a row table file: 32-bit little-endian
+    /// column and row counts (a row count of -1 announces the extended form,
+    /// whose real row count follows), then for the caption record and every
+    /// row one length-counted text per column, in the extended form followed
+    /// by the row's background and text colour. Captions go to the headers,
+    /// colours to the rows of the columns the list has. Lengths and counts
+    /// the file cannot back end the reading as the end of the file does.
+    /// Returns 0, or -1 after telling the user why the file could not be
+    /// opened or read (what was read stays).
+    int ImportRows(const std::string& path);
     /// Appends a row: flags 0, `itemData`, and in every column a new cell
     /// with the integers a, b, c (the first column with `text`, the others
     /// empty). A last computed page that reached the end of the list is
