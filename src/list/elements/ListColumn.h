@@ -2,13 +2,17 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace orvex {
 
+class DeviceContext;
+class FontCache;
 class ListHeader;
 class PaperList;
+class Papersettings;
 class ScriptSaveObject;
 
 /// The cells of one list column, one per list row, with each row's height,
@@ -70,6 +74,29 @@ public:
     void SetWordbreak(bool on) { wordbreak = on; }
     std::int32_t GetFontSize() const { return fontSize; }
     bool IsEditable() const { return editable; }
+
+    // Measuring and drawing (ListColumnPaint.cpp) -------------------------
+
+    /// Measures row `index`: raises `requiredWidth` (layout units) to the
+    /// horizontal padding and to each laid-out line plus that padding, and,
+    /// when the height is dynamic, sets the row height to the lines' height
+    /// plus vertical padding, at least minHeight (an empty cell: padding
+    /// plus minHeight). An index outside the rows only raises the width to
+    /// the padding.
+    void MeasureRow(int index, DeviceContext& dc, const Papersettings& settings, std::uint32_t& requiredWidth);
+
+    /// Draws rows [firstRow, endRow) stacked downward from `top`, the column
+    /// spanning x .. x + the header width (layout units): backgrounds (the
+    /// marked-row colour for rows whose flags have bit 0, the row's own or the
+    /// column's colour otherwise; on a printer only a row's own colour), then
+    /// the text in the row's or the column's text colour. A row taller than
+    /// bottom - top is cut to that height. lastBottom receives the bottom of
+    /// the last row. False when a row's bottom overflows or bottom < top.
+    bool DrawRows(DeviceContext& dc, const Papersettings& settings, int x, int top, int bottom, int firstRow,
+                  int endRow, std::span<const std::uint32_t> rowFlags);
+
+    /// The font cache the cells of every list draw with.
+    static FontCache& Fonts();
 
     /// Appends a "ListColumn" object of version "1.1" to `parent`; the
     /// per-row data is not saved.

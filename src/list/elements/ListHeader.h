@@ -7,6 +7,9 @@
 
 namespace orvex {
 
+class DeviceContext;
+class FontCache;
+class Papersettings;
 class ScriptSaveObject;
 
 /// The header cell of one list column: its caption, the field name by which
@@ -52,6 +55,28 @@ public:
 
     /// The field name and `fieldName`, both upper-cased, are equal.
     bool MatchesName(std::string_view fieldName) const;
+
+    // Measuring and drawing (ListHeaderPaint.cpp) -------------------------
+
+    /// Measures the header height at the scale of `settings`, unless it was
+    /// measured at that scale already and the settings' sizesChanged flag is
+    /// clear. A dynamic height is the caption's height (word-wrapped when
+    /// `wordbreak`) plus top and bottom padding, limited to
+    /// minHeight..maxHeight; a header whose horizontal padding takes half its
+    /// width or more gets height 0. `requiredWidth` (layout units) is raised
+    /// to the caption's widest line plus the horizontal padding.
+    void Measure(DeviceContext& dc, const Papersettings& settings, std::uint32_t& requiredWidth);
+
+    /// Draws the header cell into the rectangle (layout units): background
+    /// (none on a printer), caption, and on screen the sort mark (1 a red
+    /// triangle pointing down, 2 pointing up, anything else none) at the
+    /// top right corner. False when the rectangle or its inner rectangle is
+    /// inverted. A hidden header draws nothing and gives true.
+    bool Draw(DeviceContext& dc, const Papersettings& settings, int left, int top, int right, int bottom,
+              int sortMark);
+
+    /// The font cache the headers of every list draw with.
+    static FontCache& Fonts();
 
     /// Appends a "ListHeader" object of version "1.1" to `parent`.
     void Save(ScriptSaveObject& parent) const;

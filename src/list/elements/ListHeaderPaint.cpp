@@ -1,0 +1,132 @@
+#include "ListHeader.h"
+
+#include "DeviceContext.h"
+#include "FontCache.h"
+#include "InnerRect.h"
+#include "Papersettings.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+
+namespace orvex {
+
+namespace {
+
+constexpr Color kSortMarkColor = MakeColor(255, 0, 0);
+
+std::uint32_t ClampToUnsigned(long long value)
+{
+    return static_cast<std::uint32_t>(std::clamp<long long>(value, 0, UINT32_MAX));
+}
+
+std::int32_t ClampToInt32(long long value)
+{
+    return static_cast<std::int32_t>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
+FontCache& ListHeader::Fonts()
+{
+    // One cache for the headers of every list; headers of one layout share
+    // a face and a size, so five slots hold them all.
+    static FontCache cache;
+    return cache;
+}
+
+void ListHeader::Measure(DeviceContext& dc, const Papersettings& settings, std::uint32_t& requiredWidth)
+{
+    if (!visible) {
+        return;
+    }
+    if (settings.GetScaleX() == measuredScaleX && settings.GetScaleY() == measuredScaleY &&
+        !settings.SizesChanged()) {
+        return;
+    }
+    measuredScaleX = settings.GetScaleX();
+    measuredScaleY = settings.GetScaleY();
+    if (!heightDynamic) {
+        return;
+    }
+
+    const long long horizontal = static_cast<long long>(border[0]) + border[2];
+    const long long vertical = static_cast<long long>(border[1]) + border[3];
+    // Padding that takes half the width or more leaves no room for a
+    // caption: such a header is drawn without height.
+    const bool tooNarrow = horizontal * 2 >= width;
+
+    if (text.empty()) {
+        height = ClampToInt32(vertical + minHeight);
+        requiredWidth = std::max(requiredWidth, ClampToUnsigned(horizontal));
+        if (tooNarrow) {
+            height = 0;
+        }
+        return;
+    }
+
+    FontPtr font = Fonts().GetFont(dc, fontName, fontSize, fontStyle, settings);
+    if (font) {
+        ScopedFont selected(dc, font);
+        const Point extent = settings.ToDevice(ClampToInt32(width - horizontal), height);
+        const Rect measured = dc.MeasureFormattedText(text, Rect{0, 0, extent.x, extent.y},
+                                                      FormattedTextFlags(fontStyle, wordbreak));
+        const long long w = settings.ToLayoutX(measured.Width());
+        const long long h = settings.ToLayoutY(measured.Height());
+        // The padding belongs to the width the caption needs, so the
+        // comparison takes it in as well.
+        requiredWidth = std::max(requiredWidth, ClampToUnsigned(horizontal + w));
+        height = ClampToInt32(vertical + h);
+        if (tooNarrow) {
+            height = 0;
+            return;
+        }
+    }
+    height = std::min(std::max(height, minHeight), maxHeight);
+}
+
+bool ListHeader::Draw(DeviceContext& dc, const Papersettings& settings, int left, int top, int right,
+                      int bottom, int sortMark)
+{
+    if (!visible) {
+        return true;
+    }
+    const bool printing = dc.IsPrinting();
+    // Paper shows no header backgrounds.
+    const Color background = printing ? kColorWhite : bkColor;
+
+    const Rect device = settings.RectToDevice(left, top, right, bottom);
+    FontPtr font = Fonts().GetFont(dc, fontName, fontSize, fontStyle, settings);
+    if (font) {
+        if (device.top > device.bottom) {
+            return false;
+        }
+        if (background != kColorWhite) {
+            dc.FillSolidRect(device, background);
+        }
+        ScopedTextStyle style(dc, fgColor, BackgroundMode::Transparent);
+        const Rect inner = settings.RectToDevice(InnerRect(Rect{left, top, right, bottom}, border));
+        if (inner.bottom < inner.top) {
+            return false;
+        }
+        ScopedFont selected(dc, font);
+        dc.DrawFormattedText(text, inner, FormattedTextFlags(fontStyle, wordbreak));
+    }
+
+    if (printing || (sortMark != 1 && sortMark != 2)) {
+        return true;
+    }
+    const int r = device.right;
+    const int t = device.top;
+    std::array<Point, 3> corners;
+    if (sortMark == 1) {
+        corners = {Point{r - 5, t}, Point{r, t}, Point{r - 3, t + 5}};
+    } else {
+        corners = {Point{r - 5, t + 5}, Point{r, t + 5}, Point{r - 3, t}};
+    }
+    ScopedBrush brush(dc, Brush::Solid(kSortMarkColor));
+    dc.Polygon(corners);
+    return true;
+}
+
+} // namespace orvex
