@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ListColumn.h"
+#include "ListHeader.h"
+#include "PaperList.h"
+#include "Papersettings.h"
+#include "ScriptList.h"
+#include "TestDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+inline void PrintTo(const Rect& r, std::ostream* os)
+{
+    *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
+}
+inline void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+inline void PrintTo(const PaperList::PageRange& r, std::ostream* os) { *os << "[" << r.start << ", " << r.end << ")"; }
+
+namespace test {
+
+/// A layout document on the test device at scale 1 (layout units are
+/// pixels), without header and footer, whose list fills the whole page.
+/// Columns have fixed header heights and fixed row heights unless a test
+/// switches HeightDynamic on, so the geometry is known exactly.
+class ListDocument {
+public:
+    /// Columns of the given widths, each with a header of `headerHeight`.
+    explicit ListDocument(const std::vector<int>& widths, int headerHeight = 500, int pageHeight = 10500)
+    {
+        Papersettings& s = document.PageSettings();
+        s.SetHeaderEnable(false);
+        s.SetFooterEnable(false);
+        s.SetPageBorder(0, 0, 0, 0);
+        s.SetPageSize(29000, pageHeight);
+        for (int width : widths) {
+            const int c = List().InsertColumn(List().GetColumnCount());
+            ListHeader& header = List().GetHeader(c);
+            header.heightDynamic = false;
+            header.SetSize(width, headerHeight);
+            List().GetColumn(c).heightDynamic = false;
+        }
+    }
+
+    PaperList& List() { return document.GetList(); }
+    Papersettings& Settings() { return document.PageSettings(); }
+    Rect ListRect() { return document.GetBandRects().list; }
+
+    /// `count` rows of `height`, cell texts "r<row>c<column>".
+    void AddRows(int count, int height)
+    {
+        for (int i = 0; i < count; ++i) {
+            const int row = List().AddRow("", 0, static_cast<std::uint32_t>(height), 0, 0);
+            for (int c = 0; c < List().GetColumnCount(); ++c)
+                List().SetCell(row, c, "r" + std::to_string(row) + "c" + std::to_string(c));
+        }
+    }
+
+    std::vector<PaperList::PageRange> Pages() { return List().Pages(); }
+
+    ScriptList document;
+    TestDevice dc;
+};
+
+} // namespace test
+} // namespace orvex
