@@ -1,0 +1,148 @@
+#include "ListArchive.h"
+
+#include "BinaryFileReader.h"
+#include "Notifier.h"
+#include "ScriptList.h"
+#include "TempFiles.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace orvex {
+
+namespace {
+
+constexpr std::string_view kMarker = "[LISTARCHIVE]";
+constexpr std::uint32_t kSizeBlock = 12; // H, S1 and S2 themselves
+constexpr std::size_t kCopyBlock = 64000;
+
+// How many archives are being loaded inside one another right now: a layout
+// part that is an archive comes back here through LoadFile.
+thread_local int nesting = 0;
+
+struct NestingScope {
+    NestingScope() { ++nesting; }
+    ~NestingScope() { --nesting; }
+    NestingScope(const NestingScope&) = delete;
+    NestingScope& operator=(const NestingScope&) = delete;
+};
+
+std::string ReadCountedText(BinaryFileReader& in)
+{
+    std::string text;
+    const std::int32_t length = in.ReadInt32(0);
+    if (length > 0)
+        in.Read(static_cast<std::uint64_t>(length), text);
+    return text;
+}
+
+std::string ErrorText(int error) { return std::strerror(error != 0 ? error : EIO); }
+
+// Copies `size` bytes of the archive into the temporary file at `path`. An
+// archive that ends early is copied as far as it goes; the loaders behind it
+// then see a short file.
+bool CopyPart(BinaryFileReader& archive, std::uint32_t size, const std::string& path,
+              const std::string& archivePath)
+{
+    errno = 0;
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) {
+        CurrentNotifier().Inform("Die temporäre Datei " + path + " für das Listenarchiv " + archivePath
+                                 + " kann nicht geschrieben werden: " + ErrorText(errno));
+        return false;
+    }
+    std::uint64_t copied = 0;
+    bool ok = archive.CopyTo(out, size, kCopyBlock, copied);
+    int error = archive.WriteError();
+    errno = 0;
+    if (std::fclose(out) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        CurrentNotifier().Inform("Die temporäre Datei " + path + " für das Listenarchiv " + archivePath
+                                 + " kann nicht geschrieben werden: " + ErrorText(error));
+        return false;
+    }
+    if (archive.Error() != 0) {
+        CurrentNotifier().Inform("Das Listenarchiv " + archivePath
+                                 + " kann nicht gelesen werden: " + ErrorText(archive.Error()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool IsListArchive(const std::string& path) { return ScriptList::IsListArchive(path); }
+
+int LoadListArchive(ScriptList& document, const std::string& path)
+{
+    // Every level writes the rest of the file again and holds its temporary
+    // files until the inner levels are done; a real list is never nested
+    // this deep, a damaged or hostile file could be nested thousands deep.
+    if (nesting >= kMaxArchiveNesting) {
+        CurrentNotifier().Inform("Die Datei " + path
+                                 + " ist keine gültige Listenbeschreibung: sie steckt in mehr als "
+                                 + std::to_string(kMaxArchiveNesting)
+                                 + " ineinander verschachtelten Listenarchiven.");
+        return 2;
+    }
+    const NestingScope scope;
+
+    BinaryFileReader archive;
+    if (!archive.Open(path))
+        return -1;
+    std::string marker;
+    archive.Read(kMarker.size(), marker);
+    if (marker != kMarker) {
+        // Only LoadFile's archive branch calls here as a rule, and it has
+        // looked at the marker; a direct caller may not have.
+        if (archive.Error() != 0) {
+            CurrentNotifier().Inform("Das Listenarchiv " + path
+                                     + " kann nicht gelesen werden: " + ErrorText(archive.Error()));
+            return -1;
+        }
+        CurrentNotifier().Inform("Die Datei " + path + " ist keine gültige Listenbeschreibung");
+        return 2;
+    }
+    archive.ReadInt32(); // reserved
+    const std::string visibilityText = ReadCountedText(archive);
+    const std::string orderText = ReadCountedText(archive);
+    const std::uint32_t sizeBlock = archive.ReadUInt32();
+    const std::uint32_t layoutSize = archive.ReadUInt32();
+    const std::uint32_t dataSize = archive.ReadUInt32();
+    if (sizeBlock > kSizeBlock)
+        archive.Skip(sizeBlock - kSizeBlock);
+
+    errno = 0;
+    TempFileGuard layoutFile(CreateTempFile("LST"));
+    TempFileGuard dataFile(layoutFile.Path().empty() ? std::string() : CreateTempFile("LST"));
+    if (layoutFile.Path().empty() || dataFile.Path().empty()) {
+        CurrentNotifier().Inform("Für das Listenarchiv " + path + " kann im Ordner " + TempDirectory()
+                                 + " keine temporäre Datei angelegt werden: " + ErrorText(errno));
+        return -1;
+    }
+    if (!CopyPart(archive, layoutSize, layoutFile.Path(), path)
+        || !CopyPart(archive, dataSize, dataFile.Path(), path))
+        return -1;
+    archive.Close();
+
+    if (const int result = document.LoadFile(layoutFile.Path()); result != 0)
+        return result;
+    if (const int result = document.GetList().ImportRows(dataFile.Path()); result != 0)
+        return result;
+
+    // The column state texts come from the same writer as the layout; one
+    // that does not fit the loaded columns is left aside, as the list
+    // settings file's order is.
+    document.GetList().SetColumnOrderText(orderText);
+    document.GetList().SetVisibilityText(visibilityText);
+    return 0;
+}
+
+void InstallListArchiveLoader() { ScriptList::SetArchiveLoader(&LoadListArchive); }
+
+} // namespace orvex
