@@ -3,6 +3,8 @@
 #include "AttachmentDirectory.h"
 #include "TempFiles.h"
 
+#include "ScriptListAccess_p.h"
+
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,19 +13,8 @@ namespace orvex {
 
 namespace {
 
-template <class T>
-T& At(const std::vector<std::unique_ptr<T>>& list, int index, const char* what)
-{
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size())
-        throw std::out_of_range(std::string(what) + ": index " + std::to_string(index) + " of "
-                                + std::to_string(list.size()));
-    return *list[static_cast<std::size_t>(index)];
-}
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+using detail::At;
+using detail::FilePtr;
 
 bool FileExists(const std::string& path)
 {

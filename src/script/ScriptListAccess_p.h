@@ -1,0 +1,29 @@
+#pragma once
+
+// Small helpers shared by the node and attachment classes.
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace orvex::detail {
+
+/// Item `index` of an owned list; an index outside the list throws
+/// std::out_of_range naming the operation.
+template <class T>
+T& At(const std::vector<std::unique_ptr<T>>& list, int index, const char* what)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size())
+        throw std::out_of_range(std::string(what) + ": index " + std::to_string(index) + " of "
+                                + std::to_string(list.size()));
+    return *list[static_cast<std::size_t>(index)];
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+} // namespace orvex::detail
