@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "ListArchive.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,7 @@ void PrintHelp()
 
 int main(int argc, char** argv)
 {
+    orvex::InstallListArchiveLoader();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         PrintHelp();
