@@ -1,0 +1,187 @@
+#include "InventoryDocument.h"
+
+#include "BuiltInLayout.h"
+#include "CIniFile.h"
+#include "ColumnFitting.h"
+#include "InventoryFormat.h"
+#include "InventorySave.h"
+#include "LoginName.h"
+#include "Notifier.h"
+#include "PaperList.h"
+#include "Papersettings.h"
+#include "ScriptSaveObject.h"
+
+#include <ctime>
+#include <sys/stat.h>
+#include <utility>
+
+namespace orvex {
+
+namespace {
+
+bool FileExists(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+InventoryDocument::InventoryDocument(std::string startDirectory) : startDirectory_(std::move(startDirectory))
+{
+    while (startDirectory_.size() > 1 && startDirectory_.ends_with('/'))
+        startDirectory_.pop_back();
+}
+
+InventoryDocument::SetUpValues InventoryDocument::CurrentValues()
+{
+    SetUpValues values;
+    values.today = FormatDateText(static_cast<std::int64_t>(std::time(nullptr)));
+    values.loginName = LoginName();
+    return values;
+}
+
+std::string InventoryDocument::FileInStartDirectory(const std::string& name) const
+{
+    return startDirectory_ == "/" ? "/" + name : startDirectory_ + "/" + name;
+}
+
+InventoryDocument::LayoutSource InventoryDocument::SetUp(const SetUpValues& values)
+{
+    const LayoutSource source = LoadLayout();
+    SetHeaderValues(values);
+
+    Papersettings settings;
+    layout_.GetPageSettings(settings);
+    settings.SetDrawAsPage(true);
+    const int width = values.clientWidth > 0 ? values.clientWidth : settings.GetPageWidth();
+    const int height = values.clientHeight > 0 ? values.clientHeight : settings.GetPageHeight();
+    settings.SetScale(static_cast<double>(settings.GetPageWidth()) / width,
+                      static_cast<double>(settings.GetPageHeight()) / height);
+    layout_.SetPageSettings(settings);
+    return source;
+}
+
+InventoryDocument::LayoutSource InventoryDocument::LoadLayout()
+{
+    const std::string path = FileInStartDirectory(kLayoutFile);
+    if (FileExists(path)) {
+        if (layout_.LoadFile(path) == 0)
+            return LayoutSource::StartDirectory;
+        // A layout the user keeps beside the program but that does not load
+        // would leave an empty page; the shipped one shows the inventory.
+        CurrentNotifier().Inform("Die Listenbeschreibung " + path
+                                 + " konnte nicht geladen werden. Das eingebaute Layout des Bestandsverzeichnisses "
+                                   "wird verwendet.");
+    }
+    ScriptSaveObject node;
+    if (node.LoadText(BuiltInInventoryLayout()) == 0)
+        layout_.Load(node, true);
+    return LayoutSource::BuiltIn;
+}
+
+std::string InventoryDocument::CompanyBlock(const std::string& name, const std::string& addition,
+                                            const std::string& street, const std::string& town,
+                                            const std::string& country)
+{
+    std::string block = name;
+    if (!addition.empty())
+        block += "\n" + addition;
+    block += "\n" + street + "\n" + town + "\n" + country;
+    return block;
+}
+
+void InventoryDocument::SetHeaderValues(const SetUpValues& values)
+{
+    layout_.SetHeaderValue("DATUM_HD", values.today);
+
+    const std::string company = FileInStartDirectory(kCompanyFile);
+    const std::string bookNo = FileInStartDirectory(kBookNoFile);
+    auto companyValue = [&](const char* section, const char* key) { return CIniFile::GetValue(company, section, key); };
+    auto bookNoValue = [&](const char* section, const char* key) { return CIniFile::GetValue(bookNo, section, key); };
+
+    const std::string block = CompanyBlock(companyValue("[COMPANY]", "NAME"), companyValue("[COMPANY]", "ZUSATZ"),
+                                           companyValue("[COMPANY]", "STRASSE"), companyValue("[COMPANY]", "ORT"),
+                                           companyValue("[COMPANY]", "STAAT"));
+    std::string logo = companyValue("[COMPANY]", "LOGO");
+    if (logo.empty())
+        logo = FileInStartDirectory(kDefaultLogo);
+    else if (!logo.starts_with('/'))
+        // The data files are found in the start directory, so a logo named
+        // relative to them is too, wherever the program was started from.
+        logo = FileInStartDirectory(logo);
+    std::string user = companyValue("[USER]", "NAME");
+    if (user.empty())
+        user = values.loginName;
+
+    layout_.SetHeaderValue("FIRMA_GESAMTBLOCK_HD", block);
+    layout_.SetHeaderValue("FIRMA_LOGO_HD", logo);
+    layout_.SetHeaderValue("USER_NAME_HD", user);
+    layout_.SetHeaderValue("USER_TELEFON_HD", companyValue("[USER]", "TELEFON"));
+    layout_.SetHeaderValue("USER_FAX_HD", companyValue("[USER]", "FAX"));
+    layout_.SetHeaderValue("USER_EMAIL_HD", companyValue("[USER]", "EMAIL"));
+    layout_.SetHeaderValue("USER_WWW_HD", companyValue("[USER]", "WWW"));
+    layout_.SetHeaderValue("ERSTELLER_DT_HD", bookNoValue("[CREATOR]", "NAME"));
+    layout_.SetHeaderValue("TGBNR_HD", bookNoValue("[BOOKNO]", "NO"));
+    layout_.SetHeaderValue("AUSFNR_HD", bookNoValue("[COPYNO]", "NO"));
+}
+
+void InventoryDocument::SetInventory(std::string volumeName, std::vector<InventoryRow> rows)
+{
+    volumeName_ = std::move(volumeName);
+    rows_ = std::move(rows);
+}
+
+void InventoryDocument::SetClassificationOfAll(const std::string& level)
+{
+    for (InventoryRow& row : rows_)
+        row.classification = level;
+}
+
+void InventoryDocument::FillList(DeviceContext& screen)
+{
+    PaperList& list = layout_.GetList();
+    list.ClearRows();
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const InventoryRow& r = rows_[i];
+        const int row = list.AddRow(std::to_string(i + 1) + ".", static_cast<std::uint32_t>(i), 0, 0, 0);
+        list.SetCellByField(row, "Bezeichnung_IDV", r.name);
+        list.SetCellByField(row, "Dateiname_IDV", r.path);
+        list.SetCellByField(row, "Groesse_IDV", r.sizeText);
+        list.SetCellByField(row, "Dateityp_IDV", r.fileType);
+        list.SetCellByField(row, "ErstellDatum_IDV", r.dateText);
+        list.SetCellByField(row, "GGrad_IDV", r.classification);
+        list.SetCellByField(row, "Bemerkung_IDV", r.remark);
+    }
+    // Long paths and remarks wrap in every column, however few rows the
+    // medium has: the layout's own "Wordbreak" value does not decide it.
+    for (int column = 0; column < list.GetColumnCount(); ++column)
+        list.SetWordbreak(column, true, false);
+    layout_.SetHeaderValue("NAME_DT_HD", volumeName_);
+    layout_.InvalidateLayout();
+    FitColumns(layout_, screen, kFitMode);
+    // The user's column order and widths win over the fitted ones. Anything
+    // but a plain file there (a folder, a pipe) holds no settings and is not
+    // opened: reading it would fail or block.
+    const std::string settings = FileInStartDirectory(kListSettingsFile);
+    if (IsRegularFile(settings))
+        list.LoadListSettings(settings);
+}
+
+int InventoryDocument::Save(const std::string& fileName) const
+{
+    return InventorySave::Save(fileName, volumeName_, rows_, layout_);
+}
+
+int InventoryDocument::Close() const
+{
+    return layout_.GetList().SaveListSettings(FileInStartDirectory(kListSettingsFile));
+}
+
+} // namespace orvex

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "DeviceContext.h"
+#include "InventoryRow.h"
+#include "ScriptList.h"
+
+#include <string>
+#include <vector>
+
+namespace orvex {
+
+/// The inventory of one medium as its window holds it, without the window:
+/// the layout document with its header values, the volume label and the
+/// rows, and the binding of the rows to the list.
+///
+/// Every file it reads or writes lies in the start directory:
+/// MAT_DVInhalt.scl (the layout; without a loadable one the layout built
+/// into the program is used), Company.ini and BookNo.ini (header values),
+/// logo.jpg (the default logo) and MAT_DVInhalt.lst (the user's column order
+/// and widths, read after every fill and written on Close).
+class InventoryDocument {
+public:
+    static constexpr const char* kLayoutFile = "MAT_DVInhalt.scl";
+    static constexpr const char* kListSettingsFile = "MAT_DVInhalt.lst";
+    static constexpr const char* kCompanyFile = "Company.ini";
+    static constexpr const char* kBookNoFile = "BookNo.ini";
+    static constexpr const char* kDefaultLogo = "logo.jpg";
+    /// The mode of FitColumns the inventory uses: natural widths filling the
+    /// printable width.
+    static constexpr int kFitMode = 4;
+
+    /// Where the layout of the last SetUp came from.
+    enum class LayoutSource {
+        StartDirectory, ///< MAT_DVInhalt.scl of the start directory
+        BuiltIn,        ///< that file is missing or could not be loaded
+    };
+
+    /// What SetUp puts into the header besides the data files.
+    struct SetUpValues {
+        std::string today;     ///< "DATUM_HD", "%d.%m.%Y"
+        std::string loginName; ///< user name when Company.ini names none
+        /// Client size of the window in pixels; 0 or less stands for the
+        /// page size (a scale of 1).
+        int clientWidth = 0;
+        int clientHeight = 0;
+    };
+
+    /// `startDirectory` without a trailing "/" (one is tolerated).
+    explicit InventoryDocument(std::string startDirectory);
+
+    InventoryDocument(const InventoryDocument&) = delete;
+    InventoryDocument& operator=(const InventoryDocument&) = delete;
+
+    /// The values of the running system: today's local date, the login name
+    /// of the effective user, no window.
+    static SetUpValues CurrentValues();
+
+    /// Loads the layout and sets every header value the data files, the
+    /// date and the user give, then the page settings: page mode on and the
+    /// scale of page size ÷ client size. The caller applies its own zoom
+    /// afterwards. A layout file that exists but cannot be loaded has told
+    /// the user why (through the notifier); the built-in layout then serves.
+    LayoutSource SetUp(const SetUpValues& values);
+
+    /// The scan's results; FillList shows them.
+    void SetInventory(std::string volumeName, std::vector<InventoryRow> rows);
+    const std::string& VolumeName() const { return volumeName_; }
+    std::vector<InventoryRow>& Rows() { return rows_; }
+    const std::vector<InventoryRow>& Rows() const { return rows_; }
+
+    /// Gives every row the classification level `level`.
+    void SetClassificationOfAll(const std::string& level);
+
+    /// Hands the rows and the volume label to the list: running number,
+    /// cells by column field name, word wrapping in every column,
+    /// "NAME_DT_HD", then the columns fitted on `screen` (the device the
+    /// list is shown on) and the user's list settings applied over them.
+    void FillList(DeviceContext& screen);
+
+    /// Saves as the "Speichern..." command does: a name ending in ".xls"
+    /// gives the workbook of the list, any other the material export.
+    /// Failures have been told to the user; 0 saved.
+    int Save(const std::string& fileName) const;
+
+    /// What closing the window does: writes the list settings file. 0
+    /// written (or nothing to write); -1 when the write failed, which the
+    /// user has been told and which keeps an existing file.
+    int Close() const;
+
+    ScriptList& Layout() { return layout_; }
+    const ScriptList& Layout() const { return layout_; }
+    const std::string& StartDirectory() const { return startDirectory_; }
+    /// StartDirectory() + "/" + name.
+    std::string FileInStartDirectory(const std::string& name) const;
+
+    /// The company block of the header: name, the addition on its own line
+    /// when it is not empty, then street, town and country, each on its own
+    /// line also when empty.
+    static std::string CompanyBlock(const std::string& name, const std::string& addition, const std::string& street,
+                                    const std::string& town, const std::string& country);
+
+private:
+    /// Loads the start directory's layout or the built-in one.
+    LayoutSource LoadLayout();
+    void SetHeaderValues(const SetUpValues& values);
+
+    std::string startDirectory_;
+    ScriptList layout_;
+    std::string volumeName_;
+    std::vector<InventoryRow> rows_;
+};
+
+} // namespace orvex

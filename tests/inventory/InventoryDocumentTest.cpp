@@ -1,0 +1,371 @@
+#include "InventoryDocument.h"
+
+#include "BuiltInLayout.h"
+#include "HFElement.h"
+#include "ListSettings.h"
+#include "PaperList.h"
+#include "RecordingNotifier.h"
+#include "ScriptSaveObject.h"
+#include "TempDir.h"
+#include "TestDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace orvex {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+
+const std::string kShippedLayout = ReadFile(ORVEX_SOURCE_DIR "/data/MAT_DVInhalt.scl");
+
+// The text (or image path) of the first header or footer element with that
+// name; "<none>" when the layout has no such element.
+std::string ElementText(const ScriptList& layout, const std::string& name)
+{
+    for (const auto* band : {&layout.HeaderElements(), &layout.FooterElements()})
+        for (const auto& element : *band)
+            if (element->GetObjectName() == name)
+                return element->GetText();
+    return "<none>";
+}
+
+InventoryRow Row(std::string path, std::string size)
+{
+    InventoryRow row;
+    row.path = std::move(path);
+    const std::size_t slash = row.path.rfind('/');
+    const std::size_t dot = row.path.rfind('.');
+    row.name = row.path.substr(slash + 1, dot == std::string::npos || dot < slash ? std::string::npos : dot - slash - 1);
+    row.fileType = dot == std::string::npos || dot < slash ? "" : row.path.substr(dot);
+    row.sizeText = std::move(size);
+    row.dateText = "05.03.2007";
+    return row;
+}
+
+InventoryDocument::SetUpValues Values()
+{
+    InventoryDocument::SetUpValues values;
+    values.today = "24.12.2024";
+    values.loginName = "kennung7";
+    return values;
+}
+
+// The display position of the column whose field name is `field`.
+int ColumnOf(const PaperList& list, const std::string& field)
+{
+    for (int c = 0; c < list.GetColumnCount(); ++c)
+        if (list.GetHeader(c).name == field)
+            return c;
+    return -1;
+}
+
+class InventoryDocumentTest : public ::testing::Test {
+protected:
+    void WriteShippedLayout() { dir.Write(InventoryDocument::kLayoutFile, kShippedLayout); }
+
+    test::RecordingNotifier notifier;
+    TempDir dir;
+    test::TestDevice screen;
+};
+
+TEST_F(InventoryDocumentTest, HeaderValuesComeFromTheDataFilesTheDateAndTheUser)
+{
+    WriteShippedLayout();
+    dir.Write("Company.ini", "[COMPANY]\r\nNAME=Muster GmbH\r\nZUSATZ=Geheimschutz\r\nSTRASSE=Weg 1\r\n"
+                             "ORT=12345 Stadt\r\nSTAAT=Deutschland\r\nLOGO=/opt/firma/logo.png\r\n"
+                             "[USER]\r\nNAME=Erika Muster\r\nTELEFON=0123\r\nFAX=0456\r\nEMAIL=e@example.org\r\n"
+                             "WWW=www.example.org\r\n");
+    dir.Write("BookNo.ini", "[BOOKNO]\nNO=TgbNr 0815\n[COPYNO]\nNO=2. Ausfertigung\n[CREATOR]\nNAME=Max Muster\n");
+    InventoryDocument document(dir.Path());
+    EXPECT_EQ(document.SetUp(Values()), InventoryDocument::LayoutSource::StartDirectory);
+
+    const struct {
+        const char* element;
+        std::string value;
+    } cases[] = {
+        {"DATUM_HD", "24.12.2024"},
+        {"FIRMA_GESAMTBLOCK_HD", "Muster GmbH\nGeheimschutz\nWeg 1\n12345 Stadt\nDeutschland"},
+        {"FIRMA_LOGO_HD", "/opt/firma/logo.png"},
+        {"USER_NAME_HD", "Erika Muster"},
+        {"USER_TELEFON_HD", "0123"},
+        {"USER_FAX_HD", "0456"},
+        {"USER_EMAIL_HD", "e@example.org"},
+        {"USER_WWW_HD", "www.example.org"},
+        {"ERSTELLER_DT_HD", "Max Muster"},
+        {"TGBNR_HD", "TgbNr 0815"},
+        {"AUSFNR_HD", "2. Ausfertigung"},
+        // The volume label comes with the fill, not with the set-up.
+        {"NAME_DT_HD", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ElementText(document.Layout(), c.element), c.value) << c.element;
+    EXPECT_TRUE(notifier.messages.empty());
+}
+
+TEST_F(InventoryDocumentTest, WithoutDataFilesTheHeaderFallsBackToLogoAndLoginName)
+{
+    WriteShippedLayout();
+    InventoryDocument document(dir.Path() + "/");
+    document.SetUp(Values());
+    EXPECT_EQ(ElementText(document.Layout(), "FIRMA_GESAMTBLOCK_HD"), "\n\n\n");
+    EXPECT_EQ(ElementText(document.Layout(), "FIRMA_LOGO_HD"), dir.File("logo.jpg"));
+    EXPECT_EQ(ElementText(document.Layout(), "USER_NAME_HD"), "kennung7");
+    EXPECT_EQ(ElementText(document.Layout(), "TGBNR_HD"), "");
+}
+
+TEST_F(InventoryDocumentTest, ARelativeLogoIsFoundInTheStartDirectory)
+{
+    WriteShippedLayout();
+    dir.Write("Company.ini", "[COMPANY]\nLOGO=bilder/firma.png\n");
+    InventoryDocument document(dir.Path());
+    document.SetUp(Values());
+    EXPECT_EQ(ElementText(document.Layout(), "FIRMA_LOGO_HD"), dir.File("bilder/firma.png"));
+}
+
+TEST(InventoryDocumentCompanyBlock, EmptyAdditionAddsNoLineButEmptyAddressLinesStay)
+{
+    const struct {
+        const char* name;
+        const char* addition;
+        const char* street;
+        const char* town;
+        const char* country;
+        const char* block;
+    } cases[] = {
+        {"Firma", "Zusatz", "Weg", "Ort", "Staat", "Firma\nZusatz\nWeg\nOrt\nStaat"},
+        {"Firma", "", "Weg", "Ort", "Staat", "Firma\nWeg\nOrt\nStaat"},
+        {"Firma", "", "", "Ort", "", "Firma\n\nOrt\n"},
+        {"", "", "", "", "", "\n\n\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InventoryDocument::CompanyBlock(c.name, c.addition, c.street, c.town, c.country), c.block)
+            << c.block;
+}
+
+TEST_F(InventoryDocumentTest, WithoutALoadableLayoutTheBuiltInOneServes)
+{
+    const struct {
+        const char* what;
+        const char* content; // nullptr: no layout file at all
+        bool told;
+    } cases[] = {
+        {"missing", nullptr, false},
+        {"syntax error", "ScriptList[1.0]\r\n{\r\n  PageSize(1,2\r\n}\r\n", true},
+        {"no layout", "ExportDVInhalt[1.0]\r\n{\r\n}\r\n", true},
+    };
+    for (const auto& c : cases) {
+        TempDir start;
+        if (c.content)
+            start.Write(InventoryDocument::kLayoutFile, c.content);
+        notifier.messages.clear();
+        InventoryDocument document(start.Path());
+        EXPECT_EQ(document.SetUp(Values()), InventoryDocument::LayoutSource::BuiltIn) << c.what;
+        // The shipped layout: its eight columns and its header fields.
+        EXPECT_EQ(document.Layout().GetList().GetColumnCount(), 8) << c.what;
+        EXPECT_EQ(ElementText(document.Layout(), "DATUM_HD"), "24.12.2024") << c.what;
+        const bool told = !notifier.messages.empty()
+                          && notifier.messages.back().find("eingebaute Layout") != std::string::npos;
+        EXPECT_EQ(told, c.told) << c.what;
+    }
+}
+
+TEST_F(InventoryDocumentTest, TheBuiltInLayoutIsTheShippedOne)
+{
+    ScriptSaveObject shipped;
+    ASSERT_EQ(shipped.LoadText(kShippedLayout), 0);
+    ScriptSaveObject builtIn;
+    ASSERT_EQ(builtIn.LoadText(BuiltInInventoryLayout()), 0);
+    EXPECT_EQ(builtIn.SaveText(), shipped.SaveText());
+}
+
+TEST_F(InventoryDocumentTest, SetUpSwitchesPageModeOnAtTheScaleOfPageToWindow)
+{
+    // The shipped layout is A4 portrait: 21000 × 29700.
+    WriteShippedLayout();
+    dir.Write(InventoryDocument::kLayoutFile, std::regex_replace(kShippedLayout, std::regex("DrawAsPage\\(TRUE\\)"),
+                                                                 "DrawAsPage(FALSE)"));
+    const struct {
+        int width;
+        int height;
+        double scaleX;
+        double scaleY;
+    } cases[] = {
+        {1050, 990, 20.0, 30.0},
+        {0, -5, 1.0, 1.0}, // no usable window: the page's own size
+        {2100, 0, 10.0, 1.0},
+    };
+    for (const auto& c : cases) {
+        InventoryDocument document(dir.Path());
+        InventoryDocument::SetUpValues values = Values();
+        values.clientWidth = c.width;
+        values.clientHeight = c.height;
+        document.SetUp(values);
+        const Papersettings& settings = document.Layout().PageSettings();
+        EXPECT_TRUE(settings.GetDrawAsPage());
+        EXPECT_DOUBLE_EQ(settings.GetScaleX(), c.scaleX) << c.width;
+        EXPECT_DOUBLE_EQ(settings.GetScaleY(), c.scaleY) << c.height;
+    }
+}
+
+TEST_F(InventoryDocumentTest, FillListPutsEveryRowIntoItsColumnsByFieldName)
+{
+    WriteShippedLayout();
+    InventoryDocument document(dir.Path());
+    document.SetUp(Values());
+    std::vector<InventoryRow> rows = {Row("/Daten/Bericht.doc", "1.50 KB"), Row("/Daten/LIESMICH", "12 Byte")};
+    rows[1].classification = "VS-NfD";
+    rows[1].remark = "zwei\nZeilen";
+    document.SetInventory("USB-STICK", rows);
+    document.FillList(screen);
+
+    const PaperList& list = document.Layout().GetList();
+    ASSERT_EQ(list.GetRowCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+        const InventoryRow& row = rows[r];
+        const struct {
+            const char* field;
+            std::string text;
+        } cells[] = {
+            {"LfdNr_IDV", std::to_string(r + 1) + "."},
+            {"Bezeichnung_IDV", row.name},
+            {"Dateityp_IDV", row.fileType},
+            {"Dateiname_IDV", row.path},
+            {"Groesse_IDV", row.sizeText},
+            {"ErstellDatum_IDV", row.dateText},
+            {"GGrad_IDV", row.classification},
+            {"Bemerkung_IDV", row.remark},
+        };
+        for (const auto& cell : cells)
+            EXPECT_EQ(list.GetCellText(ColumnOf(list, cell.field), r), cell.text) << cell.field << " row " << r;
+        EXPECT_EQ(list.GetItemData(r), static_cast<std::uint32_t>(r));
+    }
+    EXPECT_EQ(ElementText(document.Layout(), "NAME_DT_HD"), "USB-STICK");
+}
+
+TEST_F(InventoryDocumentTest, FillListFitsTheColumnsToThePrintableWidth)
+{
+    // Column widths of the layout that sum to far more than the paper holds.
+    dir.Write(InventoryDocument::kLayoutFile,
+              std::regex_replace(kShippedLayout, std::regex("Size\\((\\d+),700\\)"), "Size(9000,700)"));
+    InventoryDocument document(dir.Path());
+    document.SetUp(Values());
+    document.SetInventory("CD", {Row("/Daten/Ein recht langer Dateiname mit Leerzeichen.txt", "1.50 KB"),
+                                 Row("/b.txt", "2 Byte")});
+    document.FillList(screen);
+    const PaperList& list = document.Layout().GetList();
+    const Papersettings& settings = document.Layout().PageSettings();
+    // A4 portrait less the borders; mode 4 gives out the printable width,
+    // at most one unit per column short of it.
+    const int printable = settings.GetPageWidth() - 2000;
+    ASSERT_EQ(printable, 19000);
+    EXPECT_LE(list.VisibleColumnsWidth(), printable);
+    EXPECT_GT(list.VisibleColumnsWidth(), printable - list.GetColumnCount());
+    EXPECT_TRUE(settings.PagesChanged());
+}
+
+TEST_F(InventoryDocumentTest, FillingAgainReplacesTheRowsAndCarriesTheNewLevel)
+{
+    WriteShippedLayout();
+    InventoryDocument document(dir.Path());
+    document.SetUp(Values());
+    document.SetInventory("CD", {Row("/a.txt", "1 Byte"), Row("/b.txt", "2 Byte"), Row("/c.txt", "3 Byte")});
+    document.FillList(screen);
+    document.SetClassificationOfAll("Geheim");
+    document.FillList(screen);
+
+    const PaperList& list = document.Layout().GetList();
+    ASSERT_EQ(list.GetRowCount(), 3);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(list.GetCellText(ColumnOf(list, "GGrad_IDV"), r), "Geheim");
+    EXPECT_EQ(list.GetCellText(0, 2), "3.");
+}
+
+TEST_F(InventoryDocumentTest, WordWrappingIsOnInEveryColumnEvenForOneRow)
+{
+    dir.Write(InventoryDocument::kLayoutFile,
+              std::regex_replace(kShippedLayout, std::regex("Wordbreak\\(TRUE\\)"), "Wordbreak(FALSE)"));
+    InventoryDocument document(dir.Path());
+    document.SetUp(Values());
+    document.SetInventory("CD", {Row("/a.txt", "1 Byte")});
+    document.FillList(screen);
+    const PaperList& list = document.Layout().GetList();
+    ASSERT_EQ(list.GetColumnCount(), 8);
+    for (int c = 0; c < list.GetColumnCount(); ++c) {
+        EXPECT_TRUE(list.GetColumn(c).wordbreak) << "column " << c;
+        EXPECT_FALSE(list.GetHeader(c).wordbreak) << "header " << c; // headers keep the layout's value
+    }
+}
+
+TEST_F(InventoryDocumentTest, ALayoutWithoutTheFieldNamesShowsOnlyTheRunningNumbers)
+{
+    dir.Write(InventoryDocument::kLayoutFile,
+              std::regex_replace(kShippedLayout, std::regex("Name\\((\\w+)_IDV\\)"), "Name(Spalte_$1)"));
+    InventoryDocument document(dir.Path());
+    document.SetUp(Values());
+    document.SetInventory("CD", {Row("/Daten/a.txt", "1 Byte"), Row("/Daten/b.txt", "2 Byte")});
+    document.FillList(screen);
+    const PaperList& list = document.Layout().GetList();
+    ASSERT_EQ(list.GetRowCount(), 2);
+    EXPECT_EQ(list.GetCellText(0, 1), "2.");
+    for (int c = 1; c < list.GetColumnCount(); ++c)
+        for (int r = 0; r < 2; ++r)
+            EXPECT_EQ(list.GetCellText(c, r), "") << c;
+}
+
+TEST_F(InventoryDocumentTest, AnEmptyMediumStillFillsTheHeader)
+{
+    WriteShippedLayout();
+    InventoryDocument document(dir.Path());
+    document.SetUp(Values());
+    document.SetInventory("<unbekannt>", {});
+    document.FillList(screen);
+    EXPECT_EQ(document.Layout().GetList().GetRowCount(), 0);
+    EXPECT_EQ(ElementText(document.Layout(), "NAME_DT_HD"), "<unbekannt>");
+}
+
+TEST_F(InventoryDocumentTest, ClosingKeepsTheColumnSettingsForTheNextMedium)
+{
+    WriteShippedLayout();
+    {
+        InventoryDocument first(dir.Path());
+        first.SetUp(Values());
+        first.SetInventory("CD", {Row("/a.txt", "1 Byte")});
+        first.FillList(screen);
+        PaperList& list = first.Layout().GetList();
+        list.MoveColumn(3, 0);
+        list.GetHeader(1).SetSize(4321, list.GetHeader(1).GetSize().height);
+        ASSERT_EQ(first.Close(), 0);
+    }
+    ListSettings saved;
+    ASSERT_EQ(ListSettings::Read(dir.File(InventoryDocument::kListSettingsFile), saved), ListSettings::ReadResult::Ok);
+    EXPECT_EQ(saved.orderText.substr(0, 8), "00030000");
+    EXPECT_EQ(saved.widths.at(1), 4321);
+
+    InventoryDocument next(dir.Path());
+    next.SetUp(Values());
+    next.SetInventory("DVD", {Row("/b.txt", "2 Byte"), Row("/c.txt", "3 Byte")});
+    next.FillList(screen);
+    const PaperList& list = next.Layout().GetList();
+    EXPECT_EQ(list.GetColumnOrderText(), saved.orderText);
+    EXPECT_EQ(list.GetHeader(1).GetSize().width, 4321);
+}
+
+TEST_F(InventoryDocumentTest, AFailedCloseIsToldAndReported)
+{
+    // A start directory that is gone by the time the window closes.
+    InventoryDocument document(dir.File("fehlt"));
+    document.SetUp(Values());
+    document.SetInventory("CD", {Row("/a.txt", "1 Byte")});
+    document.FillList(screen);
+    notifier.messages.clear();
+    EXPECT_EQ(document.Close(), -1);
+    EXPECT_FALSE(notifier.messages.empty());
+}
+
+} // namespace
+} // namespace orvex
