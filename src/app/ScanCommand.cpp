@@ -1,0 +1,238 @@
+// orvex-tallimar scan FOLDER [--start-dir DIR] [--yes] [--level TEXT]
+//                     [--save FILE]...
+// The open-drive flow without a window: the drive question, the scan, the
+// inventory set up and filled as its window does, the classification level on
+// every file, the saves of "Speichern...", and the list settings written as when the window closes.
+
+#include "Command.h"
+#include "CommandLineNotifier.h"
+#include "InventoryDocument.h"
+#include "MediumScan.h"
+#include "Notifier.h"
+#include "Papersettings.h"
+#include "QtDeviceContext.h"
+#include "SystemVolumeQuery.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvex::app {
+
+namespace {
+
+struct ScanOptions {
+    std::string folder;
+    std::optional<std::string> startDirectory;
+    bool yes = false;
+    std::optional<std::string> level;
+    std::vector<std::string> saves;
+};
+
+// The window the inventory would have on a common screen: the scale and the
+// screen fonts the columns are fitted with are those of the desktop
+// application's first view.
+constexpr int kClientWidth = 1280;
+constexpr int kClientHeight = 1024;
+constexpr int kPageGap = 20;
+
+// 0 parsed, otherwise the usage error's exit status.
+int ParseOptions(const std::vector<std::string>& args, ScanOptions& options)
+{
+    auto value = [&](std::size_t& i, const char* option, std::string& out) {
+        if (i + 1 >= args.size())
+            return UsageError(std::string("scan: ") + option + " braucht einen Wert");
+        out = args[++i];
+        return 0;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::string text;
+        if (arg == "--yes") {
+            options.yes = true;
+        } else if (arg == "--start-dir" || arg == "--level") {
+            std::optional<std::string>& slot = arg == "--start-dir" ? options.startDirectory : options.level;
+            if (slot)
+                return UsageError("scan: " + arg + " ist nur einmal erlaubt");
+            if (const int status = value(i, arg.c_str(), text))
+                return status;
+            slot = text;
+        } else if (arg == "--save") {
+            if (const int status = value(i, "--save", text))
+                return status;
+            options.saves.push_back(text);
+        } else if (arg.size() > 1 && arg.starts_with("-")) {
+            return UsageError("scan: unbekannte Option: " + arg);
+        } else if (options.folder.empty()) {
+            options.folder = arg;
+        } else {
+            return UsageError("scan: nur ein Ordner erlaubt: " + arg);
+        }
+    }
+    if (options.folder.empty())
+        return UsageError("scan: kein Ordner angegeben");
+    if (options.startDirectory && options.startDirectory->empty())
+        return UsageError("scan: --start-dir braucht einen Ordner");
+    for (const std::string& save : options.saves)
+        if (save.empty())
+            return UsageError("scan: --save braucht einen Dateinamen");
+    return 0;
+}
+
+std::string Absolute(const std::string& path)
+{
+    if (path.starts_with('/'))
+        return path;
+    char* cwd = getcwd(nullptr, 0);
+    const std::string base = cwd ? cwd : ".";
+    std::free(cwd);
+    return base == "/" ? "/" + path : base + "/" + path;
+}
+
+bool IsDirectory(const std::string& path, int& error)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        error = errno;
+        return false;
+    }
+    error = ENOTDIR;
+    return S_ISDIR(info.st_mode);
+}
+
+// Refuses a target whose folder is missing before the medium is read, so a
+// long scan does not end in a save that cannot work.
+bool TargetFolderExists(const std::string& target)
+{
+    const std::string absolute = Absolute(target);
+    const std::string folder = absolute.substr(0, absolute.rfind('/') + 1);
+    int error = 0;
+    if (IsDirectory(folder, error))
+        return true;
+    std::cerr << "orvex-tallimar: " << target << " kann nicht gespeichert werden: der Ordner " << folder
+              << " ist nicht vorhanden.\n";
+    return false;
+}
+
+// The drive question of "Laufwerk öffnen": removable and optical media are
+// read without asking.
+bool AnswerDriveQuestion(const std::string& folder, Notifier& notifier)
+{
+    char* resolved = realpath(folder.c_str(), nullptr);
+    const std::string real = resolved ? resolved : folder;
+    std::free(resolved);
+    VolumeInfo volume;
+    const bool found = SystemVolumeQuery::Instance().Describe(real, volume);
+    if (found && (volume.kind == DriveKind::Removable || volume.kind == DriveKind::Optical))
+        return true;
+    const std::string driveRoot = found ? volume.mountPoint : std::string("/");
+    return notifier.Ask("Das von Ihnen ausgewählte Laufwerk '" + driveRoot
+                        + "' ist kein Wechseldatenträger oder CD/DVD-Laufwerk. Trotzdem weiter?");
+}
+
+// The page view's page-width zoom for the virtual window.
+void ZoomPageWidth(ScriptList& layout)
+{
+    Papersettings settings;
+    layout.GetPageSettings(settings);
+    const int usable = kClientWidth - 2 * kPageGap;
+    const double scale = static_cast<double>(settings.GetPageWidth() / usable);
+    if (scale <= 0)
+        return;
+    settings.SetScale(scale, scale);
+    layout.SetPageSettings(settings);
+}
+
+int RunScan(const std::vector<std::string>& args)
+{
+    ScanOptions options;
+    if (const int status = ParseOptions(args, options))
+        return status;
+
+    const std::string startDirectory = Absolute(options.startDirectory.value_or("."));
+    int error = 0;
+    if (!IsDirectory(startDirectory, error)) {
+        std::cerr << "orvex-tallimar: Das Startverzeichnis " << startDirectory
+                  << (error == ENOTDIR ? " ist kein Ordner.\n" : " ist nicht vorhanden.\n");
+        return 1;
+    }
+    const std::string folder = Absolute(options.folder);
+    if (!IsDirectory(folder, error)) {
+        std::cerr << "orvex-tallimar: Der Ordner " << options.folder
+                  << (error == ENOTDIR ? " ist kein Ordner.\n"
+                      : error == ENOENT ? " ist nicht vorhanden.\n"
+                                        : std::string(" kann nicht gelesen werden: ") + std::strerror(error) + "\n");
+        return 1;
+    }
+    for (const std::string& target : options.saves)
+        if (!TargetFolderExists(target))
+            return 1;
+
+    CommandLineNotifier notifier(options.yes);
+    ScopedNotifier scope(notifier);
+    if (!AnswerDriveQuestion(folder, notifier)) {
+        std::cerr << "orvex-tallimar: Der Ordner wird nicht gelesen. Mit --yes wird er trotzdem gelesen.\n";
+        return 1;
+    }
+
+    // The screen fonts come through Qt's font
+    // database, which needs the application object.
+    static int argc = 1;
+    static char name[] = "orvex-tallimar";
+    static char* argv[] = {name, nullptr};
+    QGuiApplication application(argc, argv);
+
+    InventoryDocument document(startDirectory);
+    InventoryDocument::SetUpValues values = InventoryDocument::CurrentValues();
+    values.clientWidth = kClientWidth;
+    values.clientHeight = kClientHeight;
+    if (document.SetUp(values) == InventoryDocument::LayoutSource::BuiltIn
+        && !std::filesystem::exists(document.FileInStartDirectory(InventoryDocument::kLayoutFile)))
+        std::cerr << "Hinweis: " << document.FileInStartDirectory(InventoryDocument::kLayoutFile)
+                  << " fehlt; das eingebaute Layout des Bestandsverzeichnisses wird verwendet.\n";
+    ZoomPageWidth(document.Layout());
+
+    MediumScanResult scan = MediumScan().Scan(folder);
+    if (const std::string unreadable = MediumScan::UnreadableFoldersMessage(scan); !unreadable.empty())
+        notifier.Inform(unreadable);
+    const std::size_t files = scan.rows.size();
+    std::cout << "Datenträger: " << scan.volumeName << ", " << files << (files == 1 ? " Datei\n" : " Dateien\n");
+    document.SetInventory(scan.volumeName, std::move(scan.rows));
+
+    QImage screenImage(kClientWidth, kClientHeight, QImage::Format_RGB32);
+    QPainter screenPainter(&screenImage);
+    QtDeviceContext screen(screenPainter);
+    document.FillList(screen);
+    if (options.level) {
+        document.SetClassificationOfAll(*options.level);
+        document.FillList(screen);
+    }
+
+    bool failed = false;
+    for (const std::string& target : options.saves) {
+        if (document.Save(target) == 0)
+            std::cout << "Gespeichert: " << target << '\n';
+        else
+            failed = true;
+    }
+    if (document.Close() != 0)
+        failed = true;
+    return failed ? 1 : 0;
+}
+
+const CommandRegistration registration(
+    {"scan", "orvex-tallimar scan FOLDER [--start-dir DIR] [--yes] [--level TEXT] [--save FILE]...",
+     &RunScan});
+
+} // namespace
+
+} // namespace orvex::app

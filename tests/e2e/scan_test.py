@@ -1,0 +1,332 @@
+"""Whole runs of `orvex-tallimar scan` on fixture trees.
+
+    /usr/bin/python3 scan_test.py PROGRAM DATA_DIR [unittest arguments...]
+
+PROGRAM is the built executable, DATA_DIR the shipped data folder. Each run
+gets a fresh temporary start directory and medium; the outputs are read back
+with independent tools (xlrd for the workbook, pdfinfo and pdftotext for the
+PDF) and with the program's own dump command for the material export.
+"""
+
+import datetime
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import xlrd
+
+PROGRAM = None
+DATA_DIR = None
+
+# name below the medium -> size in bytes; sizes pick each unit of the size
+# text, names the characters the material export must escape.
+FIXTURE_FILES = {
+    "Daten/Bericht (Entwurf), neu.doc": 1536,
+    "Daten/Sub/c.txt": 5_000_000,
+    "Daten/a.txt": 12,
+    "LIESMICH": 1_048_576,
+    ".profile": 0,
+    "archiv.tar.gz": 1_048_575,
+}
+# Ordered by full path, byte by byte, as the scan orders them.
+FIXTURE_ORDER = sorted(FIXTURE_FILES, key=lambda name: name.encode())
+EXPECTED_SIZE = {
+    "Daten/Bericht (Entwurf), neu.doc": "1.50 KB",
+    "Daten/Sub/c.txt": "4.77 MB",
+    "Daten/a.txt": "12 Byte",
+    "LIESMICH": "1.00 MB",
+    ".profile": "0 Byte",
+    "archiv.tar.gz": "1024.00 KB",
+}
+EXPECTED_SPLIT = {
+    "Daten/Bericht (Entwurf), neu.doc": ("Bericht (Entwurf), neu", ".doc"),
+    "Daten/Sub/c.txt": ("c", ".txt"),
+    "Daten/a.txt": ("a", ".txt"),
+    "LIESMICH": ("LIESMICH", ""),
+    ".profile": ("", ".profile"),
+    "archiv.tar.gz": ("archiv.tar", ".gz"),
+}
+DRIVE_QUESTION = "ist kein Wechseldatenträger oder CD/DVD-Laufwerk. Trotzdem weiter?"
+
+
+class Run:
+    def __init__(self, completed):
+        self.status = completed.returncode
+        self.stdout = completed.stdout
+        self.stderr = completed.stderr
+
+
+class ScanFixture(unittest.TestCase):
+    """A start directory with the shipped data files and a medium folder."""
+
+    def setUp(self):
+        self.work = tempfile.mkdtemp(prefix="orvex-e2e-")
+        self.addCleanup(shutil.rmtree, self.work, True)
+        self.start = self.path("start")
+        self.medium = self.path("medium")
+        os.makedirs(self.start)
+        for name in ("MAT_DVInhalt.scl", "Company.ini", "BookNo.ini", "logo.jpg"):
+            shutil.copy(os.path.join(DATA_DIR, name), self.start)
+        for name, size in FIXTURE_FILES.items():
+            full = os.path.join(self.medium, name)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "wb") as f:
+                f.truncate(size)
+
+    def path(self, *parts):
+        return os.path.join(self.work, *parts)
+
+    def scan(self, *args, folder=None, yes=True):
+        command = [PROGRAM, "scan", folder or self.medium, "--start-dir", self.start]
+        if yes:
+            command.append("--yes")
+        command += list(args)
+        return self.run_program(command)
+
+    def run_program(self, command):
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+        completed = subprocess.run(command, capture_output=True, text=True, env=env, timeout=120)
+        return Run(completed)
+
+    def assertSucceeded(self, run):
+        self.assertEqual(run.status, 0, run.stderr)
+
+    def dump(self, file):
+        run = self.run_program([PROGRAM, "dump", file])
+        self.assertEqual(run.status, 0, run.stderr)
+        return json.loads(run.stdout)
+
+    def list_settings(self):
+        with open(os.path.join(self.start, "MAT_DVInhalt.lst"), "rb") as f:
+            data = f.read()
+        self.assertEqual(data[:12], b"ListSettings")
+        (count,) = struct.unpack("<i", data[12:16])
+        self.assertEqual(len(data), 16 + 8 * count, "nothing but tag, count, order and widths")
+        order = [int(data[16 + 4 * i:20 + 4 * i]) for i in range(count)]
+        widths = list(struct.unpack("<%di" % count, data[16 + 4 * count:]))
+        return order, widths
+
+    def write_list_settings(self, order, widths):
+        data = b"ListSettings" + struct.pack("<i", len(order))
+        data += "".join("%04d" % entry for entry in order).encode()
+        data += struct.pack("<%di" % len(widths), *widths)
+        with open(os.path.join(self.start, "MAT_DVInhalt.lst"), "wb") as f:
+            f.write(data)
+
+    def medium_path(self, name):
+        """The path text the inventory shows: below the mount point."""
+        mount = os.path.realpath(self.medium)
+        while not os.path.ismount(mount):
+            mount = os.path.dirname(mount)
+        full = os.path.join(os.path.realpath(self.medium), name)
+        return full if mount == "/" else full[len(mount):]
+
+
+class SavedInventory(ScanFixture):
+    """One run with a level and a save of each form."""
+
+    def setUp(self):
+        super().setUp()
+        self.run = self.scan("--level", "VS-NfD", "--save", self.path("inventar.ome"),
+                             "--save", self.path("inventar.xls"), "--save", self.path("inventar.XLS"))
+        self.assertSucceeded(self.run)
+
+    def test_reports_the_volume_and_the_saves(self):
+        self.assertIn(", %d Dateien" % len(FIXTURE_FILES), self.run.stdout)
+        for name in ("inventar.ome", "inventar.xls", "inventar.XLS"):
+            self.assertIn("Gespeichert: " + self.path(name), self.run.stdout)
+        # The layout of the start directory served, so no hint about it.
+        self.assertNotIn("eingebaute Layout", self.run.stderr)
+
+    def test_material_export_holds_every_file_in_scan_order(self):
+        tree = self.dump(self.path("inventar.ome"))
+        self.assertEqual(tree["keyword"], "ExportDVInhalt")
+        files = [a["values"] for a in tree["attributes"] if a["name"] == "FILE"]
+        today = datetime.date.today().strftime("%d.%m.%Y")
+        expected = []
+        for name in FIXTURE_ORDER:
+            stem, extension = EXPECTED_SPLIT[name]
+            # fileType, level, path, size, date, name, remark; files just
+            # made were created today.
+            expected.append([extension, "VS-NfD", self.medium_path(name), EXPECTED_SIZE[name], today, stem, ""])
+        self.assertEqual(files, expected)
+        header = tree["children"][0]
+        self.assertEqual(header["keyword"], "HEADER")
+        values = {a["name"]: a["values"] for a in header["attributes"]}
+        volume = self.run.stdout.split("Datenträger: ")[1].split(",")[0]
+        self.assertEqual(values["VOLUMENAME"], [volume])
+        for name in ("CREATOR", "BOOKNO", "COPYNO", "REMARKS"):
+            self.assertEqual(values[name], [""])
+
+    def test_only_a_name_ending_exactly_in_xls_is_a_workbook(self):
+        with open(self.path("inventar.XLS"), "rb") as f:
+            self.assertTrue(f.read().startswith(b"ExportDVInhalt[1.0]"))
+        with open(self.path("inventar.xls"), "rb") as f:
+            self.assertEqual(f.read(8), b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1", "an OLE2 compound file")
+
+    def test_workbook_holds_the_list_in_display_order(self):
+        book = xlrd.open_workbook(self.path("inventar.xls"))
+        sheet = book.sheet_by_name("OrvexTallimar")
+        self.assertEqual(sheet.row_values(0), ["Nr", "Bezeichnung", "Typ", "Pfad", "Größe", "Erstelltam",
+                                               "Geheimhaltungsgrad", "Bemerkung"])
+        self.assertEqual(sheet.nrows, 1 + len(FIXTURE_FILES))
+        today = datetime.date.today().strftime("%d.%m.%Y")
+        for row, name in enumerate(FIXTURE_ORDER, start=1):
+            stem, extension = EXPECTED_SPLIT[name]
+            self.assertEqual(sheet.row_values(row), ["%d." % row, stem, extension, self.medium_path(name),
+                                                     EXPECTED_SIZE[name], today, "VS-NfD", ""])
+
+    def test_list_settings_keep_the_fitted_columns(self):
+        order, widths = self.list_settings()
+        self.assertEqual(order, list(range(8)))
+        # A4 portrait less 10 mm borders on either side: 19 000 layout
+        # units, given out to the columns up to less than one per column.
+        self.assertGreater(sum(widths), 19000 - 8)
+        self.assertLessEqual(sum(widths), 19000)
+
+
+class ListSettingsOfThePreviousWindow(ScanFixture):
+    def test_the_next_run_starts_with_the_saved_order_and_widths(self):
+        # The path first, then the running number; one width of the user's.
+        order = [3, 0, 1, 2, 4, 5, 6, 7]
+        widths = [1000, 2000, 1500, 7777, 1500, 1800, 2000, 1423]
+        self.write_list_settings(order, widths)
+        self.assertSucceeded(self.scan("--save", self.path("a.xls")))
+        sheet = xlrd.open_workbook(self.path("a.xls")).sheet_by_index(0)
+        self.assertEqual(sheet.row_values(0)[:3], ["Pfad", "Nr", "Bezeichnung"])
+        self.assertEqual(sheet.row_values(1)[:2], [self.medium_path(FIXTURE_ORDER[0]), "1."])
+        self.assertEqual(self.list_settings(), (order, widths))
+
+    def test_a_foreign_file_is_told_and_replaced(self):
+        with open(os.path.join(self.start, "MAT_DVInhalt.lst"), "wb") as f:
+            f.write(b"Etwas anderes als Listeneinstellungen")
+        run = self.scan()
+        self.assertSucceeded(run)
+        self.assertIn("Die Datei enthält keine Listeneinstellungen", run.stderr)
+        order, _ = self.list_settings()
+        self.assertEqual(order, list(range(8)))
+
+
+class WithoutLayoutFile(ScanFixture):
+    def test_the_built_in_layout_serves_and_says_so(self):
+        os.remove(os.path.join(self.start, "MAT_DVInhalt.scl"))
+        run = self.scan("--save", self.path("a.xls"))
+        self.assertSucceeded(run)
+        self.assertIn("MAT_DVInhalt.scl fehlt; das eingebaute Layout", run.stderr)
+        sheet = xlrd.open_workbook(self.path("a.xls")).sheet_by_index(0)
+        self.assertEqual(sheet.ncols, 8)
+        self.assertEqual(sheet.nrows, 1 + len(FIXTURE_FILES))
+
+
+class EmptyMedium(ScanFixture):
+    def test_an_empty_folder_gives_the_header_only(self):
+        empty = self.path("leer")
+        os.makedirs(empty)
+        run = self.scan("--save", self.path("a.ome"), "--save", self.path("a.xls"), folder=empty)
+        self.assertSucceeded(run)
+        self.assertIn(", 0 Dateien", run.stdout)
+        tree = self.dump(self.path("a.ome"))
+        self.assertEqual(tree["attributes"], [])
+        self.assertEqual([c["keyword"] for c in tree["children"]], ["HEADER"])
+        self.assertEqual(xlrd.open_workbook(self.path("a.xls")).sheet_by_index(0).nrows, 1)
+
+
+class DriveQuestion(ScanFixture):
+    def test_a_fixed_disk_is_refused_without_yes(self):
+        # Temporary folders lie on a fixed disk or in memory, never on a
+        # removable medium.
+        run = self.scan("--save", self.path("a.ome"), yes=False)
+        self.assertEqual(run.status, 1)
+        self.assertIn(DRIVE_QUESTION, run.stderr)
+        self.assertIn("--yes", run.stderr)
+        self.assertFalse(os.path.exists(self.path("a.ome")))
+        self.assertFalse(os.path.exists(os.path.join(self.start, "MAT_DVInhalt.lst")))
+
+    def test_yes_answers_the_question(self):
+        run = self.scan("--save", self.path("a.ome"))
+        self.assertSucceeded(run)
+        self.assertIn(DRIVE_QUESTION + " Ja", run.stderr)
+
+
+class WrongUsage(ScanFixture):
+    def test_usage_errors_exit_with_2_and_write_nothing(self):
+        cases = {
+            "no folder": [PROGRAM, "scan"],
+            "unknown option": [PROGRAM, "scan", self.medium, "--bunt"],
+            "save without a name": [PROGRAM, "scan", self.medium, "--save"],
+            "two folders": [PROGRAM, "scan", self.medium, self.start],
+            "level twice": [PROGRAM, "scan", self.medium, "--level", "A", "--level", "B"],
+            "start directory twice": [PROGRAM, "scan", self.medium, "--start-dir", "a", "--start-dir", "b"],
+            "empty save name": [PROGRAM, "scan", self.medium, "--save", ""],
+        }
+        for what, command in cases.items():
+            with self.subTest(what):
+                run = self.run_program(command + ["--save", self.path("a.ome")])
+                self.assertEqual(run.status, 2, run.stderr)
+                self.assertIn("orvex-tallimar: scan:", run.stderr)
+                self.assertFalse(os.path.exists(self.path("a.ome")))
+
+    def test_help_names_the_scan_command(self):
+        run = self.run_program([PROGRAM, "--help"])
+        self.assertEqual(run.status, 0)
+        self.assertIn("orvex-tallimar scan FOLDER", run.stdout)
+
+
+class Failures(ScanFixture):
+    def test_missing_folders_fail_with_a_message(self):
+        cases = {
+            "missing medium": ([self.path("fehlt")], "Der Ordner " + self.path("fehlt") + " ist nicht vorhanden"),
+            "medium is a file": ([os.path.join(self.medium, "LIESMICH")], "ist kein Ordner"),
+            "missing start directory": ([self.medium, "--start-dir", self.path("fehlt")],
+                                        "Das Startverzeichnis " + self.path("fehlt") + " ist nicht vorhanden"),
+            "target folder missing": ([self.medium, "--save", self.path("fehlt", "a.ome")],
+                                      "der Ordner " + self.path("fehlt") + "/ ist nicht vorhanden"),
+        }
+        for what, (args, message) in cases.items():
+            with self.subTest(what):
+                run = self.run_program([PROGRAM, "scan", "--yes"] + args)
+                self.assertEqual(run.status, 1, run.stderr)
+                self.assertIn(message, run.stderr)
+                self.assertEqual(run.stdout, "")
+
+    def test_a_save_that_cannot_replace_its_target_fails_and_keeps_it(self):
+        # A folder stands where the file should go: the save cannot rename
+        # over it, the other saves still happen and nothing is left behind.
+        blocked = self.path("blockiert.ome")
+        os.makedirs(os.path.join(blocked, "inhalt"))
+        blocked_xls = self.path("blockiert.xls")
+        os.makedirs(blocked_xls)
+        run = self.scan("--save", blocked, "--save", blocked_xls, "--save", self.path("gut.ome"))
+        self.assertEqual(run.status, 1)
+        self.assertNotEqual(run.stderr.strip(), "")
+        self.assertTrue(os.path.isdir(os.path.join(blocked, "inhalt")))
+        self.assertTrue(os.path.isdir(blocked_xls))
+        self.assertIn("Gespeichert: " + self.path("gut.ome"), run.stdout)
+        self.assertEqual(sorted(os.listdir(self.work)), ["blockiert.ome", "blockiert.xls", "gut.ome", "medium",
+                                                         "start"])
+
+    def test_list_settings_that_cannot_be_written_fail_at_the_end(self):
+        # The saves have happened; only the window's settings are lost.
+        os.makedirs(os.path.join(self.start, "MAT_DVInhalt.lst", "inhalt"))
+        run = self.scan("--save", self.path("a.ome"))
+        self.assertEqual(run.status, 1)
+        self.assertIn("Gespeichert: " + self.path("a.ome"), run.stdout)
+        self.assertIn("MAT_DVInhalt.lst", run.stderr)
+        self.assertTrue(os.path.isdir(os.path.join(self.start, "MAT_DVInhalt.lst", "inhalt")))
+
+def main():
+    global PROGRAM, DATA_DIR
+    if len(sys.argv) < 3:
+        sys.exit("usage: scan_test.py PROGRAM DATA_DIR [unittest arguments...]")
+    PROGRAM = os.path.abspath(sys.argv[1])
+    DATA_DIR = os.path.abspath(sys.argv[2])
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
