@@ -1,0 +1,63 @@
+#pragma once
+
+#include "DeviceContext.h"
+#include "Papersettings.h"
+
+#include <memory>
+
+namespace orvex {
+
+class ScriptList;
+class ScriptSaveObject;
+
+/// The sheet of a printer (or print file) in its own device pixels: the
+/// whole paper and where the printable area begins on it.
+struct PhysicalPage {
+    int width = 0;   ///< paper width
+    int height = 0;  ///< paper height
+    int offsetX = 0; ///< left edge of the printable area, from the paper's left edge
+    int offsetY = 0; ///< top edge of the printable area, from the paper's top edge
+};
+
+/// One print job over a layout document: Begin takes a snapshot of the
+/// layout and sets the page settings for the sheet, PrintPage draws one page
+/// so that the sheet's physical corner is the page corner, End puts the
+/// layout and the screen settings back.
+///
+/// The scale is the greater of page width ÷ paper width and page height ÷
+/// paper height, so the whole page fits the sheet; the page size becomes the
+/// paper size at that scale. Pages are drawn as pages, and the footer is
+/// switched on unless the caller says otherwise.
+class PrintJob {
+public:
+    explicit PrintJob(ScriptList& document);
+    /// Ends a job that is still running.
+    ~PrintJob();
+    PrintJob(const PrintJob&) = delete;
+    PrintJob& operator=(const PrintJob&) = delete;
+
+    /// Starts the job on `dc` (a printing context) for `sheet` and returns
+    /// the number of pages to print, or 0 when the sheet has no size (the
+    /// document is then left as it was).
+    int Begin(DeviceContext& dc, const PhysicalPage& sheet, bool footerOn = true);
+    /// Draws page `page` (0-based) of the running job.
+    void PrintPage(DeviceContext& dc, int page);
+    /// Ends the job: the header and footer elements and the columns are
+    /// loaded again from the snapshot, the screen settings are written back
+    /// and the layout is marked for new pagination.
+    void End();
+
+    bool Printing() const { return printing_; }
+    /// The scale the running job prints at.
+    double Scale() const { return scale_; }
+
+private:
+    ScriptList& document_;
+    bool printing_ = false;
+    double scale_ = 0.0;
+    PhysicalPage sheet_;
+    Papersettings screenSettings_;
+    std::unique_ptr<ScriptSaveObject> snapshot_;
+};
+
+} // namespace orvex

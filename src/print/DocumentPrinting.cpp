@@ -1,0 +1,130 @@
+#include "DocumentPrinting.h"
+
+#include "QtDeviceContext.h"
+#include "SafeFileWriter.h"
+#include "ScriptList.h"
+
+#include <QIODevice>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace orvex {
+
+namespace {
+
+/// A write-only Qt device over a SafeFileWriter, so that the PDF engine's
+/// output goes through the same temporary-file-and-rename path as every
+/// other file the program saves.
+class SafeFileDevice : public QIODevice {
+public:
+    explicit SafeFileDevice(SafeFileWriter& writer) : writer_(writer) {}
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (size <= 0) {
+            return 0;
+        }
+        return writer_.Write(data, static_cast<std::size_t>(size)) ? size : -1;
+    }
+
+private:
+    SafeFileWriter& writer_;
+};
+
+} // namespace
+
+PhysicalPage PhysicalPageOf(const QPagedPaintDevice& device)
+{
+    const QPageLayout layout = device.pageLayout();
+    const int resolution = device.logicalDpiX();
+    const QRect full = layout.fullRectPixels(resolution);
+    const QRect paint = layout.paintRectPixels(resolution);
+    return PhysicalPage{full.width(), full.height(), paint.left() - full.left(), paint.top() - full.top()};
+}
+
+int PrintDocument(ScriptList& document, QPagedPaintDevice& device, std::string* error)
+{
+    const PhysicalPage sheet = PhysicalPageOf(device);
+    if (sheet.width <= 0 || sheet.height <= 0) {
+        if (error) {
+            *error = "Das Papier des Druckers hat keine Größe.";
+        }
+        return -1;
+    }
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        if (error) {
+            *error = "Der Druck konnte nicht begonnen werden.";
+        }
+        return -1;
+    }
+    int pages = 0;
+    {
+        QtDeviceContext dc(painter, /*printing=*/true);
+        PrintJob job(document);
+        pages = job.Begin(dc, sheet);
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0 && !device.newPage()) {
+                pages = page;
+                break;
+            }
+            job.PrintPage(dc, page);
+        }
+        job.End();
+    }
+    if (!painter.end()) {
+        if (error) {
+            *error = "Der Druck konnte nicht abgeschlossen werden.";
+        }
+        return -1;
+    }
+    return pages;
+}
+
+int PrintToPdf(ScriptList& document, const std::string& path, const PdfOptions& options, std::string& error)
+{
+    SafeFileWriter writer(path);
+    if (!writer.Open()) {
+        error = writer.ErrorText();
+        return -1;
+    }
+    int pages = 0;
+    {
+        SafeFileDevice file(writer);
+        file.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&file);
+        pdf.setResolution(options.resolution > 0 ? options.resolution : 600);
+        if (!options.title.empty()) {
+            pdf.setTitle(QString::fromStdString(options.title));
+        }
+        pdf.setCreator(QStringLiteral("Orvex - Tallimar"));
+        QPageLayout::Orientation orientation = QPageLayout::Portrait;
+        const Papersettings& settings = document.PageSettings();
+        if (options.orientation == PdfOrientation::Landscape ||
+            (options.orientation == PdfOrientation::FromLayout &&
+             settings.GetPageHeight() < settings.GetPageWidth())) {
+            orientation = QPageLayout::Landscape;
+        }
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0)));
+        std::string printError;
+        pages = PrintDocument(document, pdf, &printError);
+        file.close();
+        if (pages < 0) {
+            error = "Die PDF-Datei " + path + " konnte nicht geschrieben werden: " + printError;
+            return -1;
+        }
+    }
+    if (!writer.Ok() || !writer.Commit()) {
+        error = writer.ErrorText();
+        return -1;
+    }
+    return pages;
+}
+
+} // namespace orvex

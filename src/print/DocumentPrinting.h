@@ -1,0 +1,44 @@
+#pragma once
+
+#include "PrintJob.h"
+
+#include <string>
+
+class QPagedPaintDevice;
+
+namespace orvex {
+
+class ScriptList;
+
+/// The paper of a paged device in its device pixels, with the offset of its
+/// printable area (its page layout's margins).
+PhysicalPage PhysicalPageOf(const QPagedPaintDevice& device);
+
+/// Prints every page of `document` onto `device` (a QPrinter or a
+/// QPdfWriter) as a print job does: footer on, the page scaled to fit the
+/// paper, the layout put back afterwards. Returns the number of pages
+/// printed, or -1 with a German message in `error` when the device cannot
+/// be painted on.
+int PrintDocument(ScriptList& document, QPagedPaintDevice& device, std::string* error = nullptr);
+
+/// Paper orientation of a PDF file.
+enum class PdfOrientation {
+    FromLayout, ///< landscape when the layout's page is wider than high
+    Portrait,
+    Landscape,
+};
+
+struct PdfOptions {
+    PdfOrientation orientation = PdfOrientation::FromLayout;
+    int resolution = 600; ///< device pixels per inch
+    std::string title;    ///< document title; empty: none
+};
+
+/// Prints `document` into the PDF file `path` on A4 paper without margins.
+/// The file is written beside the target under a temporary name and takes
+/// the target's place only when the whole document was written, so a
+/// failure never leaves a partial file in place of an older one. Returns the
+/// number of pages, or -1 with a German message in `error`.
+int PrintToPdf(ScriptList& document, const std::string& path, const PdfOptions& options, std::string& error);
+
+} // namespace orvex

@@ -1,0 +1,176 @@
+#include "DocumentPrinting.h"
+#include "PageImage.h"
+#include "Pagination.h"
+#include "PaperList.h"
+#include "Papersettings.h"
+#include "ScriptList.h"
+#include "SafeFileWriter.h"
+#include "ScriptSaveObject.h"
+#include "TempDir.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <regex>
+#include <string>
+
+namespace orvex {
+namespace {
+
+const std::string kLayout = std::string(ORVEX_SOURCE_DIR) + "/data/MAT_DVInhalt.scl";
+
+// Output of a command line; the tools are poppler's, installed for the tests.
+std::string RunCommand(const std::string& command)
+{
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe)
+        return out;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0)
+        out.append(buffer.data(), n);
+    return out;
+}
+
+/// Rows as the inventory fills them: running number, name, type, path,
+/// size, date, classification; every text fits one line of its column.
+void FillInventory(ScriptList& document, int rows)
+{
+    PaperList& list = document.GetList();
+    list.ClearRows();
+    for (int i = 0; i < rows; ++i) {
+        const int row = list.AddRow(std::to_string(i + 1) + ".", static_cast<std::uint32_t>(i), 0, 0, 0);
+        list.SetCellByField(row, "Bezeichnung_IDV", "Dokument_" + std::to_string(1000 + i));
+        list.SetCellByField(row, "Dateityp_IDV", ".pdf");
+        list.SetCellByField(row, "Dateiname_IDV", "/Akten/2024");
+        list.SetCellByField(row, "Groesse_IDV", "12 KB");
+        list.SetCellByField(row, "ErstellDatum_IDV", "01.02.2024");
+        list.SetCellByField(row, "GGrad_IDV", "VS-NfD");
+    }
+    document.InvalidateLayout();
+}
+
+class PrintTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "print_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QGuiApplication::instance())
+            app_ = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    static void TearDownTestSuite() { app_.reset(); }
+
+    void SetUp() override { ASSERT_EQ(document.LoadFile(kLayout), 0); }
+
+    static std::unique_ptr<QGuiApplication> app_;
+    ScriptList document;
+    test::TempDir dir;
+};
+
+std::unique_ptr<QGuiApplication> PrintTest::app_;
+
+TEST_F(PrintTest, PdfHasOnePagePerFortyRowsAndItsTextCanBeExtracted)
+{
+    FillInventory(document, 200);
+    document.SetHeaderValue("TGBNR_HD", "TB-4711");
+    const std::string path = dir.File("inventar.pdf");
+    std::string error;
+    // A4 portrait at 600 dpi: 4961 x 7016 pixels, scale 4.2332 (the page
+    // height decides). The list area runs from 1000 + 5500 + 300 down to
+    // 29700 - 1000 - (700 + 200) with the footer switched on: 21000, less a
+    // header row of 600 (minHeight) leaves 20400 for rows of 500 (the empty
+    // remark cell: bottom padding 100 + minHeight 400): 40 rows a page, 5
+    // pages for 200 rows.
+    EXPECT_EQ(PrintToPdf(document, path, {}, error), 5) << error;
+
+    const std::string info = RunCommand("pdfinfo '" + path + "'");
+    EXPECT_NE(info.find("Pages:           5"), std::string::npos) << info;
+    EXPECT_NE(info.find("595 x 842 pts (A4)"), std::string::npos) << "A4 portrait\n" << info;
+
+    const std::string text = RunCommand("pdftotext -layout '" + path + "' -");
+    for (const char* expected : {"Bezeichnung", "Geheimhaltungsgrad", "Erstellt am", "TB-4711", "Dokument_1000",
+                                 "Dokument_1199", "VS-NfD", "01.02.2024", "Seite 1 von 5", "Seite 5 von 5"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    }
+    // Every row exactly once, in order, across the page breaks: row 40 ends
+    // page 1 and row 41 begins page 2.
+    std::size_t at = 0;
+    for (int i = 0; i < 200; ++i) {
+        const std::string name = "Dokument_" + std::to_string(1000 + i);
+        const std::size_t found = text.find(name, at);
+        ASSERT_NE(found, std::string::npos) << name;
+        EXPECT_EQ(text.find(name, found + 1), std::string::npos) << name << " twice";
+        at = found;
+    }
+    const std::string page2 = RunCommand("pdftotext -f 2 -l 2 '" + path + "' -");
+    EXPECT_EQ(page2.find("Dokument_1039"), std::string::npos);
+    EXPECT_NE(page2.find("Dokument_1040"), std::string::npos);
+}
+
+TEST_F(PrintTest, PrintingPutsTheLayoutAndTheScreenSettingsBack)
+{
+    FillInventory(document, 60);
+    Papersettings screen;
+    document.GetPageSettings(screen);
+    screen.SetScale(20.0, 20.0);
+    document.SetPageSettings(screen);
+    document.SetHeaderValue("TGBNR_HD", "TB-1");
+    const std::string before = document.Save()->SaveText();
+    const std::size_t headerElements = document.HeaderElements().size();
+
+    std::string error;
+    ASSERT_EQ(PrintToPdf(document, dir.File("a.pdf"), {}, error), 2) << error;
+
+    EXPECT_EQ(document.Save()->SaveText(), before) << "header heights, elements and settings as before";
+    EXPECT_EQ(document.HeaderElements().size(), headerElements);
+    EXPECT_EQ(document.PageSettings().GetScaleX(), 20.0);
+    EXPECT_FALSE(document.PageSettings().GetFooterEnable()) << "the footer is switched on for the print only";
+    EXPECT_TRUE(document.PageSettings().PagesChanged()) << "the screen paginates afresh";
+    EXPECT_EQ(document.GetList().GetRowCount(), 60);
+}
+
+TEST_F(PrintTest, FailedPdfKeepsTheOldFile)
+{
+    FillInventory(document, 10);
+    const std::string path = dir.Write("alt.pdf", "alter Inhalt");
+    std::string error;
+    EXPECT_EQ(PrintToPdf(document, dir.File("fehlt/neu.pdf"), {}, error), -1);
+    EXPECT_FALSE(error.empty());
+
+    SafeFileWriter::SimulateDiskFullAfter(1000);
+    EXPECT_EQ(PrintToPdf(document, path, {}, error), -1);
+    SafeFileWriter::SimulateDiskFullAfter(std::nullopt);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(test::ReadFile(path), "alter Inhalt");
+    EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), "alt.pdf."), 0) << "no temporary file left";
+}
+
+TEST_F(PrintTest, PageImageHasThePageSizeAndDrawsTheList)
+{
+    FillInventory(document, 120);
+    const QImage image = RenderPageImage(document, 0, 21.0); // 21000 x 29700 -> 1000 x 1414
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(1000, 1414));
+    if (const char* out = std::getenv("ORVEX_PAGE_PNG"))
+        image.save(QString::fromUtf8(out));
+
+    // The header row's top frame line runs at y = 6800 / 21 = 323 from the
+    // list's left edge 1000 / 21 = 47 to its right edge 19000 / 21 = 904.
+    EXPECT_EQ(image.pixel(100, 323), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(47, 400), qRgb(0, 0, 0)) << "left frame";
+    EXPECT_EQ(image.pixel(20, 400), qRgb(255, 255, 255)) << "page border stays white";
+    EXPECT_EQ(document.PageSettings().GetScaleX(), 1.0) << "settings put back";
+    EXPECT_TRUE(RenderPageImage(document, 0, 0.0).isNull());
+}
+
+} // namespace
+} // namespace orvex
