@@ -19,111 +19,6 @@ namespace {
 // next.
 constexpr std::int32_t kExtendedForm = -1;
 
-struct ImportedCell {
-    std::string text;
-    std::uint32_t background = ListColumn::kNoColor;
-    std::uint32_t foreground = ListColumn::kNoColor;
-};
-
-// One record of the file: the cells of the columns the list has (the others
-// are read past).
-struct ImportedRecord {
-    std::vector<ImportedCell> cells;
-};
-
-struct ImportedTable {
-    bool extended = false;
-    bool hasCaptions = false;
-    ImportedRecord captions;
-    std::vector<ImportedRecord> rows;
-};
-
-// Reads one record of `fileColumns` cells, keeping the first `kept` of them.
-// Past the end of the file a length counts as 0 and a colour as "none".
-ImportedRecord ReadRecord(BinaryFileReader& in, std::int32_t fileColumns, std::size_t kept, bool extended)
-{
-    ImportedRecord record;
-    record.cells.resize(kept);
-    for (std::int32_t j = 0; j < fileColumns; ++j) {
-        const bool keep = static_cast<std::size_t>(j) < kept;
-        // Once the file has ended every further cell is empty; the cells
-        // already sized above stand for them.
-        if (in.AtEnd())
-            break;
-        const std::int32_t length = in.ReadInt32(0);
-        if (length > 0) {
-            if (keep)
-                in.Read(static_cast<std::uint64_t>(length), record.cells[j].text);
-            else
-                in.Skip(static_cast<std::uint64_t>(length));
-        }
-        if (extended) {
-            const std::uint32_t background = in.ReadUInt32(ListColumn::kNoColor);
-            const std::uint32_t foreground = in.ReadUInt32(ListColumn::kNoColor);
-            if (keep) {
-                record.cells[j].background = background;
-                record.cells[j].foreground = foreground;
-            }
-        }
-    }
-    return record;
-}
-
-void ReadTable(BinaryFileReader& in, std::size_t listColumns, ImportedTable& table)
-{
-    const std::int32_t fileColumns = in.ReadInt32(0);
-    std::int32_t rowCount = in.ReadInt32(0);
-    if (rowCount == kExtendedForm) {
-        table.extended = true;
-        rowCount = in.ReadInt32(0);
-    }
-    if (fileColumns <= 0)
-        return; // records without cells: nothing to read, no row to start
-    const std::size_t kept = std::min<std::size_t>(listColumns, static_cast<std::size_t>(fileColumns));
-    // Column 0 starts a row even when the list has no columns to hold it.
-    const std::size_t keptInRows = std::max<std::size_t>(kept, 1);
-    for (std::int32_t i = -1; i < rowCount; ++i) {
-        // A record that begins at the end of the file does not exist: the
-        // row count is more than the file holds (a complete record has a
-        // length for each of its cells). Neither empty rows nor empty
-        // captions are made up for it.
-        if (!in.HasMore())
-            break;
-        if (i < 0) {
-            table.captions = ReadRecord(in, fileColumns, kept, table.extended);
-            table.hasCaptions = true;
-        } else {
-            table.rows.push_back(ReadRecord(in, fileColumns, keptInRows, table.extended));
-        }
-        if (in.Error() != 0)
-            break;
-    }
-}
-
-// Row tables written on Windows carry Windows-1252 texts. The decision is
-// taken for the whole file, so that a file in that code page whose first
-// texts happen to be valid UTF-8 is still read one way throughout.
-void DecodeTexts(ImportedTable& table)
-{
-    bool utf8 = true;
-    auto check = [&](const ImportedRecord& record) {
-        for (const ImportedCell& cell : record.cells)
-            utf8 = utf8 && IsValidUtf8(cell.text);
-    };
-    check(table.captions);
-    for (const ImportedRecord& row : table.rows)
-        check(row);
-    if (utf8)
-        return;
-    auto decode = [](ImportedRecord& record) {
-        for (ImportedCell& cell : record.cells)
-            cell.text = Windows1252ToUtf8(cell.text);
-    };
-    decode(table.captions);
-    for (ImportedRecord& row : table.rows)
-        decode(row);
-}
-
 } // namespace
 
 int PaperList::ImportRows(const std::string& path)
@@ -135,25 +30,71 @@ int PaperList::ImportRows(const std::string& path)
                                  + std::strerror(in.Error()));
         return -1;
     }
-    ImportedTable table;
-    ReadTable(in, headers_.size(), table);
-    in.Close();
-    DecodeTexts(table);
+    const std::int32_t fileColumns = in.ReadInt32(0);
+    std::int32_t rowCount = in.ReadInt32(0);
+    const bool extended = rowCount == kExtendedForm;
+    if (extended)
+        rowCount = in.ReadInt32(0);
 
-    // What was read stays, also when the file failed part way.
-    if (table.hasCaptions) {
-        for (std::size_t j = 0; j < table.captions.cells.size(); ++j)
-            SetCell(-1, static_cast<int>(j), table.captions.cells[j].text);
-    }
-    for (const ImportedRecord& record : table.rows) {
-        const int row = AddRow(record.cells[0].text, 0, 0, 0, 0);
-        for (std::size_t j = 1; j < record.cells.size() && j < columns_.size(); ++j)
-            SetCell(row, static_cast<int>(j), record.cells[j].text);
-        if (table.extended) {
-            for (std::size_t j = 0; j < record.cells.size() && j < columns_.size(); ++j) {
-                columns_[j]->SetRowColor(false, record.cells[j].background, row);
-                columns_[j]->SetRowColor(true, record.cells[j].foreground, row);
+    // The cells go straight into the list, so that a large table is held
+    // once; the columns of the file that the list does not have are read
+    // past. What was read stays, also when the file fails part way.
+    const int kept = std::clamp(fileColumns, 0, GetColumnCount());
+    bool utf8 = true;
+    bool captionsRead = false;
+    std::string text;
+    for (std::int32_t i = -1; fileColumns > 0 && i < rowCount && in.Error() == 0; ++i) {
+        // A record that begins at the end of the file does not exist: the
+        // row count is more than the file holds (a complete record has a
+        // length for each of its cells). Neither empty rows nor empty
+        // captions are made up for it.
+        if (!in.HasMore())
+            break;
+        captionsRead = captionsRead || i < 0;
+        int row = -1;
+        for (std::int32_t j = 0; j < fileColumns; ++j) {
+            // Past the end of the file a length counts as 0 and a colour as
+            // none; only the columns the list has (and the first, which makes
+            // the row) can still change.
+            if (in.AtEnd() && j >= std::max(kept, 1))
+                break;
+            text.clear();
+            const std::int32_t length = in.ReadInt32(0);
+            if (length > 0) {
+                if (j < kept)
+                    in.Read(static_cast<std::uint64_t>(length), text);
+                else
+                    in.Skip(static_cast<std::uint64_t>(length));
             }
+            const std::uint32_t background = extended ? in.ReadUInt32(ListColumn::kNoColor) : ListColumn::kNoColor;
+            const std::uint32_t foreground = extended ? in.ReadUInt32(ListColumn::kNoColor) : ListColumn::kNoColor;
+            utf8 = utf8 && IsValidUtf8(text);
+            if (i < 0) {
+                if (j < kept)
+                    SetCell(-1, j, text);
+                continue;
+            }
+            if (j == 0)
+                row = AddRow(text, 0, 0, 0, 0);
+            else if (j < kept)
+                SetCell(row, j, text);
+            if (extended && j < kept) {
+                columns_[j]->SetRowColor(false, background, row);
+                columns_[j]->SetRowColor(true, foreground, row);
+            }
+        }
+    }
+    in.Close();
+
+    // Row tables written on Windows carry Windows-1252 texts. The decision
+    // is taken for the whole file, so that a file in that code page whose
+    // first texts happen to be valid UTF-8 is still read one way throughout.
+    if (!utf8) {
+        for (int j = 0; j < kept; ++j) {
+            if (captionsRead)
+                SetCell(-1, j, Windows1252ToUtf8(headers_[j]->GetText()));
+            for (int row = 0; row < GetRowCount(); ++row)
+                SetCell(row, j, Windows1252ToUtf8(columns_[j]->GetText(row)));
         }
     }
     ResetPages();
