@@ -1,11 +1,13 @@
 // orvex-tallimar scan FOLDER [--start-dir DIR] [--yes] [--level TEXT]
-//                     [--save FILE]...
+//                     [--save FILE]... [--pdf FILE]
 // The open-drive flow without a window: the drive question, the scan, the
 // inventory set up and filled as its window does, the classification level on
-// every file, the saves of "Speichern...", and the list settings written as when the window closes.
+// every file, the saves of "Speichern...", the print into a PDF file on A4
+// portrait paper, and the list settings written as when the window closes.
 
 #include "Command.h"
 #include "CommandLineNotifier.h"
+#include "DocumentPrinting.h"
 #include "InventoryDocument.h"
 #include "MediumScan.h"
 #include "Notifier.h"
@@ -36,6 +38,7 @@ struct ScanOptions {
     bool yes = false;
     std::optional<std::string> level;
     std::vector<std::string> saves;
+    std::optional<std::string> pdf;
 };
 
 // The window the inventory would have on a common screen: the scale and the
@@ -59,8 +62,10 @@ int ParseOptions(const std::vector<std::string>& args, ScanOptions& options)
         std::string text;
         if (arg == "--yes") {
             options.yes = true;
-        } else if (arg == "--start-dir" || arg == "--level") {
-            std::optional<std::string>& slot = arg == "--start-dir" ? options.startDirectory : options.level;
+        } else if (arg == "--start-dir" || arg == "--level" || arg == "--pdf") {
+            std::optional<std::string>& slot = arg == "--start-dir" ? options.startDirectory
+                                               : arg == "--level"   ? options.level
+                                                                    : options.pdf;
             if (slot)
                 return UsageError("scan: " + arg + " ist nur einmal erlaubt");
             if (const int status = value(i, arg.c_str(), text))
@@ -82,6 +87,8 @@ int ParseOptions(const std::vector<std::string>& args, ScanOptions& options)
         return UsageError("scan: kein Ordner angegeben");
     if (options.startDirectory && options.startDirectory->empty())
         return UsageError("scan: --start-dir braucht einen Ordner");
+    if (options.pdf && options.pdf->empty())
+        return UsageError("scan: --pdf braucht einen Dateinamen");
     for (const std::string& save : options.saves)
         if (save.empty())
             return UsageError("scan: --save braucht einen Dateinamen");
@@ -176,6 +183,8 @@ int RunScan(const std::vector<std::string>& args)
     for (const std::string& target : options.saves)
         if (!TargetFolderExists(target))
             return 1;
+    if (options.pdf && !TargetFolderExists(*options.pdf))
+        return 1;
 
     CommandLineNotifier notifier(options.yes);
     ScopedNotifier scope(notifier);
@@ -184,7 +193,7 @@ int RunScan(const std::vector<std::string>& args)
         return 1;
     }
 
-    // The screen fonts come through Qt's font
+    // The fonts of the screen and of the PDF come through Qt's font
     // database, which needs the application object.
     static int argc = 1;
     static char name[] = "orvex-tallimar";
@@ -224,13 +233,28 @@ int RunScan(const std::vector<std::string>& args)
         else
             failed = true;
     }
+    if (options.pdf) {
+        // The print job switches the footer on for the paper and puts the
+        // screen's layout back afterwards.
+        PdfOptions pdf;
+        pdf.orientation = PdfOrientation::Portrait;
+        pdf.title = "Bestandsverzeichnis " + document.VolumeName();
+        std::string error;
+        const int pages = PrintToPdf(document.Layout(), *options.pdf, pdf, error);
+        if (pages >= 0) {
+            std::cout << "Gedruckt: " << *options.pdf << " (" << pages << (pages == 1 ? " Seite)\n" : " Seiten)\n");
+        } else {
+            notifier.Inform(error);
+            failed = true;
+        }
+    }
     if (document.Close() != 0)
         failed = true;
     return failed ? 1 : 0;
 }
 
 const CommandRegistration registration(
-    {"scan", "orvex-tallimar scan FOLDER [--start-dir DIR] [--yes] [--level TEXT] [--save FILE]...",
+    {"scan", "orvex-tallimar scan FOLDER [--start-dir DIR] [--yes] [--level TEXT] [--save FILE]... [--pdf FILE]",
      &RunScan});
 
 } // namespace

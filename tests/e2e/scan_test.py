@@ -190,6 +190,80 @@ class SavedInventory(ScanFixture):
         self.assertLessEqual(sum(widths), 19000)
 
 
+def ini_values(path):
+    """Every value of a data file (no section or key is needed here)."""
+    with open(path, encoding="utf-8") as f:
+        return [line.split("=", 1)[1].strip() for line in f if "=" in line and line.split("=", 1)[1].strip()]
+
+
+class PrintedInventory(ScanFixture):
+    """A medium of several pages printed into a PDF file."""
+
+    MANY = 150
+
+    def setUp(self):
+        super().setUp()
+        os.makedirs(os.path.join(self.medium, "Viele"))
+        for i in range(self.MANY):
+            with open(os.path.join(self.medium, "Viele", "Datei_%04d.txt" % i), "wb") as f:
+                f.truncate(i * 100)
+        self.pdf = self.path("inventar.pdf")
+        self.run = self.scan("--pdf", self.pdf, "--level", "Geheim")
+        self.assertSucceeded(self.run)
+
+    def pdfinfo(self):
+        out = subprocess.run(["pdfinfo", self.pdf], capture_output=True, text=True, check=True).stdout
+        return dict(line.split(":", 1) for line in out.splitlines() if ":" in line)
+
+    def page_text(self, page):
+        return subprocess.run(["pdftotext", "-layout", "-f", str(page), "-l", str(page), self.pdf, "-"],
+                              capture_output=True, text=True, check=True).stdout
+
+    def test_pages_are_a4_portrait_and_numbered_in_the_footer(self):
+        info = self.pdfinfo()
+        self.assertIn("595 x 842 pts (A4)", info["Page size"])
+        pages = int(info["Pages"])
+        self.assertGreater(pages, 1)
+        self.assertIn("Gedruckt: %s (%d Seiten)" % (self.pdf, pages), self.run.stdout)
+        for page in range(1, pages + 1):
+            self.assertIn("Seite %d von %d" % (page, pages), self.page_text(page))
+
+    def test_every_page_shows_the_header_values(self):
+        today = datetime.date.today().strftime("%d.%m.%Y")
+        volume = self.run.stdout.split("Datenträger: ")[1].split(",")[0]
+        values = ini_values(os.path.join(DATA_DIR, "Company.ini")) + ini_values(os.path.join(DATA_DIR, "BookNo.ini"))
+        self.assertIn("Musterfirma Beispielhausen GmbH", values)
+        for page in (1, int(self.pdfinfo()["Pages"])):
+            text = self.page_text(page)
+            for value in values + [volume, today, "Bestandsverzeichnis des Datenträgers"]:
+                self.assertIn(value, text, "page %d" % page)
+
+    def test_every_file_is_listed_once_with_its_size_and_level(self):
+        pages = int(self.pdfinfo()["Pages"])
+        lines = "".join(self.page_text(page) for page in range(1, pages + 1)).splitlines()
+        for i in range(self.MANY):
+            name = "Datei_%04d" % i
+            found = [line for line in lines if " %s " % name in line]
+            self.assertEqual(len(found), 1, name)
+            # Columns narrower than their widest text wrap it (the paper
+            # decides the widths), so the unit may stand on the next line.
+            number = "%d" % (i * 100) if i * 100 < 1024 else "%.2f" % (i * 100 / 1024)
+            self.assertIn(" %s" % number, found[0])
+            self.assertIn("Geheim", found[0])
+            self.assertIn(".txt", found[0])
+
+    def test_a_pdf_that_cannot_take_its_place_fails_and_keeps_what_is_there(self):
+        blocked = self.path("blockiert.pdf")
+        os.makedirs(os.path.join(blocked, "inhalt"))
+        run = self.scan("--pdf", blocked, "--save", self.path("a.ome"))
+        self.assertEqual(run.status, 1)
+        self.assertNotEqual(run.stderr.strip(), "")
+        self.assertTrue(os.path.isdir(os.path.join(blocked, "inhalt")))
+        self.assertIn("Gespeichert: " + self.path("a.ome"), run.stdout)
+        self.assertEqual(sorted(os.listdir(self.work)), ["a.ome", "blockiert.pdf", "inventar.pdf", "medium",
+                                                         "start"])
+
+
 class ListSettingsOfThePreviousWindow(ScanFixture):
     def test_the_next_run_starts_with_the_saved_order_and_widths(self):
         # The path first, then the running number; one width of the user's.
