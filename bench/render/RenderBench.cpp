@@ -1,0 +1,207 @@
+// Rendering benchmark on data/MAT_DVInhalt.scl filled with inventory-like rows.
+//
+//   render_bench ROWS [--soffice]
+//
+// (a) showing page 1 from a fresh fill: EstimatePages, the first page and its
+//     drawing into an image at the page-width zoom of a 1100-pixel window;
+// (b) CountPages and every page into a PDF file (the print path);
+// memory: peak resident size during (b) less the size before the fill, per
+//     row;
+// --soffice: the same rows as CSV converted by LibreOffice
+//     (soffice --headless --convert-to pdf), timed in the same run.
+// One row count per run, so that the peak memory belongs to that count.
+
+#include "ColumnFitting.h"
+#include "DocumentPrinting.h"
+#include "PageRendering.h"
+#include "Pagination.h"
+#include "PaperList.h"
+#include "Papersettings.h"
+#include "QtDeviceContext.h"
+#include "ScriptList.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+long StatusKb(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key, 0) == 0)
+            return std::atol(line.c_str() + std::string(key).size());
+    }
+    return 0;
+}
+
+struct Row {
+    std::string name, type, path, size, date, level, remark;
+};
+
+Row MakeRow(int i)
+{
+    static const char* types[] = {".pdf", ".docx", ".xlsx", ".jpg", ".txt", ".zip", ".msg"};
+    static const char* levels[] = {"VS-NfD", "Geheim", "NATO-Restricted", "VS-Vertraulich", ""};
+    Row r;
+    r.name = (i % 5 == 0 ? "Besprechungsprotokoll_Abteilung_" : "Bericht_") + std::to_string(i);
+    r.type = types[i % 7];
+    r.path = "/Projekte/" + std::to_string(2015 + i % 10) + "/Abteilung_" + std::to_string(i % 37) +
+             "/Vorgang_" + std::to_string(i % 211);
+    const long bytes = 1000L + (static_cast<long>(i) * 7919L) % 90000000L;
+    r.size = std::to_string(bytes / 1024) + " KB";
+    char date[32];
+    std::snprintf(date, sizeof date, "%02d.%02d.%04d %02d:%02d", 1 + i % 28, 1 + i % 12, 2015 + i % 10,
+                  i % 24, i % 60);
+    r.date = date;
+    r.level = levels[i % 5];
+    if (i % 10 == 0)
+        r.remark = "Ausgesondert nach Prüfung durch den Geheimschutzbeauftragten, Kopie im Archiv";
+    return r;
+}
+
+void Fill(orvex::ScriptList& document, int rows)
+{
+    orvex::PaperList& list = document.GetList();
+    list.ClearRows();
+    for (int i = 0; i < rows; ++i) {
+        const Row r = MakeRow(i);
+        const int row = list.AddRow(std::to_string(i + 1) + ".", static_cast<std::uint32_t>(i), 0, 0, 0);
+        list.SetCellByField(row, "Bezeichnung_IDV", r.name);
+        list.SetCellByField(row, "Dateityp_IDV", r.type);
+        list.SetCellByField(row, "Dateiname_IDV", r.path);
+        list.SetCellByField(row, "Groesse_IDV", r.size);
+        list.SetCellByField(row, "ErstellDatum_IDV", r.date);
+        list.SetCellByField(row, "GGrad_IDV", r.level);
+        list.SetCellByField(row, "Bemerkung_IDV", r.remark);
+    }
+    document.InvalidateLayout();
+}
+
+std::string CsvField(const std::string& s)
+{
+    std::string out = "\"";
+    for (char c : s)
+        out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+double Soffice(int rows, const std::filesystem::path& dir)
+{
+    const std::filesystem::path csv = dir / "rows.csv";
+    {
+        std::ofstream out(csv);
+        out << "Nr.,Bezeichnung,Typ,Pfad,Größe,Erstellt am,Geheimhaltungsgrad,Bemerkung\n";
+        for (int i = 0; i < rows; ++i) {
+            const Row r = MakeRow(i);
+            out << i + 1 << "," << CsvField(r.name) << "," << CsvField(r.type) << "," << CsvField(r.path) << ","
+                << CsvField(r.size) << "," << CsvField(r.date) << "," << CsvField(r.level) << ","
+                << CsvField(r.remark) << "\n";
+        }
+    }
+    const std::string command = "soffice -env:UserInstallation=file://" + (dir / "profile").string() +
+                                " --headless --convert-to pdf --outdir '" + dir.string() + "' '" + csv.string() +
+                                "' >/dev/null 2>&1";
+    const auto start = Clock::now();
+    const int status = std::system(command.c_str());
+    const double seconds = Seconds(start);
+    if (status != 0 || !std::filesystem::exists(dir / "rows.pdf"))
+        return -1.0;
+    return seconds;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: render_bench ROWS [--soffice]\n");
+        return 2;
+    }
+    const int rows = std::atoi(argv[1]);
+    const bool soffice = argc > 2 && std::string(argv[2]) == "--soffice";
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("orvex-render-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+
+    orvex::ScriptList document;
+    if (document.LoadFile(std::string(ORVEX_BENCH_SOURCE_DIR) + "/data/MAT_DVInhalt.scl") != 0) {
+        std::fprintf(stderr, "layout not loaded\n");
+        return 1;
+    }
+    const long baselineKb = StatusKb("VmRSS:");
+
+    auto start = Clock::now();
+    Fill(document, rows);
+    const double fill = Seconds(start);
+
+    // (a) page 1 as the page view shows it after a fill: page-width zoom of
+    // a window 1100 pixels wide (scale 21000 / 1100 = 19, truncated).
+    orvex::Papersettings screen;
+    document.GetPageSettings(screen);
+    screen.SetScale(19.0, 19.0);
+    document.SetPageSettings(screen);
+    const orvex::Point pageSize = screen.ToDevice(screen.GetPageWidth(), screen.GetPageHeight());
+    QImage image(pageSize.x, pageSize.y, QImage::Format_RGB32);
+    int estimate = 0;
+    double firstPage = 0;
+    {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        orvex::QtDeviceContext dc(painter);
+        start = Clock::now();
+        estimate = orvex::EstimatePages(document, dc);
+        orvex::DrawPage(document, dc, 0, 0, 0);
+        firstPage = Seconds(start);
+    }
+
+    // The inventory fits its columns after the fill (mode 4: paginates every
+    // row more than once); reported on its own.
+    double fit = 0;
+    {
+        QPainter painter(&image);
+        orvex::QtDeviceContext dc(painter);
+        start = Clock::now();
+        orvex::FitColumns(document, dc, orvex::kFitNaturalFill);
+        fit = Seconds(start);
+    }
+
+    // (b) CountPages and every page into a PDF.
+    std::string error;
+    start = Clock::now();
+    const int pages = orvex::PrintToPdf(document, (dir / "list.pdf").string(), {}, error);
+    const double pdf = Seconds(start);
+    const long peakKb = StatusKb("VmHWM:");
+    const auto pdfBytes = pages > 0 ? std::filesystem::file_size(dir / "list.pdf") : 0;
+    if (pages < 0)
+        std::fprintf(stderr, "PDF failed: %s\n", error.c_str());
+
+    const double office = soffice ? Soffice(rows, dir) : -1.0;
+
+    std::printf("rows %d: fill %.3f s; (a) estimate %d pages + page 1 drawn %.2f ms; fit columns (mode 4) %.3f s; "
+                "(b) count + PDF %d pages %.3f s (%.1f us/row, %.1f MB); peak memory %.0f bytes/row",
+                rows, fill, estimate, firstPage * 1000.0, fit, pages, pdf, pdf * 1e6 / rows,
+                static_cast<double>(pdfBytes) / 1e6, (peakKb - baselineKb) * 1024.0 / rows);
+    if (soffice)
+        std::printf("; soffice CSV->PDF %.3f s", office);
+    std::printf("\n");
+    std::filesystem::remove_all(dir);
+    return pages > 0 ? 0 : 1;
+}
