@@ -384,6 +384,18 @@ class Failures(ScanFixture):
         self.assertEqual(sorted(os.listdir(self.work)), ["blockiert.ome", "blockiert.xls", "gut.ome", "medium",
                                                          "start"])
 
+    def test_unreadable_folders_are_named_and_the_rest_is_listed(self):
+        if os.geteuid() == 0:
+            self.skipTest("root reads closed folders")
+        closed = os.path.join(self.medium, "Daten", "Sub")
+        os.chmod(closed, 0)
+        self.addCleanup(os.chmod, closed, 0o755)
+        run = self.scan("--save", self.path("a.ome"))
+        self.assertSucceeded(run)
+        self.assertIn("Ein Ordner konnte nicht gelesen werden", run.stderr)
+        self.assertIn(closed, run.stderr)
+        self.assertIn(", %d Dateien" % (len(FIXTURE_FILES) - 1), run.stdout)
+
     def test_list_settings_that_cannot_be_written_fail_at_the_end(self):
         # The saves have happened; only the window's settings are lost.
         os.makedirs(os.path.join(self.start, "MAT_DVInhalt.lst", "inhalt"))

@@ -1,0 +1,284 @@
+// The whole inventory of a large medium, end to end: `orvex-tallimar scan`
+// with a material export, a workbook and a PDF on the 200 000-file tree of
+// the scan benchmark, beside the way a user would do it without us: `find`
+// writing the same list as CSV, then LibreOffice converting that CSV into a
+// PDF. Also the command's time split by phase (the same library calls the
+// command makes, timed one by one in this process) and its peak memory per
+// file above a run on an empty folder.
+//
+//   e2e_bench PROGRAM TREE_DIR [--runs N | --phases]
+//
+// PROGRAM is the built orvex-tallimar, TREE_DIR the tree that scan_bench
+// makes (bench/e2e/run.sh makes it and installs LibreOffice first).
+
+#include "DocumentPrinting.h"
+#include "InventoryDocument.h"
+#include "MediumScan.h"
+#include "Papersettings.h"
+#include "QtDeviceContext.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+long OwnPeakKiB()
+{
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return -1;
+    char line[256];
+    long peak = -1;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld", &peak) == 1)
+            break;
+    std::fclose(status);
+    return peak;
+}
+
+struct ChildRun {
+    bool ok = false;
+    double seconds = 0;
+    long peakKiB = 0; ///< the child's own peak resident size
+};
+
+// Runs `args` with standard output and error sent to `log`.
+ChildRun RunChild(const std::vector<std::string>& args, const std::string& log)
+{
+    ChildRun run;
+    const auto start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        FILE* out = std::freopen(log.c_str(), "a", stdout);
+        if (out)
+            dup2(fileno(stdout), 2);
+        std::vector<char*> argv;
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage {};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
+        return run;
+    run.seconds = Seconds(Clock::now() - start);
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.peakKiB = usage.ru_maxrss;
+    return run;
+}
+
+double RunShell(const std::string& command)
+{
+    const auto start = Clock::now();
+    if (std::system(command.c_str()) != 0)
+        std::fprintf(stderr, "failed: %s\n", command.c_str());
+    return Seconds(Clock::now() - start);
+}
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+void CopyDataFiles(const std::string& start)
+{
+    fs::create_directories(start);
+    for (const char* name : {"MAT_DVInhalt.scl", "Company.ini", "BookNo.ini", "logo.jpg"})
+        fs::copy_file(std::string(ORVEX_BENCH_SOURCE_DIR) + "/data/" + name, start + "/" + name,
+                      fs::copy_options::overwrite_existing);
+    fs::remove(start + "/MAT_DVInhalt.lst");
+}
+
+// The phases of the scan command, each timed, in this process.
+void PhaseSplit(const std::string& tree, const std::string& work)
+{
+    const std::string start = work + "/phases";
+    CopyDataFiles(start);
+    // As the program itself: Qt on its offscreen platform without a display.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "e2e_bench";
+    static char* argv[] = {name, nullptr};
+    QGuiApplication application(argc, argv);
+
+    struct Phase {
+        const char* name;
+        double seconds;
+        long peakKiB;
+    };
+    std::vector<Phase> phases;
+    auto timed = [&](const char* phase, auto&& work) {
+        const auto begin = Clock::now();
+        work();
+        phases.push_back({phase, Seconds(Clock::now() - begin), OwnPeakKiB()});
+    };
+
+    orvex::InventoryDocument document(start);
+    const long before = OwnPeakKiB();
+    timed("set-up (layout, header values)", [&] {
+        orvex::InventoryDocument::SetUpValues values = orvex::InventoryDocument::CurrentValues();
+        values.clientWidth = 1280;
+        values.clientHeight = 1024;
+        document.SetUp(values);
+        orvex::Papersettings settings;
+        document.Layout().GetPageSettings(settings);
+        const double scale = static_cast<double>(settings.GetPageWidth() / 1240);
+        settings.SetScale(scale, scale);
+        document.Layout().SetPageSettings(settings);
+    });
+    std::size_t files = 0;
+    timed("scan (walk and rows)", [&] {
+        orvex::MediumScanResult scan = orvex::MediumScan().Scan(tree);
+        files = scan.rows.size();
+        document.SetInventory(scan.volumeName, std::move(scan.rows));
+    });
+    QImage screenImage(1280, 1024, QImage::Format_RGB32);
+    QPainter screenPainter(&screenImage);
+    orvex::QtDeviceContext screen(screenPainter);
+    timed("fill and fit (measures every row)", [&] { document.FillList(screen); });
+    timed("save .ome", [&] { document.Save(work + "/phases.ome"); });
+    timed("save .xls", [&] { document.Save(work + "/phases.xls"); });
+    int pages = 0;
+    timed("print PDF", [&] {
+        orvex::PdfOptions options;
+        options.orientation = orvex::PdfOrientation::Portrait;
+        std::string error;
+        pages = orvex::PrintToPdf(document.Layout(), work + "/phases.pdf", options, error);
+        if (pages < 0)
+            std::fprintf(stderr, "print failed: %s\n", error.c_str());
+    });
+    timed("close (list settings)", [&] { document.Close(); });
+
+    double total = 0;
+    for (const Phase& phase : phases)
+        total += phase.seconds;
+    std::printf("phases in one process (%zu files, %d pages):\n", files, pages);
+    for (const Phase& phase : phases)
+        std::printf("  %-36s %7.3f s  %5.1f %%   peak so far %ld KiB\n", phase.name, phase.seconds,
+                    100.0 * phase.seconds / total, phase.peakKiB);
+    std::printf("  %-36s %7.3f s   (peak before the set-up %ld KiB)\n", "sum", total, before);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: e2e_bench PROGRAM TREE_DIR [--runs N | --phases]\n");
+        return 2;
+    }
+    const std::string program = fs::absolute(argv[1]).string();
+    const std::string tree = fs::absolute(argv[2]).string();
+    int runs = 3;
+    bool phasesOnly = false;
+    if (argc == 5 && std::string(argv[3]) == "--runs")
+        runs = std::max(1, std::atoi(argv[4]));
+    else if (argc == 4 && std::string(argv[3]) == "--phases")
+        phasesOnly = true;
+    if (!fs::is_directory(tree)) {
+        std::fprintf(stderr, "no tree at %s (bench/e2e/run.sh makes it)\n", tree.c_str());
+        return 1;
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string work = std::string(tmp && *tmp ? tmp : "/tmp") + "/orvex-e2e-bench";
+    fs::remove_all(work);
+    fs::create_directories(work);
+    if (phasesOnly) {
+        PhaseSplit(tree, work);
+        return 0;
+    }
+    const std::string log = work + "/log.txt";
+    const std::string start = work + "/start";
+    const std::string empty = work + "/leer";
+    fs::create_directories(empty);
+
+    auto command = [&](const std::string& folder) {
+        return std::vector<std::string>{program,  "scan",   folder,   "--start-dir", start,           "--yes",
+                                        "--save", work + "/inventar.ome", "--save",     work + "/inventar.xls",
+                                        "--pdf",  work + "/inventar.pdf"};
+    };
+
+    // Ours: the whole command, as a user runs it. The list settings file is
+    // removed before each run so every run fits the columns afresh.
+    std::vector<double> ours;
+    long peak = 0;
+    for (int run = 0; run < runs; ++run) {
+        CopyDataFiles(start);
+        const ChildRun child = RunChild(command(tree), log);
+        if (!child.ok) {
+            std::fprintf(stderr, "orvex-tallimar scan failed; see %s\n", log.c_str());
+            return 1;
+        }
+        ours.push_back(child.seconds);
+        peak = std::max(peak, child.peakKiB);
+    }
+    CopyDataFiles(start);
+    const ChildRun baseline = RunChild(command(empty), log);
+
+    // Without us: find writes the list as CSV, LibreOffice prints it.
+    const bool haveOffice = std::system("command -v soffice >/dev/null 2>&1") == 0;
+    std::vector<double> finds;
+    std::vector<double> converts;
+    if (haveOffice) {
+        const std::string profile = "-env:UserInstallation=file://" + work + "/office-profile";
+        // A user's office is set up already: its first start makes the
+        // profile and is not timed.
+        RunShell("printf 'a,b\\n1,2\\n' > " + Quoted(work + "/warm.csv") + " && soffice " + profile
+                 + " --headless --convert-to pdf --outdir " + Quoted(work) + " " + Quoted(work + "/warm.csv")
+                 + " >/dev/null 2>&1");
+        for (int run = 0; run < runs; ++run) {
+            finds.push_back(RunShell("find " + Quoted(tree)
+                                     + " -type f -printf '\"%P\",\"%f\",%s,%TY-%Tm-%Td\\n' > "
+                                     + Quoted(work + "/liste.csv")));
+            converts.push_back(RunShell("soffice " + profile + " --headless --convert-to pdf --outdir "
+                                        + Quoted(work) + " " + Quoted(work + "/liste.csv") + " >/dev/null 2>&1"));
+        }
+    }
+
+    std::size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(tree))
+        files += entry.is_regular_file();
+
+    std::printf("tree: %s, %zu files\n", tree.c_str(), files);
+    std::printf("orvex-tallimar scan (.ome, .xls, PDF), median of %d: %.2f s (best %.2f s)\n", runs, Median(ours),
+                *std::min_element(ours.begin(), ours.end()));
+    if (haveOffice) {
+        const double find = Median(finds);
+        const double convert = Median(converts);
+        std::printf("find > CSV, median of %d:                  %.2f s\n", runs, find);
+        std::printf("soffice --convert-to pdf, median of %d:    %.2f s\n", runs, convert);
+        std::printf("time ratio ours / (find + soffice): %.2f (goal below 1)\n", Median(ours) / (find + convert));
+    } else {
+        std::printf("soffice not installed: no side-by-side figure (bench/e2e/run.sh installs it)\n");
+    }
+    std::printf("peak memory: empty folder %ld KiB, tree %ld KiB\n", baseline.peakKiB, peak);
+    std::printf("memory per file above the empty run: %.0f bytes (goal at most 3072)\n",
+                static_cast<double>(peak - baseline.peakKiB) * 1024.0 / static_cast<double>(files ? files : 1));
+    std::fflush(stdout);
+
+    PhaseSplit(tree, work);
+    return 0;
+}

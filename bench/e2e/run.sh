@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs the end-to-end benchmark: installs the benchmarks' own packages
+# (scripts/bench-packages.txt: LibreOffice for the side-by-side figure),
+# builds the program and the benchmarks, makes the 200 000-file tree with the
+# scan benchmark's generator when it is not there yet, and runs e2e_bench.
+#   bench/e2e/run.sh [BUILD_DIR] [TREE_DIR] [--runs N]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$root/build-bench}
+tree=${2:-${TMPDIR:-/tmp}/orvex-scan-bench}
+shift $(( $# < 2 ? $# : 2 ))
+
+missing=()
+while read -r pkg; do
+  [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+done < "$root/scripts/bench-packages.txt"
+if (( ${#missing[@]} )); then
+  sudo=""
+  [[ $(id -u) -ne 0 ]] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+"$root/scripts/setup.sh"
+[[ -f "$build/CMakeCache.txt" ]] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target orvex-tallimar scan_bench e2e_bench
+# The scan benchmark makes the tree on its first run (and times the scan).
+[[ -f "$tree.complete" ]] || "$build/bench/scan/scan_bench" "$tree"
+"$build/bench/e2e/e2e_bench" "$build/src/app/orvex-tallimar" "$tree" "$@"
