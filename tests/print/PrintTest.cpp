@@ -15,7 +15,6 @@
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <regex>
 #include <string>
@@ -160,8 +159,6 @@ TEST_F(PrintTest, PageImageHasThePageSizeAndDrawsTheList)
     const QImage image = RenderPageImage(document, 0, 21.0); // 21000 x 29700 -> 1000 x 1414
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(1000, 1414));
-    if (const char* out = std::getenv("ORVEX_PAGE_PNG"))
-        image.save(QString::fromUtf8(out));
 
     // The header row's top frame line runs at y = 6800 / 21 = 323 from the
     // list's left edge 1000 / 21 = 47 to its right edge 19000 / 21 = 904.
