@@ -8,6 +8,7 @@
 #include "Command.h"
 #include "CommandLineNotifier.h"
 #include "DocumentPrinting.h"
+#include "DriveQuestion.h"
 #include "InventoryDocument.h"
 #include "MediumScan.h"
 #include "Notifier.h"
@@ -130,22 +131,6 @@ bool TargetFolderExists(const std::string& target)
     return false;
 }
 
-// The drive question of "Laufwerk öffnen": removable and optical media are
-// read without asking.
-bool AnswerDriveQuestion(const std::string& folder, Notifier& notifier)
-{
-    char* resolved = realpath(folder.c_str(), nullptr);
-    const std::string real = resolved ? resolved : folder;
-    std::free(resolved);
-    VolumeInfo volume;
-    const bool found = SystemVolumeQuery::Instance().Describe(real, volume);
-    if (found && (volume.kind == DriveKind::Removable || volume.kind == DriveKind::Optical))
-        return true;
-    const std::string driveRoot = found ? volume.mountPoint : std::string("/");
-    return notifier.Ask("Das von Ihnen ausgewählte Laufwerk '" + driveRoot
-                        + "' ist kein Wechseldatenträger oder CD/DVD-Laufwerk. Trotzdem weiter?");
-}
-
 // The page view's page-width zoom for the virtual window.
 void ZoomPageWidth(ScriptList& layout)
 {
@@ -188,7 +173,8 @@ int RunScan(const std::vector<std::string>& args)
 
     CommandLineNotifier notifier(options.yes);
     ScopedNotifier scope(notifier);
-    if (!AnswerDriveQuestion(folder, notifier)) {
+    const std::string question = DriveQuestionFor(folder, SystemVolumeQuery::Instance());
+    if (!question.empty() && !notifier.Ask(question)) {
         std::cerr << "orvex-tallimar: Der Ordner wird nicht gelesen. Mit --yes wird er trotzdem gelesen.\n";
         return 1;
     }
