@@ -1,0 +1,170 @@
+#pragma once
+
+#include "CScriptListView.h"
+#include "InventoryDocument.h"
+#include "InventoryRow.h"
+#include "MediumScan.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QPainter;
+class QPaintEvent;
+
+namespace orvex {
+
+class CDlgSetGGrad;
+
+/// The window of one inventory: the page view of its list, specialised for
+/// the medium that was opened in it. It wraps an InventoryDocument (the
+/// layout MAT_DVInhalt.scl with its header values, the volume label and the
+/// rows) and carries the commands of an open inventory: save, print, the
+/// classification dialog and the four zooms.
+///
+/// A view made for a new, empty window (scanRequested not set) loads no
+/// layout and shows an empty page view. The open-drive flow calls
+/// OpenFolder, which sets scanRequested, runs the set-up (layout, header
+/// values, page-width zoom), scans the folder and fills the list.
+///
+/// When the view is destroyed it writes the list settings
+/// (MAT_DVInhalt.lst) of its list into the start directory.
+///
+/// The dialogs the commands open go through replaceable functions so that
+/// tests and other callers need no person.
+class COrvex_TallimarView : public CScriptListView {
+public:
+    // Command ids of the inventory view (menu 129, toolbar 128).
+    static constexpr int kIdFileSaveAs = 57604;
+    static constexpr int kIdFilePrint = 57607;
+    static constexpr int kIdSetClassification = 32787;
+    static constexpr int kIdZoomWholePage = 32785;
+    static constexpr int kIdZoomPageWidth = 32786;
+    static constexpr int kIdZoomIn = 32781;
+    static constexpr int kIdZoomOut = 32782;
+
+    /// Filters of the save dialog, in this order.
+    static constexpr const char* kExcelFilter = "Microsoft Excel (*.xls)";
+    static constexpr const char* kMaterialFilter = "Orvex-Material Export (*.ome)";
+
+    /// What OpenFolder did.
+    enum class OpenResult {
+        Opened,       ///< the folder was read and its inventory is shown
+        NotOpened,    ///< the choice was no local folder: nothing was read
+        Cancelled,    ///< the user stopped the scan: nothing is shown
+    };
+
+    /// Asks for the file "Speichern..." writes; none for cancel. The
+    /// default is a QFileDialog with the two filters and an overwrite prompt.
+    using SaveTargetChooser = std::function<std::optional<std::string>(QWidget* parent)>;
+    /// Runs the classification dialog modally; returns QDialog's result
+    /// code (Accepted after "OK"). The default calls exec().
+    using ClassificationDialogRunner = std::function<int(CDlgSetGGrad& dialog)>;
+    /// Runs the print job of "Drucken..." for `view`. The default prints
+    /// through the page view's own print command (print dialog, then every
+    /// page through the begin/print/end notifications).
+    using PrintRunner = std::function<void(COrvex_TallimarView& view)>;
+    /// Runs the scan of `folder`; the default is MediumScan on the running
+    /// system, in a worker thread while a progress dialog shows the files
+    /// found so far and offers to cancel.
+    using ScanRunner = std::function<MediumScanResult(const std::string& folder)>;
+
+    /// `startDirectory`: where MAT_DVInhalt.scl, MAT_DVInhalt.lst,
+    /// Company.ini, BookNo.ini and logo.jpg are found.
+    explicit COrvex_TallimarView(std::string startDirectory, QWidget* parent = nullptr);
+    /// Writes the list settings (when a layout was set up) and deletes the rows.
+    ~COrvex_TallimarView() override;
+
+    // The inventory -----------------------------------------------------------
+
+    /// The open-drive flow's part in the window: sets scanRequested, runs
+    /// the initial set-up, scans `folder` (wait cursor, progress dialog for
+    /// long scans), takes over volume label and rows, fills the list and
+    /// tells the user about folders that could not be read. On NotOpened or
+    /// Cancelled the inventory stays empty and the caller closes the window.
+    OpenResult OpenFolder(const std::string& folder);
+
+    /// Set by the open-drive flow before the set-up; without it InitialSetUp
+    /// does nothing.
+    void SetScanRequested(bool requested) { scanRequested_ = requested; }
+    bool ScanRequested() const { return scanRequested_; }
+    /// Loads the layout, sets the header values and the page settings for
+    /// the window's client size, then zooms to the page width. Only when
+    /// scanRequested is set.
+    void InitialSetUp();
+
+    /// Takes over the result of a scan without filling the list.
+    void SetInventory(std::string volumeName, std::vector<InventoryRow> rows);
+    /// Hands all rows and the volume label to the list (running numbers,
+    /// cells by field name, word wrapping, columns fitted for the screen,
+    /// the user's list settings over them) and repaints.
+    void FillList();
+
+    /// Volume label of the medium; empty until a scan.
+    const std::string& VolumeName() const { return inventory_.VolumeName(); }
+    /// The window title: the volume label.
+    std::string WindowTitle() const { return inventory_.VolumeName(); }
+    /// Called with the new title when a scan has set the volume label.
+    void SetTitleListener(std::function<void(const std::string&)> listener) { titleListener_ = std::move(listener); }
+
+    /// The inventory's rows in scan order; the classification dialog edits
+    /// them in place.
+    std::vector<InventoryRow>& Rows() { return inventory_.Rows(); }
+    const std::vector<InventoryRow>& Rows() const { return inventory_.Rows(); }
+    InventoryDocument& Inventory() { return inventory_; }
+    const InventoryDocument& Inventory() const { return inventory_; }
+
+    // Commands ---------------------------------------------------------------
+
+    bool OnCommand(int id) override;
+    bool IsCommandEnabled(int id) const override;
+
+    /// "Speichern...": the save dialog, then a workbook for a name ending in
+    /// ".xls" and the material export for every other name.
+    void OnFileSaveAs();
+    /// "Drucken...": the print job with the print dialog, portrait preset.
+    void OnFilePrint();
+    /// "Geheimhaltungsgrad...": the classification dialog; after "OK" the
+    /// list is filled again and the window repainted.
+    void OnSetClassification();
+    /// Writes the material export of the rows to `fileName`; 0 written.
+    int ExportMaterial(const std::string& fileName) const;
+
+    // Printing notifications ----------------------------------------------
+
+    /// The footer is switched on before the page view starts the job, so it
+    /// is printed on paper.
+    int OnBeginPrinting(QPainter& painter, const PhysicalPage& sheet) override;
+    /// After the page view has put the screen settings back, the footer is
+    /// switched off again: the screen never shows it.
+    void OnEndPrinting() override;
+
+    // Seams -------------------------------------------------------------------
+
+    void SetSaveTargetChooser(SaveTargetChooser chooser) { saveTargetChooser_ = std::move(chooser); }
+    void SetClassificationDialogRunner(ClassificationDialogRunner runner) { dialogRunner_ = std::move(runner); }
+    void SetPrintRunner(PrintRunner runner) { printRunner_ = std::move(runner); }
+    void SetScanRunner(ScanRunner runner) { scanRunner_ = std::move(runner); }
+
+protected:
+    /// Draws the client area into an off-screen image and copies it to the
+    /// window in one piece, so the pages never flicker.
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    MediumScanResult ScanWithProgress(const std::string& folder);
+    void SetFooter(bool on);
+
+    InventoryDocument inventory_;
+    bool scanRequested_ = false;
+    bool setUpDone_ = false;
+    std::function<void(const std::string&)> titleListener_;
+    SaveTargetChooser saveTargetChooser_;
+    ClassificationDialogRunner dialogRunner_;
+    PrintRunner printRunner_;
+    ScanRunner scanRunner_;
+};
+
+} // namespace orvex
