@@ -1,0 +1,79 @@
+#include "CPrintJob.h"
+
+#include "CPrinterSettings.h"
+#include "DocumentPrinting.h"
+#include "Notifier.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+
+namespace orvex {
+
+namespace {
+
+// The highest page a print dialog offers before the job knows its count.
+constexpr int kMaxPage = 65535;
+
+} // namespace
+
+bool CPrintJob::Print(PrintableView* view, bool showDialog, bool portrait)
+{
+    CPrinterSettings* settings = CPrinterSettings::Application();
+    if (!view || !settings)
+        return false;
+    return Print(*settings, *view, showDialog, portrait);
+}
+
+bool CPrintJob::Print(CPrinterSettings& settings, PrintableView& view, bool showDialog, bool portrait)
+{
+    settings.SetOrientation(portrait);
+    QPrinter* printer = settings.GetPrinterDC(showDialog, kMaxPage);
+    if (!printer)
+        return false;
+
+    const bool rangeChosen = settings.PageRangeChosen();
+    const int firstChosen = rangeChosen ? printer->fromPage() : 1;
+    const int lastChosen = rangeChosen ? printer->toPage() : kMaxPage;
+    printer->setDocName(view.DocumentName());
+
+    // Starting the painter starts the document on the printer. When it does
+    // not start, nothing was handed to the view and nothing is printed.
+    QPainter painter;
+    if (!painter.begin(printer)) {
+        settings.ReleasePrinterDC();
+        CurrentNotifier().Inform(kCannotStart);
+        return false;
+    }
+
+    const int pageCount = view.BeginPrinting(painter, PhysicalPageOf(*printer));
+    const int last = std::min(pageCount, lastChosen);
+    const int first = std::max(firstChosen, 1);
+    bool complete = true;
+    bool pageStarted = false;
+    for (int page = first; page <= last; ++page) {
+        // The first page is open from the start of the document; every
+        // further one has to be started, which is where a printer reports
+        // that it cannot go on.
+        if (pageStarted && !printer->newPage()) {
+            complete = false;
+            break;
+        }
+        pageStarted = true;
+        view.PrintPage(page);
+    }
+    if (complete) {
+        complete = painter.end() && printer->printerState() != QPrinter::Error;
+    } else {
+        printer->abort();
+        painter.end();
+    }
+    view.EndPrinting();
+    settings.ReleasePrinterDC();
+    if (!complete)
+        CurrentNotifier().Inform(kPageFailed);
+    return complete && pageStarted;
+}
+
+} // namespace orvex

@@ -1,0 +1,287 @@
+#include "CPrintJob.h"
+#include "CPrinterSettings.h"
+#include "RecordingNotifier.h"
+#include "TempDir.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvex {
+namespace {
+
+/// A view of `pages` pages that records the notifications it receives and
+/// writes its page number on each page.
+class RecordingView : public PrintableView {
+public:
+    explicit RecordingView(int pages) : pages_(pages) {}
+
+    int BeginPrinting(QPainter& painter, const PhysicalPage& sheet) override
+    {
+        painter_ = &painter;
+        sheet_ = sheet;
+        ++begins;
+        return pages_;
+    }
+    void PrintPage(int page) override
+    {
+        printed.push_back(page);
+        painter_->drawText(100, 100, QString::number(page));
+        if (onPage)
+            onPage(page);
+    }
+    void EndPrinting() override { ++ends; }
+    QString DocumentName() const override { return QStringLiteral("USB-STICK"); }
+
+    int begins = 0;
+    int ends = 0;
+    std::vector<int> printed;
+    PhysicalPage sheet_;
+    std::function<void(int)> onPage;
+
+private:
+    int pages_;
+    QPainter* painter_ = nullptr;
+};
+
+int PdfPageCount(const std::string& path)
+{
+    const std::string command = "pdfinfo '" + path + "' 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    char line[512];
+    while (pipe && fgets(line, sizeof line, pipe.get())) {
+        int pages = 0;
+        if (std::sscanf(line, "Pages: %d", &pages) == 1)
+            return pages;
+    }
+    return -1;
+}
+
+class CPrintJobTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "print_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QGuiApplication::instance())
+            app_ = new QGuiApplication(argc, argv);
+    }
+
+    /// Settings that have adopted a printer writing into `pdf`.
+    std::unique_ptr<CPrinterSettings> PdfSettings(const std::string& pdf)
+    {
+        auto settings = std::make_unique<CPrinterSettings>(QPrinterInfo());
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        settings->AdoptPrinter(printer);
+        return settings;
+    }
+
+    test::TempDir dir_;
+    test::RecordingNotifier notifier_;
+    static QGuiApplication* app_;
+};
+
+QGuiApplication* CPrintJobTest::app_ = nullptr;
+
+TEST_F(CPrintJobTest, PrintsTheChosenRangeWithinThePageCount)
+{
+    struct Case {
+        const char* name;
+        int pages;
+        int from, to; // 0, 0: no range chosen
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"all pages", 3, 0, 0, {1, 2, 3}},
+        // A "to" page beyond the count is lowered to the count.
+        {"range beyond the count", 3, 2, 99, {2, 3}},
+        {"one page", 3, 2, 2, {2}},
+        {"range after the last page", 3, 5, 9, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string pdf = dir_.File(std::string(c.name) + ".pdf");
+        auto settings = PdfSettings(pdf);
+        int offeredMax = -1;
+        settings->SetPrintDialogRunner([&](QWidget*, QPrinter& printer, int maxPage) {
+            offeredMax = maxPage;
+            if (c.from > 0) {
+                printer.setPrintRange(QPrinter::PageRange);
+                printer.setFromTo(c.from, c.to);
+            }
+            return true;
+        });
+        RecordingView view(c.pages);
+        const bool printed = CPrintJob::Print(*settings, view, true, true);
+        EXPECT_EQ(view.printed, c.expected);
+        EXPECT_EQ(printed, !c.expected.empty());
+        EXPECT_EQ(offeredMax, 65535);
+        EXPECT_EQ(view.begins, 1);
+        EXPECT_EQ(view.ends, 1);
+        EXPECT_EQ(settings->PrinterDC(), nullptr) << "the printer is given back after the job";
+        if (!c.expected.empty()) {
+            EXPECT_EQ(PdfPageCount(pdf), static_cast<int>(c.expected.size()));
+        }
+    }
+    EXPECT_TRUE(notifier_.messages.empty());
+}
+
+TEST_F(CPrintJobTest, DialogOpensInPortraitAfterAJobSwitchedToLandscape)
+{
+    auto settings = PdfSettings(dir_.File("job.pdf"));
+    std::vector<QPageLayout::Orientation> offered;
+    settings->SetPrintDialogRunner([&](QWidget*, QPrinter& printer, int) {
+        offered.push_back(printer.pageLayout().orientation());
+        printer.setPageOrientation(QPageLayout::Landscape); // the user's choice
+        return true;
+    });
+    RecordingView first(1);
+    ASSERT_TRUE(CPrintJob::Print(*settings, first, true, true));
+    // The landscape sheet reached the view: width above height.
+    EXPECT_GT(first.sheet_.width, first.sheet_.height);
+    RecordingView second(1);
+    ASSERT_TRUE(CPrintJob::Print(*settings, second, true, true));
+    EXPECT_EQ(offered, (std::vector<QPageLayout::Orientation>{QPageLayout::Portrait, QPageLayout::Portrait}));
+    // Asked for landscape, the next job's dialog opens in landscape.
+    RecordingView third(1);
+    ASSERT_TRUE(CPrintJob::Print(*settings, third, true, false));
+    EXPECT_EQ(offered.back(), QPageLayout::Landscape);
+}
+
+TEST_F(CPrintJobTest, ChosenCopiesGoToTheJobAndAreOfferedAgain)
+{
+    auto settings = PdfSettings(dir_.File("copies.pdf"));
+    std::vector<int> offered;
+    settings->SetPrintDialogRunner([&](QWidget*, QPrinter& printer, int) {
+        offered.push_back(printer.copyCount());
+        printer.setCopyCount(3);
+        return true;
+    });
+    RecordingView view(1);
+    int jobCopies = 0;
+    view.onPage = [&](int) { jobCopies = settings->PrinterDC()->copyCount(); };
+    ASSERT_TRUE(CPrintJob::Print(*settings, view, true, true));
+    EXPECT_EQ(jobCopies, 3) << "the printer prints the copies";
+    EXPECT_EQ(settings->Saved().copies, 1) << "the stored settings keep one copy";
+    EXPECT_EQ(settings->Copies(), 3);
+    RecordingView again(1);
+    ASSERT_TRUE(CPrintJob::Print(*settings, again, true, true));
+    EXPECT_EQ(offered, (std::vector<int>{1, 3}));
+}
+
+TEST_F(CPrintJobTest, CancelOrUnusablePrinterPrintsNothingAndKeepsTheSettings)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(QPrinter&)> dialog;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"cancel", [](QPrinter& printer) {
+             printer.setPageOrientation(QPageLayout::Landscape);
+             return false;
+         }, {}},
+        // Without a system printer Qt's dialog can hand back a PDF printer
+        // without a file: there is nothing to print on.
+        {"PDF printer without a file", [](QPrinter& printer) {
+             printer.setOutputFormat(QPrinter::PdfFormat);
+             printer.setOutputFileName(QString());
+             return true;
+         }, {CPrinterSettings::kNoPrinterContext}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        notifier_.messages.clear();
+        const std::string pdf = dir_.File("unused.pdf");
+        auto settings = PdfSettings(pdf);
+        const CPrinterSettings::PrinterRecord before = settings->Saved();
+        settings->SetPrintDialogRunner([&](QWidget*, QPrinter& printer, int) { return c.dialog(printer); });
+        RecordingView view(2);
+        EXPECT_FALSE(CPrintJob::Print(*settings, view, true, true));
+        EXPECT_EQ(view.begins, 0);
+        EXPECT_TRUE(view.printed.empty());
+        EXPECT_FALSE(test::Exists(pdf));
+        EXPECT_TRUE(settings->Saved() == before);
+        EXPECT_TRUE(settings->Current() == before);
+        EXPECT_EQ(notifier_.messages, c.messages);
+    }
+}
+
+TEST_F(CPrintJobTest, PrinterThatCannotStartIsReportedAndTheViewIsLeftAlone)
+{
+    auto settings = PdfSettings(dir_.File("no-such-folder/job.pdf"));
+    RecordingView view(2);
+    EXPECT_FALSE(CPrintJob::Print(*settings, view, false, true));
+    EXPECT_EQ(view.begins, 0);
+    EXPECT_EQ(view.ends, 0);
+    EXPECT_EQ(notifier_.messages, std::vector<std::string>{CPrintJob::kCannotStart});
+    EXPECT_EQ(settings->PrinterDC(), nullptr);
+}
+
+TEST_F(CPrintJobTest, PageThatCannotBeFinishedAbortsTheJob)
+{
+    /// A printer that cannot start its third page.
+    class FailingPrinter : public QPrinter {
+    public:
+        FailingPrinter() : QPrinter(QPrinter::HighResolution) {}
+        bool newPage() override { return ++started_ < 2 && QPrinter::newPage(); }
+
+    private:
+        int started_ = 0;
+    };
+    auto settings = PdfSettings(dir_.File("abort.pdf"));
+    settings->SetPrinterFactory([] { return std::make_unique<FailingPrinter>(); });
+    RecordingView view(4);
+    EXPECT_FALSE(CPrintJob::Print(*settings, view, false, true));
+    EXPECT_EQ(view.printed, (std::vector<int>{1, 2}));
+    EXPECT_EQ(view.ends, 1) << "the view gets its settings back also after an abort";
+    EXPECT_EQ(settings->PrinterDC(), nullptr);
+    EXPECT_EQ(notifier_.messages, std::vector<std::string>{CPrintJob::kPageFailed});
+}
+
+TEST_F(CPrintJobTest, WithoutAdoptedPrinterOnlyTheDialogCanPrint)
+{
+    CPrinterSettings settings{QPrinterInfo()};
+    EXPECT_FALSE(settings.HasSettings());
+    EXPECT_FALSE(settings.SetOrientation(true));
+    RecordingView view(1);
+    EXPECT_FALSE(CPrintJob::Print(settings, view, false, true));
+    EXPECT_EQ(view.begins, 0);
+
+    const std::string pdf = dir_.File("chosen.pdf");
+    settings.SetPrintDialogRunner([&](QWidget*, QPrinter& printer, int) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        return true;
+    });
+    EXPECT_TRUE(CPrintJob::Print(settings, view, true, true));
+    EXPECT_TRUE(settings.HasSettings()) << "the printer chosen in the dialog stays adopted";
+    EXPECT_EQ(PdfPageCount(pdf), 1);
+}
+
+TEST_F(CPrintJobTest, ApplicationPrintReachesTheApplicationSettings)
+{
+    RecordingView view(1);
+    CPrinterSettings::SetApplication(nullptr);
+    EXPECT_FALSE(CPrintJob::Print(&view, false, true));
+    {
+        auto settings = PdfSettings(dir_.File("app.pdf"));
+        CPrinterSettings::SetApplication(settings.get());
+        EXPECT_TRUE(CPrintJob::Print(&view, false, true));
+    }
+    EXPECT_EQ(CPrinterSettings::Application(), nullptr) << "destroyed settings are no longer the application's";
+}
+
+} // namespace
+} // namespace orvex
