@@ -25,7 +25,7 @@ int UnsignedThumb(int position) { return position < 0 ? position + 65536 : posit
 
 PageViewGeometry::PageViewGeometry(const Papersettings& settings, const PageGaps& gaps, int clientWidth,
                                    int clientHeight, int scrollX, int scrollY)
-    : pageMode_(settings.GetDrawAsPage()), gaps_(pageMode_ ? gaps : PageGaps{0, 0, 0, 0}), settings_(settings),
+    : pageMode_(settings.GetDrawAsPage()), gaps_(pageMode_ ? gaps : PageGaps{0, 0, 0, 0}), settings_(&settings),
       clientWidth_(clientWidth), clientHeight_(clientHeight), scrollX_(scrollX), scrollY_(scrollY),
       pageWidthPx_(settings.ToDeviceX(settings.GetPageWidth())),
       pageHeightPx_(settings.ToDeviceY(settings.GetPageHeight()))
@@ -43,8 +43,8 @@ std::optional<double> PageViewGeometry::WholePageScale() const
     if (width <= 0 || height <= 0) {
         return std::nullopt;
     }
-    return std::max(static_cast<double>(settings_.GetPageWidth()) / width,
-                    static_cast<double>(settings_.GetPageHeight()) / height);
+    return std::max(static_cast<double>(settings_->GetPageWidth()) / width,
+                    static_cast<double>(settings_->GetPageHeight()) / height);
 }
 
 std::optional<double> PageViewGeometry::PageWidthScale() const
@@ -55,14 +55,14 @@ std::optional<double> PageViewGeometry::PageWidthScale() const
     }
     // The quotient is truncated on purpose: a whole number of layout units
     // per pixel keeps column edges on the same pixels at every position.
-    const int quotient = settings_.GetPageWidth() / width;
+    const int quotient = settings_->GetPageWidth() / width;
     return static_cast<double>(std::max(quotient, 1));
 }
 
 PagePoint PageViewGeometry::ClientToPage(int x, int y) const
 {
     if (!pageMode_) {
-        return PagePoint{scrollY_, settings_.ToLayout(x + scrollX_, y)};
+        return PagePoint{scrollY_, settings_->ToLayout(x + scrollX_, y)};
     }
     const int stride = Stride();
     const std::int64_t offset = static_cast<std::int64_t>(y) + scrollY_ - gaps_.top;
@@ -74,12 +74,12 @@ PagePoint PageViewGeometry::ClientToPage(int x, int y) const
         page = static_cast<int>(offset / stride);
         inPage = static_cast<int>(offset % stride);
     }
-    return PagePoint{page, settings_.ToLayout(x + scrollX_ - gaps_.left, inPage)};
+    return PagePoint{page, settings_->ToLayout(x + scrollX_ - gaps_.left, inPage)};
 }
 
 Point PageViewGeometry::PageToClient(int x, int y, int page) const
 {
-    const Point device = settings_.ToDevice(x, y);
+    const Point device = settings_->ToDevice(x, y);
     if (!pageMode_) {
         return Point{device.x - scrollX_, device.y};
     }

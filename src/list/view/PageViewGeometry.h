@@ -109,7 +109,7 @@ public:
 private:
     bool pageMode_;
     PageGaps gaps_;
-    const Papersettings& settings_;
+    const Papersettings* settings_;
     int clientWidth_;
     int clientHeight_;
     int scrollX_;

@@ -193,8 +193,9 @@ public:
     ListCellEdit& Editor() { return *editor_; }
     /// Opens the editor on the cell of `position` and `row`.
     void EditCell(int position, int row);
-    /// Opens the editor on a header or footer element.
-    void EditElement(HFElement* element);
+    /// Opens the editor on a header or footer element as it stands on
+    /// `page`.
+    void EditElement(HFElement* element, int page = 0);
     /// Closes the editor (when open): the layout is paginated again and the
     /// window repainted.
     void CloseEditor();
@@ -218,7 +219,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
-    bool viewportEvent(QEvent* event) override;
 
     /// Paints the view (page or list mode) onto `painter`, which covers the
     /// client area. Used by paintEvent; derived views may draw through it
@@ -233,8 +233,10 @@ protected:
 private:
     void ApplyInitialSettings();
     void SetScale(double scale);
-    void UpdateScrollBars(const PageViewGeometry& geometry, const Rect& firstPage);
-    void UpdateListScrollBars(QtDeviceContext& dc);
+    /// Page mode: both bars from the page size and the estimated pages.
+    void UpdateScrollBars(const PageViewGeometry& geometry);
+    /// List mode: the bars from the columns' right edge and the rows shown.
+    void UpdateListScrollBars();
     void SetBar(ScrollAxis axis, const ScrollBarState& state);
     void OnBarAction(ScrollAxis axis, int action);
     void OnBarValue(ScrollAxis axis, int value);
@@ -260,7 +262,6 @@ private:
     int moveTo_ = 0;
     bool mouseCaptured_ = false;
     Point lastMousePoint_;
-    Point lastMouseClient_;
     bool resizeCursorShown_ = false;
 
     std::unique_ptr<PrintJob> printJob_;
