@@ -1,4 +1,5 @@
 #include "CIniFile.h"
+#include "FileReading.h"
 
 #include "TextEncoding.h"
 
@@ -26,11 +27,8 @@ bool IsSectionLine(const std::string& trimmed)
 // the first section line still matches.
 bool LoadAsUtf8(const std::string& fileName, std::string& text)
 {
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file)
-        return false;
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
+    std::string bytes;
+    if (!ReadWholeFile(fileName, bytes))
         return false;
     if (IsValidUtf8(bytes)) {
         if (bytes.starts_with("\xEF\xBB\xBF"))

@@ -1,4 +1,5 @@
 #include "MountTable.h"
+#include "FileReading.h"
 
 #include <charconv>
 #include <fstream>
@@ -94,10 +95,9 @@ MountTable MountTable::Parse(std::string_view text)
 
 MountTable MountTable::Read(const std::string& fileName)
 {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
+    std::string text;
+    if (!ReadWholeFile(fileName, text))
         return {};
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return Parse(text);
 }
 

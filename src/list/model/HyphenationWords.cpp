@@ -1,4 +1,5 @@
 #include "HyphenationWords.h"
+#include "FileReading.h"
 
 #include "CIniFile.h"
 #include "SettingsReader.h"
@@ -52,12 +53,11 @@ HyphenationWords HyphenationWords::FromSettings()
 HyphenationWords HyphenationWords::FromFile(const std::string& path)
 {
     HyphenationWords words;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // Read what can be read; a read error part way keeps the lines before it.
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes) && bytes.empty()) {
         return words;
     }
-    // Read what can be read; a read error part way keeps the lines before it.
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     // The encoding is decided for the whole file, so that one stray byte does
     // not turn the rest into a different code page line by line.
     std::string text = ToUtf8(bytes);

@@ -1,4 +1,5 @@
 #include "ListSettings.h"
+#include "FileReading.h"
 
 #include "SafeFileWriter.h"
 
@@ -55,13 +56,10 @@ std::int32_t Int32At(const std::string& bytes, std::size_t offset)
 ListSettings::ReadResult ListSettings::Read(const std::string& path, ListSettings& out)
 {
     out = {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return ReadResult::CannotOpen;
     // The whole file is read at once: the count is checked against what is
     // really there before anything is taken from it.
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes))
         return ReadResult::CannotOpen;
     if (bytes.size() < kTag.size() || std::string_view(bytes).substr(0, kTag.size()) != kTag)
         return ReadResult::Foreign;

@@ -125,6 +125,12 @@ TEST_F(ListSettingsTest, MissingForeignAndEmptyFiles)
 
     EXPECT_EQ(list.LoadListSettings(dir.Write("empty.lst", SettingsFile(0, "", {}))), 0);
     EXPECT_EQ(Widths(), (std::vector<int>{100, 200}));
+
+    // A folder in place of the file is read like a missing file, not as a
+    // crash of the whole program.
+    dir.Write("folder.lst/inside", "");
+    EXPECT_EQ(list.LoadListSettings(dir.File("folder.lst")), -1);
+    EXPECT_EQ(Widths(), (std::vector<int>{100, 200}));
 }
 
 TEST_F(ListSettingsTest, FailedSaveKeepsThePreviousFileAndIsReported)

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace orvex {
+
+/// Reads the whole content of the file at `path` into `bytes`. False when it
+/// cannot be opened, is not a regular file (a folder, a device, a pipe) or a
+/// read fails; `bytes` then holds what was read before the failure. Reading
+/// a folder through a C++ stream throws from deep inside the library, which
+/// would end the program: every reader of a whole file comes through here.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+
+} // namespace orvex

@@ -1,0 +1,39 @@
+#include "CIniFile.h"
+#include "FileReading.h"
+#include "MountTable.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvex;
+using orvex::test::TempDir;
+
+TEST(FileReading, WholeFilesAndWhatIsNoFile)
+{
+    TempDir dir;
+    std::string bytes = "stale";
+    const std::string content("a\0b\r\nc", 6);
+    ASSERT_TRUE(ReadWholeFile(dir.Write("plain.bin", content), bytes));
+    EXPECT_EQ(bytes, content);
+    ASSERT_TRUE(ReadWholeFile(dir.Write("empty.txt", ""), bytes));
+    EXPECT_EQ(bytes, "");
+
+    EXPECT_FALSE(ReadWholeFile(dir.File("missing.txt"), bytes));
+    EXPECT_FALSE(ReadWholeFile(dir.Path(), bytes)) << "a folder";
+    EXPECT_EQ(bytes, "");
+    EXPECT_FALSE(ReadWholeFile("/dev/null", bytes)) << "a device is no data file";
+
+    // Files of the process file system report size 0 but have content.
+    ASSERT_TRUE(ReadWholeFile("/proc/self/mountinfo", bytes));
+    EXPECT_FALSE(bytes.empty());
+}
+
+TEST(FileReading, ReadersOfWholeFilesTakeAFolderAsAMissingFile)
+{
+    // Company.ini or the mount table replaced by a folder used to end the
+    // program from inside the stream library.
+    TempDir dir;
+    dir.Write("Company.ini/inside", "[COMPANY]\nNAME=x\n");
+    EXPECT_EQ(CIniFile::GetValue(dir.File("Company.ini"), "[COMPANY]", "NAME"), "");
+    EXPECT_TRUE(MountTable::Read(dir.Path()).Entries().empty());
+}
