@@ -33,6 +33,6 @@ function(orvex_add_test name)
     ORVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ORVEX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
