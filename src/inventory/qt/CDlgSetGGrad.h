@@ -1,0 +1,86 @@
+#pragma once
+
+#include "InventoryRow.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class QTreeWidgetItem;
+
+namespace orvex {
+
+class CSortListCtrl;
+
+/// "Geheimhaltungsgrad setzen": lists the files of an inventory with check
+/// boxes (all ticked at first), sets a chosen classification level on every
+/// ticked file at once ("Setzen") and edits the remark of one file.
+///
+/// The dialog edits the rows it is given directly: a level or remark is in
+/// the rows as soon as it is set, whether the dialog then ends with "OK" or
+/// "Abbrechen". Each list item carries the index of its row, so sorting the
+/// list never changes which row an item stands for.
+///
+/// Questions and hints go through the current notifier.
+class CDlgSetGGrad : public QDialog {
+public:
+    // Ids of the context menu's commands.
+    static constexpr int kIdMarkAll = 32788;
+    static constexpr int kIdUnmarkAll = 32789;
+    static constexpr int kIdEditRemark = 32790;
+
+    /// The suggestions of the level box, in the order they are added.
+    static const std::vector<std::string>& LevelSuggestions();
+
+    /// Edits a remark; none for "Abbrechen". The default runs CDlgRemarks.
+    using RemarkEditor = std::function<std::optional<std::string>(QWidget* parent, const std::string& remark)>;
+
+    /// `rows` (not owned) must outlive the dialog.
+    explicit CDlgSetGGrad(std::vector<InventoryRow>& rows, QWidget* parent = nullptr);
+    ~CDlgSetGGrad() override;
+
+    /// "Setzen": the level from the box onto every ticked file, after the
+    /// user confirmed it. Empty level: a hint, the focus goes to the box.
+    void OnSetLevel();
+    /// "Alle markieren" / "Alle entmarkieren": ticks or clears every item.
+    void MarkAll(bool marked);
+    /// "Bemerkung bearbeiten...": the remark of the list's selected item
+    /// (the one selected last); nothing without one.
+    void OnEditRemark();
+    /// The context menu of the file list: "Alle markieren", "Alle
+    /// entmarkieren", a separator, "Bemerkung bearbeiten...". Each action
+    /// carries its command id as data.
+    std::unique_ptr<QMenu> CreateContextMenu();
+
+    /// The level box (id 1001), the file list (1003) and the buttons.
+    QComboBox& LevelBox() const { return *levelBox_; }
+    CSortListCtrl& FileList() const { return *list_; }
+    QPushButton& SetButton() const { return *setButton_; }
+    QToolButton& RemarkButton() const { return *remarkButton_; }
+
+    void SetRemarkEditor(RemarkEditor editor) { remarkEditor_ = std::move(editor); }
+
+    /// Icon 135 of the remark button, drawn by the program.
+    static QIcon RemarkIcon();
+
+private:
+    void FillFileList();
+    InventoryRow* RowOf(const QTreeWidgetItem& item) const;
+
+    std::vector<InventoryRow>& rows_;
+    QComboBox* levelBox_ = nullptr;
+    QPushButton* setButton_ = nullptr;
+    CSortListCtrl* list_ = nullptr;
+    QToolButton* remarkButton_ = nullptr;
+    RemarkEditor remarkEditor_;
+};
+
+} // namespace orvex
