@@ -85,6 +85,7 @@ CScriptListView::CScriptListView(QWidget* parent)
     ApplyInitialSettings();
 
     // Every pixel of the client area is painted by the view itself.
+    setFrameShape(QFrame::NoFrame);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
     viewport()->setCursor(Qt::ArrowCursor);
@@ -484,10 +485,21 @@ void CScriptListView::mousePressEvent(QMouseEvent* event)
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    CloseEditor();
+    // The click is tested against the pages as the window shows them: the
+    // pagination the closing editor discards is only renewed afterwards,
+    // so the click that ends an edit still marks or opens what it hits.
+    const bool editorClosed = editor_->Close();
     // Qt grabs the mouse for the pressed widget until the release.
     mouseCaptured_ = true;
-    const QPoint at = event->position().toPoint();
+    PressAt(event->position().toPoint(), event->modifiers());
+    if (editorClosed) {
+        document_->InvalidateLayout();
+        viewport()->update();
+    }
+}
+
+void CScriptListView::PressAt(const QPoint& at, Qt::KeyboardModifiers keys)
+{
     const PagePoint hit = ClientToPage(at.x(), at.y());
     const int x = hit.point.x;
     const int y = hit.point.y;
@@ -520,7 +532,6 @@ void CScriptListView::mousePressEvent(QMouseEvent* event)
     const std::optional<int> column = document_->ColumnAt(x, y);
     if (*row >= 0) {
         if (flags & Papersettings::kRowsMarkable) {
-            const Qt::KeyboardModifiers keys = event->modifiers();
             markAnchor_ = ApplyRowClick(document_->GetList(), *row, markAnchor_, keys.testFlag(Qt::ControlModifier),
                                         keys.testFlag(Qt::ShiftModifier));
             viewport()->update();

@@ -232,6 +232,8 @@ protected:
 
 private:
     void ApplyInitialSettings();
+    /// A left-button press at a client point, the editor already closed.
+    void PressAt(const QPoint& at, Qt::KeyboardModifiers keys);
     void SetScale(double scale);
     /// Page mode: both bars from the page size and the estimated pages.
     void UpdateScrollBars(const PageViewGeometry& geometry);

@@ -65,6 +65,8 @@ void ListCellEdit::Open(const QRect& rect, const QString& text)
     loading_ = true;
     setPlainText(text);
     loading_ = false;
+    // Typing continues the text rather than pushing it to the right.
+    moveCursor(QTextCursor::End);
     setGeometry(rect);
     active_ = true;
     show();
