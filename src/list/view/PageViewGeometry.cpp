@@ -225,7 +225,9 @@ ScrollBarState VerticalBar(int rowCount, int scrollY, bool allRowsShown, double*
     if (!allRowsShown && rowCount > 0) {
         s = ScrollScaleFor(rowCount - 1);
         bar.visible = true;
-        bar.range = static_cast<int>((rowCount - 1) / s);
+        // Positions 0 .. (row count − 1) ÷ scale, each the first row shown:
+        // one more than the last position, as the bar shows one "row".
+        bar.range = static_cast<int>((rowCount - 1) / s) + 1;
         bar.page = 1;
         bar.position = static_cast<int>(scrollY / s);
     }

@@ -129,8 +129,8 @@ namespace listmode {
 /// that sum.
 ScrollBarState HorizontalBar(int rightEdge, int scrollX, int clientWidth);
 /// Vertical bar over the rows, `allRowsShown` when the first and last rows
-/// lie within the window: then hidden, otherwise (with rows) range row
-/// count − 1, page 1, with the 65000 rule.
+/// lie within the window: then hidden, otherwise (with rows) positions 0 ..
+/// row count − 1 (range row count, page 1), with the 65000 rule.
 ScrollBarState VerticalBar(int rowCount, int scrollY, bool allRowsShown, double* scale);
 /// One row per line, 8 per page, the thumb scaled; the result stays within
 /// the rows (0 .. row count − 1).

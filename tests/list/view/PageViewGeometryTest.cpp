@@ -202,14 +202,14 @@ TEST_F(StackedPages, ScrollMessagesInPageMode)
 TEST(PageViewListMode, ScrollBars)
 {
     double scale = 0;
-    EXPECT_EQ(listmode::VerticalBar(50, 7, false, &scale), (ScrollBarState{true, 49, 1, 7}));
+    EXPECT_EQ(listmode::VerticalBar(50, 7, false, &scale), (ScrollBarState{true, 50, 1, 7}));
     EXPECT_EQ(scale, 1.0);
     EXPECT_FALSE(listmode::VerticalBar(50, 0, true, &scale).visible);
     EXPECT_FALSE(listmode::VerticalBar(0, 0, false, &scale).visible);
 
     const ScrollBarState many = listmode::VerticalBar(130001, 65000, false, &scale);
     EXPECT_EQ(scale, 2.0);
-    EXPECT_EQ(many, (ScrollBarState{true, 65000, 1, 32500}));
+    EXPECT_EQ(many, (ScrollBarState{true, 65001, 1, 32500}));
 
     // Right edge at 900 client pixels after scrolling 300: 1200 in all.
     EXPECT_EQ(listmode::HorizontalBar(900, 300, 1000), (ScrollBarState{true, 1200, 1000, 300}));

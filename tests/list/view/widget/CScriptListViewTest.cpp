@@ -197,6 +197,40 @@ TEST_F(PageView, ScrollBarsFollowThePagesAndScrollTheView)
     EXPECT_EQ(view.ScrollY(), 0);
 }
 
+TEST_F(PageView, ListModeScrollsByRows)
+{
+    doc.Settings().SetDrawAsPage(false);
+    Paint();
+    Paint();
+    QScrollBar* vertical = view.verticalScrollBar();
+    ASSERT_TRUE(vertical->isVisible()) << "40 rows of 50 pixels";
+    EXPECT_EQ(vertical->maximum(), 39) << "every row can come first";
+    vertical->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(view.ScrollY(), 8);
+    vertical->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(view.ScrollY(), 7);
+    // The list starts at the row scrolled to: a click on the first row
+    // shown is a click on row 7.
+    doc.Settings().SetListFlags(Papersettings::kRowsMarkable);
+    Paint();
+    Click(At(500, 1000));
+    EXPECT_TRUE(doc.List().IsRowMarked(7));
+    EXPECT_FALSE(view.horizontalScrollBar()->isVisible()) << "600 pixels of columns in 800";
+
+    // Scrolled down, the bar stays to bring the first rows back; from the
+    // top, three rows fit the window and the bar goes.
+    doc.List().ClearRows();
+    doc.AddRows(3, 1000);
+    view.SetScrollPosition(0, 2);
+    Paint();
+    Paint();
+    EXPECT_TRUE(vertical->isVisible());
+    view.SetScrollPosition(0, 0);
+    Paint();
+    Paint();
+    EXPECT_FALSE(vertical->isVisible());
+}
+
 TEST_F(PageView, ClicksMarkRowsAndReportThem)
 {
     doc.Settings().SetListFlags(Papersettings::kRowsMarkable | Papersettings::kMultipleMarks);
