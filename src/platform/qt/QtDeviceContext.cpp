@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace orvex {
@@ -380,15 +381,40 @@ ImagePtr QtDeviceContext::DecodeImageFile(const std::string& path)
     return DecodeImageFileWithQt(path);
 }
 
+const QImage& QtDeviceContext::ImageFor(const DecodedImage& image)
+{
+    // A PDF writer embeds an image once and refers to it again only when
+    // the same QImage (its cache key) is drawn again; a new QImage for
+    // every page would put the logo into the file once per page. Images are
+    // recognised by their pixels, not by the address of their data, so a
+    // decoded image freed and another decoded at the same place is never
+    // mistaken for the old one.
+    constexpr std::size_t kKept = 8;
+    const std::size_t bytes = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
+    for (auto it = images_.begin(); it != images_.end(); ++it) {
+        if (it->width() == image.width && it->height() == image.height &&
+            std::memcmp(it->constBits(), image.argb.data(), bytes) == 0) {
+            images_.splice(images_.begin(), images_, it);
+            return images_.front();
+        }
+    }
+    if (images_.size() >= kKept) {
+        images_.pop_back();
+    }
+    // A deep copy: the context may outlive the decoded image.
+    const QImage view(reinterpret_cast<const uchar*>(image.argb.data()), image.width, image.height,
+                      image.width * 4, QImage::Format_ARGB32);
+    images_.push_front(view.copy());
+    return images_.front();
+}
+
 void QtDeviceContext::DrawImage(const DecodedImage& image, const Rect& rect)
 {
     if (!image.valid || image.width <= 0 || image.height <= 0 ||
         image.argb.size() < static_cast<std::size_t>(image.width) * image.height || rect.IsEmpty()) {
         return;
     }
-    const QImage view(reinterpret_cast<const uchar*>(image.argb.data()), image.width, image.height,
-                      image.width * 4, QImage::Format_ARGB32);
-    painter_.drawImage(QRect(rect.left, rect.top, rect.Width(), rect.Height()), view);
+    painter_.drawImage(QRect(rect.left, rect.top, rect.Width(), rect.Height()), ImageFor(image));
 }
 
 } // namespace orvex

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QRawFont>
 #include <QTransform>
@@ -84,6 +85,7 @@ private:
         std::unordered_map<char32_t, quint32> glyphs;  ///< 0: not in that face
     };
     quint32 GlyphIndex(char32_t cp);
+    const QImage& ImageFor(const DecodedImage& image);
     RealisedFont& Realise(const FontSpec& spec);
 
     void ApplyTransform();
@@ -100,6 +102,7 @@ private:
     FontPtr font_;
     RealisedFont* realised_ = nullptr; ///< of font_, in fonts_
     std::list<RealisedFont> fonts_;    ///< most recently used first
+    std::list<QImage> images_;         ///< drawn images, most recently used first
     Color textColor_ = kColorBlack;
     Color backgroundColor_ = kColorWhite;
     BackgroundMode backgroundMode_ = BackgroundMode::Transparent;

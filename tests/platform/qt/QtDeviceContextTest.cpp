@@ -324,5 +324,55 @@ TEST_F(QtDeviceContextTest, PdfOutputMeasuresInThePdfDevicesPixels)
     EXPECT_GT(pdf.size(), 500u);
 }
 
+// A PDF refers to an image it holds already only when the same QImage is
+// drawn again; the context must hand Qt one QImage per picture, or a logo
+// on every page is embedded once per page.
+TEST_F(QtDeviceContextTest, PdfEmbedsAnImageDrawnOnEveryPageOnce)
+{
+    auto picture = [](std::uint32_t colour) {
+        auto image = std::make_shared<DecodedImage>();
+        image->width = 8;
+        image->height = 4;
+        image->valid = true;
+        image->argb.assign(32, colour);
+        return image;
+    };
+    auto countImages = [](const std::string& pdf) {
+        int n = 0;
+        for (std::size_t at = pdf.find("/Subtype /Image"); at != std::string::npos;
+             at = pdf.find("/Subtype /Image", at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    struct Case {
+        const char* name;
+        bool secondPictureDiffers; ///< same size, other pixels: a picture of its own
+        int embedded;
+    };
+    for (const Case& c : {Case{"same logo on three pages", false, 1}, Case{"two pictures of one size", true, 2}}) {
+        test::TempDir dir;
+        const std::string path = dir.File("pages.pdf");
+        {
+            QPdfWriter pdf(QString::fromStdString(path));
+            pdf.setResolution(600);
+            QPainter pdfPainter(&pdf);
+            QtDeviceContext pdfDc(pdfPainter, /*printing=*/true);
+            const std::shared_ptr<DecodedImage> logo = picture(0xFFFF0000u);
+            for (int page = 0; page < 3; ++page) {
+                if (page > 0) {
+                    pdf.newPage();
+                }
+                // A fresh decode of the same file on every page, as an element
+                // that decodes again would do.
+                pdfDc.DrawImage(*picture(0xFFFF0000u), {100, 100, 900, 500});
+                pdfDc.DrawImage(*logo, {100, 600, 900, 1000});
+            }
+            pdfDc.DrawImage(*picture(c.secondPictureDiffers ? 0xFF0000FFu : 0xFFFF0000u), {100, 1100, 900, 1500});
+        }
+        EXPECT_EQ(countImages(test::ReadFile(path)), c.embedded) << c.name;
+    }
+}
+
 } // namespace
 } // namespace orvex
