@@ -1,0 +1,277 @@
+#include "CDlgSetGGrad.h"
+#include "COrvex_TallimarView.h"
+#include "FixtureTree.h"
+#include "PaperList.h"
+#include "QtTestApplication.h"
+#include "RecordingNotifier.h"
+#include "TempDir.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+namespace orvex {
+namespace {
+
+InventoryRow Row(const std::string& name)
+{
+    InventoryRow row;
+    row.name = name;
+    row.path = "/daten/" + name + ".txt";
+    row.fileType = ".txt";
+    row.sizeText = "12 Byte";
+    row.dateText = "01.02.2024";
+    return row;
+}
+
+MediumScanResult ScanOf(std::vector<InventoryRow> rows, std::string label = "ARCHIV_7")
+{
+    MediumScanResult result;
+    result.opened = true;
+    result.volumeName = std::move(label);
+    result.rows = std::move(rows);
+    return result;
+}
+
+class COrvex_TallimarViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The shipped layout and data files beside the program.
+        for (const char* name : {"MAT_DVInhalt.scl", "Company.ini", "BookNo.ini"})
+            std::filesystem::copy_file(std::string(ORVEX_SOURCE_DIR) + "/data/" + name, start.File(name));
+    }
+
+    std::unique_ptr<COrvex_TallimarView> MakeView()
+    {
+        auto view = std::make_unique<COrvex_TallimarView>(start.Path());
+        view->resize(900, 700);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        return view;
+    }
+
+    /// The cell texts of the column whose field name is `field`.
+    static std::vector<std::string> ListColumn(const COrvex_TallimarView& view, const char* field)
+    {
+        const PaperList& list = view.Document().GetList();
+        std::vector<std::string> texts;
+        for (int c = 0; c < list.GetColumnCount(); ++c) {
+            if (!list.GetHeader(c).MatchesName(field))
+                continue;
+            for (int r = 0; r < list.GetRowCount(); ++r)
+                texts.push_back(list.GetCellText(c, r));
+        }
+        return texts;
+    }
+
+    QApplication& application = test::QtTestApplication();
+    test::TempDir start;
+};
+
+TEST_F(COrvex_TallimarViewTest, OpenFolderSetsUpScansAndFillsTheList)
+{
+    test::RecordingNotifier notifier;
+    auto view = MakeView();
+    std::vector<std::string> titles;
+    view->SetTitleListener([&](const std::string& title) { titles.push_back(title); });
+    view->SetScanRunner([](const std::string& folder) {
+        EXPECT_EQ(folder, "/media/stick");
+        MediumScanResult result = ScanOf({Row("brief"), Row("bild"), Row("notiz")});
+        result.unreadableFolders.push_back({"/daten/zu", EACCES});
+        return result;
+    });
+
+    ASSERT_EQ(view->OpenFolder("/media/stick"), COrvex_TallimarView::OpenResult::Opened);
+    EXPECT_TRUE(view->ScanRequested());
+    EXPECT_EQ(titles, std::vector<std::string>{"ARCHIV_7"});
+    EXPECT_EQ(view->WindowTitle(), "ARCHIV_7");
+    EXPECT_EQ(view->Document().GetList().GetRowCount(), 3);
+    EXPECT_EQ(ListColumn(*view, "Bezeichnung_IDV"), (std::vector<std::string>{"brief", "bild", "notiz"}));
+    EXPECT_EQ(ListColumn(*view, "Dateiname_IDV").at(1), "/daten/bild.txt");
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_NE(notifier.messages[0].find("/daten/zu"), std::string::npos);
+
+    // The page-width zoom of the set-up: an integer scale.
+    const Papersettings& settings = view->Document().PageSettings();
+    EXPECT_TRUE(settings.GetDrawAsPage());
+    const int usable = view->viewport()->width() - 40;
+    EXPECT_DOUBLE_EQ(settings.GetScaleX(), static_cast<double>(settings.GetPageWidth() / usable));
+
+    // Closing the window writes the list settings for the next medium.
+    const std::string listSettings = start.File("MAT_DVInhalt.lst");
+    EXPECT_FALSE(test::Exists(listSettings));
+    view.reset();
+    EXPECT_TRUE(test::Exists(listSettings));
+}
+
+TEST_F(COrvex_TallimarViewTest, AWindowWithoutScanLoadsNothingAndKeepsTheListSettings)
+{
+    const std::string listSettings = start.Write("MAT_DVInhalt.lst", "bisherige Einstellungen");
+    {
+        auto view = MakeView();
+        view->InitialSetUp(); // scanRequested not set
+        EXPECT_EQ(view->Document().GetList().GetColumnCount(), 0);
+    }
+    EXPECT_EQ(test::ReadFile(listSettings), "bisherige Einstellungen");
+}
+
+TEST_F(COrvex_TallimarViewTest, ACancelledOrUnopenedScanShowsNothing)
+{
+    test::RecordingNotifier notifier;
+    auto view = MakeView();
+    view->SetScanRunner([](const std::string&) {
+        MediumScanResult result = ScanOf({Row("teil")});
+        result.cancelled = true;
+        return result;
+    });
+    EXPECT_EQ(view->OpenFolder("/media/stick"), COrvex_TallimarView::OpenResult::Cancelled);
+    EXPECT_TRUE(view->Rows().empty());
+    view->SetScanRunner([](const std::string&) { return MediumScanResult{}; });
+    EXPECT_EQ(view->OpenFolder("smb://server/freigabe"), COrvex_TallimarView::OpenResult::NotOpened);
+    EXPECT_EQ(view->Document().GetList().GetRowCount(), 0);
+    EXPECT_TRUE(view->VolumeName().empty());
+}
+
+TEST_F(COrvex_TallimarViewTest, TheOwnScanReadsTheFolderInTheBackground)
+{
+    test::RecordingNotifier notifier;
+    test::TempDir medium;
+    test::FixtureTree tree(medium.Path());
+    tree.File("a/eins.txt", 10);
+    tree.File("a/b/zwei.pdf", 3000);
+    tree.File("drei", 1);
+    auto view = MakeView();
+    ASSERT_EQ(view->OpenFolder(medium.Path()), COrvex_TallimarView::OpenResult::Opened);
+    ASSERT_EQ(view->Rows().size(), 3u);
+    std::vector<std::string> names;
+    for (const InventoryRow& row : view->Rows())
+        names.push_back(row.name + row.fileType);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"drei", "eins.txt", "zwei.pdf"}));
+    EXPECT_EQ(view->Document().GetList().GetRowCount(), 3);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor is gone after the scan";
+}
+
+TEST_F(COrvex_TallimarViewTest, ClassificationRefillsTheListOnlyAfterOk)
+{
+    test::RecordingNotifier notifier(/*answer=*/true);
+    auto view = MakeView();
+    view->SetScanRunner([](const std::string&) { return ScanOf({Row("a"), Row("b")}); });
+    ASSERT_EQ(view->OpenFolder("/media/stick"), COrvex_TallimarView::OpenResult::Opened);
+
+    int result = QDialog::Rejected;
+    view->SetClassificationDialogRunner([&](CDlgSetGGrad& dialog) {
+        dialog.LevelBox().setEditText("VS-NfD");
+        dialog.OnSetLevel();
+        return result;
+    });
+    // "Abbrechen" after "Setzen": the rows have the level, the list not yet.
+    EXPECT_TRUE(view->OnCommand(COrvex_TallimarView::kIdSetClassification));
+    EXPECT_EQ(view->Rows()[0].classification, "VS-NfD");
+    EXPECT_EQ(ListColumn(*view, "GGrad_IDV"), (std::vector<std::string>{"", ""}));
+
+    result = QDialog::Accepted;
+    EXPECT_TRUE(view->OnCommand(COrvex_TallimarView::kIdSetClassification));
+    EXPECT_EQ(ListColumn(*view, "GGrad_IDV"), (std::vector<std::string>{"VS-NfD", "VS-NfD"}));
+}
+
+TEST_F(COrvex_TallimarViewTest, SaveWritesAWorkbookOnlyForNamesEndingInXls)
+{
+    test::RecordingNotifier notifier;
+    auto view = MakeView();
+    view->SetScanRunner([](const std::string&) { return ScanOf({Row("liste, (alt) [2]")}); });
+    ASSERT_EQ(view->OpenFolder("/media/stick"), COrvex_TallimarView::OpenResult::Opened);
+
+    std::optional<std::string> target;
+    int asked = 0;
+    view->SetSaveTargetChooser([&](QWidget*) {
+        ++asked;
+        return target;
+    });
+    const struct {
+        const char* name;
+        bool workbook;
+    } cases[] = {{"inventar.xls", true}, {"inventar.ome", false}, {"inventar.XLS", false}, {"inventar", false}};
+    for (const auto& c : cases) {
+        target = start.File(c.name);
+        EXPECT_TRUE(view->OnCommand(COrvex_TallimarView::kIdFileSaveAs));
+        const std::string content = test::ReadFile(*target);
+        ASSERT_GE(content.size(), 8u) << c.name;
+        // An OLE2 compound file starts with D0 CF 11 E0; the export with its root.
+        EXPECT_EQ(content.starts_with("\xD0\xCF\x11\xE0"), c.workbook) << c.name;
+        EXPECT_EQ(content.find("ExportDVInhalt") != std::string::npos, !c.workbook) << c.name;
+    }
+    EXPECT_EQ(asked, 4);
+    EXPECT_TRUE(notifier.messages.empty());
+
+    // Cancelling the dialog writes nothing.
+    target.reset();
+    EXPECT_TRUE(view->OnCommand(COrvex_TallimarView::kIdFileSaveAs));
+    EXPECT_EQ(asked, 5);
+}
+
+TEST_F(COrvex_TallimarViewTest, ThePrintedFooterIsOffOnTheScreenAfterTheJob)
+{
+    auto view = MakeView();
+    view->SetScanRunner([](const std::string&) { return ScanOf({Row("a")}); });
+    ASSERT_EQ(view->OpenFolder("/media/stick"), COrvex_TallimarView::OpenResult::Opened);
+    ASSERT_FALSE(view->Document().PageSettings().GetFooterEnable());
+
+    int printed = 0;
+    view->SetPrintRunner([&](COrvex_TallimarView& printing) {
+        EXPECT_EQ(&printing, view.get());
+        ++printed;
+    });
+    EXPECT_TRUE(view->OnCommand(COrvex_TallimarView::kIdFilePrint));
+    EXPECT_EQ(printed, 1);
+
+    QImage paper(2480, 3508, QImage::Format_RGB32);
+    QPainter painter(&paper);
+    const int pages = view->OnBeginPrinting(painter, PhysicalPage{2480, 3508, 0, 0});
+    EXPECT_GE(pages, 1);
+    EXPECT_TRUE(view->Document().PageSettings().GetFooterEnable());
+    EXPECT_FALSE(view->IsCommandEnabled(COrvex_TallimarView::kIdFilePrint));
+    view->OnPrintPage(1);
+    view->OnEndPrinting();
+    EXPECT_FALSE(view->Document().PageSettings().GetFooterEnable());
+    EXPECT_TRUE(view->IsCommandEnabled(COrvex_TallimarView::kIdFilePrint));
+
+    // A sheet without size starts no job and leaves the footer off.
+    EXPECT_EQ(view->OnBeginPrinting(painter, PhysicalPage{}), 0);
+    EXPECT_FALSE(view->Document().PageSettings().GetFooterEnable());
+}
+
+TEST_F(COrvex_TallimarViewTest, ZoomCommandsAndTheDrawnPage)
+{
+    auto view = MakeView();
+    view->SetScanRunner([](const std::string&) { return ScanOf({Row("a"), Row("b")}); });
+    ASSERT_EQ(view->OpenFolder("/media/stick"), COrvex_TallimarView::OpenResult::Opened);
+    auto scale = [&] { return view->Document().PageSettings().GetScaleX(); };
+    const double width = scale();
+    for (int id : {COrvex_TallimarView::kIdZoomIn, COrvex_TallimarView::kIdZoomOut,
+                   COrvex_TallimarView::kIdZoomWholePage, COrvex_TallimarView::kIdZoomPageWidth})
+        EXPECT_TRUE(view->IsCommandEnabled(id)) << id;
+    view->OnCommand(COrvex_TallimarView::kIdZoomIn);
+    EXPECT_DOUBLE_EQ(scale(), width / 1.1);
+    view->OnCommand(COrvex_TallimarView::kIdZoomOut);
+    EXPECT_NEAR(scale(), width, 1e-9);
+    view->OnCommand(COrvex_TallimarView::kIdZoomWholePage);
+    EXPECT_GT(scale(), width) << "the whole page needs more layout units per pixel than its width";
+    view->OnCommand(COrvex_TallimarView::kIdZoomPageWidth);
+    EXPECT_DOUBLE_EQ(scale(), width);
+
+    // Grey around the page, white paper inside the 20-pixel gap.
+    const QImage image = view->viewport()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(200, 200, 200));
+    EXPECT_EQ(image.pixelColor(25, 25), QColor(Qt::white));
+}
+
+} // namespace
+} // namespace orvex
