@@ -1,8 +1,10 @@
+#include "COrvex_TallimarApp.h"
 #include "Command.h"
 #include "ListArchive.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 namespace orvex::app {
@@ -60,13 +62,17 @@ int main(int argc, char** argv)
         }
         return orvex::app::UsageError("unbekannter Befehl: " + args[0]);
     }
+    std::string startDirectory;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--start-dir" && i + 1 < args.size())
-            ++i;
+            startDirectory = args[++i];
         else
             return orvex::app::UsageError("unbekannte Option: " + args[i]);
     }
-    std::cerr << "orvex-tallimar: Die Desktop-Oberfläche ist in dieser Version noch nicht enthalten.\n"
-                 "Die Befehle ohne Fenster zeigt: orvex-tallimar --help\n";
-    return 1;
+    std::error_code error;
+    if (!startDirectory.empty() && !std::filesystem::is_directory(startDirectory, error)) {
+        std::cerr << "orvex-tallimar: Das Startverzeichnis " << startDirectory << " gibt es nicht.\n";
+        return 1;
+    }
+    return orvex::app::RunDesktop(argc, argv, startDirectory);
 }

@@ -1,0 +1,470 @@
+#include "CMainFrame.h"
+
+#include "CAboutDlg.h"
+#include "CChildFrame.h"
+#include "CMdiTabBar.h"
+#include "CPrinterSettings.h"
+#include "DriveQuestion.h"
+#include "Notifier.h"
+#include "ShellCommands.h"
+#include "ToolbarIcons.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace orvex::app {
+
+namespace {
+
+constexpr int kSeparator = 0;
+
+struct MenuSpec {
+    const char* title;
+    std::vector<int> items; // kSeparator between groups
+};
+
+// Menu 128 while no document window is open, menu 129 otherwise.
+const std::vector<MenuSpec> kMenu128 = {
+    {"&Datei", {id::kFileOpen, kSeparator, id::kFilePrintSetup, kSeparator, id::kAppExit}},
+    {"&Ansicht", {id::kViewToolbar, id::kViewStatusBar}},
+    {"&Hilfe", {id::kAppAbout}},
+};
+const std::vector<MenuSpec> kMenu129 = {
+    {"&Datei",
+     {id::kFileOpen, id::kFileSaveAs, kSeparator, id::kFilePrint, id::kFilePrintSetup, kSeparator, id::kFileClose}},
+    {"&Bearbeiten", {id::kSetClassification}},
+    {"&Ansicht", {id::kViewToolbar, id::kViewStatusBar}},
+    {"&Fenster", {id::kWindowCascade, id::kWindowTile, id::kWindowArrange}},
+    {"&Hilfe", {id::kAppAbout}},
+};
+
+// Toolbar 128, left to right.
+const int kToolBar[] = {id::kFileOpen,      id::kFileSaveAs,     id::kSetClassification, kSeparator, id::kFilePrint,
+                        kSeparator,         id::kZoomWholePage,  id::kZoomPageWidth,     id::kZoomIn,  id::kZoomOut};
+
+// Accelerator table 128.
+struct Accelerator {
+    int id;
+    std::vector<QKeySequence> keys;
+};
+const std::vector<Accelerator>& Accelerators()
+{
+    static const std::vector<Accelerator> table = {
+        {id::kFileNew, {QKeySequence(Qt::CTRL | Qt::Key_N)}},
+        {id::kFileOpen, {QKeySequence(Qt::CTRL | Qt::Key_O)}},
+        {id::kFileSave, {QKeySequence(Qt::CTRL | Qt::Key_S)}},
+        {id::kFilePrint, {QKeySequence(Qt::CTRL | Qt::Key_P)}},
+        {id::kEditUndo, {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)}},
+        {id::kEditCut, {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)}},
+        {id::kEditCopy, {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
+        {id::kEditPaste, {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}},
+        {id::kNextPane, {QKeySequence(Qt::Key_F6)}},
+        {id::kPrevPane, {QKeySequence(Qt::SHIFT | Qt::Key_F6)}},
+    };
+    return table;
+}
+
+// Commands the view of the active window carries.
+const int kViewCommands[] = {id::kFileSave,          id::kFileSaveAs,     id::kFilePrint,
+                             id::kSetClassification, id::kZoomWholePage,  id::kZoomPageWidth,
+                             id::kZoomIn,            id::kZoomOut};
+
+// Commands with no handler anywhere: their keys do nothing.
+bool HasNoHandler(int command)
+{
+    return command == id::kEditUndo || command == id::kEditCut || command == id::kEditCopy ||
+           command == id::kEditPaste || command == id::kNextPane || command == id::kPrevPane;
+}
+
+std::string ChooseFolder(QWidget*)
+{
+    // No owner window, as the folder browser; the dialog of Qt itself so
+    // that a path can always be typed.
+    QFileDialog dialog(nullptr, QString::fromUtf8(CMainFrame::kChooseFolderTitle), QDir::homePath());
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::string();
+    return dialog.selectedFiles().front().toStdString();
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(DocumentViewFactory views, CPrinterSettings& printer, VolumeQuery& volumes, QWidget* parent)
+    : QMainWindow(parent), views_(std::move(views)), printer_(printer), volumes_(volumes),
+      folderChooser_(&ChooseFolder), aboutRunner_([](CAboutDlg& dialog) { dialog.exec(); }),
+      lockKeyReader_([] { return ReadLockKeys(); })
+{
+    setWindowTitle(QString::fromUtf8(kAppTitle));
+    setWindowIcon(ApplicationIcon());
+
+    area_ = new QMdiArea;
+    area_->setBackground(QColor(128, 128, 128));
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tabBar_ = new CMdiTabBar(*area_);
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(tabBar_);
+    layout->addWidget(area_, 1);
+    setCentralWidget(central);
+
+    BuildActions();
+    BuildToolBar();
+    BuildStatusBar();
+    BuildMenus();
+    ShowMenu(128);
+
+    connect(area_, &QMdiArea::subWindowActivated, this, [this] { OnActivated(); });
+    // What the framework's idle handling does: command states, indicators.
+    connect(&idleTimer_, &QTimer::timeout, this, [this] {
+        UpdateCommandStates();
+        UpdateIndicators();
+    });
+    idleTimer_.start(CMdiTabBar::kRefreshMs);
+    resize(1024, 768);
+    UpdateCommandStates();
+    UpdateIndicators();
+}
+
+CMainFrame::~CMainFrame()
+{
+    // The document area outlives this part of the frame by a little while
+    // the widgets below are torn down; what it signals then must not reach
+    // a frame that is gone.
+    idleTimer_.stop();
+    disconnect(area_, nullptr, this, nullptr);
+}
+
+QAction* CMainFrame::MakeAction(int command)
+{
+    const CommandText& text = CommandTextOf(command);
+    QString label = QString::fromUtf8(*text.menu ? text.menu : text.toolTip);
+    auto* action = new QAction(label, this);
+    action->setData(command);
+    action->setStatusTip(QString::fromUtf8(text.status));
+    action->setToolTip(QString::fromUtf8(text.toolTip));
+    action->setIconVisibleInMenu(false);
+    const QIcon icon = ToolbarIcon(command);
+    if (!icon.isNull())
+        action->setIcon(icon);
+    // Shortcuts belong to the window, whichever menu is shown.
+    addAction(action);
+    actions_[command] = action;
+    connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+    return action;
+}
+
+void CMainFrame::BuildActions()
+{
+    for (int command : {id::kFileNew, id::kFileOpen, id::kFileClose, id::kFileSave, id::kFileSaveAs,
+                        id::kFilePrintSetup, id::kFilePrint, id::kSetClassification, id::kZoomWholePage,
+                        id::kZoomPageWidth, id::kZoomIn, id::kZoomOut, id::kWindowCascade, id::kWindowTile,
+                        id::kWindowArrange, id::kAppAbout, id::kAppExit, id::kViewToolbar, id::kViewStatusBar,
+                        id::kEditUndo, id::kEditCut, id::kEditCopy, id::kEditPaste, id::kNextPane, id::kPrevPane})
+        MakeAction(command);
+    actions_[id::kViewToolbar]->setCheckable(true);
+    actions_[id::kViewStatusBar]->setCheckable(true);
+    for (const Accelerator& accelerator : Accelerators())
+        actions_[accelerator.id]->setShortcuts(QList<QKeySequence>(accelerator.keys.begin(), accelerator.keys.end()));
+}
+
+void CMainFrame::BuildMenus()
+{
+    for (const auto& [menuId, specs] : {std::pair{128, &kMenu128}, std::pair{129, &kMenu129}}) {
+        for (const MenuSpec& spec : *specs) {
+            auto* menu = new QMenu(QString::fromUtf8(spec.title), this);
+            for (int item : spec.items) {
+                if (item == kSeparator)
+                    menu->addSeparator();
+                else
+                    menu->addAction(actions_.at(item));
+            }
+            connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+            menus_[menuId].push_back(menu);
+        }
+    }
+}
+
+void CMainFrame::ShowMenu(int menuId)
+{
+    if (menuShown_ == menuId)
+        return;
+    menuBar()->clear();
+    for (QMenu* menu : menus_.at(menuId))
+        menuBar()->addMenu(menu);
+    menuShown_ = menuId;
+}
+
+const std::vector<QMenu*>& CMainFrame::Menus(int menuId) const
+{
+    return menus_.at(menuId);
+}
+
+void CMainFrame::BuildToolBar()
+{
+    toolBar_ = new QToolBar(QString::fromUtf8(CommandTextOf(id::kViewToolbar).toolTip), this);
+    toolBar_->setObjectName(QStringLiteral("toolBar128"));
+    toolBar_->setIconSize(QSize(16, 16));
+    toolBar_->setMovable(true);
+    toolBar_->setFloatable(true);
+    toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
+    for (int item : kToolBar) {
+        if (item == kSeparator)
+            toolBar_->addSeparator();
+        else
+            toolBar_->addAction(actions_.at(item));
+    }
+    addToolBar(Qt::TopToolBarArea, toolBar_);
+}
+
+void CMainFrame::BuildStatusBar()
+{
+    messagePane_ = new QLabel(QString::fromUtf8(kReady));
+    messagePane_->setFixedWidth(kMessagePaneWidth);
+    messagePane_->setObjectName(QStringLiteral("messagePane"));
+    statusBar()->addWidget(messagePane_);
+    for (const char* name : {"UF", "NUM", "RF"}) {
+        auto* indicator = new QLabel;
+        indicator->setObjectName(QString::fromUtf8(name));
+        indicator->setAlignment(Qt::AlignCenter);
+        indicator->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        indicator->setMinimumWidth(indicator->fontMetrics().horizontalAdvance(QStringLiteral("NUM")) + 12);
+        statusBar()->addPermanentWidget(indicator);
+        indicators_.push_back(indicator);
+    }
+}
+
+void CMainFrame::UpdateIndicators()
+{
+    const LockKeyState state = lockKeyReader_ ? lockKeyReader_() : LockKeyState{};
+    const bool on[] = {state.capsLock, state.numLock, state.scrollLock};
+    for (std::size_t i = 0; i < indicators_.size(); ++i) {
+        // As the lock indicators always did: the name while the key is on,
+        // an empty pane while it is off.
+        const QString text = on[i] ? indicators_[i]->objectName() : QString();
+        if (indicators_[i]->text() != text)
+            indicators_[i]->setText(text);
+    }
+}
+
+void CMainFrame::SetMessage(const QString& text)
+{
+    messagePane_->setText(text.isEmpty() ? QString::fromUtf8(kReady) : text);
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        // The status texts go into the fixed message pane instead of over
+        // the whole bar.
+        SetMessage(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    if (event->type() == QEvent::Close) {
+        // Every document window closes first, so that each writes its list
+        // settings while the frame is still whole. No window asks to save.
+        area_->closeAllSubWindows();
+    }
+    return QMainWindow::event(event);
+}
+
+CChildFrame* CMainFrame::ActiveChild() const
+{
+    return dynamic_cast<CChildFrame*>(area_->activeSubWindow());
+}
+
+std::vector<CChildFrame*> CMainFrame::Children() const
+{
+    std::vector<CChildFrame*> children;
+    for (QMdiSubWindow* window : area_->subWindowList(QMdiArea::CreationOrder)) {
+        if (auto* child = dynamic_cast<CChildFrame*>(window); child && !child->isHidden())
+            children.push_back(child);
+    }
+    return children;
+}
+
+QAction* CMainFrame::Action(int command) const
+{
+    const auto found = actions_.find(command);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+bool CMainFrame::IsShellCommand(int command) const
+{
+    for (int viewCommand : kViewCommands) {
+        if (viewCommand == command)
+            return false;
+    }
+    return !HasNoHandler(command);
+}
+
+void CMainFrame::UpdateCommandStates()
+{
+    CChildFrame* child = ActiveChild();
+    for (const auto& [command, action] : actions_) {
+        bool enabled = true;
+        if (HasNoHandler(command))
+            enabled = false;
+        else if (!IsShellCommand(command))
+            enabled = child && child->View().IsCommandEnabled(command);
+        else if (command == id::kFileClose || command == id::kWindowCascade || command == id::kWindowTile ||
+                 command == id::kWindowArrange)
+            enabled = child != nullptr;
+        if (action->isEnabled() != enabled)
+            action->setEnabled(enabled);
+    }
+    actions_[id::kViewToolbar]->setChecked(!toolBar_->isHidden());
+    actions_[id::kViewStatusBar]->setChecked(!statusBar()->isHidden());
+    ShowMenu(Children().empty() ? 128 : 129);
+    // The caption (application title first, then the active document's
+    // title in brackets while it is maximised) is kept by the document
+    // area itself.
+}
+
+void CMainFrame::OnActivated()
+{
+    UpdateCommandStates();
+}
+
+bool CMainFrame::RunCommand(int command)
+{
+    UpdateCommandStates();
+    QAction* action = Action(command);
+    if (!action || !action->isEnabled())
+        return false;
+    bool handled = true;
+    switch (command) {
+    case id::kFileNew:
+        NewDocumentWindow();
+        break;
+    case id::kFileOpen:
+        OpenDrive();
+        break;
+    case id::kFilePrintSetup:
+        printer_.PrintSetup(this);
+        break;
+    case id::kAppAbout:
+        ShowAbout();
+        break;
+    case id::kAppExit:
+        close();
+        break;
+    case id::kViewToolbar:
+        toolBar_->setVisible(toolBar_->isHidden());
+        break;
+    case id::kViewStatusBar:
+        statusBar()->setVisible(statusBar()->isHidden());
+        break;
+    case id::kFileClose:
+        area_->activeSubWindow()->close();
+        break;
+    case id::kWindowCascade:
+        area_->cascadeSubWindows();
+        break;
+    case id::kWindowTile:
+        area_->tileSubWindows();
+        break;
+    case id::kWindowArrange:
+        ArrangeIcons();
+        break;
+    default:
+        handled = ActiveChild() && ActiveChild()->View().OnCommand(command);
+        break;
+    }
+    UpdateCommandStates();
+    return handled;
+}
+
+void CMainFrame::ShowAbout()
+{
+    CAboutDlg dialog(this);
+    aboutRunner_(dialog);
+}
+
+void CMainFrame::ArrangeIcons()
+{
+    // Minimised windows in a row along the bottom of the document area,
+    // in the order they were opened, wrapping upwards.
+    int x = 0;
+    int y = area_->viewport()->height();
+    for (QMdiSubWindow* window : area_->subWindowList(QMdiArea::CreationOrder)) {
+        if (!window->isMinimized())
+            continue;
+        const QSize size = window->size();
+        if (x > 0 && x + size.width() > area_->viewport()->width()) {
+            x = 0;
+            y -= size.height();
+        }
+        window->move(x, y - size.height());
+        x += size.width();
+    }
+}
+
+CChildFrame* CMainFrame::AddChild(bool maximised)
+{
+    auto* child = new CChildFrame(views_());
+    area_->addSubWindow(child);
+    child->setWindowIcon(ApplicationIcon());
+    if (maximised)
+        child->showMaximized();
+    else
+        child->show();
+    area_->setActiveSubWindow(child);
+    tabBar_->Refresh();
+    UpdateCommandStates();
+    // Drawn at once, before the set-up and the scan keep the window busy.
+    child->repaint();
+    return child;
+}
+
+CChildFrame* CMainFrame::NewDocumentWindow()
+{
+    const CChildFrame* active = ActiveChild();
+    return AddChild(active == nullptr || active->isMaximized());
+}
+
+CChildFrame* CMainFrame::OpenDrive()
+{
+    const std::string folder = folderChooser_ ? folderChooser_(this) : std::string();
+    if (folder.empty())
+        return nullptr;
+    // Only a local folder can be read; anything else (a network place, a
+    // typed address) opens nothing and says nothing.
+    std::error_code error;
+    const std::filesystem::path path(folder);
+    if (!path.is_absolute() || !std::filesystem::is_directory(path, error))
+        return nullptr;
+    const std::string question = DriveQuestionFor(folder, volumes_);
+    if (!question.empty() && !CurrentNotifier().Ask(question))
+        return nullptr;
+
+    CChildFrame* child = AddChild(true);
+    if (!child->View().OpenMedium(folder)) {
+        child->close();
+        UpdateCommandStates();
+        return nullptr;
+    }
+    tabBar_->Refresh();
+    UpdateCommandStates();
+    return child;
+}
+
+} // namespace orvex::app

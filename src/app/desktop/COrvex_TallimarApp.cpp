@@ -1,0 +1,79 @@
+#include "COrvex_TallimarApp.h"
+
+#include "CMainFrame.h"
+#include "CPrinterSettings.h"
+#include "DocumentView.h"
+#include "MessageBoxNotifier.h"
+#include "Notifier.h"
+#include "ShellCommands.h"
+#include "SystemVolumeQuery.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <filesystem>
+
+namespace orvex::app {
+
+namespace {
+
+std::string AbsoluteDirectory(const std::string& directory)
+{
+    std::error_code error;
+    std::filesystem::path path = directory.empty() ? std::filesystem::current_path(error)
+                                                   : std::filesystem::absolute(directory, error);
+    std::string text = path.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+COrvex_TallimarApp::COrvex_TallimarApp(const std::string& startDirectory)
+    : startDirectory_(AbsoluteDirectory(startDirectory)), printer_(std::make_unique<CPrinterSettings>())
+{
+    CPrinterSettings::SetApplication(printer_.get());
+}
+
+COrvex_TallimarApp::~COrvex_TallimarApp()
+{
+    // The windows go first: closing them writes their list settings and may
+    // still have something to tell the user.
+    mainFrame_.reset();
+    scope_.reset();
+    if (CPrinterSettings::Application() == printer_.get())
+        CPrinterSettings::SetApplication(nullptr);
+}
+
+bool COrvex_TallimarApp::InitInstance(VolumeQuery* volumes)
+{
+    notifier_ = std::make_unique<MessageBoxNotifier>();
+    scope_ = std::make_unique<ScopedNotifier>(*notifier_);
+    const std::string directory = startDirectory_;
+    mainFrame_ = std::make_unique<CMainFrame>([directory] { return MakeInventoryView(directory); }, *printer_,
+                                              volumes ? *volumes : SystemVolumeQuery::Instance());
+    notifier_->SetFallbackParent(mainFrame_.get());
+    printer_->SetDialogParent(mainFrame_.get());
+    return true;
+}
+
+int RunDesktop(int& argc, char** argv, const std::string& startDirectory)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(kAppTitle));
+    // The dialogs Qt brings along (folder choice, print dialog) speak German
+    // too when the translations are installed.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
+
+    COrvex_TallimarApp app(startDirectory);
+    if (!app.InitInstance())
+        return 1;
+    app.MainFrame()->show();
+    return application.exec();
+}
+
+} // namespace orvex::app

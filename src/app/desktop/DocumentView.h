@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QWidget;
+
+namespace orvex::app {
+
+/// What the main frame asks of the view in a document window: the widget to
+/// show, the commands it carries, reading a medium, and its title.
+class DocumentView {
+public:
+    virtual ~DocumentView() = default;
+
+    /// The view's widget; the document window takes it over.
+    virtual QWidget* Widget() = 0;
+    /// Runs command `id`; false when the view does not handle it.
+    virtual bool OnCommand(int id) = 0;
+    /// Whether the view handles command `id` and it can run now.
+    virtual bool IsCommandEnabled(int id) const = 0;
+    /// Reads the medium of `folder` into the view (the open-drive flow's
+    /// last step: set-up, scan, fill). False when nothing was read; the
+    /// window is then closed.
+    virtual bool OpenMedium(const std::string& folder) = 0;
+    /// The document's title; empty while it has none.
+    virtual std::string Title() const = 0;
+    /// Called with the new title when it changes.
+    virtual void SetTitleListener(std::function<void(const std::string&)> listener) = 0;
+};
+
+/// Makes the view of a new document window.
+using DocumentViewFactory = std::function<std::unique_ptr<DocumentView>()>;
+
+/// The inventory view of the application, with its documents' files in
+/// `startDirectory` and its print command on the application's printer.
+std::unique_ptr<DocumentView> MakeInventoryView(const std::string& startDirectory);
+
+} // namespace orvex::app

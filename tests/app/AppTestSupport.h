@@ -1,0 +1,96 @@
+#pragma once
+
+#include "DocumentView.h"
+#include "VolumeQuery.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orvex::test {
+
+/// The QApplication of the test process, made on first use.
+inline QApplication& TestApplication()
+{
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+/// A view that records the commands and folders it receives.
+class FakeDocumentView : public app::DocumentView {
+public:
+    struct Log {
+        std::vector<int> commands;
+        std::vector<std::string> opened;
+        int destroyed = 0;
+    };
+
+    FakeDocumentView(Log& log, std::vector<int> enabled, bool opens, std::string title)
+        : log_(log), enabled_(std::move(enabled)), opens_(opens), title_(std::move(title)), widget_(new QWidget)
+    {
+    }
+    ~FakeDocumentView() override { ++log_.destroyed; }
+
+    QWidget* Widget() override { return widget_; }
+    bool OnCommand(int id) override
+    {
+        log_.commands.push_back(id);
+        return true;
+    }
+    bool IsCommandEnabled(int id) const override
+    {
+        for (int e : enabled_) {
+            if (e == id)
+                return true;
+        }
+        return false;
+    }
+    bool OpenMedium(const std::string& folder) override
+    {
+        log_.opened.push_back(folder);
+        if (opens_)
+            SetTitle(title_);
+        return opens_;
+    }
+    std::string Title() const override { return current_; }
+    void SetTitleListener(std::function<void(const std::string&)> listener) override { listener_ = std::move(listener); }
+    /// What a scan does when it has read the volume label.
+    void SetTitle(const std::string& title)
+    {
+        current_ = title;
+        if (listener_)
+            listener_(title);
+    }
+
+private:
+    Log& log_;
+    std::vector<int> enabled_;
+    bool opens_;
+    std::string title_;
+    std::string current_;
+    QWidget* widget_;
+    std::function<void(const std::string&)> listener_;
+};
+
+/// Every folder lies on one volume of the given kind.
+class FixedVolumeQuery : public VolumeQuery {
+public:
+    FixedVolumeQuery(DriveKind kind, std::string mountPoint) : kind_(kind), mountPoint_(std::move(mountPoint)) {}
+    bool Describe(const std::string&, VolumeInfo& info) override
+    {
+        info.mountPoint = mountPoint_;
+        info.kind = kind_;
+        info.fileSystem = "ext4";
+        return true;
+    }
+    DriveKind kind_;
+    std::string mountPoint_;
+};
+
+} // namespace orvex::test

@@ -1,0 +1,396 @@
+#include "AppTestSupport.h"
+#include "CAboutDlg.h"
+#include "CChildFrame.h"
+#include "CMainFrame.h"
+#include "CMdiTabBar.h"
+#include "CPrinterSettings.h"
+#include "RecordingNotifier.h"
+#include "ShellCommands.h"
+#include "TempDir.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvex::app {
+namespace {
+
+using test::FakeDocumentView;
+
+class CMainFrameTest : public testing::Test {
+protected:
+    CMainFrameTest() : volumes_(DriveKind::Removable, "/media/stick")
+    {
+        test::TestApplication();
+        frame_ = std::make_unique<CMainFrame>(
+            [this] {
+                const std::string title = "MEDIUM" + std::to_string(++made_);
+                return std::make_unique<FakeDocumentView>(log_, enabled_, opens_, title);
+            },
+            printer_, volumes_);
+        frame_->SetLockKeyReader([] { return LockKeyState{}; });
+        frame_->SetFolderChooser([this](QWidget*) { return choice_; });
+        frame_->show();
+    }
+
+    /// The shown menu as "Title: item | item | - | item".
+    std::vector<std::string> MenuTexts(int menuId) const
+    {
+        std::vector<std::string> texts;
+        for (QMenu* menu : frame_->Menus(menuId)) {
+            std::string line = menu->title().toStdString() + ":";
+            for (QAction* action : menu->actions())
+                line += " " + (action->isSeparator() ? std::string("-") : action->text().toStdString()) + " |";
+            texts.push_back(line);
+        }
+        return texts;
+    }
+
+    test::TempDir dir_;
+    test::RecordingNotifier notifier_{true};
+    CPrinterSettings printer_{QPrinterInfo()};
+    test::FixedVolumeQuery volumes_;
+    FakeDocumentView::Log log_;
+    std::vector<int> enabled_;
+    bool opens_ = true;
+    int made_ = 0;
+    std::string choice_;
+    std::unique_ptr<CMainFrame> frame_;
+};
+
+TEST_F(CMainFrameTest, MenuFollowsWhetherADocumentWindowIsOpen)
+{
+    const std::vector<std::string> menu128 = {
+        "&Datei: Laufwerk ö&ffnen...\tStrg+O | - | Dru&ckeinrichtung... | - | &Beenden |",
+        "&Ansicht: &Symbolleiste | Status&leiste |",
+        "&Hilfe: &Info über Orvex - Tallimar... |",
+    };
+    const std::vector<std::string> menu129 = {
+        "&Datei: Laufwerk ö&ffnen...\tStrg+O | &Speichern...\tStrg+S | - | &Drucken...\tStrg+P | "
+        "Dru&ckeinrichtung... | - | &Schließen |",
+        "&Bearbeiten: Geheimhaltungsgrad... |",
+        "&Ansicht: &Symbolleiste | Status&leiste |",
+        "&Fenster: Ü&berlappend | &Nebeneinander | &Symbole anordnen |",
+        "&Hilfe: &Info über Orvex - Tallimar... |",
+    };
+    EXPECT_EQ(MenuTexts(128), menu128);
+    EXPECT_EQ(MenuTexts(129), menu129);
+
+    EXPECT_EQ(frame_->MenuShown(), 128);
+    CChildFrame* first = frame_->NewDocumentWindow();
+    EXPECT_EQ(frame_->MenuShown(), 129);
+    CChildFrame* second = frame_->NewDocumentWindow();
+    first->close();
+    frame_->UpdateCommandStates();
+    EXPECT_EQ(frame_->MenuShown(), 129) << "one window is still open";
+    ASSERT_TRUE(frame_->RunCommand(id::kFileClose));
+    EXPECT_EQ(frame_->MenuShown(), 128);
+    EXPECT_FALSE(frame_->Action(id::kFileClose)->isEnabled());
+    (void)second;
+}
+
+TEST_F(CMainFrameTest, ToolbarButtonsInOrderWithTheirTexts)
+{
+    struct Button {
+        int id;
+        const char* toolTip;
+        const char* status;
+    };
+    const std::vector<Button> expected = {
+        {id::kFileOpen, "Laufwerk öffnen", "Liest ein Laufwerk oder Ordner ein."},
+        {id::kFileSaveAs, "Speichern unter", "Speichert das aktive Dokument unter einem neuen Namen."},
+        {id::kSetClassification, "Geheimhaltungsgrad setzen", "Ändert den Geheimhaltungsgrad"},
+        {0, "", ""},
+        {id::kFilePrint, "Drucken", "Druckt das aktive Dokument."},
+        {0, "", ""},
+        {id::kZoomWholePage, "Ganze Seite zoomen", "Ganze Seite zoomen."},
+        {id::kZoomPageWidth, "Zoom auf Seitenbreite", ""},
+        {id::kZoomIn, "Vergrößern", "Vergrößern"},
+        {id::kZoomOut, "Verkleinern", "Verkleinern"},
+    };
+    const QList<QAction*> actions = frame_->ToolBar().actions();
+    ASSERT_EQ(actions.size(), static_cast<qsizetype>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        QAction* action = actions[static_cast<qsizetype>(i)];
+        if (expected[i].id == 0) {
+            EXPECT_TRUE(action->isSeparator());
+            continue;
+        }
+        EXPECT_EQ(action->data().toInt(), expected[i].id);
+        EXPECT_EQ(action->toolTip().toStdString(), expected[i].toolTip);
+        EXPECT_EQ(action->statusTip().toStdString(), expected[i].status);
+        // Every button has its own drawn picture of 16 × 16 pixels.
+        const QImage picture = action->icon().pixmap(16, 16).toImage();
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.size(), QSize(16, 16));
+        int drawn = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                drawn += qAlpha(picture.pixel(x, y)) > 0;
+        EXPECT_GT(drawn, 20);
+    }
+    EXPECT_EQ(frame_->ToolBar().iconSize(), QSize(16, 16));
+    EXPECT_EQ(frame_->ToolBar().allowedAreas(), Qt::AllToolBarAreas);
+}
+
+TEST_F(CMainFrameTest, AcceleratorsReachTheirCommands)
+{
+    struct Keys {
+        int id;
+        std::vector<QKeySequence> keys;
+        bool enabledWithWindow;
+    };
+    enabled_ = {id::kFileSave, id::kFilePrint};
+    frame_->NewDocumentWindow();
+    frame_->UpdateCommandStates();
+    const std::vector<Keys> table = {
+        {id::kFileNew, {QKeySequence("Ctrl+N")}, true},
+        {id::kFileOpen, {QKeySequence("Ctrl+O")}, true},
+        // Ctrl+S is the page view's own save; the menu's "Speichern..." has none.
+        {id::kFileSave, {QKeySequence("Ctrl+S")}, true},
+        {id::kFileSaveAs, {}, false},
+        {id::kFilePrint, {QKeySequence("Ctrl+P")}, true},
+        {id::kEditUndo, {QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")}, false},
+        {id::kEditCut, {QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")}, false},
+        {id::kEditCopy, {QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")}, false},
+        {id::kEditPaste, {QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")}, false},
+        {id::kNextPane, {QKeySequence("F6")}, false},
+        {id::kPrevPane, {QKeySequence("Shift+F6")}, false},
+    };
+    for (const Keys& keys : table) {
+        SCOPED_TRACE(keys.id);
+        QAction* action = frame_->Action(keys.id);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->shortcuts(), QList<QKeySequence>(keys.keys.begin(), keys.keys.end()));
+        EXPECT_EQ(action->isEnabled(), keys.enabledWithWindow);
+    }
+
+    // A real key press goes to the active window's view.
+    QApplication::setActiveWindow(frame_.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+    QTest::keyClick(frame_.get(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(frame_.get(), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(frame_.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(log_.commands, (std::vector<int>{id::kFileSave, id::kFilePrint}));
+    QTest::keyClick(frame_.get(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(frame_->Children().size(), 2u);
+}
+
+TEST_F(CMainFrameTest, ViewCommandsGoToTheActiveViewWhileItEnablesThem)
+{
+    const int viewCommands[] = {id::kFileSaveAs, id::kFilePrint, id::kSetClassification, id::kZoomWholePage,
+                                id::kZoomPageWidth, id::kZoomIn, id::kZoomOut};
+    for (int command : viewCommands)
+        EXPECT_FALSE(frame_->RunCommand(command)) << "no window: " << command;
+
+    enabled_ = {id::kZoomIn, id::kSetClassification};
+    frame_->NewDocumentWindow();
+    enabled_ = {id::kZoomOut};
+    frame_->NewDocumentWindow();
+    for (int command : viewCommands)
+        frame_->RunCommand(command);
+    EXPECT_EQ(log_.commands, std::vector<int>{id::kZoomOut});
+
+    // The first window active again: its own enabled commands count.
+    frame_->DocumentArea().setActiveSubWindow(frame_->Children().front());
+    log_.commands.clear();
+    for (int command : viewCommands)
+        frame_->RunCommand(command);
+    EXPECT_EQ(log_.commands, (std::vector<int>{id::kSetClassification, id::kZoomIn}));
+    EXPECT_TRUE(frame_->Action(id::kZoomIn)->isEnabled());
+    EXPECT_FALSE(frame_->Action(id::kZoomOut)->isEnabled());
+}
+
+TEST_F(CMainFrameTest, OpenDriveAsksOnlyForMediaThatAreNotRemovable)
+{
+    const std::string question = "Das von Ihnen ausgewählte Laufwerk '/data' ist kein Wechseldatenträger oder "
+                                 "CD/DVD-Laufwerk. Trotzdem weiter?";
+    struct Case {
+        const char* name;
+        std::string choice; // "DIR": the test's folder
+        DriveKind kind;
+        bool answer;
+        bool viewOpens;
+        bool opened;
+        std::vector<std::string> questions;
+    };
+    const std::vector<Case> cases = {
+        {"cancelled choice", "", DriveKind::Other, true, true, false, {}},
+        {"network place", "smb://server/freigabe", DriveKind::Other, true, true, false, {}},
+        {"folder that is not there", "DIR/fehlt", DriveKind::Removable, true, true, false, {}},
+        {"removable medium", "DIR", DriveKind::Removable, false, true, true, {}},
+        {"optical medium", "DIR", DriveKind::Optical, false, true, true, {}},
+        {"fixed disk, yes", "DIR", DriveKind::Other, true, true, true, {question}},
+        {"fixed disk, no", "DIR", DriveKind::Other, false, true, false, {question}},
+        {"scan stopped in the window", "DIR", DriveKind::Removable, true, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::RecordingNotifier notifier(c.answer);
+        volumes_.kind_ = c.kind;
+        volumes_.mountPoint_ = "/data";
+        opens_ = c.viewOpens;
+        choice_ = c.choice.starts_with("DIR") ? dir_.Path() + c.choice.substr(3) : c.choice;
+        log_.opened.clear();
+        const std::size_t before = frame_->Children().size();
+
+        CChildFrame* child = frame_->OpenDrive();
+        EXPECT_EQ(child != nullptr, c.opened);
+        EXPECT_EQ(frame_->Children().size(), before + (c.opened ? 1 : 0));
+        EXPECT_EQ(notifier.questions, c.questions);
+        EXPECT_TRUE(notifier.messages.empty());
+        // The view reads the folder only after every question was passed.
+        const bool reached = c.opened || !c.viewOpens;
+        EXPECT_EQ(log_.opened, reached ? std::vector<std::string>{choice_} : std::vector<std::string>{});
+        if (child) {
+            EXPECT_TRUE(child->isMaximized());
+            EXPECT_EQ(frame_->ActiveChild(), child);
+        }
+    }
+}
+
+TEST_F(CMainFrameTest, EachOpenedMediumGetsItsOwnMaximisedWindowAndTab)
+{
+    choice_ = dir_.Path();
+    CChildFrame* first = frame_->OpenDrive();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isMaximized());
+    CChildFrame* second = frame_->OpenDrive();
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->isMaximized());
+    CMdiTabBar& tabs = frame_->TabBar();
+    ASSERT_EQ(tabs.count(), 2);
+    EXPECT_EQ(tabs.tabText(0), "MEDIUM1");
+    EXPECT_EQ(tabs.tabText(1), "MEDIUM2");
+    EXPECT_EQ(tabs.currentIndex(), 1);
+    EXPECT_EQ(frame_->windowTitle().toStdString(), "Orvex - Tallimar - [MEDIUM2]");
+
+    // A click on a tab activates its window.
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(0).center());
+    EXPECT_EQ(frame_->ActiveChild(), first);
+    EXPECT_TRUE(first->isMaximized()) << "the active window stays maximised";
+    EXPECT_EQ(frame_->windowTitle().toStdString(), "Orvex - Tallimar - [MEDIUM1]");
+
+    // A new title reaches its tab; a closed window loses its tab.
+    static_cast<FakeDocumentView&>(first->View()).SetTitle("ARCHIV");
+    tabs.Refresh();
+    EXPECT_EQ(tabs.tabText(0), "ARCHIV");
+    first->close();
+    tabs.Refresh();
+    ASSERT_EQ(tabs.count(), 1);
+    EXPECT_EQ(tabs.tabText(0), "MEDIUM2");
+    EXPECT_EQ(tabs.WindowAt(0), second);
+
+    // An empty window (Ctrl+N) is "Unbenannt" until it has a title.
+    frame_->RunCommand(id::kFileNew);
+    tabs.Refresh();
+    ASSERT_EQ(tabs.count(), 2);
+    EXPECT_EQ(tabs.tabText(1), "Unbenannt");
+}
+
+TEST_F(CMainFrameTest, StatusBarShowsTextsInItsFixedPaneAndTheLockKeys)
+{
+    QLabel& pane = frame_->MessagePane();
+    EXPECT_EQ(pane.width(), 300);
+    EXPECT_EQ(pane.text(), "Bereit");
+    QStatusTipEvent tip(QStringLiteral("Liest ein Laufwerk oder Ordner ein."));
+    QApplication::sendEvent(frame_.get(), &tip);
+    EXPECT_EQ(pane.text(), "Liest ein Laufwerk oder Ordner ein.");
+    QStatusTipEvent none{QString()};
+    QApplication::sendEvent(frame_.get(), &none);
+    EXPECT_EQ(pane.text(), "Bereit");
+
+    LockKeyState keys{true, false, true};
+    frame_->SetLockKeyReader([&] { return keys; });
+    frame_->UpdateIndicators();
+    const auto texts = [&] {
+        std::vector<std::string> out;
+        for (QLabel* label : frame_->Indicators())
+            out.push_back(label->text().toStdString());
+        return out;
+    };
+    EXPECT_EQ(texts(), (std::vector<std::string>{"UF", "", "RF"}));
+    keys = {false, true, false};
+    frame_->UpdateIndicators();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"", "NUM", ""}));
+}
+
+TEST_F(CMainFrameTest, ToolbarAndStatusBarToggleWithTheirCheckMarks)
+{
+    struct Bar {
+        int id;
+        QWidget* widget;
+    };
+    for (const Bar& bar : {Bar{id::kViewToolbar, &frame_->ToolBar()}, Bar{id::kViewStatusBar, frame_->statusBar()}}) {
+        SCOPED_TRACE(bar.id);
+        QAction* action = frame_->Action(bar.id);
+        EXPECT_TRUE(action->isChecked());
+        action->trigger(); // as a click on the menu item
+        EXPECT_TRUE(bar.widget->isHidden());
+        EXPECT_FALSE(action->isChecked());
+        action->trigger();
+        EXPECT_FALSE(bar.widget->isHidden());
+        EXPECT_TRUE(action->isChecked());
+    }
+}
+
+TEST_F(CMainFrameTest, AboutBoxAndPrinterSetUp)
+{
+    std::string title, text;
+    frame_->SetAboutRunner([&](CAboutDlg& dialog) {
+        title = dialog.windowTitle().toStdString();
+        text = dialog.findChild<QLabel*>(QStringLiteral("aboutText"))->text().toStdString();
+        QPushButton* ok = dialog.findChild<QPushButton*>();
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(ok->text(), "OK");
+        dialog.show();
+        ok->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    });
+    ASSERT_TRUE(frame_->RunCommand(id::kAppAbout));
+    EXPECT_EQ(title, "Info über Orvex - Tallimar");
+    EXPECT_EQ(text, "Orvex - Tallimar Version 1.1");
+
+    // The printer chosen in the set-up is the one later jobs use.
+    const std::string pdf = dir_.File("einrichtung.pdf");
+    printer_.SetSetupDialogRunner([&](QWidget*, QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        return true;
+    });
+    ASSERT_FALSE(printer_.HasSettings());
+    ASSERT_TRUE(frame_->RunCommand(id::kFilePrintSetup));
+    EXPECT_TRUE(printer_.HasSettings());
+    EXPECT_EQ(printer_.Saved().outputFileName.toStdString(), pdf);
+    EXPECT_EQ(printer_.Saved().orientation, QPageLayout::Landscape);
+}
+
+TEST_F(CMainFrameTest, ExitClosesEveryWindowWithoutAsking)
+{
+    frame_->NewDocumentWindow();
+    frame_->NewDocumentWindow();
+    ASSERT_TRUE(frame_->RunCommand(id::kAppExit));
+    EXPECT_FALSE(frame_->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(log_.destroyed, 2) << "each window and its view are gone";
+    EXPECT_TRUE(notifier_.questions.empty());
+}
+
+} // namespace
+} // namespace orvex::app
