@@ -1,0 +1,74 @@
+#include "AppTestSupport.h"
+#include "CChildFrame.h"
+#include "CMainFrame.h"
+#include "CMdiTabBar.h"
+#include "COrvex_TallimarApp.h"
+#include "COrvex_TallimarView.h"
+#include "CPrinterSettings.h"
+#include "MessageBoxNotifier.h"
+#include "Notifier.h"
+#include "ShellCommands.h"
+#include "TempDir.h"
+
+#include <QImage>
+#include <QMdiArea>
+
+#include <gtest/gtest.h>
+
+namespace orvex::app {
+namespace {
+
+// The whole application as the desktop start builds it, reading a real
+// folder into a real inventory window.
+TEST(DesktopWindowTest, OpenedMediumShowsItsInventoryAndKeepsItsListSettingsOnClose)
+{
+    test::TestApplication();
+    test::TempDir start;
+    test::TempDir medium;
+    medium.Write("Akten/Bericht.pdf", "%PDF-1.4");
+    medium.Write("Akten/Liste.xls", "1234");
+    medium.Write("liesmich.txt", "Text");
+    test::FixedVolumeQuery removable(DriveKind::Removable, "/media/stick");
+
+    COrvex_TallimarApp app(start.Path() + "/");
+    EXPECT_EQ(app.StartDirectory(), start.Path());
+    ASSERT_TRUE(app.InitInstance(&removable));
+    EXPECT_EQ(CPrinterSettings::Application(), &app.Printer());
+    EXPECT_NE(dynamic_cast<MessageBoxNotifier*>(&CurrentNotifier()), nullptr);
+
+    CMainFrame& frame = *app.MainFrame();
+    frame.resize(1000, 760);
+    frame.show();
+    frame.SetFolderChooser([&](QWidget*) { return medium.Path(); });
+    ASSERT_TRUE(frame.RunCommand(id::kFileOpen));
+    CChildFrame* child = frame.ActiveChild();
+    ASSERT_NE(child, nullptr);
+    auto* view = dynamic_cast<COrvex_TallimarView*>(child->widget());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Rows().size(), 3u);
+    EXPECT_FALSE(view->WindowTitle().empty());
+    EXPECT_EQ(frame.TabBar().tabText(0).toStdString(), view->WindowTitle());
+    EXPECT_EQ(child->windowTitle().toStdString(), view->WindowTitle());
+
+    // The inventory's commands are there now.
+    frame.UpdateCommandStates();
+    for (int command : {id::kFileSaveAs, id::kFilePrint, id::kSetClassification, id::kZoomWholePage,
+                        id::kZoomPageWidth, id::kZoomIn, id::kZoomOut})
+        EXPECT_TRUE(frame.Action(command)->isEnabled()) << command;
+
+    // The page lies white on the grey background of the page view.
+    const QImage shot = frame.grab().toImage();
+    const QPoint viewOrigin = view->mapTo(&frame, QPoint(0, 0));
+    const QColor gap = shot.pixelColor(viewOrigin + QPoint(5, 5));
+    const QColor page = shot.pixelColor(viewOrigin + QPoint(view->width() / 2, 60));
+    EXPECT_LT(gap.lightness(), 230) << "the gap around the page is grey";
+    EXPECT_EQ(page, QColor(Qt::white)) << "the page is white";
+
+    ASSERT_TRUE(frame.RunCommand(id::kFileClose));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(test::Exists(start.File("MAT_DVInhalt.lst"))) << "closing the window writes the list settings";
+    EXPECT_EQ(frame.MenuShown(), 128);
+}
+
+} // namespace
+} // namespace orvex::app
