@@ -5,6 +5,8 @@
 #include "DialogUnits.h"
 #include "Notifier.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,7 +75,12 @@ CDlgSetGGrad::CDlgSetGGrad(std::vector<InventoryRow>& rows, QWidget* parent) : Q
     setFixedSize(units.Size(368, 180));
 
     auto* label = new QLabel(QStringLiteral("Geheimhaltungsgrad:"), this);
-    label->setGeometry(units.Rect(6, 6, 66, 8));
+    // The label is as wide as its text needs (at least 66 units); the level
+    // box begins 6 units after it and ends where the template has it.
+    const int labelWidth = std::max(units.X(66), label->sizeHint().width());
+    label->setGeometry(units.X(6), units.Y(6), labelWidth, std::max(units.Y(8), label->sizeHint().height()));
+    const int boxLeft = std::max(units.X(78), units.X(6) + labelWidth + units.X(6));
+    const int boxRight = units.X(78 + 228);
 
     // The box is as high as its edit field; the 66 units of the template are
     // the height of its drop-down list.
@@ -81,7 +88,7 @@ CDlgSetGGrad::CDlgSetGGrad(std::vector<InventoryRow>& rows, QWidget* parent) : Q
     levelBox_->setObjectName(QStringLiteral("level"));
     levelBox_->setEditable(true);
     levelBox_->setInsertPolicy(QComboBox::NoInsert);
-    levelBox_->setGeometry(units.X(78), units.Y(6) - 2, units.X(228), levelBox_->sizeHint().height());
+    levelBox_->setGeometry(boxLeft, units.Y(6) - 2, boxRight - boxLeft, levelBox_->sizeHint().height());
     label->setBuddy(levelBox_);
 
     setButton_ = new QPushButton(QStringLiteral("Setzen"), this);

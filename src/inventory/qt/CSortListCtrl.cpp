@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPolygon>
+#include <QStyle>
+#include <QStyleOptionHeader>
 
 #include <algorithm>
 
@@ -39,16 +41,28 @@ public:
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
     {
-        painter->save();
-        QHeaderView::paintSection(painter, rect, logicalIndex);
-        painter->restore();
-        if (logicalIndex != list_.SortedColumn() || rect.width() < 20)
+        if (logicalIndex != list_.SortedColumn() || rect.width() < 24) {
+            QHeaderView::paintSection(painter, rect, logicalIndex);
             return;
+        }
+        // The sorted section: its background over the whole section, its
+        // heading beside the arrow so that a right-aligned heading is not
+        // covered by it.
         static const QImage up = ArrowImage(true);
         static const QImage down = ArrowImage(false);
         const QImage& arrow = list_.SortedAscending() ? up : down;
-        painter->drawImage(QPoint(rect.right() - 4 - arrow.width(), rect.top() + (rect.height() - arrow.height()) / 2),
-                           arrow);
+        constexpr int kArrowMargin = 4;
+        painter->save();
+        QStyleOptionHeader option;
+        initStyleOptionForIndex(&option, logicalIndex);
+        option.rect = rect;
+        style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+        option.rect = rect.adjusted(0, 0, -(arrow.width() + 2 * kArrowMargin), 0);
+        style()->drawControl(QStyle::CE_HeaderLabel, &option, painter, this);
+        painter->restore();
+        painter->drawImage(
+            QPoint(rect.right() - kArrowMargin - arrow.width() + 1, rect.top() + (rect.height() - arrow.height()) / 2),
+            arrow);
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "RecordingNotifier.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -54,6 +55,12 @@ TEST_F(CDlgSetGGradTest, OpensWithEveryFileTickedAndTheSuggestionsSorted)
     EXPECT_EQ(dialog.windowTitle(), "Geheimhaltungsgrad setzen");
     EXPECT_EQ(dialog.RemarkButton().toolTip(), "Bemerkung ändern...");
     EXPECT_FALSE(dialog.RemarkButton().icon().isNull());
+    // The label shows its whole text and the level box starts after it.
+    const QLabel* label = dialog.findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "Geheimhaltungsgrad:");
+    EXPECT_GE(label->width(), label->sizeHint().width());
+    EXPECT_GE(dialog.LevelBox().x(), label->geometry().right());
 
     CSortListCtrl& list = dialog.FileList();
     const struct {
