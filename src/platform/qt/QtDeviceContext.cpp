@@ -118,21 +118,46 @@ Point QtDeviceContext::SetViewportOrigin(Point origin)
 
 void QtDeviceContext::SetClipRect(const Rect& deviceRect)
 {
-    // Clip rectangles are device coordinates: set them with the origins out
-    // of the way. Qt keeps a clip where it was set when the transformation
-    // changes afterwards, as a clip region does.
-    painter_.setWorldTransform(base_);
-    painter_.setClipRect(QRect(deviceRect.left, deviceRect.top, std::max(0, deviceRect.Width()),
-                               std::max(0, deviceRect.Height())),
-                         Qt::ReplaceClip);
-    ApplyTransform();
     clip_ = deviceRect;
 }
 
 void QtDeviceContext::RemoveClip()
 {
-    painter_.setClipping(false);
     clip_.reset();
+}
+
+void QtDeviceContext::ApplyClip()
+{
+    // Clips change far more often than anything is drawn under them: every
+    // cell sets its own and puts the band's back. A PDF writer writes out
+    // every clip it is given, so the painter gets a clip only when something
+    // is drawn, and only when it differs from the one it holds.
+    if (clip_ == paintedClip_) {
+        return;
+    }
+    paintedClip_ = clip_;
+    if (!clip_) {
+        painter_.setClipping(false);
+        return;
+    }
+    // Clip rectangles are device coordinates: set them with the origins out
+    // of the way. Qt keeps a clip where it was set when the transformation
+    // changes afterwards, as a clip region does.
+    const Rect& r = *clip_;
+    const QRect device(r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height()));
+    if (base_.type() <= QTransform::TxTranslate && base_.dx() == std::trunc(base_.dx()) &&
+        base_.dy() == std::trunc(base_.dy())) {
+        // Only whole-pixel shifts lie between the device and the origins:
+        // the same rectangle shifted back lands on the same device pixels,
+        // without two changes of the transformation around it.
+        const int dx = viewportOrigin_.x - windowOrigin_.x;
+        const int dy = viewportOrigin_.y - windowOrigin_.y;
+        painter_.setClipRect(device.translated(-dx, -dy), Qt::ReplaceClip);
+        return;
+    }
+    painter_.setWorldTransform(base_);
+    painter_.setClipRect(device, Qt::ReplaceClip);
+    ApplyTransform();
 }
 
 FontPtr QtDeviceContext::MakeFont(const FontSpec& spec)
@@ -226,6 +251,7 @@ void QtDeviceContext::DrawString(int x, int y, std::string_view text)
     if (!realised_ || text.empty()) {
         return;
     }
+    ApplyClip();
     UseTextPen();
     painter_.drawText(QPointF(x, y + realised_->metrics.ascent()), ToQString(text));
 }
@@ -247,6 +273,7 @@ void QtDeviceContext::PlaceChars(int y, std::u32string_view text, std::span<cons
     if (!realised_) {
         return;
     }
+    ApplyClip();
     UseTextPen();
     const qreal baseline = y + realised_->metrics.ascent();
     const std::size_t n = std::min(text.size(), xPositions.size());
@@ -288,6 +315,7 @@ int QtDeviceContext::DrawFormattedText(std::string_view text, const Rect& rect, 
     if (!realised_) {
         return 0;
     }
+    ApplyClip();
     UseTextPen();
     QRectF bounds;
     painter_.drawText(QRectF(rect.left, rect.top, rect.Width(), rect.Height()), QtTextFlags(flags),
@@ -338,6 +366,7 @@ Point QtDeviceContext::MoveTo(Point p)
 
 void QtDeviceContext::LineTo(Point p)
 {
+    ApplyClip();
     UsePen();
     painter_.drawLine(QPoint(position_.x, position_.y), QPoint(p.x, p.y));
     position_ = p;
@@ -352,6 +381,7 @@ void QtDeviceContext::Rectangle(const Rect& rect)
     if (right == left || bottom == top) {
         return;
     }
+    ApplyClip();
     if (!brush_.hollow) {
         painter_.fillRect(QRect(left, top, right - left, bottom - top), ToQColor(brush_.color));
     }
@@ -367,6 +397,7 @@ void QtDeviceContext::Polygon(std::span<const Point> points)
     if (points.size() < 2) {
         return;
     }
+    ApplyClip();
     QPolygon polygon;
     for (const Point& p : points) {
         polygon << QPoint(p.x, p.y);
@@ -414,6 +445,7 @@ void QtDeviceContext::DrawImage(const DecodedImage& image, const Rect& rect)
         image.argb.size() < static_cast<std::size_t>(image.width) * image.height || rect.IsEmpty()) {
         return;
     }
+    ApplyClip();
     painter_.drawImage(QRect(rect.left, rect.top, rect.Width(), rect.Height()), ImageFor(image));
 }
 

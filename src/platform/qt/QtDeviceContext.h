@@ -89,6 +89,7 @@ private:
     RealisedFont& Realise(const FontSpec& spec);
 
     void ApplyTransform();
+    void ApplyClip();
     void UsePen();
     void UseBrush();
     void UseTextPen();
@@ -99,6 +100,7 @@ private:
     Point windowOrigin_;
     Point viewportOrigin_;
     std::optional<Rect> clip_;
+    std::optional<Rect> paintedClip_; ///< the clip the painter holds
     FontPtr font_;
     RealisedFont* realised_ = nullptr; ///< of font_, in fonts_
     std::list<RealisedFont> fonts_;    ///< most recently used first

@@ -154,6 +154,62 @@ TEST_F(QtDeviceContextTest, OriginsShiftDrawingButNotTheDeviceClip)
     EXPECT_EQ(Pixel(5, 115), kGreen);
 }
 
+// Clips reach the painter only when something is drawn; whatever happened
+// in between (other clips, new origins, the painter's own transformation
+// beneath the context), the drawing is clipped to the last clip set.
+TEST_F(QtDeviceContextTest, OnlyTheLastClipBeforeADrawingCounts)
+{
+    struct Case {
+        const char* name;
+        QTransform base; ///< the painter's transformation when the context is made
+        Rect inked;      ///< image pixels the clip {10, 10, 20, 20} leaves
+        QPoint green;    ///< an image pixel inside the unclipped square
+    };
+    const Case cases[] = {
+        {"plain image", QTransform(), {10, 10, 20, 20}, {65, 45}},
+        {"painter shifted by whole pixels", QTransform::fromTranslate(7, 3), {17, 13, 27, 23}, {72, 48}},
+        {"painter scaled", QTransform::fromScale(2, 2), {20, 20, 40, 40}, {130, 90}},
+    };
+    for (const Case& c : cases) {
+        dc.reset();
+        painter.reset();
+        image.fill(Qt::white);
+        painter = std::make_unique<QPainter>(&image);
+        painter->setWorldTransform(c.base);
+        dc = std::make_unique<QtDeviceContext>(*painter);
+        dc->SetClipRect({0, 0, 5, 5});
+        dc->SetWindowOrigin({-30, -20});
+        dc->RemoveClip();
+        dc->SetClipRect({10, 10, 20, 20});
+        dc->FillSolidRect({-30, -20, 170, 100}, kRed); // everything the image shows
+        {
+            // A cell's clip set and put back with nothing drawn under it.
+            ScopedClip cell(*dc, {0, 0, 12, 12});
+        }
+        dc->SetWindowOrigin({0, 0});
+        dc->FillSolidRect({0, 0, 200, 120}, kBlue);
+        dc->RemoveClip();
+        dc->SetClipRect({50, 50, 51, 51});
+        dc->RemoveClip();
+        dc->FillSolidRect({60, 40, 70, 50}, kGreen); // unclipped again
+        Finish();
+        int stray = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const Color ink = Pixel(x, y);
+                stray += ink != kColorWhite && ink != kGreen &&
+                         !(x >= c.inked.left && x < c.inked.right && y >= c.inked.top && y < c.inked.bottom);
+            }
+        }
+        EXPECT_EQ(stray, 0) << c.name;
+        EXPECT_EQ(Pixel(c.green.x(), c.green.y()), kGreen) << c.name;
+        EXPECT_EQ(Pixel(c.inked.left, c.inked.top), kBlue) << c.name;
+        EXPECT_EQ(Pixel(c.inked.right - 1, c.inked.bottom - 1), kBlue) << c.name;
+        EXPECT_EQ(Pixel(c.inked.left - 1, c.inked.top), kColorWhite) << c.name;
+        EXPECT_EQ(Pixel(c.inked.right, c.inked.bottom - 1), kColorWhite) << c.name;
+    }
+}
+
 TEST_F(QtDeviceContextTest, ArialResolvesToAFaceWithSaneMetrics)
 {
     const QFontInfo info(QtDeviceContext::ToQFont({"Arial", 20}));
