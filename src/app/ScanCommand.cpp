@@ -19,8 +19,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QString>
+#include <QtGlobal>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -48,6 +51,23 @@ struct ScanOptions {
 constexpr int kClientWidth = 1280;
 constexpr int kClientHeight = 1024;
 constexpr int kPageGap = 20;
+
+QtMessageHandler previousMessageHandler = nullptr;
+
+// Without XDG_RUNTIME_DIR (a shell of a service, a container) Qt falls back
+// to a folder of its own and says so on standard error at every start. That
+// note is no error of the command; every other message is passed on as Qt
+// would print it.
+void QuietAboutRuntimeFolder(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to ")))
+        return;
+    if (previousMessageHandler) {
+        previousMessageHandler(type, context, message);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
 
 // 0 parsed, otherwise the usage error's exit status.
 int ParseOptions(const std::vector<std::string>& args, ScanOptions& options)
@@ -184,6 +204,7 @@ int RunScan(const std::vector<std::string>& args)
     static int argc = 1;
     static char name[] = "orvex-tallimar";
     static char* argv[] = {name, nullptr};
+    previousMessageHandler = qInstallMessageHandler(&QuietAboutRuntimeFolder);
     QGuiApplication application(argc, argv);
 
     InventoryDocument document(startDirectory);

@@ -88,8 +88,10 @@ class ScanFixture(unittest.TestCase):
         command += list(args)
         return self.run_program(command)
 
-    def run_program(self, command):
+    def run_program(self, command, without=()):
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+        for name in without:
+            env.pop(name, None)
         completed = subprocess.run(command, capture_output=True, text=True, env=env, timeout=120)
         return Run(completed)
 
@@ -142,6 +144,14 @@ class SavedInventory(ScanFixture):
             self.assertIn("Gespeichert: " + self.path(name), self.run.stdout)
         # The layout of the start directory served, so no hint about it.
         self.assertNotIn("eingebaute Layout", self.run.stderr)
+
+    def test_a_missing_runtime_folder_is_not_reported(self):
+        # Qt falls back to a folder of its own without XDG_RUNTIME_DIR; that
+        # is nothing the user has to hear about.
+        run = self.run_program([PROGRAM, "scan", self.medium, "--start-dir", self.start, "--yes",
+                                "--save", self.path("inventar.ome")], without=("XDG_RUNTIME_DIR",))
+        self.assertSucceeded(run)
+        self.assertNotIn("XDG_RUNTIME_DIR", run.stderr)
 
     def test_material_export_holds_every_file_in_scan_order(self):
         tree = self.dump(self.path("inventar.ome"))
