@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPrinter>
@@ -55,7 +56,10 @@ CPrintSetupDialog::CPrintSetupDialog(const QPrinter& printer, QWidget* parent) :
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Drucker:"), printers_);
-    form->addRow(QStringLiteral("Da&tei:"), fileRow);
+    // A label before a row of widgets needs its buddy for the mnemonic.
+    auto* fileLabel = new QLabel(QStringLiteral("Da&tei:"), this);
+    fileLabel->setBuddy(file_);
+    form->addRow(fileLabel, fileRow);
     form->addRow(QStringLiteral("&Papier:"), papers_);
     form->addRow(QStringLiteral("Ausrichtung:"), orientation);
 
