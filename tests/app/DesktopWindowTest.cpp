@@ -11,12 +11,29 @@
 #include "TempDir.h"
 
 #include <QImage>
+#include <QPrinter>
 #include <QMdiArea>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
+#include <string>
+
 namespace orvex::app {
 namespace {
+
+std::string PdfText(const std::string& path)
+{
+    const std::string command = "pdftotext -layout '" + path + "' - 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string out;
+    char buffer[4096];
+    std::size_t n = 0;
+    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
+        out.append(buffer, n);
+    return out;
+}
 
 // The whole application as the desktop start builds it, reading a real
 // folder into a real inventory window.
@@ -63,6 +80,24 @@ TEST(DesktopWindowTest, OpenedMediumShowsItsInventoryAndKeepsItsListSettingsOnCl
     const QColor page = shot.pixelColor(viewOrigin + QPoint(view->width() / 2, 60));
     EXPECT_LT(gap.lightness(), 230) << "the gap around the page is grey";
     EXPECT_EQ(page, QColor(Qt::white)) << "the page is white";
+
+    // "Drucken..." runs the print job on the application's printer: here a
+    // PDF file chosen in the print dialog. The footer is on the paper only.
+    const std::string pdf = start.File("druck.pdf");
+    int dialogs = 0;
+    app.Printer().SetPrintDialogRunner([&](QWidget*, QPrinter& printer, int) {
+        ++dialogs;
+        EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        return true;
+    });
+    ASSERT_TRUE(frame.RunCommand(id::kFilePrint));
+    EXPECT_EQ(dialogs, 1);
+    const std::string text = PdfText(pdf);
+    EXPECT_NE(text.find("Bericht"), std::string::npos);
+    EXPECT_NE(text.find("Seite 1 von 1"), std::string::npos) << text;
+    EXPECT_FALSE(view->IsPrinting());
 
     ASSERT_TRUE(frame.RunCommand(id::kFileClose));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
