@@ -23,7 +23,9 @@ class MessageBoxNotifier;
 class COrvex_TallimarApp {
 public:
     /// `startDirectory`: the directory given on the command line, or empty
-    /// for the process's current directory at this moment.
+    /// for the process's current directory at this moment. The printer
+    /// settings adopt the system's default printer, so a QApplication must
+    /// exist already.
     explicit COrvex_TallimarApp(const std::string& startDirectory = std::string());
     ~COrvex_TallimarApp();
     COrvex_TallimarApp(const COrvex_TallimarApp&) = delete;
