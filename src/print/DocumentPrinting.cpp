@@ -67,15 +67,23 @@ int PrintDocument(ScriptList& document, QPagedPaintDevice& device, std::string* 
     int pages = 0;
     {
         QtDeviceContext dc(painter, /*printing=*/true);
+        // The pages are drawn here and nowhere else, so the characters of a
+        // page can go out as a few glyph runs; they are drawn before the next
+        // page begins.
+        dc.SetCollectText(true);
         PrintJob job(document);
         pages = job.Begin(dc, sheet);
         for (int page = 0; page < pages; ++page) {
-            if (page > 0 && !device.newPage()) {
-                pages = page;
-                break;
+            if (page > 0) {
+                dc.FlushText();
+                if (!device.newPage()) {
+                    pages = page;
+                    break;
+                }
             }
             job.PrintPage(dc, page);
         }
+        dc.FlushText();
         job.End();
     }
     if (!painter.end()) {

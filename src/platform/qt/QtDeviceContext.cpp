@@ -76,6 +76,7 @@ QtDeviceContext::QtDeviceContext(QPainter& painter, bool printing)
 
 QtDeviceContext::~QtDeviceContext()
 {
+    FlushText();
     painter_.restore();
 }
 
@@ -104,6 +105,7 @@ void QtDeviceContext::ApplyTransform()
 
 Point QtDeviceContext::SetWindowOrigin(Point origin)
 {
+    FlushText();
     const Point previous = std::exchange(windowOrigin_, origin);
     ApplyTransform();
     return previous;
@@ -111,6 +113,7 @@ Point QtDeviceContext::SetWindowOrigin(Point origin)
 
 Point QtDeviceContext::SetViewportOrigin(Point origin)
 {
+    FlushText();
     const Point previous = std::exchange(viewportOrigin_, origin);
     ApplyTransform();
     return previous;
@@ -135,6 +138,7 @@ void QtDeviceContext::ApplyClip()
     if (clip_ == paintedClip_) {
         return;
     }
+    FlushText();
     paintedClip_ = clip_;
     if (!clip_) {
         painter_.setClipping(false);
@@ -182,7 +186,7 @@ QtDeviceContext::RealisedFont& QtDeviceContext::Realise(const FontSpec& spec)
     }
     QFont font = ToQFont(spec);
     fonts_.push_front(RealisedFont{spec, font, QFontMetricsF(font, painter_.device()), {},
-                                   QRawFont::fromFont(font), {}});
+                                   QRawFont::fromFont(font), {}, {}, nextFontId_++});
     return fonts_.front();
 }
 
@@ -251,6 +255,7 @@ void QtDeviceContext::DrawString(int x, int y, std::string_view text)
     if (!realised_ || text.empty()) {
         return;
     }
+    FlushText();
     ApplyClip();
     UseTextPen();
     painter_.drawText(QPointF(x, y + realised_->metrics.ascent()), ToQString(text));
@@ -268,11 +273,110 @@ quint32 QtDeviceContext::GlyphIndex(char32_t cp)
     return it->second;
 }
 
+QRectF QtDeviceContext::GlyphInk(quint32 glyph)
+{
+    auto [it, added] = realised_->inks.try_emplace(glyph);
+    if (added) {
+        it->second = realised_->raw.boundingRect(glyph);
+    }
+    return it->second;
+}
+
+bool QtDeviceContext::InkInside(const QRectF& deviceInk, const std::optional<Rect>& clip) const
+{
+    if (!clip || deviceInk.isNull()) {
+        return true;
+    }
+    // A pixel of margin all round: what a clip would cut off is then
+    // certainly nothing.
+    return deviceInk.left() - 1 >= clip->left && deviceInk.right() + 1 <= clip->right &&
+           deviceInk.top() - 1 >= clip->top && deviceInk.bottom() + 1 <= clip->bottom;
+}
+
+void QtDeviceContext::SetCollectText(bool on)
+{
+    if (!on) {
+        FlushText();
+    }
+    collectText_ = on;
+}
+
+void QtDeviceContext::FlushText()
+{
+    if (collected_.indexes.isEmpty()) {
+        return;
+    }
+    // Positions are device pixels: draw them with the origins out of the way.
+    // The painter holds the clip they were collected under.
+    painter_.setPen(QPen(ToQColor(collected_.color)));
+    painter_.setWorldTransform(base_);
+    const qreal originX = collected_.positions.front().x();
+    for (QPointF& p : collected_.positions) {
+        p.rx() -= originX;
+    }
+    QGlyphRun run;
+    run.setRawFont(collected_.raw);
+    run.setGlyphIndexes(collected_.indexes);
+    run.setPositions(collected_.positions);
+    painter_.drawGlyphRun(QPointF(originX, 0), run);
+    ApplyTransform();
+    collected_.indexes.clear();
+    collected_.positions.clear();
+}
+
+bool QtDeviceContext::TryCollect(int y, std::u32string_view text, std::span<const int> xPositions)
+{
+    if (!collectText_ || !printing_ || backgroundMode_ != BackgroundMode::Transparent || !realised_->raw.isValid() ||
+        realised_->font.underline() || realised_->font.strikeOut()) {
+        return false;
+    }
+    const std::size_t n = std::min(text.size(), xPositions.size());
+    const int dx = viewportOrigin_.x - windowOrigin_.x;
+    const int dy = viewportOrigin_.y - windowOrigin_.y;
+    const qreal baseline = y + realised_->metrics.ascent() + dy;
+    QRectF ink;
+    const qsizetype first = collected_.indexes.size();
+    const bool sameRun = first == 0 || (collected_.fontId == realised_->id && collected_.color == textColor_);
+    std::vector<std::pair<quint32, QPointF>> glyphs;
+    glyphs.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const quint32 glyph = GlyphIndex(text[i]);
+        if (glyph == 0) {
+            return false; // a fallback face draws it: the ordinary way
+        }
+        const QPointF at(xPositions[i] + dx, baseline);
+        ink |= GlyphInk(glyph).translated(at);
+        glyphs.emplace_back(glyph, at);
+    }
+    if (clip_ != paintedClip_ && !(InkInside(ink, clip_) && InkInside(ink, paintedClip_))) {
+        // The clip matters for these characters: it goes to the painter,
+        // which draws what was collected under the old one first.
+        ApplyClip();
+    }
+    if (!sameRun) {
+        FlushText();
+    }
+    if (collected_.indexes.isEmpty()) {
+        collected_.fontId = realised_->id;
+        collected_.raw = realised_->raw;
+        collected_.color = textColor_;
+    }
+    for (const auto& [glyph, at] : glyphs) {
+        collected_.indexes.push_back(glyph);
+        collected_.positions.push_back(at);
+    }
+    return true;
+}
+
 void QtDeviceContext::PlaceChars(int y, std::u32string_view text, std::span<const int> xPositions)
 {
     if (!realised_) {
         return;
     }
+    if (TryCollect(y, text, xPositions)) {
+        return;
+    }
+    FlushText();
     ApplyClip();
     UseTextPen();
     const qreal baseline = y + realised_->metrics.ascent();
@@ -315,6 +419,7 @@ int QtDeviceContext::DrawFormattedText(std::string_view text, const Rect& rect, 
     if (!realised_) {
         return 0;
     }
+    FlushText();
     ApplyClip();
     UseTextPen();
     QRectF bounds;
@@ -366,6 +471,7 @@ Point QtDeviceContext::MoveTo(Point p)
 
 void QtDeviceContext::LineTo(Point p)
 {
+    FlushText();
     ApplyClip();
     UsePen();
     painter_.drawLine(QPoint(position_.x, position_.y), QPoint(p.x, p.y));
@@ -381,6 +487,7 @@ void QtDeviceContext::Rectangle(const Rect& rect)
     if (right == left || bottom == top) {
         return;
     }
+    FlushText();
     ApplyClip();
     if (!brush_.hollow) {
         painter_.fillRect(QRect(left, top, right - left, bottom - top), ToQColor(brush_.color));
@@ -397,6 +504,7 @@ void QtDeviceContext::Polygon(std::span<const Point> points)
     if (points.size() < 2) {
         return;
     }
+    FlushText();
     ApplyClip();
     QPolygon polygon;
     for (const Point& p : points) {
@@ -445,6 +553,7 @@ void QtDeviceContext::DrawImage(const DecodedImage& image, const Rect& rect)
         image.argb.size() < static_cast<std::size_t>(image.width) * image.height || rect.IsEmpty()) {
         return;
     }
+    FlushText();
     ApplyClip();
     painter_.drawImage(QRect(rect.left, rect.top, rect.Width(), rect.Height()), ImageFor(image));
 }

@@ -6,7 +6,10 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QList>
+#include <QPointF>
 #include <QRawFont>
+#include <QRectF>
 #include <QTransform>
 
 #include <list>
@@ -73,6 +76,18 @@ public:
     ImagePtr DecodeImageFile(const std::string& path) override;
     void DrawImage(const DecodedImage& image, const Rect& rect) override;
 
+    /// On a printing context, collects the characters placed by consecutive
+    /// PlaceChars calls in one face and colour into one glyph run, drawn
+    /// when anything else is drawn, the origins change, FlushText is called
+    /// or the context is destroyed. A cell whose ink lies inside both its
+    /// own clip and the clip the painter holds is drawn without a clip of
+    /// its own: the same pixels, without a clip path per cell in a PDF.
+    /// Off by default: whoever starts a new page or paints on the painter
+    /// itself while the context lives must call FlushText first.
+    void SetCollectText(bool on);
+    /// Draws the characters collected so far.
+    void FlushText();
+
 private:
     /// A font as Qt realises it on this device, with the advance widths
     /// asked for so far.
@@ -83,7 +98,20 @@ private:
         std::unordered_map<char32_t, int> widths;
         QRawFont raw;                                  ///< the face file behind `font`
         std::unordered_map<char32_t, quint32> glyphs;  ///< 0: not in that face
+        std::unordered_map<quint32, QRectF> inks;      ///< glyph bounds at the baseline origin
+        quint64 id = 0;                                ///< unique within the context
     };
+    /// Characters collected for one glyph run, at device positions.
+    struct CollectedText {
+        quint64 fontId = 0;
+        QRawFont raw;
+        Color color = kColorBlack;
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+    };
+    QRectF GlyphInk(quint32 glyph);
+    bool InkInside(const QRectF& deviceInk, const std::optional<Rect>& clip) const;
+    bool TryCollect(int y, std::u32string_view text, std::span<const int> xPositions);
     quint32 GlyphIndex(char32_t cp);
     const QImage& ImageFor(const DecodedImage& image);
     RealisedFont& Realise(const FontSpec& spec);
@@ -105,6 +133,9 @@ private:
     RealisedFont* realised_ = nullptr; ///< of font_, in fonts_
     std::list<RealisedFont> fonts_;    ///< most recently used first
     std::list<QImage> images_;         ///< drawn images, most recently used first
+    quint64 nextFontId_ = 1;
+    bool collectText_ = false;
+    CollectedText collected_;
     Color textColor_ = kColorBlack;
     Color backgroundColor_ = kColorWhite;
     BackgroundMode backgroundMode_ = BackgroundMode::Transparent;

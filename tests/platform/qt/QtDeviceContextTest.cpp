@@ -210,6 +210,79 @@ TEST_F(QtDeviceContextTest, OnlyTheLastClipBeforeADrawingCounts)
     }
 }
 
+// Collected characters must land on exactly the pixels the ordinary way
+// gives: cells inside their clips, a cell that overflows its clip (cut as
+// before), colours and faces changing between cells, an underlined cell, a
+// line drawn over text, origins moving, a code point the face lacks.
+TEST_F(QtDeviceContextTest, CollectedTextDrawsTheSamePixelsAsCellByCell)
+{
+    auto draw = [](bool collect) {
+        QImage out(200, 120, QImage::Format_RGB32);
+        out.fill(Qt::white);
+        QPainter p(&out);
+        {
+            QtDeviceContext pdc(p, /*printing=*/true);
+            pdc.SetCollectText(collect);
+            ScopedClip band(pdc, {0, 0, 190, 110});
+            const FontPtr plain = pdc.MakeFont({"Arial", 14});
+            const FontPtr bold = pdc.MakeFont({"Arial", 14, kFontWeightBold});
+            const FontPtr underlined = pdc.MakeFont({"Arial", 14, kFontWeightNormal, false, true});
+            struct Cell {
+                Rect clip;
+                const FontPtr* font;
+                Color color;
+                std::u32string text;
+            };
+            const Cell cells[] = {
+                {{2, 2, 60, 22}, &plain, kColorBlack, U"Datei"},
+                {{62, 2, 120, 22}, &bold, kColorBlack, U"Größe"},
+                {{122, 2, 150, 22}, &plain, kColorBlack, U"Überlang"}, // cut by its clip
+                {{2, 24, 60, 44}, &plain, kBlue, U"blau"},
+                {{62, 24, 120, 44}, &underlined, kColorBlack, U"unter"},
+                {{122, 24, 188, 44}, &plain, kColorBlack, U"a\u4e2db"}, // a face without the ideograph
+            };
+            int row = 0;
+            for (const Cell& cell : cells) {
+                ScopedClip clip(pdc, cell.clip, /*intersect=*/true);
+                ScopedFont font(pdc, *cell.font);
+                pdc.SetTextColor(cell.color);
+                std::vector<int> xs;
+                for (std::size_t i = 0; i < cell.text.size(); ++i) {
+                    xs.push_back(cell.clip.left + 2 + 9 * static_cast<int>(i));
+                }
+                pdc.PlaceChars(cell.clip.top + 2, cell.text, xs);
+                if (++row == 2) {
+                    pdc.FillSolidRect({10, 8, 100, 10}, kRed); // over the first two cells
+                }
+            }
+            pdc.SetWindowOrigin({-5, -60});
+            ScopedFont font(pdc, plain);
+            const int xs[] = {0, 9, 18};
+            pdc.PlaceChars(0, U"abc", xs);
+            pdc.SetWindowOrigin({-50, -60});
+            pdc.PlaceChars(0, U"abc", xs);
+        }
+        p.end();
+        return out;
+    };
+    const QImage expected = draw(false);
+    const QImage collected = draw(true);
+    int differing = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            differing += expected.pixel(x, y) != collected.pixel(x, y);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    int inkRightOfCutCell = 0;
+    for (int y = 2; y < 22; ++y) {
+        for (int x = 151; x < 160; ++x) {
+            inkRightOfCutCell += collected.pixel(x, y) != qRgb(255, 255, 255);
+        }
+    }
+    EXPECT_EQ(inkRightOfCutCell, 0) << "the overflowing cell is still cut at its clip";
+}
+
 TEST_F(QtDeviceContextTest, ArialResolvesToAFaceWithSaneMetrics)
 {
     const QFontInfo info(QtDeviceContext::ToQFont({"Arial", 20}));
