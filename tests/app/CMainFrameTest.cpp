@@ -330,6 +330,44 @@ TEST_F(CMainFrameTest, StatusBarShowsTextsInItsFixedPaneAndTheLockKeys)
     EXPECT_EQ(texts(), (std::vector<std::string>{"", "NUM", ""}));
 }
 
+TEST_F(CMainFrameTest, PointingAtAButtonShowsItsStatusText)
+{
+    enabled_ = {id::kFilePrint};
+    frame_->NewDocumentWindow();
+    frame_->UpdateCommandStates();
+    QWidget* print = frame_->ToolBar().widgetForAction(frame_->Action(id::kFilePrint));
+    ASSERT_NE(print, nullptr);
+    QTest::mouseMove(print, print->rect().center());
+    EXPECT_EQ(frame_->MessagePane().text(), "Druckt das aktive Dokument.");
+    // The offscreen platform sends no leave event when the test mouse
+    // moves on, so it is sent as the window system would.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(print, &leave);
+    EXPECT_EQ(frame_->MessagePane().text(), "Bereit");
+}
+
+TEST_F(CMainFrameTest, WindowCommandsArrangeTheDocumentWindows)
+{
+    CChildFrame* first = frame_->NewDocumentWindow();
+    CChildFrame* second = frame_->NewDocumentWindow();
+    ASSERT_TRUE(frame_->RunCommand(id::kWindowTile));
+    EXPECT_FALSE(first->isMaximized());
+    EXPECT_FALSE(second->isMaximized());
+    EXPECT_FALSE(first->geometry().intersects(second->geometry())) << "side by side";
+    ASSERT_TRUE(frame_->RunCommand(id::kWindowCascade));
+    EXPECT_NE(first->pos(), second->pos());
+    EXPECT_TRUE(first->geometry().intersects(second->geometry())) << "overlapping";
+
+    first->showMinimized();
+    second->showMinimized();
+    ASSERT_TRUE(frame_->RunCommand(id::kWindowArrange));
+    const int bottom = frame_->DocumentArea().viewport()->height();
+    EXPECT_EQ(first->geometry().bottom() + 1, bottom);
+    EXPECT_EQ(second->geometry().bottom() + 1, bottom);
+    EXPECT_EQ(first->x(), 0);
+    EXPECT_EQ(second->x(), first->width()) << "in a row, in the order they were opened";
+}
+
 TEST_F(CMainFrameTest, ToolbarAndStatusBarToggleWithTheirCheckMarks)
 {
     struct Bar {

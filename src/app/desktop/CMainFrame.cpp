@@ -232,6 +232,10 @@ void CMainFrame::BuildToolBar()
         else
             toolBar_->addAction(actions_.at(item));
     }
+    for (int item : kToolBar) {
+        if (item != kSeparator)
+            toolBar_->widgetForAction(actions_.at(item))->installEventFilter(this);
+    }
     addToolBar(Qt::TopToolBarArea, toolBar_);
 }
 
@@ -284,6 +288,15 @@ bool CMainFrame::event(QEvent* event)
         area_->closeAllSubWindows();
     }
     return QMainWindow::event(event);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // A button tells its status text when the mouse enters it but nothing
+    // when the mouse leaves; the pane goes back to idle then.
+    if (event->type() == QEvent::Leave)
+        SetMessage(QString());
+    return QMainWindow::eventFilter(watched, event);
 }
 
 CChildFrame* CMainFrame::ActiveChild() const

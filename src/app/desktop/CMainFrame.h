@@ -106,6 +106,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    /// Leaving a toolbar button puts "Bereit" back into the message pane.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QAction* MakeAction(int id);
