@@ -99,9 +99,18 @@ int CharWidthTable::Width(std::u32string_view text) const
 
 bool CharWidthTable::Load(DeviceContext& dc, std::u32string_view text)
 {
+    // Every cell loads a table of its own, so this runs for every cell of
+    // every pass: code points below 256 are told apart by a flag array
+    // rather than by searching what is missing so far.
     std::u32string missing;
+    std::array<bool, 256> wanted{};
     auto want = [&](char32_t ch) {
-        if (!Known(ch) && missing.find(ch) == std::u32string::npos) {
+        if (ch < 256) {
+            if (!lowKnown_[ch] && !wanted[ch]) {
+                wanted[ch] = true;
+                missing.push_back(ch);
+            }
+        } else if (!high_.contains(ch) && missing.find(ch) == std::u32string::npos) {
             missing.push_back(ch);
         }
     };

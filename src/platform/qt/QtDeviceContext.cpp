@@ -164,6 +164,14 @@ void QtDeviceContext::ApplyClip()
     ApplyTransform();
 }
 
+void QtDeviceContext::ApplyFont()
+{
+    if (realised_->id != painterFontId_) {
+        painter_.setFont(realised_->font);
+        painterFontId_ = realised_->id;
+    }
+}
+
 FontPtr QtDeviceContext::MakeFont(const FontSpec& spec)
 {
     return std::make_shared<DeviceFont>(spec);
@@ -185,8 +193,9 @@ QtDeviceContext::RealisedFont& QtDeviceContext::Realise(const FontSpec& spec)
         fonts_.pop_back();
     }
     QFont font = ToQFont(spec);
-    fonts_.push_front(RealisedFont{spec, font, QFontMetricsF(font, painter_.device()), {},
+    fonts_.push_front(RealisedFont{spec, font, QFontMetricsF(font, painter_.device()), {}, {},
                                    QRawFont::fromFont(font), {}, {}, nextFontId_++});
+    fonts_.front().lowWidths.fill(-1);
     return fonts_.front();
 }
 
@@ -194,8 +203,10 @@ FontPtr QtDeviceContext::SelectFont(FontPtr font)
 {
     FontPtr previous = std::exchange(font_, std::move(font));
     if (font_) {
+        // The painter gets the font when text is drawn with it: measuring
+        // selects a font for every cell, and setting a painter's font is
+        // not cheap.
         realised_ = &Realise(font_->Spec());
-        painter_.setFont(realised_->font);
     } else {
         realised_ = nullptr;
     }
@@ -208,6 +219,15 @@ bool QtDeviceContext::GetCharWidths(std::u32string_view codePoints, std::span<in
         return false;
     }
     for (std::size_t i = 0; i < codePoints.size(); ++i) {
+        const char32_t cp = codePoints[i];
+        if (cp < 256) {
+            int& width = realised_->lowWidths[cp];
+            if (width < 0) {
+                width = static_cast<int>(std::lround(realised_->metrics.horizontalAdvance(CodePointString(cp))));
+            }
+            widths[i] = width;
+            continue;
+        }
         auto [it, added] = realised_->widths.try_emplace(codePoints[i], 0);
         if (added) {
             it->second = static_cast<int>(
@@ -257,6 +277,7 @@ void QtDeviceContext::DrawString(int x, int y, std::string_view text)
     }
     FlushText();
     ApplyClip();
+    ApplyFont();
     UseTextPen();
     painter_.drawText(QPointF(x, y + realised_->metrics.ascent()), ToQString(text));
 }
@@ -378,6 +399,7 @@ void QtDeviceContext::PlaceChars(int y, std::u32string_view text, std::span<cons
     }
     FlushText();
     ApplyClip();
+    ApplyFont();
     UseTextPen();
     const qreal baseline = y + realised_->metrics.ascent();
     const std::size_t n = std::min(text.size(), xPositions.size());
@@ -421,6 +443,7 @@ int QtDeviceContext::DrawFormattedText(std::string_view text, const Rect& rect, 
     }
     FlushText();
     ApplyClip();
+    ApplyFont();
     UseTextPen();
     QRectF bounds;
     painter_.drawText(QRectF(rect.left, rect.top, rect.Width(), rect.Height()), QtTextFlags(flags),

@@ -12,6 +12,7 @@
 #include <QRectF>
 #include <QTransform>
 
+#include <array>
 #include <list>
 #include <optional>
 #include <unordered_map>
@@ -95,7 +96,8 @@ private:
         FontSpec spec;
         QFont font;
         QFontMetricsF metrics;
-        std::unordered_map<char32_t, int> widths;
+        std::unordered_map<char32_t, int> widths;      ///< from 256 up
+        std::array<int, 256> lowWidths{};              ///< -1: not asked yet
         QRawFont raw;                                  ///< the face file behind `font`
         std::unordered_map<char32_t, quint32> glyphs;  ///< 0: not in that face
         std::unordered_map<quint32, QRectF> inks;      ///< glyph bounds at the baseline origin
@@ -118,6 +120,7 @@ private:
 
     void ApplyTransform();
     void ApplyClip();
+    void ApplyFont();
     void UsePen();
     void UseBrush();
     void UseTextPen();
@@ -134,6 +137,7 @@ private:
     std::list<RealisedFont> fonts_;    ///< most recently used first
     std::list<QImage> images_;         ///< drawn images, most recently used first
     quint64 nextFontId_ = 1;
+    quint64 painterFontId_ = 0; ///< of the font the painter holds; 0: none of ours
     bool collectText_ = false;
     CollectedText collected_;
     Color textColor_ = kColorBlack;
