@@ -151,9 +151,11 @@ TEST_F(StackedPages, FourThousandPagesScaleTheVerticalBarDownTo65000)
     EXPECT_EQ(bar.page, static_cast<int>(600 / scale));
     EXPECT_EQ(bar.position, static_cast<int>(800000 / scale));
 
-    // Thumb tracking goes back through the same scale.
-    EXPECT_EQ(At(0, 0).ScrolledY(ScrollAction::ThumbTrack, 65000 - 12, 4000, scale),
-              static_cast<int>((65000 - 12) * scale));
+    // Thumb tracking goes back through the same scale, and the far end of
+    // the bar stops at the last scroll position (3 200 020 - 600).
+    EXPECT_EQ(At(0, 0).ScrolledY(ScrollAction::ThumbTrack, 65000 - 20, 4000, scale),
+              static_cast<int>((65000 - 20) * scale));
+    EXPECT_EQ(At(0, 0).ScrolledY(ScrollAction::ThumbTrack, 65000 - 12, 4000, scale), 3200020 - 600);
 }
 
 TEST_F(StackedPages, FewPagesNeedNoScalingAndAPageCountOfZeroCountsAsOne)
