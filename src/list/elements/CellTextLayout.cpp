@@ -275,6 +275,23 @@ std::vector<std::u32string> CellTextLayout::BreakLines(std::u32string_view text,
                                                        bool wordbreak,
                                                        const CharWidthTable& widths) const
 {
+    // Most cells are one paragraph that fits its column: that is its own
+    // only line, as the walk below would find after copying it about.
+    if (!text.empty() && !IsWhiteSpace(text.front())) {
+        long long w = 0;
+        bool single = true;
+        for (char32_t c : text) {
+            const int cw = widths.Width(c);
+            w += cw;
+            if (c == U'\n' || cw < 0 || (wordbreak && w > avail)) {
+                single = false;
+                break;
+            }
+        }
+        if (single) {
+            return {std::u32string(text)};
+        }
+    }
     std::vector<std::u32string> lines = SplitParagraphs(text);
     for (std::size_t p = 0; p < lines.size(); ++p) {
         lines[p] = TrimLeft(lines[p]);
