@@ -102,7 +102,10 @@ bool CharWidthTable::Load(DeviceContext& dc, std::u32string_view text)
     // Every cell loads a table of its own, so this runs for every cell of
     // every pass: code points below 256 are told apart by a flag array
     // rather than by searching what is missing so far.
-    std::u32string missing;
+    // The buffers are kept from cell to cell: one table is loaded per cell.
+    thread_local std::u32string missing;
+    thread_local std::vector<int> widths;
+    missing.clear();
     std::array<bool, 256> wanted{};
     auto want = [&](char32_t ch) {
         if (ch < 256) {
@@ -121,7 +124,7 @@ bool CharWidthTable::Load(DeviceContext& dc, std::u32string_view text)
     if (missing.empty()) {
         return true;
     }
-    std::vector<int> widths(missing.size());
+    widths.assign(missing.size(), 0);
     if (!dc.GetCharWidths(missing, widths)) {
         return false;
     }
@@ -367,17 +370,23 @@ int CellTextLayout::AvailableWidth(const Cell& cell) const
 CellTextLayout::Result CellTextLayout::Measure(DeviceContext& dc, const FontPtr& font,
                                                const Cell& cell, int requiredWidth) const
 {
-    return Run(dc, font, cell, requiredWidth, nullptr);
+    return Run(dc, font, cell, requiredWidth, nullptr, true);
+}
+
+CellTextLayout::Result CellTextLayout::MeasureExtent(DeviceContext& dc, const FontPtr& font,
+                                                     const Cell& cell, int requiredWidth) const
+{
+    return Run(dc, font, cell, requiredWidth, nullptr, false);
 }
 
 CellTextLayout::Result CellTextLayout::Draw(DeviceContext& dc, const FontPtr& font, const Cell& cell,
                                             int requiredWidth, const Rect& inner) const
 {
-    return Run(dc, font, cell, requiredWidth, &inner);
+    return Run(dc, font, cell, requiredWidth, &inner, true);
 }
 
 CellTextLayout::Result CellTextLayout::Run(DeviceContext& dc, const FontPtr& font, const Cell& cell,
-                                           int requiredWidth, const Rect* inner) const
+                                           int requiredWidth, const Rect* inner, bool keepLines) const
 {
     Result result;
     result.requiredWidth = requiredWidth;
@@ -400,8 +409,10 @@ CellTextLayout::Result CellTextLayout::Run(DeviceContext& dc, const FontPtr& fon
     const long long padding = static_cast<long long>(cell.border[0]) + cell.border[2];
     for (const std::u32string& line : lines) {
         const int lw = widths.Width(line);
-        result.lines.push_back(EncodeUtf8(line));
-        result.lineWidths.push_back(lw);
+        if (keepLines) {
+            result.lines.push_back(EncodeUtf8(line));
+            result.lineWidths.push_back(lw);
+        }
         result.requiredWidth =
             std::max(result.requiredWidth, Clamp(padding + settings_.ToLayoutX(lw)));
     }

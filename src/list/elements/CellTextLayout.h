@@ -87,6 +87,10 @@ public:
     /// Lays the cell out in `font` without drawing.
     Result Measure(DeviceContext& dc, const FontPtr& font, const Cell& cell, int requiredWidth) const;
 
+    /// The same as Measure, but only `laidOut`, `requiredWidth` and
+    /// `rowHeight` are filled in: what pagination needs of every cell.
+    Result MeasureExtent(DeviceContext& dc, const FontPtr& font, const Cell& cell, int requiredWidth) const;
+
     /// Lays the cell out and draws it into `inner` (the cell rectangle less
     /// its padding, logical device pixels) with the device's text colour.
     /// Output is clipped to `inner` widened by one pixel on every side and by
@@ -122,7 +126,7 @@ public:
 
 private:
     Result Run(DeviceContext& dc, const FontPtr& font, const Cell& cell, int requiredWidth,
-               const Rect* inner) const;
+               const Rect* inner, bool keepLines) const;
     bool HyphenationOn() const;
 
     const Papersettings& settings_;

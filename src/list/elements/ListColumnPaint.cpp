@@ -62,7 +62,7 @@ void ListColumn::MeasureRow(int index, DeviceContext& dc, const Papersettings& s
     const CellTextLayout layout(settings, list_ ? &list_->Hyphenation() : nullptr);
     FontPtr font = Fonts().GetFont(dc, fontName, fontSize, fontStyle, settings);
     const CellTextLayout::Result result =
-        layout.Measure(dc, font, cell, ClampToInt(std::min<long long>(requiredWidth, INT_MAX)));
+        layout.MeasureExtent(dc, font, cell, ClampToInt(std::min<long long>(requiredWidth, INT_MAX)));
     if (!result.laidOut) {
         return;
     }

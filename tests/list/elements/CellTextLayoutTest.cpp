@@ -86,6 +86,11 @@ TEST_F(CellTextLayoutTest, BreaksLinesAsWordWrapHyphenationAndHardBreaksSay)
         const auto result = layout.Measure(dc, font, CellFor(c.text, c.avail, c.wordbreak), 0);
         ASSERT_TRUE(result.laidOut) << c.name;
         EXPECT_EQ(result.lines, c.expected) << c.name;
+        // Pagination measures without the lines and must get the same size.
+        const auto extent = layout.MeasureExtent(dc, font, CellFor(c.text, c.avail, c.wordbreak), 0);
+        EXPECT_TRUE(extent.laidOut) << c.name;
+        EXPECT_EQ(extent.requiredWidth, result.requiredWidth) << c.name;
+        EXPECT_EQ(extent.rowHeight, result.rowHeight) << c.name;
     }
 }
 
