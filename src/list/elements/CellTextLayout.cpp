@@ -55,6 +55,18 @@ std::vector<std::u32string> SplitParagraphs(std::u32string_view text)
     return paragraphs;
 }
 
+// Most cell texts (paths, sizes, dates) are plain ASCII, whose bytes are
+// their code points in UTF-8 and in the Windows-1252 fallback alike.
+std::u32string CellCodePoints(std::string_view text)
+{
+    for (unsigned char c : text) {
+        if (c >= 0x80) {
+            return DecodeUtf8(text);
+        }
+    }
+    return std::u32string(text.begin(), text.end());
+}
+
 int Clamp(long long value)
 {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
@@ -394,7 +406,7 @@ CellTextLayout::Result CellTextLayout::Run(DeviceContext& dc, const FontPtr& fon
     if (!font) {
         return result;
     }
-    const std::u32string text = DecodeUtf8(cell.text);
+    const std::u32string text = CellCodePoints(cell.text);
     CharWidthTable widths;
     {
         ScopedFont selected(dc, font);
