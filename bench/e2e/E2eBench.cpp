@@ -235,6 +235,9 @@ int main(int argc, char** argv)
         ours.push_back(child.seconds);
         peak = std::max(peak, child.peakKiB);
     }
+    // The run on the empty folder below writes a PDF of its own there.
+    std::error_code sizeError;
+    const std::uintmax_t pdfBytes = fs::file_size(work + "/inventar.pdf", sizeError);
     CopyDataFiles(start);
     const ChildRun baseline = RunChild(command(empty), log);
 
@@ -274,6 +277,8 @@ int main(int argc, char** argv)
     } else {
         std::printf("soffice not installed: no side-by-side figure (bench/e2e/run.sh installs it)\n");
     }
+    if (!sizeError)
+        std::printf("PDF of the tree: %.1f MB\n", static_cast<double>(pdfBytes) / 1e6);
     std::printf("peak memory: empty folder %ld KiB, tree %ld KiB\n", baseline.peakKiB, peak);
     std::printf("memory per file above the empty run: %.0f bytes (goal at most 3072)\n",
                 static_cast<double>(peak - baseline.peakKiB) * 1024.0 / static_cast<double>(files ? files : 1));
