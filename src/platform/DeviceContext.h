@@ -92,7 +92,7 @@ struct FontSpec {
 /// context (the screen of the last paint) may be selected into another.
 class DeviceFont {
 public:
-    explicit DeviceFont(FontSpec spec) : spec_(std::move(spec)) {}
+    explicit DeviceFont(FontSpec fontSpec) : spec_(std::move(fontSpec)) {}
     const FontSpec& Spec() const { return spec_; }
 
 private:
@@ -174,7 +174,7 @@ public:
     // --- fonts and text -----------------------------------------------------
 
     /// Makes a font; nullptr when the device cannot make one of that kind.
-    virtual FontPtr MakeFont(const FontSpec& spec) = 0;
+    virtual FontPtr MakeFont(const FontSpec& fontSpec) = 0;
     /// Selects `font` (nullptr selects none) and returns the previous one.
     virtual FontPtr SelectFont(FontPtr font) = 0;
     virtual FontPtr SelectedFont() const = 0;

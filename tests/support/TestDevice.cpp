@@ -147,13 +147,13 @@ void TestDevice::RemoveClip()
     clip_.reset();
 }
 
-FontPtr TestDevice::MakeFont(const FontSpec& spec)
+FontPtr TestDevice::MakeFont(const FontSpec& fontSpec)
 {
-    Log(Op::MakeFont).font = spec;
+    Log(Op::MakeFont).font = fontSpec;
     if (fontFails_) {
         return nullptr;
     }
-    return std::make_shared<DeviceFont>(spec);
+    return std::make_shared<DeviceFont>(fontSpec);
 }
 
 FontPtr TestDevice::SelectFont(FontPtr font)

@@ -153,7 +153,7 @@ public:
     std::optional<Rect> ClipRect() const override { return clip_; }
     bool IsPrinting() const override { return printing_; }
 
-    FontPtr MakeFont(const FontSpec& spec) override;
+    FontPtr MakeFont(const FontSpec& fontSpec) override;
     FontPtr SelectFont(FontPtr font) override;
     FontPtr SelectedFont() const override { return font_; }
     bool GetCharWidths(std::u32string_view codePoints, std::span<int> widths) override;

@@ -188,9 +188,9 @@ void CMainFrame::BuildActions()
 void CMainFrame::BuildMenus()
 {
     for (const auto& [menuId, specs] : {std::pair{128, &kMenu128}, std::pair{129, &kMenu129}}) {
-        for (const MenuSpec& spec : *specs) {
-            auto* menu = new QMenu(QString::fromUtf8(spec.title), this);
-            for (int item : spec.items) {
+        for (const MenuSpec& menuSpec : *specs) {
+            auto* menu = new QMenu(QString::fromUtf8(menuSpec.title), this);
+            for (int item : menuSpec.items) {
                 if (item == kSeparator)
                     menu->addSeparator();
                 else

@@ -6,14 +6,14 @@ namespace orvex {
 
 FontSpec FontCache::SpecFor(const std::string& face, int height, int style)
 {
-    FontSpec spec;
-    spec.face = face;
-    spec.height = height;
-    spec.weight = (style & 0x01) ? kFontWeightBold : kFontWeightNormal;
-    spec.italic = (style & 0x02) != 0;
-    spec.strikeOut = (style & 0x04) != 0;
-    spec.underline = (style & 0x08) != 0;
-    return spec;
+    FontSpec fontSpec;
+    fontSpec.face = face;
+    fontSpec.height = height;
+    fontSpec.weight = (style & 0x01) ? kFontWeightBold : kFontWeightNormal;
+    fontSpec.italic = (style & 0x02) != 0;
+    fontSpec.strikeOut = (style & 0x04) != 0;
+    fontSpec.underline = (style & 0x08) != 0;
+    return fontSpec;
 }
 
 FontPtr FontCache::GetFont(DeviceContext& dc, const std::string& face, int size, int style,

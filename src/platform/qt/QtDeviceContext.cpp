@@ -80,16 +80,16 @@ QtDeviceContext::~QtDeviceContext()
     painter_.restore();
 }
 
-QFont QtDeviceContext::ToQFont(const FontSpec& spec)
+QFont QtDeviceContext::ToQFont(const FontSpec& fontSpec)
 {
-    QFont font(QString::fromStdString(spec.face));
+    QFont font(QString::fromStdString(fontSpec.face));
     // Qt knows no font of no height; a font that shrinks away at a small
     // zoom stays one pixel high rather than jumping to a default size.
-    font.setPixelSize(std::max(1, spec.height));
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight, 1, 1000)));
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeOut);
+    font.setPixelSize(std::max(1, fontSpec.height));
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(fontSpec.weight, 1, 1000)));
+    font.setItalic(fontSpec.italic);
+    font.setUnderline(fontSpec.underline);
+    font.setStrikeOut(fontSpec.strikeOut);
     // Characters are placed one by one at their advance widths; kerning in
     // the other text calls would make the two disagree.
     font.setKerning(false);
@@ -172,19 +172,19 @@ void QtDeviceContext::ApplyFont()
     }
 }
 
-FontPtr QtDeviceContext::MakeFont(const FontSpec& spec)
+FontPtr QtDeviceContext::MakeFont(const FontSpec& fontSpec)
 {
-    return std::make_shared<DeviceFont>(spec);
+    return std::make_shared<DeviceFont>(fontSpec);
 }
 
-QtDeviceContext::RealisedFont& QtDeviceContext::Realise(const FontSpec& spec)
+QtDeviceContext::RealisedFont& QtDeviceContext::Realise(const FontSpec& fontSpec)
 {
     // Drawing switches between a handful of fonts (columns, headers,
     // elements) and selects them again for every cell; realising a font and
     // measuring its characters once per context keeps that cheap.
     constexpr std::size_t kKept = 16;
     for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
-        if (it->spec == spec) {
+        if (it->fontSpec == fontSpec) {
             fonts_.splice(fonts_.begin(), fonts_, it);
             return fonts_.front();
         }
@@ -192,8 +192,8 @@ QtDeviceContext::RealisedFont& QtDeviceContext::Realise(const FontSpec& spec)
     if (fonts_.size() >= kKept) {
         fonts_.pop_back();
     }
-    QFont font = ToQFont(spec);
-    fonts_.push_front(RealisedFont{spec, font, QFontMetricsF(font, painter_.device()), {}, {},
+    QFont font = ToQFont(fontSpec);
+    fonts_.push_front(RealisedFont{fontSpec, font, QFontMetricsF(font, painter_.device()), {}, {},
                                    QRawFont::fromFont(font), {}, {}, nextFontId_++});
     fonts_.front().lowWidths.fill(-1);
     return fonts_.front();

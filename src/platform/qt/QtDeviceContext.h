@@ -38,9 +38,9 @@ public:
     QtDeviceContext(const QtDeviceContext&) = delete;
     QtDeviceContext& operator=(const QtDeviceContext&) = delete;
 
-    /// The Qt font a font spec stands for (face through fontconfig, so
+    /// The Qt font a font fontSpec stands for (face through fontconfig, so
     /// "Arial" resolves to a face with its metrics).
-    static QFont ToQFont(const FontSpec& spec);
+    static QFont ToQFont(const FontSpec& fontSpec);
 
     Point WindowOrigin() const override { return windowOrigin_; }
     Point SetWindowOrigin(Point origin) override;
@@ -51,7 +51,7 @@ public:
     std::optional<Rect> ClipRect() const override { return clip_; }
     bool IsPrinting() const override { return printing_; }
 
-    FontPtr MakeFont(const FontSpec& spec) override;
+    FontPtr MakeFont(const FontSpec& fontSpec) override;
     FontPtr SelectFont(FontPtr font) override;
     FontPtr SelectedFont() const override { return font_; }
     bool GetCharWidths(std::u32string_view codePoints, std::span<int> widths) override;
@@ -93,7 +93,7 @@ private:
     /// A font as Qt realises it on this device, with the advance widths
     /// asked for so far.
     struct RealisedFont {
-        FontSpec spec;
+        FontSpec fontSpec;
         QFont font;
         QFontMetricsF metrics;
         std::unordered_map<char32_t, int> widths;      ///< from 256 up
@@ -116,7 +116,7 @@ private:
     bool TryCollect(int y, std::u32string_view text, std::span<const int> xPositions);
     quint32 GlyphIndex(char32_t cp);
     const QImage& ImageFor(const DecodedImage& image);
-    RealisedFont& Realise(const FontSpec& spec);
+    RealisedFont& Realise(const FontSpec& fontSpec);
 
     void ApplyTransform();
     void ApplyClip();
