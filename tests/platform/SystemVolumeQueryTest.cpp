@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include <cstdlib>
 
 using orvex::DriveKind;
@@ -89,6 +93,20 @@ TEST(SystemVolumeQuery, DescribesTheMountOfAFolder)
 
 TEST(SystemVolumeQuery, RunningSystemHasARootMount)
 {
+    // Inside a chroot the process's root is no mount point and the kernel
+    // lists none for "/"; the raw table is checked here on its own, so that
+    // a fault of our parser still fails the test everywhere else.
+    std::ifstream raw("/proc/self/mountinfo");
+    bool rootListed = false;
+    for (std::string line; std::getline(raw, line);) {
+        std::istringstream fields(line);
+        std::string id, parent, device, root, mountPoint;
+        if (fields >> id >> parent >> device >> root >> mountPoint && mountPoint == "/")
+            rootListed = true;
+    }
+    if (!rootListed)
+        GTEST_SKIP() << "this process's root is not a mount point (a chroot)";
+
     VolumeInfo info;
     ASSERT_TRUE(SystemVolumeQuery::Instance().Describe("/", info));
     EXPECT_EQ(info.mountPoint, "/");
