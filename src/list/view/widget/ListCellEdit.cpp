@@ -12,8 +12,10 @@ ListCellEdit::ListCellEdit(QWidget* parent) : QPlainTextEdit(parent)
 {
     setObjectName(QStringLiteral("ListCellEdit"));
     setLineWrapMode(QPlainTextEdit::NoWrap);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The control scrolls by itself to keep the cursor in view; a cell one
+    // line high has no room for scroll bars, which would cover its text.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
     setFrameShape(QFrame::Box);
     QPalette colors = palette();

@@ -333,6 +333,29 @@ TEST_F(PageView, EditorWritesEveryChangeIntoTheCellAndClosesOnTheNextClick)
     EXPECT_FALSE(editor.IsActive());
 }
 
+TEST_F(PageView, EditorScrollsItsTextWithoutScrollBars)
+{
+    // A cell one line high has no room for scroll bars: they would cover
+    // the text. The control scrolls by itself to keep the cursor in view.
+    doc.List().GetColumn(1).editable = true;
+    doc.List().SetCell(2, 1, std::string(200, 'x'), 0, 0);
+    Click(RowPoint(2, 5000));
+    ListCellEdit& editor = view.Editor();
+    ASSERT_TRUE(editor.IsActive());
+    QTest::keyClicks(&editor, "yz");
+    for (const char* line : {"2", "3", "4", "5", "6"}) {
+        QTest::keyClick(&editor, Qt::Key_Return);
+        QTest::keyClicks(&editor, line);
+    }
+    EXPECT_FALSE(editor.horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(editor.verticalScrollBar()->isVisible());
+    EXPECT_EQ(editor.viewport()->height(), editor.height() - 2 * editor.frameWidth());
+    EXPECT_GT(editor.verticalScrollBar()->value(), 0) << "the cursor's line stays in view";
+    QTest::keyClick(&editor, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(&editor, Qt::Key_End);
+    EXPECT_GT(editor.horizontalScrollBar()->value(), 0) << "the end of a long line is brought into view";
+}
+
 TEST_F(PageView, EditableHeaderElementsAreEditedInPlace)
 {
     doc.Settings().SetHeaderEnable(true);
