@@ -137,6 +137,17 @@ bool IsDirectory(const std::string& path, int& error)
     return S_ISDIR(info.st_mode);
 }
 
+// Why a folder named on the command line cannot serve: it is missing, it is
+// a file, or it exists but cannot be looked at (a link loop, no permission).
+std::string WhyNoFolder(int error)
+{
+    if (error == ENOTDIR)
+        return " ist kein Ordner.\n";
+    if (error == ENOENT)
+        return " ist nicht vorhanden.\n";
+    return std::string(" kann nicht gelesen werden: ") + std::strerror(error) + "\n";
+}
+
 // Refuses a target whose folder is missing before the medium is read, so a
 // long scan does not end in a save that cannot work.
 bool TargetFolderExists(const std::string& target)
@@ -173,16 +184,12 @@ int RunScan(const std::vector<std::string>& args)
     const std::string startDirectory = Absolute(options.startDirectory.value_or("."));
     int error = 0;
     if (!IsDirectory(startDirectory, error)) {
-        std::cerr << "orvex-tallimar: Das Startverzeichnis " << startDirectory
-                  << (error == ENOTDIR ? " ist kein Ordner.\n" : " ist nicht vorhanden.\n");
+        std::cerr << "orvex-tallimar: Das Startverzeichnis " << startDirectory << WhyNoFolder(error);
         return 1;
     }
     const std::string folder = Absolute(options.folder);
     if (!IsDirectory(folder, error)) {
-        std::cerr << "orvex-tallimar: Der Ordner " << options.folder
-                  << (error == ENOTDIR ? " ist kein Ordner.\n"
-                      : error == ENOENT ? " ist nicht vorhanden.\n"
-                                        : std::string(" kann nicht gelesen werden: ") + std::strerror(error) + "\n");
+        std::cerr << "orvex-tallimar: Der Ordner " << options.folder << WhyNoFolder(error);
         return 1;
     }
     for (const std::string& target : options.saves)

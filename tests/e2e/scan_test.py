@@ -363,7 +363,13 @@ class WrongUsage(ScanFixture):
 
 class Failures(ScanFixture):
     def test_missing_folders_fail_with_a_message(self):
+        # A link that points at itself exists, but nothing behind it can be
+        # looked at: that is no missing folder.
+        loop = self.path("schleife")
+        os.symlink(loop, loop)
         cases = {
+            "start directory behind a link loop": ([self.medium, "--start-dir", loop],
+                                                   "Das Startverzeichnis " + loop + " kann nicht gelesen werden"),
             "missing medium": ([self.path("fehlt")], "Der Ordner " + self.path("fehlt") + " ist nicht vorhanden"),
             "medium is a file": ([os.path.join(self.medium, "LIESMICH")], "ist kein Ordner"),
             "missing start directory": ([self.medium, "--start-dir", self.path("fehlt")],
