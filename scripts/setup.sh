@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Installs every Debian package from scripts/packages.txt that is missing.
+# Installs every Debian package of a list that is missing: scripts/packages.txt
+# (build and tests) unless another list is given (the benchmarks pass
+# scripts/bench-packages.txt).
+#   scripts/setup.sh [PACKAGE_LIST]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+list=${1:-$here/packages.txt}
 
 missing=()
 while read -r pkg; do
@@ -9,7 +13,7 @@ while read -r pkg; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$pkg")
   fi
-done < "$here/packages.txt"
+done < "$list"
 
 if (( ${#missing[@]} )); then
   echo "Installing: ${missing[*]}"

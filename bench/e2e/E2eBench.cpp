@@ -11,6 +11,7 @@
 // PROGRAM is the built orvex-tallimar, TREE_DIR the tree that scan_bench
 // makes (bench/e2e/run.sh makes it and installs LibreOffice first).
 
+#include "BenchSupport.h"
 #include "DocumentPrinting.h"
 #include "InventoryDocument.h"
 #include "MediumScan.h"
@@ -38,26 +39,6 @@ using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-long OwnPeakKiB()
-{
-    FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status)
-        return -1;
-    char line[256];
-    long peak = -1;
-    while (std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmHWM: %ld", &peak) == 1)
-            break;
-    std::fclose(status);
-    return peak;
-}
 
 struct ChildRun {
     bool ok = false;
@@ -133,11 +114,11 @@ void PhaseSplit(const std::string& tree, const std::string& work)
     auto timed = [&](const char* phase, auto&& work) {
         const auto begin = Clock::now();
         work();
-        phases.push_back({phase, Seconds(Clock::now() - begin), OwnPeakKiB()});
+        phases.push_back({phase, Seconds(Clock::now() - begin), orvex::bench::StatusKiB("VmHWM")});
     };
 
     orvex::InventoryDocument document(start);
-    const long before = OwnPeakKiB();
+    const long before = orvex::bench::StatusKiB("VmHWM");
     timed("set-up (layout, header values)", [&] {
         orvex::InventoryDocument::SetUpValues values = orvex::InventoryDocument::CurrentValues();
         values.clientWidth = 1280;
@@ -266,14 +247,14 @@ int main(int argc, char** argv)
         files += entry.is_regular_file();
 
     std::printf("tree: %s, %zu files\n", tree.c_str(), files);
-    std::printf("orvex-tallimar scan (.ome, .xls, PDF), median of %d: %.2f s (best %.2f s)\n", runs, Median(ours),
+    std::printf("orvex-tallimar scan (.ome, .xls, PDF), median of %d: %.2f s (best %.2f s)\n", runs, orvex::bench::Median(ours),
                 *std::min_element(ours.begin(), ours.end()));
     if (haveOffice) {
-        const double find = Median(finds);
-        const double convert = Median(converts);
+        const double find = orvex::bench::Median(finds);
+        const double convert = orvex::bench::Median(converts);
         std::printf("find > CSV, median of %d:                  %.2f s\n", runs, find);
         std::printf("soffice --convert-to pdf, median of %d:    %.2f s\n", runs, convert);
-        std::printf("time ratio ours / (find + soffice): %.2f (goal below 1)\n", Median(ours) / (find + convert));
+        std::printf("time ratio ours / (find + soffice): %.2f (goal below 1)\n", orvex::bench::Median(ours) / (find + convert));
     } else {
         std::printf("soffice not installed: no side-by-side figure (bench/e2e/run.sh installs it)\n");
     }

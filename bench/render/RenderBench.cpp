@@ -11,6 +11,7 @@
 //     (soffice --headless --convert-to pdf), timed in the same run.
 // One row count per run, so that the peak memory belongs to that count.
 
+#include "BenchSupport.h"
 #include "ColumnFitting.h"
 #include "DocumentPrinting.h"
 #include "PageRendering.h"
@@ -37,17 +38,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-long StatusKb(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key, 0) == 0)
-            return std::atol(line.c_str() + std::string(key).size());
-    }
-    return 0;
-}
 
 struct Row {
     std::string name, type, path, size, date, level, remark;
@@ -146,7 +136,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "layout not loaded\n");
         return 1;
     }
-    const long baselineKb = StatusKb("VmRSS:");
+    const long baselineKb = orvex::bench::StatusKiB("VmRSS");
 
     auto start = Clock::now();
     Fill(document, rows);
@@ -188,7 +178,7 @@ int main(int argc, char** argv)
     start = Clock::now();
     const int pages = orvex::PrintToPdf(document, (dir / "list.pdf").string(), {}, error);
     const double pdf = Seconds(start);
-    const long peakKb = StatusKb("VmHWM:");
+    const long peakKb = orvex::bench::StatusKiB("VmHWM");
     const auto pdfBytes = pages > 0 ? std::filesystem::file_size(dir / "list.pdf") : 0;
     if (pages < 0)
         std::fprintf(stderr, "PDF failed: %s\n", error.c_str());

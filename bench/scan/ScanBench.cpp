@@ -8,6 +8,7 @@
 // The tree is made on the first run and kept for later runs; delete the
 // folder to make it anew.
 
+#include "BenchSupport.h"
 #include "MediumScan.h"
 
 #include <algorithm>
@@ -122,26 +123,6 @@ long ChildPeakKiB(const std::string& mode, const std::string& root)
     return pclose(child) == 0 ? peak : -1;
 }
 
-long OwnPeakKiB()
-{
-    FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status)
-        return -1;
-    char line[256];
-    long peak = -1;
-    while (std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmHWM: %ld", &peak) == 1)
-            break;
-    std::fclose(status);
-    return peak;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -153,7 +134,7 @@ int main(int argc, char** argv)
             rows = result.rows.size();
         }
         // The result is still held here, as the inventory view holds it.
-        std::printf("%ld %zu\n", OwnPeakKiB(), rows);
+        std::printf("%ld %zu\n", orvex::bench::StatusKiB("VmHWM"), rows);
         return 0;
     }
     const char* tmp = std::getenv("TMPDIR");
@@ -171,8 +152,8 @@ int main(int argc, char** argv)
         scans.push_back(TimeScan(root, rows));
         finds.push_back(TimeFindSort(root));
     }
-    const double scan = Median(scans);
-    const double find = Median(finds);
+    const double scan = orvex::bench::Median(scans);
+    const double find = orvex::bench::Median(finds);
     std::printf("files: %zu\n", rows);
     std::printf("scan (walk and rows), median of %d: %.3f s (best %.3f s)\n", Runs, scan,
                 *std::min_element(scans.begin(), scans.end()));

@@ -5,6 +5,7 @@
 // that other load on the machine distorts it less.
 //
 //   script_bench [ROWS] [FOLDER]     (defaults: 200000, the temp directory)
+#include "BenchSupport.h"
 #include "ScriptSaveObject.h"
 #include "TempFiles.h"
 
@@ -21,17 +22,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-long StatusKb(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.starts_with(key))
-            return std::strtol(line.c_str() + key.size(), nullptr, 10);
-    return 0;
-}
 
 std::unique_ptr<orvex::ScriptSaveObject> BuildExport(long rows)
 {
@@ -96,12 +86,12 @@ bool Measure(long rows, const std::string& path, Figures& out)
         std::ofstream(report) << seconds;
         return result == 0;
     }) && InChild([&] {
-        const long before = StatusKb("VmRSS");
+        const long before = orvex::bench::StatusKiB("VmRSS");
         orvex::ScriptSaveObject root;
         const auto start = Clock::now();
         const int result = root.Load(path);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        const long peak = StatusKb("VmHWM") - before;
+        const long peak = orvex::bench::StatusKiB("VmHWM") - before;
         std::ofstream(report, std::ios::app) << ' ' << seconds << ' ' << peak;
         return result == 0 && root.GetAttributeCount() == rows;
     });
