@@ -144,12 +144,10 @@ void InventoryDocument::SetClassificationOfAll(const std::string& level)
         row.classification = level;
 }
 
-void InventoryDocument::FillList(DeviceContext& screen)
+void InventoryDocument::AddRows(PaperList& list, const std::vector<InventoryRow>& rows)
 {
-    PaperList& list = layout_.GetList();
-    list.ClearRows();
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        const InventoryRow& r = rows_[i];
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const InventoryRow& r = rows[i];
         const int row = list.AddRow(std::to_string(i + 1) + ".", static_cast<std::uint32_t>(i), 0, 0, 0);
         list.SetCellByField(row, "Bezeichnung_IDV", r.name);
         list.SetCellByField(row, "Dateiname_IDV", r.path);
@@ -159,6 +157,13 @@ void InventoryDocument::FillList(DeviceContext& screen)
         list.SetCellByField(row, "GGrad_IDV", r.classification);
         list.SetCellByField(row, "Bemerkung_IDV", r.remark);
     }
+}
+
+void InventoryDocument::FillList(DeviceContext& screen)
+{
+    PaperList& list = layout_.GetList();
+    list.ClearRows();
+    AddRows(list, rows_);
     // Long paths and remarks wrap in every column, however few rows the
     // medium has: the layout's own "Wordbreak" value does not decide it.
     for (int column = 0; column < list.GetColumnCount(); ++column)

@@ -77,6 +77,11 @@ public:
     /// list is shown on) and the user's list settings applied over them.
     void FillList(DeviceContext& screen);
 
+    /// Appends `rows` to `list` as FillList does: the running number "N."
+    /// in the first column, the row's index as item data, and the seven
+    /// texts in the columns whose header names their field.
+    static void AddRows(PaperList& list, const std::vector<InventoryRow>& rows);
+
     /// Saves as the "Speichern..." command does: a name ending in ".xls"
     /// gives the workbook of the list, any other the material export.
     /// Failures have been told to the user; 0 saved.

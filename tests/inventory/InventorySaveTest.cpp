@@ -1,3 +1,4 @@
+#include "InventoryDocument.h"
 #include "InventorySave.h"
 
 #include "PaperList.h"
@@ -44,17 +45,7 @@ protected:
         ASSERT_EQ(layout.LoadFile(ORVEX_SOURCE_DIR "/data/MAT_DVInhalt.scl"), 0);
         PaperList& list = layout.GetList();
         ASSERT_GT(list.GetColumnCount(), 0);
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const InventoryRow& r = rows[i];
-            const int row = list.AddRow(std::to_string(i + 1) + ".", static_cast<std::uint32_t>(i), 0, 0, 0);
-            list.SetCellByField(row, "Bezeichnung_IDV", r.name);
-            list.SetCellByField(row, "Dateiname_IDV", r.path);
-            list.SetCellByField(row, "Groesse_IDV", r.sizeText);
-            list.SetCellByField(row, "Dateityp_IDV", r.fileType);
-            list.SetCellByField(row, "ErstellDatum_IDV", r.dateText);
-            list.SetCellByField(row, "GGrad_IDV", r.classification);
-            list.SetCellByField(row, "Bemerkung_IDV", r.remark);
-        }
+        InventoryDocument::AddRows(list, rows);
     }
 
     test::RecordingNotifier notifier;
