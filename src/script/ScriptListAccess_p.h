@@ -21,6 +21,17 @@ T& At(const std::vector<std::unique_ptr<T>>& list, int index, const char* what)
     return *list[static_cast<std::size_t>(index)];
 }
 
+/// Appends an owned item to a list and returns it; a null item throws
+/// std::invalid_argument naming the operation.
+template <class T>
+T& Append(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> item, const char* what)
+{
+    if (!item)
+        throw std::invalid_argument(std::string(what) + ": null");
+    list.push_back(std::move(item));
+    return *list.back();
+}
+
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };

@@ -13,6 +13,7 @@ namespace orvex {
 
 namespace {
 
+using detail::Append;
 using detail::At;
 using detail::FilePtr;
 
@@ -71,26 +72,17 @@ void ScriptSaveBinary::SetInScriptFile(ScriptSaveObject* owner, bool fromBinaryF
 
 ScriptSaveAttribute& ScriptSaveBinary::AddAttribute(std::unique_ptr<ScriptSaveAttribute> attribute)
 {
-    if (!attribute)
-        throw std::invalid_argument("ScriptSaveBinary::AddAttribute: null");
-    attributes_.push_back(std::move(attribute));
-    return *attributes_.back();
+    return Append(attributes_, std::move(attribute), "ScriptSaveBinary::AddAttribute");
 }
 
 ScriptSaveBinary& ScriptSaveBinary::AddBinary(std::unique_ptr<ScriptSaveBinary> binary)
 {
-    if (!binary)
-        throw std::invalid_argument("ScriptSaveBinary::AddBinary: null");
-    binaries_.push_back(std::move(binary));
-    return *binaries_.back();
+    return Append(binaries_, std::move(binary), "ScriptSaveBinary::AddBinary");
 }
 
 ScriptSaveObject& ScriptSaveBinary::AddObject(std::unique_ptr<ScriptSaveObject> child)
 {
-    if (!child)
-        throw std::invalid_argument("ScriptSaveBinary::AddObject: null");
-    children_.push_back(std::move(child));
-    return *children_.back();
+    return Append(children_, std::move(child), "ScriptSaveBinary::AddObject");
 }
 
 ScriptSaveAttribute& ScriptSaveBinary::GetAttribute(int index) { return At(attributes_, index, "GetAttribute"); }

@@ -18,6 +18,7 @@ namespace orvex {
 
 namespace {
 
+using detail::Append;
 using detail::At;
 using detail::FilePtr;
 
@@ -32,26 +33,17 @@ ScriptSaveObject::~ScriptSaveObject() { Clear(); }
 
 ScriptSaveObject& ScriptSaveObject::AddObject(std::unique_ptr<ScriptSaveObject> child)
 {
-    if (!child)
-        throw std::invalid_argument("ScriptSaveObject::AddObject: null");
-    children_.push_back(std::move(child));
-    return *children_.back();
+    return Append(children_, std::move(child), "ScriptSaveObject::AddObject");
 }
 
 ScriptSaveAttribute& ScriptSaveObject::AddAttribute(std::unique_ptr<ScriptSaveAttribute> attribute)
 {
-    if (!attribute)
-        throw std::invalid_argument("ScriptSaveObject::AddAttribute: null");
-    attributes_.push_back(std::move(attribute));
-    return *attributes_.back();
+    return Append(attributes_, std::move(attribute), "ScriptSaveObject::AddAttribute");
 }
 
 ScriptSaveBinary& ScriptSaveObject::AddBinary(std::unique_ptr<ScriptSaveBinary> binary)
 {
-    if (!binary)
-        throw std::invalid_argument("ScriptSaveObject::AddBinary: null");
-    binaries_.push_back(std::move(binary));
-    return *binaries_.back();
+    return Append(binaries_, std::move(binary), "ScriptSaveObject::AddBinary");
 }
 
 ScriptSaveObject& ScriptSaveObject::GetObject(int index) { return At(children_, index, "GetObject"); }
