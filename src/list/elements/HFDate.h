@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HFText.h"
+#include "HFFormatText.h"
 
 #include <ctime>
 #include <functional>
@@ -12,7 +12,7 @@ namespace orvex {
 /// (see ExpandDateFormat). The format is expanded anew at every drawing, so
 /// a printout shows the time of printing. A value sent by name replaces the
 /// format.
-class HFDate : public HFText {
+class HFDate : public HFFormatText {
 public:
     /// Where the element takes its time from; the local time of the machine
     /// unless a caller sets another one.
@@ -20,22 +20,16 @@ public:
 
     HFDate();
 
-    std::string GetText() const override { return format_; }
-    void SetText(const std::string& text) override { SetFormat(text); }
-    virtual void SetFormat(const std::string& format) { format_ = format; }
     /// Keyword "HFDate", version "1.1".
     int Load(const ScriptSaveObject& node) override;
     void Save(ScriptSaveObject& parent) const override;
-    int Draw(DeviceContext& dc, const Papersettings& settings, const Rect& band) override;
-    /// Everything of the text element, then "Format".
-    int LoadAttribute(const ScriptSaveAttribute& attribute, const ScriptSaveObject& owner) override;
-    /// "Format", then the text element's attributes.
-    void SaveAttributes(ScriptSaveObject& node) const override;
 
     void SetClock(Clock clock) { clock_ = std::move(clock); }
 
+protected:
+    std::string ExpandedText(const Papersettings& settings) const override;
+
 private:
-    std::string format_;
     Clock clock_;
 };
 
