@@ -48,22 +48,30 @@ PhysicalPage PhysicalPageOf(const QPagedPaintDevice& device)
     return PhysicalPage{full.width(), full.height(), paint.left() - full.left(), paint.top() - full.top()};
 }
 
-int PrintDocument(ScriptList& document, QPagedPaintDevice& device, std::string* error)
+bool BeginPrintPainter(QPagedPaintDevice& device, QPainter& painter, PhysicalPage& sheet, std::string* error)
 {
-    const PhysicalPage sheet = PhysicalPageOf(device);
+    sheet = PhysicalPageOf(device);
     if (sheet.width <= 0 || sheet.height <= 0) {
         if (error) {
             *error = "Das Papier des Druckers hat keine Größe.";
         }
-        return -1;
+        return false;
     }
-    QPainter painter;
     if (!painter.begin(&device)) {
         if (error) {
             *error = "Der Druck konnte nicht begonnen werden.";
         }
-        return -1;
+        return false;
     }
+    return true;
+}
+
+int PrintDocument(ScriptList& document, QPagedPaintDevice& device, std::string* error)
+{
+    PhysicalPage sheet;
+    QPainter painter;
+    if (!BeginPrintPainter(device, painter, sheet, error))
+        return -1;
     int pages = 0;
     {
         QtDeviceContext dc(painter, /*printing=*/true);

@@ -5,6 +5,7 @@
 #include <string>
 
 class QPagedPaintDevice;
+class QPainter;
 
 namespace orvex {
 
@@ -13,6 +14,11 @@ class ScriptList;
 /// The paper of a paged device in its device pixels, with the offset of its
 /// printable area (its page layout's margins).
 PhysicalPage PhysicalPageOf(const QPagedPaintDevice& device);
+
+/// Begins `painter` on `device` for a print job and gives the device's
+/// paper in `sheet`. False, with a German message in `error` when given,
+/// when the paper has no size or the device cannot be painted on.
+bool BeginPrintPainter(QPagedPaintDevice& device, QPainter& painter, PhysicalPage& sheet, std::string* error);
 
 /// Prints every page of `document` onto `device` (a QPrinter or a
 /// QPdfWriter) as a print job does: footer on, the page scaled to fit the

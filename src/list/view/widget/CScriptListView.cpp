@@ -788,18 +788,9 @@ int CScriptListView::BeginPrinting(QPainter& painter, QPagedPaintDevice& device)
 
 int CScriptListView::Print(QPagedPaintDevice& device, std::string* error)
 {
-    const PhysicalPage sheet = PhysicalPageOf(device);
-    if (sheet.width <= 0 || sheet.height <= 0) {
-        if (error) {
-            *error = "Das Papier des Druckers hat keine Größe.";
-        }
-        return -1;
-    }
+    PhysicalPage sheet;
     QPainter painter;
-    if (!painter.begin(&device)) {
-        if (error) {
-            *error = "Der Druck konnte nicht begonnen werden.";
-        }
+    if (!BeginPrintPainter(device, painter, sheet, error)) {
         return -1;
     }
     const int count = OnBeginPrinting(painter, sheet);
