@@ -25,6 +25,21 @@ int ClampToInt(long long value)
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
+/// The cell of `row` as the text layout sees it: the column's font, word
+/// wrapping and padding, its header's width and the row's height.
+CellTextLayout::Cell CellOf(const ListColumn& column, const ListColumn::Row& row)
+{
+    CellTextLayout::Cell cell;
+    cell.text = row.text;
+    cell.fontSize = column.fontSize;
+    cell.fontStyle = column.fontStyle;
+    cell.wordbreak = column.wordbreak;
+    cell.border = column.border;
+    cell.columnWidth = column.Header().GetSize().width;
+    cell.rowHeight = ClampToInt(row.height);
+    return cell;
+}
+
 } // namespace
 
 FontCache& ListColumn::Fonts()
@@ -51,14 +66,7 @@ void ListColumn::MeasureRow(int index, DeviceContext& dc, const Papersettings& s
         return;
     }
 
-    CellTextLayout::Cell cell;
-    cell.text = row.text;
-    cell.fontSize = fontSize;
-    cell.fontStyle = fontStyle;
-    cell.wordbreak = wordbreak;
-    cell.border = border;
-    cell.columnWidth = header_->GetSize().width;
-    cell.rowHeight = ClampToInt(row.height);
+    const CellTextLayout::Cell cell = CellOf(*this, row);
     const CellTextLayout layout(settings, list_ ? &list_->Hyphenation() : nullptr);
     FontPtr font = Fonts().GetFont(dc, fontName, fontSize, fontStyle, settings);
     const CellTextLayout::Result result =
@@ -119,14 +127,7 @@ bool ListColumn::DrawRows(DeviceContext& dc, const Papersettings& settings, int 
 
         const Color textColor = row.textColor != kNoColor ? row.textColor : fgColor;
         ScopedTextStyle style(dc, textColor, BackgroundMode::Transparent);
-        CellTextLayout::Cell cell;
-        cell.text = row.text;
-        cell.fontSize = fontSize;
-        cell.fontStyle = fontStyle;
-        cell.wordbreak = wordbreak;
-        cell.border = border;
-        cell.columnWidth = header_->GetSize().width;
-        cell.rowHeight = ClampToInt(row.height);
+        const CellTextLayout::Cell cell = CellOf(*this, row);
         const Rect inner = settings.RectToDevice(InnerRect(cellRect, border));
         // The row keeps the height the pagination gave it: a row cut to the
         // list area must not grow again while it is drawn, or the grid lines
