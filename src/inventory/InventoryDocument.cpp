@@ -60,6 +60,7 @@ InventoryDocument::LayoutSource InventoryDocument::SetUp(const SetUpValues& valu
     Papersettings settings;
     layout_.GetPageSettings(settings);
     settings.SetDrawAsPage(true);
+    settings.SetFooterEnable(true);
     const int width = values.clientWidth > 0 ? values.clientWidth : settings.GetPageWidth();
     const int height = values.clientHeight > 0 ? values.clientHeight : settings.GetPageHeight();
     settings.SetScale(static_cast<double>(settings.GetPageWidth()) / width,
@@ -159,7 +160,7 @@ void InventoryDocument::AddRows(PaperList& list, const std::vector<InventoryRow>
     }
 }
 
-void InventoryDocument::FillList(DeviceContext& screen)
+void InventoryDocument::FillList(DeviceContext& screen, unsigned threads)
 {
     PaperList& list = layout_.GetList();
     list.ClearRows();
@@ -170,13 +171,14 @@ void InventoryDocument::FillList(DeviceContext& screen)
         list.SetWordbreak(column, true, false);
     layout_.SetHeaderValue("NAME_DT_HD", volumeName_);
     layout_.InvalidateLayout();
-    FitColumns(layout_, screen, kFitMode);
-    // The user's column order and widths win over the fitted ones. Anything
-    // but a plain file there (a folder, a pipe) holds no settings and is not
-    // opened: reading it would fail or block.
+    // The user's column order comes from the list settings. Their widths
+    // were fitted to another medium: this one gets its own, fitted after
+    // them. Anything but a plain file there (a folder, a pipe) holds no
+    // settings and is not opened: reading it would fail or block.
     const std::string settings = FileInStartDirectory(kListSettingsFile);
     if (IsRegularFile(settings))
         list.LoadListSettings(settings);
+    FitColumns(layout_, screen, kFitMode, threads);
 }
 
 int InventoryDocument::Save(const std::string& fileName) const

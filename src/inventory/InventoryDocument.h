@@ -17,7 +17,8 @@ namespace orvex {
 /// MAT_DVInhalt.scl (the layout; without a loadable one the layout built
 /// into the program is used), Company.ini and BookNo.ini (header values),
 /// logo.jpg (the default logo) and MAT_DVInhalt.lst (the user's column order
-/// and widths, read after every fill and written on Close).
+/// and widths, read at every fill and written on Close; the widths are
+/// fitted to each medium anew).
 class InventoryDocument {
 public:
     static constexpr const char* kLayoutFile = "MAT_DVInhalt.scl";
@@ -25,9 +26,10 @@ public:
     static constexpr const char* kCompanyFile = "Company.ini";
     static constexpr const char* kBookNoFile = "BookNo.ini";
     static constexpr const char* kDefaultLogo = "logo.jpg";
-    /// The mode of FitColumns the inventory uses: natural widths filling the
-    /// printable width.
-    static constexpr int kFitMode = 4;
+    /// The mode of FitColumns the inventory uses: short columns (number,
+    /// size, date, type, level) whole on one line, the long ones sharing the
+    /// rest of the paper.
+    static constexpr int kFitMode = 6;
 
     /// Where the layout of the last SetUp came from.
     enum class LayoutSource {
@@ -56,8 +58,10 @@ public:
     static SetUpValues CurrentValues();
 
     /// Loads the layout and sets every header value the data files, the
-    /// date and the user give, then the page settings: page mode on and the
-    /// scale of page size ÷ client size. The caller applies its own zoom
+    /// date and the user give, then the page settings: page mode on, the
+    /// footer on (the screen shows the pages as they print, with the same
+    /// page breaks and "Seite N von M") and the scale of page size ÷ client
+    /// size. The caller applies its own zoom
     /// afterwards. A layout file that exists but cannot be loaded has told
     /// the user why (through the notifier); the built-in layout then serves.
     LayoutSource SetUp(const SetUpValues& values);
@@ -73,9 +77,10 @@ public:
 
     /// Hands the rows and the volume label to the list: running number,
     /// cells by column field name, word wrapping in every column,
-    /// "NAME_DT_HD", then the columns fitted on `screen` (the device the
-    /// list is shown on) and the user's list settings applied over them.
-    void FillList(DeviceContext& screen);
+    /// "NAME_DT_HD", the column order of the user's list settings, then the
+    /// columns fitted to this medium (measured on `screen`, in layout units,
+    /// the rows spread over `threads` threads, 0: one per core).
+    void FillList(DeviceContext& screen, unsigned threads = 0);
 
     /// Appends `rows` to `list` as FillList does: the running number "N."
     /// in the first column, the row's index as item data, and the seven

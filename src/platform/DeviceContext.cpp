@@ -5,6 +5,31 @@
 
 namespace orvex {
 
+bool DeviceContext::GetLayoutCharWidths(const FontSpec& fontSpec, std::u32string_view codePoints,
+                                        std::span<int> widths)
+{
+    FontPtr font = MakeFont(fontSpec);
+    if (!font) {
+        return false;
+    }
+    FontPtr previous = SelectFont(std::move(font));
+    const bool measured = GetCharWidths(codePoints, widths);
+    SelectFont(std::move(previous));
+    return measured;
+}
+
+FontMetrics DeviceContext::GetLayoutFontMetrics(const FontSpec& fontSpec)
+{
+    FontPtr font = MakeFont(fontSpec);
+    if (!font) {
+        return {};
+    }
+    FontPtr previous = SelectFont(std::move(font));
+    const FontMetrics metrics = GetFontMetrics();
+    SelectFont(std::move(previous));
+    return metrics;
+}
+
 Rect Rect::Intersect(const Rect& other) const
 {
     Rect r{std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),

@@ -186,6 +186,18 @@ public:
     /// Metrics of the selected font; all zero when none is selected.
     virtual FontMetrics GetFontMetrics() = 0;
 
+    /// Measuring for layout. Advance widths of `codePoints` and the metrics
+    /// of the font `fontSpec`, whose em height is taken in the caller's own
+    /// units (the list gives layout units, so the figures come back in layout
+    /// units). A device answers the same for every resolution and zoom, so a
+    /// list breaks into the same lines and pages on the screen and on paper.
+    /// The defaults measure with this device's own font at that height; a
+    /// device whose metrics depend on its resolution (hinting, rounding to
+    /// its pixels) measures without them. False when it cannot measure.
+    virtual bool GetLayoutCharWidths(const FontSpec& fontSpec, std::u32string_view codePoints,
+                                     std::span<int> widths);
+    virtual FontMetrics GetLayoutFontMetrics(const FontSpec& fontSpec);
+
     virtual Color SetTextColor(Color color) = 0;
     virtual Color TextColor() const = 0;
     virtual BackgroundMode SetBackgroundMode(BackgroundMode mode) = 0;

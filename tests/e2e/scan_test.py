@@ -275,8 +275,11 @@ class PrintedInventory(ScanFixture):
 
 
 class ListSettingsOfThePreviousWindow(ScanFixture):
-    def test_the_next_run_starts_with_the_saved_order_and_widths(self):
-        # The path first, then the running number; one width of the user's.
+    def test_the_next_run_starts_with_the_saved_order_and_widths_of_its_own(self):
+        # Widths fitted to this medium with no settings of an earlier run.
+        self.assertSucceeded(self.scan())
+        _, fitted = self.list_settings()
+        # The path first, then the running number; widths of another medium.
         order = [3, 0, 1, 2, 4, 5, 6, 7]
         widths = [1000, 2000, 1500, 7777, 1500, 1800, 2000, 1423]
         self.write_list_settings(order, widths)
@@ -284,7 +287,8 @@ class ListSettingsOfThePreviousWindow(ScanFixture):
         sheet = xlrd.open_workbook(self.path("a.xls")).sheet_by_index(0)
         self.assertEqual(sheet.row_values(0)[:3], ["Pfad", "Nr", "Bezeichnung"])
         self.assertEqual(sheet.row_values(1)[:2], [self.medium_path(FIXTURE_ORDER[0]), "1."])
-        self.assertEqual(self.list_settings(), (order, widths))
+        self.assertEqual(self.list_settings(), (order, fitted))
+        self.assertNotEqual(fitted, widths)
 
     def test_a_foreign_file_is_told_and_replaced(self):
         with open(os.path.join(self.start, "MAT_DVInhalt.lst"), "wb") as f:

@@ -328,7 +328,7 @@ TEST_F(InventoryDocumentTest, AnEmptyMediumStillFillsTheHeader)
     EXPECT_EQ(ElementText(document.Layout(), "NAME_DT_HD"), "<unbekannt>");
 }
 
-TEST_F(InventoryDocumentTest, ClosingKeepsTheColumnSettingsForTheNextMedium)
+TEST_F(InventoryDocumentTest, ClosingKeepsTheColumnOrderForTheNextMediumWhoseWidthsAreItsOwn)
 {
     WriteShippedLayout();
     {
@@ -346,13 +346,25 @@ TEST_F(InventoryDocumentTest, ClosingKeepsTheColumnSettingsForTheNextMedium)
     EXPECT_EQ(saved.orderText.substr(0, 8), "00030000");
     EXPECT_EQ(saved.widths.at(1), 4321);
 
+    // The next medium keeps the column order; its widths are fitted to it,
+    // as if no medium had been shown before.
+    const std::vector<InventoryRow> rows{Row("/b.txt", "2 Byte"), Row("/c.txt", "3 Byte")};
     InventoryDocument next(dir.Path());
     next.SetUp(Values());
-    next.SetInventory("DVD", {Row("/b.txt", "2 Byte"), Row("/c.txt", "3 Byte")});
+    next.SetInventory("DVD", rows);
     next.FillList(screen);
+    TempDir elsewhere;
+    elsewhere.Write(InventoryDocument::kLayoutFile, kShippedLayout);
+    InventoryDocument fresh(elsewhere.Path());
+    fresh.SetUp(Values());
+    fresh.SetInventory("DVD", rows);
+    fresh.FillList(screen);
     const PaperList& list = next.Layout().GetList();
     EXPECT_EQ(list.GetColumnOrderText(), saved.orderText);
-    EXPECT_EQ(list.GetHeader(1).GetSize().width, 4321);
+    for (int c = 0; c < list.GetColumnCount(); ++c) {
+        EXPECT_EQ(list.GetHeader(c).GetSize().width, fresh.Layout().GetList().GetHeader(c).GetSize().width) << c;
+    }
+    EXPECT_NE(list.GetHeader(1).GetSize().width, 4321);
 }
 
 TEST_F(InventoryDocumentTest, AFailedCloseIsToldAndReported)

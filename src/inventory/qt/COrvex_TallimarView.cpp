@@ -291,20 +291,28 @@ void COrvex_TallimarView::SetFooter(bool on)
     Document().SetPageSettings(settings);
 }
 
+bool COrvex_TallimarView::FooterOn() const
+{
+    Papersettings settings;
+    Document().GetPageSettings(settings);
+    return settings.GetFooterEnable();
+}
+
 int COrvex_TallimarView::OnBeginPrinting(QPainter& painter, const PhysicalPage& sheet)
 {
+    footerBeforePrinting_ = FooterOn();
     SetFooter(true);
     const int pages = CScriptListView::OnBeginPrinting(painter, sheet);
-    // A job that could not start has no end that would switch it off again.
+    // A job that could not start has no end that would put it back.
     if (!IsPrinting())
-        SetFooter(false);
+        SetFooter(footerBeforePrinting_);
     return pages;
 }
 
 void COrvex_TallimarView::OnEndPrinting()
 {
     CScriptListView::OnEndPrinting();
-    SetFooter(false);
+    SetFooter(footerBeforePrinting_);
 }
 
 // Drawing ------------------------------------------------------------------------------

@@ -156,8 +156,12 @@ protected:
 private:
     MediumScanResult ScanWithProgress(const std::string& folder);
     void SetFooter(bool on);
+    bool FooterOn() const;
 
     InventoryDocument inventory_;
+    /// Whether the footer showed before the running print job switched it
+    /// on: the inventory shows it on screen too, an empty view does not.
+    bool footerBeforePrinting_ = false;
     bool scanRequested_ = false;
     bool setUpDone_ = false;
     std::function<void(const std::string&)> titleListener_;

@@ -55,18 +55,6 @@ std::vector<std::u32string> SplitParagraphs(std::u32string_view text)
     return paragraphs;
 }
 
-// Most cell texts (paths, sizes, dates) are plain ASCII, whose bytes are
-// their code points in UTF-8 and in the Windows-1252 fallback alike.
-std::u32string CellCodePoints(std::string_view text)
-{
-    for (unsigned char c : text) {
-        if (c >= 0x80) {
-            return DecodeUtf8(text);
-        }
-    }
-    return std::u32string(text.begin(), text.end());
-}
-
 int Clamp(long long value)
 {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
@@ -79,6 +67,13 @@ int Clamp(long long value)
 bool CharWidthTable::Known(char32_t ch) const
 {
     return ch < 256 ? lowKnown_[ch] : high_.contains(ch);
+}
+
+void CharWidthTable::Clear()
+{
+    low_.fill(0);
+    lowKnown_.fill(false);
+    high_.clear();
 }
 
 void CharWidthTable::Set(char32_t ch, int width)
@@ -109,12 +104,11 @@ int CharWidthTable::Width(std::u32string_view text) const
     return Clamp(sum);
 }
 
-bool CharWidthTable::Load(DeviceContext& dc, std::u32string_view text)
+bool CharWidthTable::Load(DeviceContext& dc, const FontSpec& font, std::u32string_view text)
 {
-    // Every cell loads a table of its own, so this runs for every cell of
-    // every pass: code points below 256 are told apart by a flag array
-    // rather than by searching what is missing so far.
-    // The buffers are kept from cell to cell: one table is loaded per cell.
+    // This runs for every cell measured or drawn: code points below 256 are
+    // told apart by a flag array rather than by searching what is missing
+    // so far, and the buffers are kept from cell to cell.
     thread_local std::u32string missing;
     thread_local std::vector<int> widths;
     missing.clear();
@@ -137,7 +131,7 @@ bool CharWidthTable::Load(DeviceContext& dc, std::u32string_view text)
         return true;
     }
     widths.assign(missing.size(), 0);
-    if (!dc.GetCharWidths(missing, widths)) {
+    if (!dc.GetLayoutCharWidths(font, missing, widths)) {
         return false;
     }
     for (std::size_t i = 0; i < missing.size(); ++i) {
@@ -366,58 +360,148 @@ std::vector<std::u32string> CellTextLayout::BreakLines(std::u32string_view text,
 
 // --- measuring and drawing ---------------------------------------------------
 
+std::u32string CellTextLayout::CodePoints(std::string_view text)
+{
+    // Most cell texts (paths, sizes, dates) are plain ASCII, whose bytes are
+    // their code points in UTF-8 and in the Windows-1252 fallback alike.
+    for (unsigned char c : text) {
+        if (c >= 0x80) {
+            return DecodeUtf8(text);
+        }
+    }
+    return std::u32string(text.begin(), text.end());
+}
+
+FontSpec CellTextLayout::LayoutFont(const FontSpec& font, int fontSize)
+{
+    FontSpec layout = font;
+    layout.height = fontSize;
+    return layout;
+}
+
 int CellTextLayout::AvailableWidth(const Cell& cell) const
 {
-    // The inner rectangle of (0, 0, column width, row height): an axis that
-    // would turn negative collapses onto its left (top) edge.
-    int left = cell.border[0];
-    int right = cell.columnWidth - cell.border[2];
-    if (static_cast<long long>(right) - left < 0) {
-        left = right = 0;
+    return Clamp(std::max<long long>(0, static_cast<long long>(cell.columnWidth) - cell.border[0] - cell.border[2]));
+}
+
+int CellTextLayout::NaturalWidth(std::u32string_view text, const CharWidthTable& widths)
+{
+    long long widest = 0;
+    long long width = 0;
+    bool leading = true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        if (c == U'\n' || (c == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n')) {
+            if (c == U'\n') {
+                width = 0;
+                leading = true;
+            }
+            continue;
+        }
+        if (leading && IsWhiteSpace(c)) {
+            continue;
+        }
+        leading = false;
+        width += widths.Width(c);
+        widest = std::max(widest, width);
     }
-    const Rect device = settings_.RectToDevice(left, 0, right, 0);
-    return std::max(0, device.Width());
+    return Clamp(widest);
+}
+
+namespace {
+
+// A caption in pieces that each end after a break character (or at the end
+// of a paragraph); a line break ends a paragraph and is no piece of its own.
+std::vector<std::vector<std::u32string>> CaptionPieces(std::u32string_view text)
+{
+    std::vector<std::vector<std::u32string>> paragraphs;
+    for (std::u32string& paragraph : SplitParagraphs(text)) {
+        std::vector<std::u32string>& pieces = paragraphs.emplace_back();
+        std::u32string current;
+        for (char32_t c : paragraph) {
+            current.push_back(c);
+            if (CellTextLayout::IsBreakChar(c)) {
+                pieces.push_back(std::exchange(current, {}));
+            }
+        }
+        if (!current.empty()) {
+            pieces.push_back(std::move(current));
+        }
+    }
+    return paragraphs;
+}
+
+std::u32string Trim(std::u32string_view s) { return TrimRight(TrimLeft(s)); }
+
+} // namespace
+
+std::vector<std::u32string> CellTextLayout::BreakCaption(std::u32string_view text, int avail, bool wordbreak,
+                                                         const CharWidthTable& widths)
+{
+    std::vector<std::u32string> lines;
+    for (const std::vector<std::u32string>& pieces : CaptionPieces(text)) {
+        std::u32string line;
+        for (const std::u32string& piece : pieces) {
+            const std::u32string joined = line + piece;
+            if (!wordbreak || line.empty() || widths.Width(Trim(joined)) <= avail) {
+                line = joined;
+                continue;
+            }
+            lines.push_back(Trim(line));
+            line = piece;
+        }
+        lines.push_back(Trim(line));
+    }
+    return lines;
+}
+
+int CellTextLayout::WidestCaptionWord(std::u32string_view text, const CharWidthTable& widths)
+{
+    int widest = 0;
+    for (const std::vector<std::u32string>& pieces : CaptionPieces(text)) {
+        for (const std::u32string& piece : pieces) {
+            widest = std::max(widest, widths.Width(Trim(piece)));
+        }
+    }
+    return widest;
+}
+
+CellTextLayout::Result CellTextLayout::Load(DeviceContext& dc, const FontPtr& font, const Cell& cell,
+                                            int requiredWidth, CharWidthTable& widths) const
+{
+    Result result;
+    result.requiredWidth = requiredWidth;
+    result.rowHeight = cell.rowHeight;
+    if (font && widths.Load(dc, LayoutFont(font->Spec(), cell.fontSize), CodePoints(cell.text))) {
+        result.laidOut = true;
+    }
+    return result;
 }
 
 CellTextLayout::Result CellTextLayout::Measure(DeviceContext& dc, const FontPtr& font,
                                                const Cell& cell, int requiredWidth) const
 {
-    return Run(dc, font, cell, requiredWidth, nullptr, true);
+    CharWidthTable widths;
+    const Result loaded = Load(dc, font, cell, requiredWidth, widths);
+    return loaded.laidOut ? Measure(widths, cell, requiredWidth, true) : loaded;
 }
 
 CellTextLayout::Result CellTextLayout::MeasureExtent(DeviceContext& dc, const FontPtr& font,
                                                      const Cell& cell, int requiredWidth) const
 {
-    return Run(dc, font, cell, requiredWidth, nullptr, false);
+    CharWidthTable widths;
+    const Result loaded = Load(dc, font, cell, requiredWidth, widths);
+    return loaded.laidOut ? Measure(widths, cell, requiredWidth, false) : loaded;
 }
 
-CellTextLayout::Result CellTextLayout::Draw(DeviceContext& dc, const FontPtr& font, const Cell& cell,
-                                            int requiredWidth, const Rect& inner) const
-{
-    return Run(dc, font, cell, requiredWidth, &inner, true);
-}
-
-CellTextLayout::Result CellTextLayout::Run(DeviceContext& dc, const FontPtr& font, const Cell& cell,
-                                           int requiredWidth, const Rect* inner, bool keepLines) const
+CellTextLayout::Result CellTextLayout::Measure(const CharWidthTable& widths, const Cell& cell,
+                                               int requiredWidth, bool keepLines) const
 {
     Result result;
-    result.requiredWidth = requiredWidth;
-    result.rowHeight = cell.rowHeight;
-    if (!font) {
-        return result;
-    }
-    const std::u32string text = CellCodePoints(cell.text);
-    CharWidthTable widths;
-    {
-        ScopedFont selected(dc, font);
-        if (!widths.Load(dc, text)) {
-            return result;
-        }
-    }
     result.laidOut = true;
-
-    const std::vector<std::u32string> lines =
-        BreakLines(text, AvailableWidth(cell), cell.wordbreak, widths);
+    result.requiredWidth = requiredWidth;
+    const std::u32string text = CodePoints(cell.text);
+    const std::vector<std::u32string> lines = BreakLines(text, AvailableWidth(cell), cell.wordbreak, widths);
     const long long padding = static_cast<long long>(cell.border[0]) + cell.border[2];
     for (const std::u32string& line : lines) {
         const int lw = widths.Width(line);
@@ -425,43 +509,55 @@ CellTextLayout::Result CellTextLayout::Run(DeviceContext& dc, const FontPtr& fon
             result.lines.push_back(EncodeUtf8(line));
             result.lineWidths.push_back(lw);
         }
-        result.requiredWidth =
-            std::max(result.requiredWidth, Clamp(padding + settings_.ToLayoutX(lw)));
+        result.requiredWidth = std::max(result.requiredWidth, Clamp(padding + lw));
     }
-
     const long long total = static_cast<long long>(cell.fontSize) * static_cast<long long>(lines.size()) +
                             cell.border[1] + cell.border[3];
-    result.rowHeight = std::max(result.rowHeight, Clamp(total));
+    result.rowHeight = std::max(cell.rowHeight, Clamp(total));
+    return result;
+}
 
-    if (inner) {
-        const Rect clip{inner->left - 1, inner->top - 1, inner->right + 1,
-                        inner->bottom + settings_.ToDeviceY(cell.border[3]) + 1};
-        ScopedClip clipped(dc, dc.LogicalToDevice(clip), /*intersect=*/true);
-        ScopedFont selected(dc, font);
-        const int advance = settings_.ToDeviceY(cell.fontSize);
-        const int space = inner->Width();
-        long long y = inner->top;
-        std::vector<int> xs;
-        for (std::size_t n = 0; n < lines.size(); ++n) {
-            const std::u32string& line = lines[n];
-            const int lw = result.lineWidths[n];
-            int offset = 0;
-            if (cell.fontStyle & 0x10) {
-                offset = (space - lw) / 2;
-            } else if (cell.fontStyle & 0x20) {
-                offset = space - lw;
-            }
-            if (!line.empty()) {
-                xs.clear();
-                long long x = static_cast<long long>(inner->left) + offset;
-                for (char32_t ch : line) {
-                    xs.push_back(Clamp(x));
-                    x += widths.Width(ch);
-                }
-                dc.PlaceChars(Clamp(y), line, xs);
-            }
-            y += advance;
+CellTextLayout::Result CellTextLayout::Draw(DeviceContext& dc, const FontPtr& font, const Cell& cell,
+                                            int requiredWidth, const Rect& inner) const
+{
+    CharWidthTable widths;
+    const Result loaded = Load(dc, font, cell, requiredWidth, widths);
+    return loaded.laidOut ? Draw(dc, font, widths, cell, requiredWidth, inner) : loaded;
+}
+
+CellTextLayout::Result CellTextLayout::Draw(DeviceContext& dc, const FontPtr& font, const CharWidthTable& widths,
+                                            const Cell& cell, int requiredWidth, const Rect& inner) const
+{
+    Result result = Measure(widths, cell, requiredWidth, true);
+    const Rect clip{inner.left - 1, inner.top - 1, inner.right + 1,
+                    inner.bottom + settings_.ToDeviceY(cell.border[3]) + 1};
+    ScopedClip clipped(dc, dc.LogicalToDevice(clip), /*intersect=*/true);
+    ScopedFont selected(dc, font);
+    const int space = AvailableWidth(cell);
+    std::vector<int> xs;
+    for (std::size_t n = 0; n < result.lines.size(); ++n) {
+        const std::u32string line = CodePoints(result.lines[n]);
+        const int lw = result.lineWidths[n];
+        long long offset = 0;
+        if (cell.fontStyle & 0x10) {
+            offset = (static_cast<long long>(space) - lw) / 2;
+        } else if (cell.fontStyle & 0x20) {
+            offset = static_cast<long long>(space) - lw;
         }
+        if (line.empty()) {
+            continue;
+        }
+        // Positions are laid out in layout units and each converted on its
+        // own, so rounding to the device's pixels never adds up along a line.
+        xs.clear();
+        long long x = offset;
+        for (char32_t ch : line) {
+            xs.push_back(Clamp(static_cast<long long>(inner.left) + settings_.ToDeviceX(Clamp(x))));
+            x += widths.Width(ch);
+        }
+        const long long y = static_cast<long long>(inner.top) +
+                            settings_.ToDeviceY(Clamp(static_cast<long long>(cell.fontSize) * static_cast<long long>(n)));
+        dc.PlaceChars(Clamp(y), line, xs);
     }
     return result;
 }

@@ -14,21 +14,24 @@ namespace orvex {
 class HyphenationWords;
 class Papersettings;
 
-/// Advance widths of one font per code point, in device pixels. Code points
-/// below 256 sit in a table, the rest in a map; Load asks the device once
-/// for every code point of a text that is not known yet.
+/// Advance widths of one font per code point, in layout units (as the
+/// device measures for layout, the same on every device and zoom). Code
+/// points below 256 sit in a table, the rest in a map; Load asks the device
+/// once for every code point of a text that is not known yet.
 class CharWidthTable {
 public:
-    /// Fetches the widths of the code points of `text` (and of "-", which
-    /// hyphenation adds) from the font selected in `dc`. False when the
-    /// device cannot give them.
-    bool Load(DeviceContext& dc, std::u32string_view text);
+    /// Fetches the layout widths of the code points of `text` (and of "-",
+    /// which hyphenation adds) in `font`, whose em height is in layout
+    /// units. False when the device cannot give them.
+    bool Load(DeviceContext& dc, const FontSpec& font, std::u32string_view text);
     /// Sets one width by hand.
     void Set(char32_t ch, int width);
     /// The width of `ch`; 0 for a code point never loaded.
     int Width(char32_t ch) const;
     /// The sum of the widths of `text`.
     int Width(std::u32string_view text) const;
+    /// Forgets every width.
+    void Clear();
 
 private:
     bool Known(char32_t ch) const;
@@ -67,11 +70,11 @@ public:
         /// False when the device could give no character widths: nothing was
         /// measured or drawn and the other fields hold what was passed in.
         bool laidOut = false;
-        /// The final lines (UTF-8) and their widths in device pixels.
+        /// The final lines (UTF-8) and their widths in layout units.
         std::vector<std::string> lines;
         std::vector<int> lineWidths;
         /// The required width passed in, raised to padding + each line's
-        /// width in layout units where that is larger.
+        /// width where that is larger.
         int requiredWidth = 0;
         /// The row height passed in, raised to fontSize x lines + top and
         /// bottom padding where that is larger.
@@ -84,26 +87,57 @@ public:
     {
     }
 
-    /// Lays the cell out in `font` without drawing.
+    /// The font a cell is measured with: `font` (the device's font of the
+    /// column) at the em height `fontSize` in layout units.
+    static FontSpec LayoutFont(const FontSpec& font, int fontSize);
+
+    /// Lays the cell out in `font` without drawing, measuring its characters
+    /// for layout on `dc`.
     Result Measure(DeviceContext& dc, const FontPtr& font, const Cell& cell, int requiredWidth) const;
 
     /// The same as Measure, but only `laidOut`, `requiredWidth` and
     /// `rowHeight` are filled in: what pagination needs of every cell.
     Result MeasureExtent(DeviceContext& dc, const FontPtr& font, const Cell& cell, int requiredWidth) const;
 
+    /// Lays the cell out with widths already loaded for its text; needs no
+    /// device, so threads may measure cells side by side. `keepLines`
+    /// fills `lines` and `lineWidths`.
+    Result Measure(const CharWidthTable& widths, const Cell& cell, int requiredWidth, bool keepLines) const;
+
     /// Lays the cell out and draws it into `inner` (the cell rectangle less
     /// its padding, logical device pixels) with the device's text colour.
+    /// Every character goes where its layout position falls on the device.
     /// Output is clipped to `inner` widened by one pixel on every side and by
     /// the bottom padding at the bottom, within any clip already in force,
     /// which is put back afterwards.
     Result Draw(DeviceContext& dc, const FontPtr& font, const Cell& cell, int requiredWidth,
                 const Rect& inner) const;
+    /// The same with widths already loaded for the cell's text.
+    Result Draw(DeviceContext& dc, const FontPtr& font, const CharWidthTable& widths, const Cell& cell,
+                int requiredWidth, const Rect& inner) const;
 
-    /// The width available to the lines, in device pixels: the column width
-    /// less the left and right padding, converted as a rectangle.
+    /// The width available to the lines, in layout units: the column width
+    /// less the left and right padding, never below 0.
     int AvailableWidth(const Cell& cell) const;
 
-    /// Breaks `text` into its final lines against `avail` device pixels.
+    /// The width of the widest paragraph of `text` set on one line (leading
+    /// blanks dropped, as the line breaking drops them), in layout units.
+    static int NaturalWidth(std::u32string_view text, const CharWidthTable& widths);
+
+    /// The lines of a caption in `avail` layout units: a line for every line
+    /// break and, with word break, lines broken after break characters
+    /// (blanks at the break are dropped). A piece that has no break
+    /// character fits no narrower width and stays whole.
+    static std::vector<std::u32string> BreakCaption(std::u32string_view text, int avail, bool wordbreak,
+                                                    const CharWidthTable& widths);
+    /// The width of the widest piece of a caption that BreakCaption never
+    /// breaks: narrower than this, a caption would be cut.
+    static int WidestCaptionWord(std::u32string_view text, const CharWidthTable& widths);
+
+    /// The code points of a cell text (UTF-8, or the Windows-1252 fallback).
+    static std::u32string CodePoints(std::string_view text);
+
+    /// Breaks `text` into its final lines against `avail` layout units.
     /// Pure: works on the widths of `widths` only.
     std::vector<std::u32string> BreakLines(std::u32string_view text, int avail, bool wordbreak,
                                            const CharWidthTable& widths) const;
@@ -125,8 +159,8 @@ public:
     static bool IsBreakChar(char32_t c);
 
 private:
-    Result Run(DeviceContext& dc, const FontPtr& font, const Cell& cell, int requiredWidth,
-               const Rect* inner, bool keepLines) const;
+    Result Load(DeviceContext& dc, const FontPtr& font, const Cell& cell, int requiredWidth,
+                CharWidthTable& widths) const;
     bool HyphenationOn() const;
 
     const Papersettings& settings_;

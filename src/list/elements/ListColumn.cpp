@@ -51,7 +51,10 @@ void ListColumn::SetRow(int index, const std::string& text, std::uint32_t valueA
     if (!HasRow(index))
         return;
     Row& row = rows_[index];
-    row.text = text;
+    if (row.text != text) {
+        row.text = text;
+        row.measuredAt = -1;
+    }
     row.valueA = valueA;
     row.valueB = valueB;
 }

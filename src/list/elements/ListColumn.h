@@ -1,5 +1,8 @@
 #pragma once
 
+#include "CellTextLayout.h"
+#include "DeviceContext.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -35,6 +38,13 @@ public:
         std::uint32_t valueB = 0;
         std::uint32_t bkColor = kNoColor;
         std::uint32_t textColor = kNoColor;
+        /// The cell's last measuring, kept until its text or the column's
+        /// layout changes: the column width it was made at (-1: none), the
+        /// row height the cell needs and the width its widest line needs,
+        /// padding included.
+        std::int32_t measuredAt = -1;
+        std::uint32_t measuredHeight = 0;
+        std::uint32_t measuredWidth = 0;
     };
 
     ListColumn(ListHeader& header, PaperList* list);
@@ -82,8 +92,23 @@ public:
     /// when the height is dynamic, sets the row height to the lines' height
     /// plus vertical padding, at least minHeight (an empty cell: padding
     /// plus minHeight). An index outside the rows only raises the width to
-    /// the padding.
+    /// the padding. Text is measured in layout units, so the result does
+    /// not depend on the device or the scale; a cell measured before at the
+    /// same width, text and column layout is not laid out again.
     void MeasureRow(int index, DeviceContext& dc, const Papersettings& settings, std::uint32_t& requiredWidth);
+
+    /// Loads the layout widths of every character the cells use, so that
+    /// NaturalWidth and MeasureRows need no device. False when the device
+    /// gives no widths (those two then measure nothing).
+    bool PrepareMeasure(DeviceContext& dc);
+    /// The widest cell of rows [first, end) set on one line, padding
+    /// included (at least the padding). Needs PrepareMeasure; several
+    /// threads may call it at once.
+    std::uint32_t NaturalWidth(int first, int end) const;
+    /// Measures rows [first, end) at the current width into their kept
+    /// measuring, which MeasureRow then takes. Needs PrepareMeasure; threads
+    /// may measure disjoint ranges at once.
+    void MeasureRows(int first, int end);
 
     /// Draws rows [firstRow, endRow) stacked downward from `top`, the column
     /// spanning x .. x + the header width (layout units): backgrounds (the
@@ -122,6 +147,29 @@ public:
 
 private:
     bool HasRow(int index) const { return index >= 0 && index < GetRowCount(); }
+
+    /// What a cell's measuring depends on besides its text and the width.
+    struct MeasureKey {
+        std::string fontName;
+        std::int32_t fontSize = 0;
+        std::int32_t fontStyle = 0;
+        bool wordbreak = false;
+        std::array<std::int32_t, 4> border{};
+        bool heightDynamic = false;
+        std::int32_t minHeight = 0;
+        bool hyphenation = false;
+        bool operator==(const MeasureKey&) const = default;
+    };
+    MeasureKey CurrentMeasureKey() const;
+    /// Forgets the kept measurings (and the widths, for another font) when
+    /// the column's layout changed since they were made.
+    void SyncMeasureKey();
+    /// Measures one cell with the loaded widths into its kept measuring.
+    void MeasureCell(Row& row, int width) const;
+    bool measuredAny_ = false;
+    MeasureKey measureKey_;
+    FontSpec widthsFont_;
+    CharWidthTable widths_;
 
     ListHeader* header_;
     PaperList* list_;

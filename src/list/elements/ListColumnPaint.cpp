@@ -51,31 +51,125 @@ FontCache& ListColumn::Fonts()
     return cache;
 }
 
-void ListColumn::MeasureRow(int index, DeviceContext& dc, const Papersettings& settings,
-                            std::uint32_t& requiredWidth)
+ListColumn::MeasureKey ListColumn::CurrentMeasureKey() const
+{
+    return MeasureKey{fontName,      fontSize,  fontStyle, wordbreak,
+                      border,        heightDynamic, minHeight,
+                      list_ != nullptr && list_->Hyphenation().Available()};
+}
+
+void ListColumn::SyncMeasureKey()
+{
+    MeasureKey key = CurrentMeasureKey();
+    if (measuredAny_ && key == measureKey_) {
+        return;
+    }
+    for (Row& row : rows_) {
+        row.measuredAt = -1;
+    }
+    const FontSpec font = CellTextLayout::LayoutFont(FontCache::SpecFor(fontName, 0, fontStyle), fontSize);
+    if (!(font == widthsFont_)) {
+        widths_.Clear();
+        widthsFont_ = font;
+    }
+    measureKey_ = std::move(key);
+    measuredAny_ = true;
+}
+
+void ListColumn::MeasureCell(Row& row, int width) const
+{
+    const long long horizontal = static_cast<long long>(border[0]) + border[2];
+    row.measuredAt = width;
+    if (row.text.empty()) {
+        row.measuredHeight = ClampToUnsigned(static_cast<long long>(border[1]) + border[3] + minHeight);
+        row.measuredWidth = ClampToUnsigned(horizontal);
+        return;
+    }
+    CellTextLayout::Cell cell = CellOf(*this, row);
+    cell.columnWidth = width;
+    cell.rowHeight = minHeight;
+    // Measuring needs no scale: the settings only serve drawing.
+    static const Papersettings unscaled;
+    const CellTextLayout layout(list_ ? list_->Settings() : unscaled, list_ ? &list_->Hyphenation() : nullptr);
+    const CellTextLayout::Result result = layout.Measure(widths_, cell, ClampToInt(horizontal), false);
+    row.measuredHeight = ClampToUnsigned(std::max<long long>(minHeight, result.rowHeight));
+    row.measuredWidth = ClampToUnsigned(result.requiredWidth);
+}
+
+void ListColumn::MeasureRow(int index, DeviceContext& dc, const Papersettings&, std::uint32_t& requiredWidth)
 {
     const long long horizontal = static_cast<long long>(border[0]) + border[2];
     requiredWidth = std::max(requiredWidth, ClampToUnsigned(horizontal));
     if (!HasRow(index) || !heightDynamic) {
         return;
     }
+    SyncMeasureKey();
     Row& row = rows_[static_cast<std::size_t>(index)];
-    row.height = ClampToUnsigned(minHeight);
-    if (row.text.empty()) {
-        row.height = ClampToUnsigned(static_cast<long long>(border[1]) + border[3] + minHeight);
-        return;
+    const int width = header_->GetSize().width;
+    if (row.measuredAt != width) {
+        if (!row.text.empty() && !widths_.Load(dc, widthsFont_, CellTextLayout::CodePoints(row.text))) {
+            // Nothing could be measured: the row keeps its least height and
+            // is measured again the next time.
+            row.height = ClampToUnsigned(minHeight);
+            return;
+        }
+        MeasureCell(row, width);
     }
+    row.height = row.measuredHeight;
+    requiredWidth = std::max(requiredWidth, row.measuredWidth);
+}
 
-    const CellTextLayout::Cell cell = CellOf(*this, row);
-    const CellTextLayout layout(settings, list_ ? &list_->Hyphenation() : nullptr);
-    FontPtr font = Fonts().GetFont(dc, fontName, fontSize, fontStyle, settings);
-    const CellTextLayout::Result result =
-        layout.MeasureExtent(dc, font, cell, ClampToInt(std::min<long long>(requiredWidth, INT_MAX)));
-    if (!result.laidOut) {
+bool ListColumn::PrepareMeasure(DeviceContext& dc)
+{
+    SyncMeasureKey();
+    // Every character of every cell, each once: the widths are then loaded
+    // in one request.
+    std::array<bool, 128> ascii{};
+    std::u32string used;
+    std::u32string others;
+    for (const Row& row : rows_) {
+        for (unsigned char c : row.text) {
+            if (c >= 0x80) {
+                others += CellTextLayout::CodePoints(row.text);
+                break;
+            }
+            if (!ascii[c]) {
+                ascii[c] = true;
+                used.push_back(c);
+            }
+        }
+    }
+    std::sort(others.begin(), others.end());
+    others.erase(std::unique(others.begin(), others.end()), others.end());
+    used += others;
+    return widths_.Load(dc, widthsFont_, used);
+}
+
+std::uint32_t ListColumn::NaturalWidth(int first, int end) const
+{
+    const long long horizontal = static_cast<long long>(border[0]) + border[2];
+    long long widest = 0;
+    for (int i = std::max(first, 0); i < std::min(end, GetRowCount()); ++i) {
+        const std::string& text = rows_[static_cast<std::size_t>(i)].text;
+        if (!text.empty()) {
+            widest = std::max<long long>(widest, CellTextLayout::NaturalWidth(CellTextLayout::CodePoints(text), widths_));
+        }
+    }
+    return ClampToUnsigned(horizontal + widest);
+}
+
+void ListColumn::MeasureRows(int first, int end)
+{
+    if (!heightDynamic) {
         return;
     }
-    requiredWidth = std::max(requiredWidth, ClampToUnsigned(result.requiredWidth));
-    row.height = std::max(row.height, ClampToUnsigned(result.rowHeight));
+    const int width = header_->GetSize().width;
+    for (int i = std::max(first, 0); i < std::min(end, GetRowCount()); ++i) {
+        Row& row = rows_[static_cast<std::size_t>(i)];
+        if (row.measuredAt != width) {
+            MeasureCell(row, width);
+        }
+    }
 }
 
 bool ListColumn::DrawRows(DeviceContext& dc, const Papersettings& settings, int x, int top, int bottom,
@@ -132,7 +226,10 @@ bool ListColumn::DrawRows(DeviceContext& dc, const Papersettings& settings, int 
         // The row keeps the height the pagination gave it: a row cut to the
         // list area must not grow again while it is drawn, or the grid lines
         // and hit tests taken from the heights would leave the drawn rows.
-        layout.Draw(dc, font, cell, 0, inner);
+        SyncMeasureKey();
+        if (widths_.Load(dc, widthsFont_, CellTextLayout::CodePoints(row.text))) {
+            layout.Draw(dc, font, widths_, cell, 0, inner);
+        }
     }
     lastBottom = ClampToInt(y);
     return true;

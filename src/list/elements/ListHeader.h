@@ -61,11 +61,20 @@ public:
     /// Measures the header height at the scale of `settings`, unless it was
     /// measured at that scale already and the settings' sizesChanged flag is
     /// clear. A dynamic height is the caption's height (word-wrapped when
-    /// `wordbreak`) plus top and bottom padding, limited to
-    /// minHeight..maxHeight; a header whose horizontal padding takes half its
-    /// width or more gets height 0. `requiredWidth` (layout units) is raised
-    /// to the caption's widest line plus the horizontal padding.
+    /// `wordbreak`, as CellTextLayout::BreakCaption breaks it) plus top and
+    /// bottom padding, limited to minHeight..maxHeight; a header whose
+    /// horizontal padding takes half its width or more gets height 0.
+    /// `requiredWidth` (layout units) is raised to the caption's widest line
+    /// plus the horizontal padding. The caption is measured in layout units
+    /// (DeviceContext::GetLayoutCharWidths), the same on every device.
     void Measure(DeviceContext& dc, const Papersettings& settings, std::uint32_t& requiredWidth);
+
+    /// What a column needs for its caption, padding included: `natural` on
+    /// one line (each line, where the caption has line breaks) and `floor`
+    /// its widest piece that is never broken, below which the caption
+    /// would be cut. False, with both at the padding, when the device gives
+    /// no widths; a hidden header or one without caption needs the padding.
+    bool CaptionWidths(DeviceContext& dc, std::uint32_t& natural, std::uint32_t& floor) const;
 
     /// Draws the header cell into the rectangle (layout units): background
     /// (none on a printer), caption, and on screen the sort mark (1 a red

@@ -1,13 +1,17 @@
 #include "ListHeader.h"
 
+#include "CellTextLayout.h"
 #include "DeviceContext.h"
 #include "FontCache.h"
 #include "InnerRect.h"
 #include "Papersettings.h"
+#include "TextEncoding.h"
 
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <string>
+#include <vector>
 
 namespace orvex {
 
@@ -25,7 +29,31 @@ std::int32_t ClampToInt32(long long value)
     return static_cast<std::int32_t>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
+/// The caption's font at its em height in layout units, as the header is
+/// measured.
+FontSpec LayoutFontOf(const ListHeader& header)
+{
+    return FontCache::SpecFor(header.fontName, header.fontSize, header.fontStyle);
+}
+
 } // namespace
+
+bool ListHeader::CaptionWidths(DeviceContext& dc, std::uint32_t& natural, std::uint32_t& floor) const
+{
+    const long long horizontal = static_cast<long long>(border[0]) + border[2];
+    natural = floor = ClampToUnsigned(horizontal);
+    if (!visible || text.empty()) {
+        return true;
+    }
+    const std::u32string caption = CellTextLayout::CodePoints(text);
+    CharWidthTable widths;
+    if (!widths.Load(dc, LayoutFontOf(*this), caption)) {
+        return false;
+    }
+    natural = ClampToUnsigned(horizontal + CellTextLayout::NaturalWidth(caption, widths));
+    floor = ClampToUnsigned(horizontal + CellTextLayout::WidestCaptionWord(caption, widths));
+    return true;
+}
 
 FontCache& ListHeader::Fonts()
 {
@@ -65,14 +93,17 @@ void ListHeader::Measure(DeviceContext& dc, const Papersettings& settings, std::
         return;
     }
 
-    FontPtr font = Fonts().GetFont(dc, fontName, fontSize, fontStyle, settings);
-    if (font) {
-        ScopedFont selected(dc, font);
-        const Point extent = settings.ToDevice(ClampToInt32(width - horizontal), height);
-        const Rect measured = dc.MeasureFormattedText(text, Rect{0, 0, extent.x, extent.y},
-                                                      FormattedTextFlags(fontStyle, wordbreak));
-        const long long w = settings.ToLayoutX(measured.Width());
-        const long long h = settings.ToLayoutY(measured.Height());
+    const std::u32string caption = CellTextLayout::CodePoints(text);
+    CharWidthTable widths;
+    if (widths.Load(dc, LayoutFontOf(*this), caption)) {
+        const std::vector<std::u32string> lines =
+            CellTextLayout::BreakCaption(caption, ClampToInt32(width - horizontal), wordbreak, widths);
+        long long w = 0;
+        for (const std::u32string& line : lines) {
+            w = std::max<long long>(w, widths.Width(line));
+        }
+        const long long h = static_cast<long long>(dc.GetLayoutFontMetrics(LayoutFontOf(*this)).height) *
+                            static_cast<long long>(lines.size());
         // The padding belongs to the width the caption needs, so the
         // comparison takes it in as well.
         requiredWidth = std::max(requiredWidth, ClampToUnsigned(horizontal + w));
@@ -109,8 +140,27 @@ bool ListHeader::Draw(DeviceContext& dc, const Papersettings& settings, int left
         if (inner.bottom < inner.top) {
             return false;
         }
-        ScopedFont selected(dc, font);
-        dc.DrawFormattedText(text, inner, FormattedTextFlags(fontStyle, wordbreak));
+        // The caption breaks where its measuring broke it, in layout units,
+        // and each line goes out on its own: the device's own metrics never
+        // wrap it once more.
+        const std::u32string caption = CellTextLayout::CodePoints(text);
+        CharWidthTable widths;
+        if (widths.Load(dc, LayoutFontOf(*this), caption)) {
+            const long long horizontal = static_cast<long long>(border[0]) + border[2];
+            const std::vector<std::u32string> lines = CellTextLayout::BreakCaption(
+                caption, ClampToInt32(static_cast<long long>(right) - left - horizontal), wordbreak, widths);
+            const int lineHeight = dc.GetLayoutFontMetrics(LayoutFontOf(*this)).height;
+            ScopedFont selected(dc, font);
+            const Rect inside = InnerRect(Rect{left, top, right, bottom}, border);
+            for (std::size_t n = 0; n < lines.size(); ++n) {
+                const int lineTop = ClampToInt32(inside.top + static_cast<long long>(lineHeight) * static_cast<long long>(n));
+                Rect line = settings.RectToDevice(inside.left, lineTop, inside.right, inside.bottom);
+                if (line.IsEmpty()) {
+                    break;
+                }
+                dc.DrawFormattedText(EncodeUtf8(lines[n]), line, FormattedTextFlags(fontStyle, false));
+            }
+        }
     }
 
     if (printing || (sortMark != 1 && sortMark != 2)) {

@@ -2,11 +2,14 @@
 
 #include "Pagination.h"
 #include "PaperList.h"
+#include "ParallelFor.h"
 #include "Papersettings.h"
 #include "ScriptList.h"
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
+#include <numeric>
 #include <vector>
 
 namespace orvex {
@@ -147,6 +150,43 @@ public:
         }
     }
 
+    /// Natural widths and caption floors, then every cell's height at the
+    /// widths they give; rows are spread over `threads` threads.
+    void ShortColumnsWhole(unsigned threads)
+    {
+        std::vector<long long> natural(visible_.size());
+        std::vector<long long> floor(visible_.size());
+        for (std::size_t i = 0; i < visible_.size(); ++i) {
+            std::uint32_t caption = 0;
+            std::uint32_t word = 0;
+            list_.GetHeader(visible_[i]).CaptionWidths(dc_, caption, word);
+            natural[i] = caption;
+            floor[i] = word;
+            list_.GetColumn(visible_[i]).PrepareMeasure(dc_);
+        }
+        std::mutex mutex;
+        ParallelFor(list_.GetRowCount(), threads, [&](int first, int end) {
+            std::vector<long long> widest(visible_.size());
+            for (std::size_t i = 0; i < visible_.size(); ++i) {
+                widest[i] = list_.GetColumn(visible_[i]).NaturalWidth(first, end);
+            }
+            const std::lock_guard lock(mutex);
+            for (std::size_t i = 0; i < visible_.size(); ++i) {
+                natural[i] = std::max(natural[i], widest[i]);
+            }
+        });
+
+        const std::vector<long long> widths = ShareShortColumnsWhole(natural, floor, printable_);
+        for (std::size_t i = 0; i < visible_.size(); ++i) {
+            SetWidth(visible_[i], widths[i]);
+        }
+        ParallelFor(list_.GetRowCount(), threads, [&](int first, int end) {
+            for (int column : visible_) {
+                list_.GetColumn(column).MeasureRows(first, end);
+            }
+        });
+    }
+
 private:
     ScriptList& document_;
     PaperList& list_;
@@ -155,16 +195,139 @@ private:
     std::vector<int> visible_;
 };
 
+/// Shares of `room` in proportion to `weights`, each truncated; all 0 when
+/// the weights sum to 0.
+std::vector<long long> Shares(const std::vector<long long>& weights, long long room)
+{
+    const long long total = std::accumulate(weights.begin(), weights.end(), 0LL);
+    std::vector<long long> shares(weights.size(), 0);
+    if (total <= 0) {
+        return shares;
+    }
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        shares[i] = static_cast<long long>(static_cast<double>(room) / static_cast<double>(total) *
+                                           static_cast<double>(weights[i]));
+    }
+    return shares;
+}
+
+/// Shares that sum to `room`: the rounding loss goes to entry `loser`.
+std::vector<long long> Proportional(const std::vector<long long>& weights, long long room, std::size_t loser)
+{
+    std::vector<long long> shares = Shares(weights, room);
+    const long long sum = std::accumulate(shares.begin(), shares.end(), 0LL);
+    shares[loser] += std::max(0LL, room - sum);
+    return shares;
+}
+
 } // namespace
 
-void FitColumns(ScriptList& document, DeviceContext& dc, int mode)
+std::vector<long long> ShareShortColumnsWhole(const std::vector<long long>& natural,
+                                              const std::vector<long long>& floor, long long printable)
 {
-    if (mode < kFitByRequired || mode > kFitByCurrent) {
+    const std::size_t count = natural.size();
+    std::vector<long long> widths = natural;
+    if (count == 0) {
+        return widths;
+    }
+    const long long sum = std::accumulate(natural.begin(), natural.end(), 0LL);
+    if (sum <= printable) {
+        const long long each = (printable - sum) / static_cast<long long>(count);
+        for (long long& width : widths) {
+            width += each;
+        }
+        return widths;
+    }
+
+    // Water-filling: settle every column that fits an even share of what is
+    // left, until none does.
+    std::vector<bool> settled(count, false);
+    long long left = printable;
+    for (;;) {
+        const long long open = std::count(settled.begin(), settled.end(), false);
+        std::vector<std::size_t> fitting;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!settled[i] && natural[i] * open <= left) {
+                fitting.push_back(i);
+            }
+        }
+        if (fitting.empty() || static_cast<long long>(fitting.size()) == open) {
+            break;
+        }
+        for (std::size_t i : fitting) {
+            settled[i] = true;
+            left -= natural[i];
+        }
+    }
+
+    std::vector<std::size_t> sharing;
+    long long floors = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!settled[i]) {
+            sharing.push_back(i);
+            floors += floor[i];
+        }
+    }
+    if (floors > left) {
+        return Proportional(natural, printable, 0);
+    }
+
+    // The rest in proportion to the natural widths; a column that would fall
+    // below its floor gets the floor and leaves the sharing, again and again.
+    std::vector<std::size_t> pool = sharing;
+    long long room = left;
+    while (!pool.empty()) {
+        std::vector<long long> weights;
+        for (std::size_t i : pool) {
+            weights.push_back(natural[i]);
+        }
+        const std::vector<long long> shares = Shares(weights, room);
+        std::vector<std::size_t> above;
+        for (std::size_t k = 0; k < pool.size(); ++k) {
+            if (shares[k] < floor[pool[k]]) {
+                widths[pool[k]] = floor[pool[k]];
+                room -= floor[pool[k]];
+            } else {
+                above.push_back(pool[k]);
+            }
+        }
+        if (above.size() == pool.size()) {
+            for (std::size_t k = 0; k < pool.size(); ++k) {
+                widths[pool[k]] = shares[k];
+                room -= shares[k];
+            }
+            break;
+        }
+        pool = std::move(above);
+    }
+    // The rounding loss goes to the widest of the sharing columns, which
+    // wraps the most anyway.
+    std::size_t widest = sharing.front();
+    for (std::size_t i : sharing) {
+        if (natural[i] > natural[widest]) {
+            widest = i;
+        }
+    }
+    widths[widest] += std::max(0LL, room);
+    return widths;
+}
+
+void FitColumns(ScriptList& document, DeviceContext& dc, int mode, unsigned threads)
+{
+    if (mode < kFitByRequired || mode > kFitShortColumnsWhole) {
         return;
     }
     Fitter fitter(document, dc);
     DiscardStalePages(document.GetList());
-    fitter.Count();
+    if (mode == kFitShortColumnsWhole) {
+        // Without a visible column there is nothing to share the paper among.
+        if (!fitter.HasVisibleColumns()) {
+            return;
+        }
+        fitter.ShortColumnsWhole(threads);
+    } else {
+        fitter.Count();
+    }
 
     bool changed = true;
     switch (mode) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace orvex {
@@ -236,6 +237,77 @@ bool QtDeviceContext::GetCharWidths(std::u32string_view codePoints, std::span<in
         widths[i] = it->second;
     }
     return true;
+}
+
+namespace {
+
+/// Unhinted metrics of one font at its em height, the same for every
+/// device: the screen at any zoom, a PDF file and a printer measure a list
+/// alike, so the lines and pages they show are the same.
+struct LayoutFont {
+    FontSpec fontSpec;
+    QFontMetricsF metrics;
+    std::array<int, 256> lowWidths;
+    std::unordered_map<char32_t, int> widths;
+};
+
+LayoutFont& LayoutFontFor(const FontSpec& fontSpec)
+{
+    // Few fonts (one per column, header and element style) are ever asked
+    // for; the list keeps every one of them for the life of the process.
+    static std::list<LayoutFont> fonts;
+    for (LayoutFont& known : fonts) {
+        if (known.fontSpec == fontSpec) {
+            return known;
+        }
+    }
+    QFont font = QtDeviceContext::ToQFont(fontSpec);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    fonts.push_front(LayoutFont{fontSpec, QFontMetricsF(font), {}, {}});
+    fonts.front().lowWidths.fill(-1);
+    return fonts.front();
+}
+
+std::mutex& LayoutFontsMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+} // namespace
+
+bool QtDeviceContext::GetLayoutCharWidths(const FontSpec& fontSpec, std::u32string_view codePoints,
+                                          std::span<int> widths)
+{
+    if (widths.size() < codePoints.size()) {
+        return false;
+    }
+    const std::lock_guard lock(LayoutFontsMutex());
+    LayoutFont& font = LayoutFontFor(fontSpec);
+    for (std::size_t i = 0; i < codePoints.size(); ++i) {
+        const char32_t cp = codePoints[i];
+        int* width = nullptr;
+        if (cp < 256) {
+            width = &font.lowWidths[cp];
+        } else {
+            auto [it, added] = font.widths.try_emplace(cp, -1);
+            width = &it->second;
+        }
+        if (*width < 0) {
+            *width = static_cast<int>(std::lround(font.metrics.horizontalAdvance(CodePointString(cp))));
+        }
+        widths[i] = *width;
+    }
+    return true;
+}
+
+FontMetrics QtDeviceContext::GetLayoutFontMetrics(const FontSpec& fontSpec)
+{
+    const std::lock_guard lock(LayoutFontsMutex());
+    const QFontMetricsF& metrics = LayoutFontFor(fontSpec).metrics;
+    const int ascent = static_cast<int>(std::lround(metrics.ascent()));
+    const int descent = static_cast<int>(std::lround(metrics.descent()));
+    return {ascent + descent, ascent, descent};
 }
 
 FontMetrics QtDeviceContext::GetFontMetrics()

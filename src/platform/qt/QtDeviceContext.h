@@ -56,6 +56,9 @@ public:
     FontPtr SelectedFont() const override { return font_; }
     bool GetCharWidths(std::u32string_view codePoints, std::span<int> widths) override;
     FontMetrics GetFontMetrics() override;
+    bool GetLayoutCharWidths(const FontSpec& fontSpec, std::u32string_view codePoints,
+                             std::span<int> widths) override;
+    FontMetrics GetLayoutFontMetrics(const FontSpec& fontSpec) override;
     Color SetTextColor(Color color) override;
     Color TextColor() const override { return textColor_; }
     BackgroundMode SetBackgroundMode(BackgroundMode mode) override;

@@ -1,7 +1,9 @@
 #include "CDlgSetGGrad.h"
 #include "COrvex_TallimarView.h"
 #include "FixtureTree.h"
+#include "Pagination.h"
 #include "PaperList.h"
+#include "QtDeviceContext.h"
 #include "QtTestApplication.h"
 #include "RecordingNotifier.h"
 #include "TempDir.h"
@@ -9,6 +11,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -217,12 +220,12 @@ TEST_F(COrvex_TallimarViewTest, SaveWritesAWorkbookOnlyForNamesEndingInXls)
     EXPECT_EQ(asked, 5);
 }
 
-TEST_F(COrvex_TallimarViewTest, ThePrintedFooterIsOffOnTheScreenAfterTheJob)
+TEST_F(COrvex_TallimarViewTest, TheFooterShowsOnTheScreenAsOnPaperBeforeAndAfterAJob)
 {
     auto view = MakeView();
     view->SetScanRunner([](const std::string&) { return ScanOf({Row("a")}); });
     ASSERT_EQ(view->OpenFolder("/media/stick"), COrvex_TallimarView::OpenResult::Opened);
-    ASSERT_FALSE(view->Document().PageSettings().GetFooterEnable());
+    ASSERT_TRUE(view->Document().PageSettings().GetFooterEnable()) << "the page as it will print";
 
     int printed = 0;
     view->SetPrintRunner([&](COrvex_TallimarView& printing) {
@@ -240,12 +243,58 @@ TEST_F(COrvex_TallimarViewTest, ThePrintedFooterIsOffOnTheScreenAfterTheJob)
     EXPECT_FALSE(view->IsCommandEnabled(COrvex_TallimarView::kIdFilePrint));
     view->OnPrintPage(1);
     view->OnEndPrinting();
-    EXPECT_FALSE(view->Document().PageSettings().GetFooterEnable());
+    EXPECT_TRUE(view->Document().PageSettings().GetFooterEnable());
     EXPECT_TRUE(view->IsCommandEnabled(COrvex_TallimarView::kIdFilePrint));
 
-    // A sheet without size starts no job and leaves the footer off.
+    // A sheet without size starts no job and leaves the footer as it was.
     EXPECT_EQ(view->OnBeginPrinting(painter, PhysicalPage{}), 0);
-    EXPECT_FALSE(view->Document().PageSettings().GetFooterEnable());
+    EXPECT_TRUE(view->Document().PageSettings().GetFooterEnable());
+}
+
+TEST_F(COrvex_TallimarViewTest, TheScreenBreaksThePagesAsThePdfDoesAtEveryZoom)
+{
+    // Names, paths and levels of every length, so that rows wrap to one,
+    // two or more lines and a small difference in measuring would move a
+    // page break.
+    std::vector<InventoryRow> rows;
+    for (int i = 0; i < 300; ++i) {
+        InventoryRow row = Row("datei_" + std::string(static_cast<std::size_t>((i * 37) % 53), 'w') + std::to_string(i));
+        row.path = "/archiv/" + std::string(static_cast<std::size_t>((i * 11) % 90), 'm') + "/" + row.name;
+        row.classification = i % 3 ? "VS-NfD" : "NATO-Restricted CCI";
+        rows.push_back(row);
+    }
+    auto view = MakeView();
+    view->SetScanRunner([&](const std::string&) { return ScanOf(rows); });
+    ASSERT_EQ(view->OpenFolder("/media/stick"), COrvex_TallimarView::OpenResult::Opened);
+
+    auto screenPages = [&] {
+        QImage window(view->viewport()->size(), QImage::Format_RGB32);
+        QPainter painter(&window);
+        QtDeviceContext dc(painter);
+        CountPages(view->Document(), dc);
+        return view->Document().GetList().Pages();
+    };
+    view->ZoomPageWidth();
+    const auto pageWidth = screenPages();
+    view->ZoomIn();
+    view->ZoomIn();
+    const auto zoomedIn = screenPages();
+    view->ZoomWholePage();
+    const auto wholePage = screenPages();
+    ASSERT_GT(pageWidth.size(), 3u);
+
+    test::TempDir out;
+    QPdfWriter pdf(QString::fromStdString(out.File("liste.pdf")));
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageOrientation(QPageLayout::Portrait);
+    QPainter painter(&pdf);
+    ASSERT_EQ(view->BeginPrinting(painter, pdf), static_cast<int>(pageWidth.size()));
+    const auto printed = view->Document().GetList().Pages();
+    view->OnEndPrinting();
+
+    EXPECT_EQ(zoomedIn, pageWidth);
+    EXPECT_EQ(wholePage, pageWidth);
+    EXPECT_EQ(printed, pageWidth);
 }
 
 TEST_F(COrvex_TallimarViewTest, ZoomCommandsAndTheDrawnPage)

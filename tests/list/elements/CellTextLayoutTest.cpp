@@ -11,26 +11,26 @@ namespace {
 using test::TestDevice;
 using Lines = std::vector<std::string>;
 
-// Scale 10 layout units per pixel and 10-pixel characters keep the numbers
-// readable: with the default padding of 100 on both sides a column of width
-// W offers (W - 200) / 10 pixels, and a font size of 500 advances 50 pixels.
+// Text is laid out in layout units, whatever the scale: the test device's
+// characters are 10 units wide, and with the default padding of 100 on both
+// sides a column of width W offers W - 200 units. At scale 1 a unit is a
+// pixel, so drawn positions read the same; a font size of 500 advances 500.
 class CellTextLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        settings.SetScale(10.0, 10.0);
         font = dc.MakeFont({"Arial", 50});
         dc.ClearLog();
         words.AddLine("Sil-ben-tren-nung");
         words.AddLine("Da-tei-grö-ße");
     }
 
-    static CellTextLayout::Cell CellFor(const char* text, int availPixels, bool wordbreak = true)
+    static CellTextLayout::Cell CellFor(const char* text, int avail, bool wordbreak = true)
     {
         CellTextLayout::Cell cell;
         cell.text = text;
         cell.wordbreak = wordbreak;
-        cell.columnWidth = availPixels * 10 + 200;
+        cell.columnWidth = avail + 200;
         cell.rowHeight = 500;
         return cell;
     }
@@ -121,11 +121,11 @@ TEST_F(CellTextLayoutTest, RowHeightCountsEveryLineAndPaddingAndNeverShrinks)
 TEST_F(CellTextLayoutTest, RequiredWidthIsPaddingPlusTheWidestLineAndOnlyRises)
 {
     CellTextLayout layout(settings, &words);
-    // Lines "alpha" (50 px) and "beta" (40 px): 100 + 100 + 500.
-    EXPECT_EQ(layout.Measure(dc, font, CellFor("alpha beta", 90), 0).requiredWidth, 700);
+    // Lines "alpha" (50) and "beta" (40): 100 + 100 + 50.
+    EXPECT_EQ(layout.Measure(dc, font, CellFor("alpha beta", 90), 0).requiredWidth, 250);
     EXPECT_EQ(layout.Measure(dc, font, CellFor("alpha beta", 90), 900).requiredWidth, 900);
     // Without word break the whole line counts, wider than the column.
-    EXPECT_EQ(layout.Measure(dc, font, CellFor("alpha beta", 90, false), 0).requiredWidth, 1200);
+    EXPECT_EQ(layout.Measure(dc, font, CellFor("alpha beta", 90, false), 0).requiredWidth, 300);
     // An empty cell still needs its padding.
     EXPECT_EQ(layout.Measure(dc, font, CellFor("", 90), 0).requiredWidth, 200);
 }
@@ -145,7 +145,7 @@ TEST_F(CellTextLayoutTest, DrawPlacesEveryCharacterAtTheWidthsThatBrokeTheLines)
     const int xs[] = {100, 110, 114, 124, 134, 100, 110, 120, 130};
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         EXPECT_EQ(glyphs[i].x, xs[i]) << i;
-        EXPECT_EQ(glyphs[i].y, i < 5 ? 200 : 250) << "the line advance is the font size, 500 / 10";
+        EXPECT_EQ(glyphs[i].y, i < 5 ? 200 : 700) << "the line advance is the font size";
         EXPECT_EQ(glyphs[i].font, font->Spec());
         EXPECT_EQ(glyphs[i].color, MakeColor(0, 0, 255));
     }
@@ -192,9 +192,9 @@ TEST_F(CellTextLayoutTest, DrawClipsToTheCellWithinTheClipInForceAndRestoresIt)
     cell.fontStyle = 0x20;
 
     // No clip before: one pixel around the inner rectangle, the bottom
-    // padding (100 / 10) below it, moved into device coordinates.
+    // padding (100) below it, moved into device coordinates.
     layout.Draw(dc, font, cell, 0, {100, 200, 190, 400});
-    const Rect expected{99 + 5, 199 + 7, 191 + 5, 400 + 10 + 1 + 7};
+    const Rect expected{99 + 5, 199 + 7, 191 + 5, 400 + 100 + 1 + 7};
     for (const auto& g : dc.Glyphs()) {
         ASSERT_TRUE(g.clip.has_value());
         EXPECT_EQ(*g.clip, expected);
@@ -207,7 +207,7 @@ TEST_F(CellTextLayoutTest, DrawClipsToTheCellWithinTheClipInForceAndRestoresIt)
     const Rect list{0, 0, 150, 1000};
     dc.SetClipRect(list);
     layout.Draw(dc, font, cell, 0, {100, 200, 190, 400});
-    EXPECT_EQ(*dc.Glyphs().front().clip, (Rect{104, 206, 150, 418}));
+    EXPECT_EQ(*dc.Glyphs().front().clip, (Rect{104, 206, 150, 508}));
     EXPECT_EQ(dc.ClipRect(), list);
 }
 
@@ -235,7 +235,70 @@ TEST_F(CellTextLayoutTest, WidthsAreFetchedOnceForAllCodePointsOfTheText)
     const auto queries = dc.CallsOf(TestDevice::Op::GetCharWidths);
     ASSERT_EQ(queries.size(), 1u);
     EXPECT_EQ(queries[0].text, "-Grüße, ") << "each code point once, the hyphen for hyphenation";
-    EXPECT_EQ(queries[0].font, font->Spec());
+    EXPECT_EQ(queries[0].font, CellTextLayout::LayoutFont(font->Spec(), 500))
+        << "the column's face at its em height in layout units";
+}
+
+TEST_F(CellTextLayoutTest, LinesAndSizesAreTheSameAtEveryScale)
+{
+    // The screen at any zoom and the printer measure a cell alike, so the
+    // pages break alike; only where the characters go follows the scale.
+    const CellTextLayout::Cell cell = CellFor("alpha beta gamma", 100);
+    std::vector<CellTextLayout::Result> results;
+    for (double scale : {1.0, 2.5, 10.0, 37.3}) {
+        Papersettings scaled;
+        scaled.SetScale(scale, scale);
+        results.push_back(CellTextLayout(scaled, &words).Measure(dc, font, cell, 0));
+    }
+    for (const auto& result : results) {
+        EXPECT_EQ(result.lines, (Lines{"alpha beta", "gamma"}));
+        EXPECT_EQ(result.requiredWidth, 300);
+        EXPECT_EQ(result.rowHeight, 1100);
+    }
+
+    Papersettings tenth;
+    tenth.SetScale(10.0, 10.0);
+    dc.ClearLog();
+    CellTextLayout(tenth, &words).Draw(dc, font, cell, 0, {100, 200, 190, 400});
+    const auto runs = dc.CallsOf(TestDevice::Op::PlaceChars);
+    ASSERT_EQ(runs.size(), 2u);
+    // "alpha beta" at 0, 10, 20, ... units: a pixel apart at a tenth.
+    EXPECT_EQ(runs[0].positions, (std::vector<int>{100, 101, 102, 103, 104, 105, 106, 107, 108, 109}));
+    EXPECT_EQ(runs[1].point.y, 250) << "the second line 500 units, 50 pixels lower";
+}
+
+TEST(CellTextLayoutCaptionTest, CaptionsBreakAfterBreakCharactersAndTheirWordsAreNeverCut)
+{
+    CharWidthTable widths;
+    for (char32_t c = 32; c < 128; ++c) {
+        widths.Set(c, 10);
+    }
+    struct Case {
+        const char* name;
+        const char* caption;
+        int avail;
+        std::vector<std::u32string> lines;
+        int widestWord;
+    } cases[] = {
+        {"fits on one line", "Erstellt am", 110, {U"Erstellt am"}, 80},
+        {"the blank at the break goes", "Erstellt am", 100, {U"Erstellt", U"am"}, 80},
+        {"a word wider than the room stays whole", "Geheimhaltungsgrad", 50, {U"Geheimhaltungsgrad"}, 180},
+        {"a hyphen stays at the end of its line", "Datei-Name", 60, {U"Datei-", U"Name"}, 60},
+        {"line breaks always break", "Nr.\nlfd.", 500, {U"Nr.", U"lfd."}, 40},
+        {"attached punctuation is no break point", "Nr.", 10, {U"Nr."}, 30},
+    };
+    for (const Case& c : cases) {
+        const std::u32string caption = CellTextLayout::CodePoints(c.caption);
+        EXPECT_EQ(CellTextLayout::BreakCaption(caption, c.avail, true, widths), c.lines) << c.name;
+        EXPECT_EQ(CellTextLayout::WidestCaptionWord(caption, widths), c.widestWord) << c.name;
+        // At the widest word, no line is wider than the room.
+        for (const std::u32string& line : CellTextLayout::BreakCaption(caption, c.widestWord, true, widths)) {
+            EXPECT_LE(widths.Width(line), c.widestWord) << c.name;
+        }
+    }
+    EXPECT_EQ(CellTextLayout::BreakCaption(U"Erstellt am", 10, false, widths),
+              (std::vector<std::u32string>{U"Erstellt am"}))
+        << "without word break only line breaks break";
 }
 
 TEST(CellTextLayoutClassesTest, CharacterClassesAndTheFirstWord)

@@ -121,7 +121,7 @@ TEST_F(ListHeaderPaintTest, DrawFillsBackgroundAndDrawsCaptionIntoInnerRectangle
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, "Größe");
     EXPECT_EQ(texts[0].rect, (Rect{110, 200, 290, 260})) << "padding 100, 0, 100, 100 at scale 10";
-    EXPECT_EQ(texts[0].flags, kTextNoPrefix | kTextWordBreak | kTextRight);
+    EXPECT_EQ(texts[0].flags, kTextNoPrefix | kTextRight) << "each line as the measuring broke it";
     EXPECT_EQ(texts[0].textColor, MakeColor(0, 0, 128));
     EXPECT_EQ(texts[0].backgroundMode, BackgroundMode::Transparent);
     ASSERT_TRUE(texts[0].font);
@@ -134,6 +134,33 @@ TEST_F(ListHeaderPaintTest, DrawFillsBackgroundAndDrawsCaptionIntoInnerRectangle
     EXPECT_TRUE(printer.Rectangles().empty()) << "no background on paper";
     EXPECT_EQ(printer.Count(Op::Polygon), 0) << "no sort mark on paper";
     EXPECT_EQ(printer.Count(Op::DrawFormattedText), 1);
+}
+
+TEST_F(ListHeaderPaintTest, ACaptionBreaksWhereItsMeasuringBrokeItAtEveryScale)
+{
+    // "Erstellt am" is 110 units wide (10 a character); a room of 150 - 25
+    // - 25 = 100 units takes it on two lines.
+    ListHeader header("Erstellt am", "Feld", 0, 0, 150, 700);
+    header.border = {25, 0, 25, 100};
+    header.wordbreak = true;
+    header.minHeight = 0;
+    for (double scale : {1.0, 10.0}) {
+        SCOPED_TRACE(scale);
+        settings.SetScale(scale, scale);
+        std::uint32_t required = 0;
+        header.InvalidateMeasure();
+        header.Measure(screen, settings, required);
+        EXPECT_EQ(header.GetSize().height, 2 * 500 + 100) << "two lines of 500 and the bottom padding";
+        EXPECT_EQ(required, 130u) << "\"Erstellt\" and the padding";
+
+        screen.ClearLog();
+        ASSERT_TRUE(header.Draw(screen, settings, 0, 0, 150, 1100, 0));
+        const auto texts = screen.CallsOf(Op::DrawFormattedText);
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[0].text, "Erstellt");
+        EXPECT_EQ(texts[1].text, "am");
+        EXPECT_EQ(texts[1].rect.top, settings.ToDeviceY(500)) << "one layout line below";
+    }
 }
 
 TEST_F(ListHeaderPaintTest, SortMarkIsARedTriangleAtTheTopRightCorner)
