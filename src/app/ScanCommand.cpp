@@ -234,11 +234,11 @@ int RunScan(const std::vector<std::string>& args)
     QImage screenImage(kClientWidth, kClientHeight, QImage::Format_RGB32);
     QPainter screenPainter(&screenImage);
     QtDeviceContext screen(screenPainter);
-    document.FillList(screen);
-    if (options.level) {
+    // The level is part of the rows before the list is filled: one fill,
+    // measured once.
+    if (options.level)
         document.SetClassificationOfAll(*options.level);
-        document.FillList(screen);
-    }
+    document.FillList(screen);
 
     bool failed = false;
     for (const std::string& target : options.saves) {

@@ -147,16 +147,25 @@ void InventoryDocument::SetClassificationOfAll(const std::string& level)
 
 void InventoryDocument::AddRows(PaperList& list, const std::vector<InventoryRow>& rows)
 {
+    // Each field's column is looked up once, not once for every cell.
+    const int name = list.ColumnOfField("Bezeichnung_IDV");
+    const int path = list.ColumnOfField("Dateiname_IDV");
+    const int size = list.ColumnOfField("Groesse_IDV");
+    const int type = list.ColumnOfField("Dateityp_IDV");
+    const int date = list.ColumnOfField("ErstellDatum_IDV");
+    const int level = list.ColumnOfField("GGrad_IDV");
+    const int remark = list.ColumnOfField("Bemerkung_IDV");
+    list.ReserveRows(list.GetRowCount() + static_cast<int>(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const InventoryRow& r = rows[i];
         const int row = list.AddRow(std::to_string(i + 1) + ".", static_cast<std::uint32_t>(i), 0, 0, 0);
-        list.SetCellByField(row, "Bezeichnung_IDV", r.name);
-        list.SetCellByField(row, "Dateiname_IDV", r.path);
-        list.SetCellByField(row, "Groesse_IDV", r.sizeText);
-        list.SetCellByField(row, "Dateityp_IDV", r.fileType);
-        list.SetCellByField(row, "ErstellDatum_IDV", r.dateText);
-        list.SetCellByField(row, "GGrad_IDV", r.classification);
-        list.SetCellByField(row, "Bemerkung_IDV", r.remark);
+        list.SetCell(row, name, r.name);
+        list.SetCell(row, path, r.path);
+        list.SetCell(row, size, r.sizeText);
+        list.SetCell(row, type, r.fileType);
+        list.SetCell(row, date, r.dateText);
+        list.SetCell(row, level, r.classification);
+        list.SetCell(row, remark, r.remark);
     }
 }
 

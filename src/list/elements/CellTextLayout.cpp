@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <type_traits>
 #include <utility>
 
 namespace orvex {
@@ -58,6 +59,16 @@ std::vector<std::u32string> SplitParagraphs(std::u32string_view text)
 int Clamp(long long value)
 {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+bool IsAscii(std::string_view text)
+{
+    for (unsigned char c : text) {
+        if (c >= 0x80) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -280,26 +291,39 @@ bool CellTextLayout::Hyphenate(std::u32string_view word, int avail, const CharWi
 
 // --- line breaking -----------------------------------------------------------
 
+namespace {
+
+// The whole text is one line: it does not start with a blank, holds no line
+// break and, with word break, fits `avail`. `width` receives its width.
+template <class Text>
+bool OneLine(Text text, int avail, bool wordbreak, const CharWidthTable& widths, long long& width)
+{
+    if (text.empty() || IsWhiteSpace(static_cast<char32_t>(static_cast<std::make_unsigned_t<typename Text::value_type>>(text.front())))) {
+        return false;
+    }
+    width = 0;
+    for (auto ch : text) {
+        const char32_t c = static_cast<std::make_unsigned_t<decltype(ch)>>(ch);
+        const int cw = widths.Width(c);
+        width += cw;
+        if (c == U'\n' || cw < 0 || (wordbreak && width > avail)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 std::vector<std::u32string> CellTextLayout::BreakLines(std::u32string_view text, int avail,
                                                        bool wordbreak,
                                                        const CharWidthTable& widths) const
 {
     // Most cells are one paragraph that fits its column: that is its own
     // only line, as the walk below would find after copying it about.
-    if (!text.empty() && !IsWhiteSpace(text.front())) {
-        long long w = 0;
-        bool single = true;
-        for (char32_t c : text) {
-            const int cw = widths.Width(c);
-            w += cw;
-            if (c == U'\n' || cw < 0 || (wordbreak && w > avail)) {
-                single = false;
-                break;
-            }
-        }
-        if (single) {
-            return {std::u32string(text)};
-        }
+    long long single = 0;
+    if (OneLine(text, avail, wordbreak, widths, single)) {
+        return {std::u32string(text)};
     }
     std::vector<std::u32string> lines = SplitParagraphs(text);
     for (std::size_t p = 0; p < lines.size(); ++p) {
@@ -382,6 +406,18 @@ FontSpec CellTextLayout::LayoutFont(const FontSpec& font, int fontSize)
 int CellTextLayout::AvailableWidth(const Cell& cell) const
 {
     return Clamp(std::max<long long>(0, static_cast<long long>(cell.columnWidth) - cell.border[0] - cell.border[2]));
+}
+
+int CellTextLayout::NaturalWidth(std::string_view text, const CharWidthTable& widths)
+{
+    if (!IsAscii(text)) {
+        return NaturalWidth(CodePoints(text), widths);
+    }
+    long long width = 0;
+    if (OneLine(text, 0, false, widths, width)) {
+        return Clamp(width);
+    }
+    return NaturalWidth(CodePoints(text), widths);
 }
 
 int CellTextLayout::NaturalWidth(std::u32string_view text, const CharWidthTable& widths)
@@ -500,9 +536,18 @@ CellTextLayout::Result CellTextLayout::Measure(const CharWidthTable& widths, con
     Result result;
     result.laidOut = true;
     result.requiredWidth = requiredWidth;
+    const long long padding = static_cast<long long>(cell.border[0]) + cell.border[2];
+    // Pagination measures every cell: a plain ASCII text on one line needs
+    // neither its code points nor its lines built.
+    long long single = 0;
+    if (!keepLines && IsAscii(cell.text) && OneLine(cell.text, AvailableWidth(cell), cell.wordbreak, widths, single)) {
+        result.requiredWidth = std::max(result.requiredWidth, Clamp(padding + single));
+        result.rowHeight = std::max(cell.rowHeight,
+                                    Clamp(static_cast<long long>(cell.fontSize) + cell.border[1] + cell.border[3]));
+        return result;
+    }
     const std::u32string text = CodePoints(cell.text);
     const std::vector<std::u32string> lines = BreakLines(text, AvailableWidth(cell), cell.wordbreak, widths);
-    const long long padding = static_cast<long long>(cell.border[0]) + cell.border[2];
     for (const std::u32string& line : lines) {
         const int lw = widths.Width(line);
         if (keepLines) {

@@ -123,6 +123,8 @@ public:
     /// The width of the widest paragraph of `text` set on one line (leading
     /// blanks dropped, as the line breaking drops them), in layout units.
     static int NaturalWidth(std::u32string_view text, const CharWidthTable& widths);
+    /// The same for a UTF-8 text.
+    static int NaturalWidth(std::string_view text, const CharWidthTable& widths);
 
     /// The lines of a caption in `avail` layout units: a line for every line
     /// break and, with word break, lines broken after break characters

@@ -65,6 +65,8 @@ public:
     /// Cuts or extends the rows; new rows are empty with no colours.
     void SetRowCount(int count);
     void ClearRows() { rows_.clear(); }
+    /// Makes room for `count` rows in all.
+    void ReserveRows(int count) { rows_.reserve(count > 0 ? static_cast<std::size_t>(count) : 0); }
     int GetRowCount() const { return static_cast<int>(rows_.size()); }
 
     /// The cell text; empty outside the rows.

@@ -152,7 +152,7 @@ std::uint32_t ListColumn::NaturalWidth(int first, int end) const
     for (int i = std::max(first, 0); i < std::min(end, GetRowCount()); ++i) {
         const std::string& text = rows_[static_cast<std::size_t>(i)].text;
         if (!text.empty()) {
-            widest = std::max<long long>(widest, CellTextLayout::NaturalWidth(CellTextLayout::CodePoints(text), widths_));
+            widest = std::max<long long>(widest, CellTextLayout::NaturalWidth(std::string_view(text), widths_));
         }
     }
     return ClampToUnsigned(horizontal + widest);

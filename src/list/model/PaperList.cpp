@@ -204,12 +204,26 @@ void PaperList::SetCell(int row, int column, const std::string& text, std::uint3
 void PaperList::SetCellByField(int row, std::string_view fieldName, const std::string& text, std::uint32_t a,
                                std::uint32_t b)
 {
+    SetCell(row, ColumnOfField(fieldName), text, a, b);
+}
+
+int PaperList::ColumnOfField(std::string_view fieldName) const
+{
     for (int c = 0; c < GetColumnCount(); ++c) {
-        if (headers_[c]->MatchesName(fieldName)) {
-            SetCell(row, c, text, a, b);
-            return;
-        }
+        if (headers_[c]->MatchesName(fieldName))
+            return c;
     }
+    return -1;
+}
+
+void PaperList::ReserveRows(int count)
+{
+    if (count <= 0)
+        return;
+    itemData_.reserve(static_cast<std::size_t>(count));
+    rowFlags_.reserve(static_cast<std::size_t>(count));
+    for (const auto& column : columns_)
+        column->ReserveRows(count);
 }
 
 void PaperList::SetWordbreak(int column, bool on, bool header)

@@ -122,6 +122,11 @@ public:
     /// `fieldName` case-insensitively; no match does nothing.
     void SetCellByField(int row, std::string_view fieldName, const std::string& text, std::uint32_t a = 0,
                         std::uint32_t b = 0);
+    /// The column SetCellByField fills for `fieldName`; -1 for none.
+    int ColumnOfField(std::string_view fieldName) const;
+    /// Makes room for `count` rows in all, so that adding them moves no
+    /// row already there.
+    void ReserveRows(int count);
     /// Word wrapping of the column's cells, or of its header.
     void SetWordbreak(int column, bool on, bool header);
 
