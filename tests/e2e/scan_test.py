@@ -11,6 +11,7 @@ PDF) and with the program's own dump command for the material export.
 import datetime
 import json
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -272,6 +273,69 @@ class PrintedInventory(ScanFixture):
         self.assertIn("Gespeichert: " + self.path("a.ome"), run.stdout)
         self.assertEqual(sorted(os.listdir(self.work)), ["a.ome", "blockiert.pdf", "inventar.pdf", "medium",
                                                          "start"])
+
+
+class ReadablePages(ScanFixture):
+    """Short values whole on paper beside long names and paths."""
+
+    SHORT = 150
+    LONG = 6
+    LEVEL = "NATO-Restricted CCI"
+    CAPTIONS = ["Nr.", "Bezeichnung", "Typ", "Pfad", "Größe", "Erstellt am", "Geheimhaltungsgrad", "Bemerkung"]
+
+    def setUp(self):
+        super().setUp()
+        self.sizes = {}
+        for i in range(self.SHORT):
+            name = os.path.join("Viele", "Datei_%04d.txt" % i)
+            self.write(name, i * 997)
+        deep = os.path.join("Archiv", "2019", "Projekte", "abgeschlossen", "vertraulich")
+        for i in range(self.LONG):
+            stem = ("Abschlussbericht_der_Arbeitsgruppe_%02d_" % i) * 5
+            self.write(os.path.join(deep, stem[:150] + ".docx"), 5000 + i)
+        self.pdf = self.path("inventar.pdf")
+        self.assertSucceeded(self.scan("--pdf", self.pdf, "--level", self.LEVEL))
+        pages = int(subprocess.run(["pdfinfo", self.pdf], capture_output=True, text=True, check=True).stdout
+                    .split("Pages:")[1].split()[0])
+        self.pages = [subprocess.run(["pdftotext", "-layout", "-f", str(p), "-l", str(p), self.pdf, "-"],
+                                     capture_output=True, text=True, check=True).stdout
+                      for p in range(1, pages + 1)]
+
+    def write(self, name, size):
+        full = os.path.join(self.medium, name)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "wb") as f:
+            f.truncate(size)
+        self.sizes[name] = size
+
+    @staticmethod
+    def size_text(size):
+        return "%d Byte" % size if size < 1024 else "%.2f KB" % (size / 1024)
+
+    def test_numbers_sizes_dates_and_levels_stay_whole_on_one_line(self):
+        lines = "\n".join(self.pages).splitlines()
+        for i in range(self.SHORT):
+            name = os.path.join("Viele", "Datei_%04d.txt" % i)
+            date = datetime.date.fromtimestamp(os.stat(os.path.join(self.medium, name)).st_mtime)
+            found = [line for line in lines if " Datei_%04d " % i in line]
+            self.assertEqual(len(found), 1, name)
+            self.assertRegex(found[0], r"^\s*\d+\. ", "the running number, whole")
+            for value in (self.size_text(self.sizes[name]), date.strftime("%d.%m.%Y"), self.LEVEL):
+                self.assertIn(" %s" % value, found[0], name)
+        # Every row's number and level once, the long rows' too.
+        numbers = sorted(int(line.split(".")[0]) for line in lines if re.match(r"^\s*\d+\. ", line))
+        total = self.SHORT + self.LONG + len(FIXTURE_FILES)
+        self.assertEqual(numbers, list(range(1, total + 1)))
+        self.assertEqual(sum(line.count(self.LEVEL) for line in lines), total)
+
+    def test_every_caption_is_whole_on_every_page(self):
+        self.assertGreater(len(self.pages), 1)
+        for number, text in enumerate(self.pages, 1):
+            header = [line for line in text.splitlines() if "Geheimhaltungsgrad" in line]
+            self.assertEqual(len(header), 1, "page %d" % number)
+            positions = [header[0].find(caption) for caption in self.CAPTIONS]
+            self.assertNotIn(-1, positions, "page %d: %s" % (number, header[0]))
+            self.assertEqual(positions, sorted(positions), "page %d" % number)
 
 
 class ListSettingsOfThePreviousWindow(ScanFixture):
