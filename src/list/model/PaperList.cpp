@@ -33,8 +33,7 @@ PaperList::~PaperList() = default;
 
 void PaperList::ClearColumns()
 {
-    measuredScaleX_ = -1.0;
-    measuredScaleY_ = -1.0;
+    headersMeasured_ = false;
     linesEnable_ = kAllLines;
     pages_.clear();
     itemData_.clear();

@@ -213,13 +213,10 @@ public:
     const std::vector<std::uint32_t>& RowFlags() const { return rowFlags_; }
     std::int32_t GetLinesEnable() const { return linesEnable_; }
     void SetLinesEnable(std::int32_t lines) { linesEnable_ = lines; }
-    double GetMeasuredScaleX() const { return measuredScaleX_; }
-    double GetMeasuredScaleY() const { return measuredScaleY_; }
-    void SetMeasuredScale(double x, double y)
-    {
-        measuredScaleX_ = x;
-        measuredScaleY_ = y;
-    }
+    /// Whether the headers were measured since the columns were made; the
+    /// pagination measures them first otherwise.
+    bool HeadersMeasured() const { return headersMeasured_; }
+    void SetHeadersMeasured(bool measured) { headersMeasured_ = measured; }
     /// The computed pages; page k+1 starts where page k ends.
     std::vector<PageRange>& Pages() { return pages_; }
     const std::vector<PageRange>& Pages() const { return pages_; }
@@ -238,8 +235,7 @@ private:
     std::vector<int> order_;
     std::int32_t linesEnable_ = kAllLines;
     Papersettings* settings_;
-    double measuredScaleX_ = -1.0;
-    double measuredScaleY_ = -1.0;
+    bool headersMeasured_ = false;
     std::vector<std::unique_ptr<ListHeader>> headers_;
     std::vector<std::unique_ptr<ListColumn>> columns_;
     std::vector<std::uint32_t> itemData_;

@@ -23,12 +23,6 @@ std::vector<int> VisibleColumnsInDisplayOrder(const PaperList& list)
     return columns;
 }
 
-bool ScaleDiffers(const PaperList& list)
-{
-    const Papersettings& settings = list.Settings();
-    return list.GetMeasuredScaleX() != settings.GetScaleX() || list.GetMeasuredScaleY() != settings.GetScaleY();
-}
-
 void MeasureHeaders(PaperList& list, DeviceContext& dc)
 {
     Papersettings& settings = list.Settings();
@@ -48,7 +42,7 @@ void MeasureHeaders(PaperList& list, DeviceContext& dc)
     for (int column = 0; column < list.GetColumnCount(); ++column) {
         list.GetHeader(column).SetHeight(height);
     }
-    list.SetMeasuredScale(settings.GetScaleX(), settings.GetScaleY());
+    list.SetHeadersMeasured(true);
 }
 
 } // namespace
@@ -60,7 +54,9 @@ void Paginate(PaperList& list, DeviceContext& dc, int lastPage, const Rect& area
         return;
     }
     Papersettings& settings = list.Settings();
-    if (ScaleDiffers(list) || settings.SizesChanged()) {
+    // Text is measured in layout units: a new scale (a zoom, a printer)
+    // changes no height and no page break.
+    if (!list.HeadersMeasured() || settings.SizesChanged()) {
         MeasureHeaders(list, dc);
     }
 
@@ -128,7 +124,7 @@ void Paginate(PaperList& list, DeviceContext& dc, int lastPage, const Rect& area
 void DiscardStalePages(PaperList& list)
 {
     Papersettings& settings = list.Settings();
-    if (ScaleDiffers(list) || settings.PagesChanged() || settings.SizesChanged()) {
+    if (settings.PagesChanged() || settings.SizesChanged()) {
         list.Pages().clear();
         settings.SetPagesChanged(false);
     }

@@ -13,9 +13,10 @@ inline constexpr int kMaxPaginatedPage = 200000;
 /// Breaks the rows of `list` into pages that fit the list rectangle `area`
 /// (page layout units), computing pages up to index `lastPage`.
 ///
-/// When the page scale differs from the one of the last measuring, or the
-/// page settings' sizesChanged flag is set, the headers are measured again
-/// first (required widths start from 0) and all get the greatest height. The
+/// When the headers were never measured, or the page settings' sizesChanged
+/// flag is set, the headers are measured again first (required widths start
+/// from 0) and all get the greatest height. The scale plays no part: text is
+/// measured in layout units, so pages break alike at every zoom and on paper. The
 /// header row is repeated at the top of every page. Rows are measured with
 /// every visible column and get the greatest height; a row never takes more
 /// than the area less one unit and is never split. A row whose flags carry
@@ -28,8 +29,7 @@ inline constexpr int kMaxPaginatedPage = 200000;
 void Paginate(PaperList& list, DeviceContext& dc, int lastPage, const Rect& area);
 
 /// Forgets the computed pages of `list` when they no longer fit its page
-/// settings: the scale differs from the one of the last measuring, or a
-/// change flag is set. Clears pagesChanged.
+/// settings: a change flag is set. Clears pagesChanged.
 void DiscardStalePages(PaperList& list);
 
 /// The list body's own count: in page mode every page is computed and their

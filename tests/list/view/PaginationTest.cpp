@@ -42,7 +42,7 @@ TEST_F(TenRowsPerPage, EstimateIsElevenUntilEveryPageIsComputedThenTen)
     EXPECT_EQ(EstimatePages(doc.document, doc.dc), 10);
 }
 
-TEST_F(TenRowsPerPage, ChangedSettingsOrScaleThrowAwayThePages)
+TEST_F(TenRowsPerPage, ChangedSettingsThrowAwayThePagesANewScaleKeepsThem)
 {
     CountPages(doc.document, doc.dc);
     ASSERT_EQ(doc.Pages().size(), 10u);
@@ -51,9 +51,11 @@ TEST_F(TenRowsPerPage, ChangedSettingsOrScaleThrowAwayThePages)
     EXPECT_FALSE(doc.Settings().PagesChanged());
     EXPECT_EQ(CountPages(doc.document, doc.dc), 20);
 
+    // Text is measured in layout units: a zoom or a printer breaks the
+    // pages where the screen did.
     doc.Settings().SetScale(2.0, 2.0);
-    EXPECT_EQ(EstimatePages(doc.document, doc.dc), 21) << "a new scale paginates from the start";
-    EXPECT_EQ(doc.Pages().size(), 1u);
+    EXPECT_EQ(EstimatePages(doc.document, doc.dc), 20);
+    EXPECT_EQ(doc.Pages().size(), 20u);
 }
 
 TEST(Pagination, PageBreakFlagStartsAPageUnlessTheRowStartsOneAlready)

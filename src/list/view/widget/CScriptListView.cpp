@@ -249,7 +249,7 @@ void CScriptListView::Scroll(ScrollAxis axis, ScrollAction action, int thumbPosi
     const PageViewGeometry geometry = Geometry();
     if (geometry.PageMode()) {
         if (axis == ScrollAxis::Vertical) {
-            scrollY_ = geometry.ScrolledY(action, thumbPosition, estimatedPages_, verticalScrollScale_);
+            scrollY_ = geometry.ScrolledY(action, thumbPosition, pageCount_, verticalScrollScale_);
         } else {
             scrollX_ = geometry.ScrolledX(action, thumbPosition);
         }
@@ -324,7 +324,7 @@ void CScriptListView::UpdateScrollBars(const PageViewGeometry& geometry)
         viewport()->update();
     }
     double scale = 1.0;
-    const ScrollBarState vertical = geometry.VerticalBar(estimatedPages_, &scale);
+    const ScrollBarState vertical = geometry.VerticalBar(pageCount_, &scale);
     verticalScrollScale_ = scale;
     SetBar(ScrollAxis::Vertical, vertical);
     if (!vertical.visible && scrollY_ != 0) {
@@ -400,13 +400,16 @@ void CScriptListView::PaintClient(QPainter& painter)
         dc.Rectangle(client);
     }
 
-    estimatedPages_ = std::max(EstimatePages(*document_, dc), 1);
+    // Every page is counted, so "Seite N von M" and the scroll range are
+    // those of the printout. Cells keep their measuring, so after the first
+    // paint this is one pass over known row heights.
+    pageCount_ = std::max(CountPages(*document_, dc), 1);
 
     if (geometry.PageMode()) {
         UpdateScrollBars(geometry);
         // The bars may have reset a scroll position.
         geometry = Geometry();
-        for (int page = geometry.FirstPageShown(); page < estimatedPages_ && geometry.IsPageVisible(page); ++page) {
+        for (int page = geometry.FirstPageShown(); page < pageCount_ && geometry.IsPageVisible(page); ++page) {
             const Rect rect = geometry.PageRect(page);
             dc.SelectPen(Pen{1, kColorWhite});
             dc.SelectBrush(Brush::Solid(kColorWhite));
@@ -417,7 +420,7 @@ void CScriptListView::PaintClient(QPainter& painter)
             }
             OnPageDrawn(dc, page);
         }
-        const int maxScroll = geometry.MaxScrollY(estimatedPages_);
+        const int maxScroll = geometry.MaxScrollY(pageCount_);
         if (scrollY_ > maxScroll) {
             scrollY_ = maxScroll;
             UpdateScrollBars(Geometry());

@@ -134,8 +134,8 @@ public:
     /// Sets the scroll position (no limits applied) and repaints.
     void SetScrollPosition(int x, int y);
     const PageGaps& Gaps() const { return gaps_; }
-    /// Page count used by the last paint.
-    int EstimatedPages() const { return estimatedPages_; }
+    /// Page count of the last paint: every page, as the printout has them.
+    int PageCount() const { return pageCount_; }
     /// 1.0, or the factor between scroll bar positions and scrollY when the
     /// range would exceed 65000.
     double VerticalScrollScale() const { return verticalScrollScale_; }
@@ -253,7 +253,7 @@ private:
     PageGaps gaps_;
     std::string layoutPath_;
     double verticalScrollScale_ = 1.0;
-    int estimatedPages_ = 1;
+    int pageCount_ = 1;
     bool printing_ = false;
 
     int markAnchor_ = 0;

@@ -168,7 +168,7 @@ TEST_F(PageView, ScrollBarsFollowThePagesAndScrollTheView)
     ASSERT_TRUE(horizontal->isVisible()) << "1450 pixels of page in an 800 pixel window";
     Paint(); // again in the window the bars left
     const int stride = 525 + 20;
-    const int total = view.EstimatedPages() * stride + 20;
+    const int total = view.PageCount() * stride + 20;
     EXPECT_EQ(vertical->maximum(), total - view.viewport()->height());
 
     vertical->triggerAction(QAbstractSlider::SliderSingleStepAdd);
