@@ -156,13 +156,18 @@ public:
     {
         std::vector<long long> natural(visible_.size());
         std::vector<long long> floor(visible_.size());
+        // A column whose characters the device cannot measure counts with
+        // its padding and is measured later, row by row, as it is drawn.
+        std::vector<int> measurable;
         for (std::size_t i = 0; i < visible_.size(); ++i) {
             std::uint32_t caption = 0;
             std::uint32_t word = 0;
             list_.GetHeader(visible_[i]).CaptionWidths(dc_, caption, word);
             natural[i] = caption;
             floor[i] = word;
-            list_.GetColumn(visible_[i]).PrepareMeasure(dc_);
+            if (list_.GetColumn(visible_[i]).PrepareMeasure(dc_)) {
+                measurable.push_back(visible_[i]);
+            }
         }
         std::mutex mutex;
         ParallelFor(list_.GetRowCount(), threads, [&](int first, int end) {
@@ -181,7 +186,7 @@ public:
             SetWidth(visible_[i], widths[i]);
         }
         ParallelFor(list_.GetRowCount(), threads, [&](int first, int end) {
-            for (int column : visible_) {
+            for (int column : measurable) {
                 list_.GetColumn(column).MeasureRows(first, end);
             }
         });

@@ -242,6 +242,22 @@ TEST_F(ColumnFittingTest, ShortColumnsWholeNeverCutsACaptionWord)
     EXPECT_EQ(Widths(list), (std::vector<int>{0, 380, 810, 810}));
 }
 
+TEST_F(ColumnFittingTest, ShortColumnsWholeWithoutCharacterWidthsCountsThePaddingAndMeasuresLater)
+{
+    doc.List().SetCell(0, 3, std::string(1000, 'x')); // 10000 units of text
+    doc.List().GetColumn(3).wordbreak = true;
+    doc.dc.SetCharWidthsFail(true);
+    FitColumns(doc.document, doc.dc, kFitShortColumnsWhole);
+    // Four paddings of 200 on 27000: 6550 more for each.
+    EXPECT_EQ(Widths(doc.List()), (std::vector<int>{6750, 6750, 6750, 6750}));
+
+    // Nothing wrong was kept: once the device measures, the long cell takes
+    // its two lines at the fitted width (6550 units of room).
+    doc.dc.SetCharWidthsFail(false);
+    CountPages(doc.document, doc.dc);
+    EXPECT_EQ(doc.List().GetColumn(3).GetRowHeight(0), 2u * 500 + 100);
+}
+
 TEST_F(ColumnFittingTest, ShortColumnsWholeGivesTheSameWidthsAndPagesForAnyNumberOfThreads)
 {
     auto fill = [](test::ListDocument& d) {
