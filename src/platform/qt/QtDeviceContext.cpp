@@ -254,8 +254,10 @@ struct LayoutFont {
 LayoutFont& LayoutFontFor(const FontSpec& fontSpec)
 {
     // Few fonts (one per column, header and element style) are ever asked
-    // for; the list keeps every one of them for the life of the process.
-    static std::list<LayoutFont> fonts;
+    // for; the list keeps every one of them for the life of the process. It
+    // is never destroyed: Qt's font objects must not go after the
+    // application object that the commands destroy before the process ends.
+    static auto& fonts = *new std::list<LayoutFont>;
     for (LayoutFont& known : fonts) {
         if (known.fontSpec == fontSpec) {
             return known;
