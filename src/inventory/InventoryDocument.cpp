@@ -7,10 +7,12 @@
 #include "InventorySave.h"
 #include "LoginName.h"
 #include "Notifier.h"
+#include "ParallelFor.h"
 #include "PaperList.h"
 #include "Papersettings.h"
 #include "ScriptSaveObject.h"
 
+#include <array>
 #include <ctime>
 #include <sys/stat.h>
 #include <utility>
@@ -145,35 +147,36 @@ void InventoryDocument::SetClassificationOfAll(const std::string& level)
         row.classification = level;
 }
 
-void InventoryDocument::AddRows(PaperList& list, const std::vector<InventoryRow>& rows)
+void InventoryDocument::AddRows(PaperList& list, const std::vector<InventoryRow>& rows, unsigned threads)
 {
     // Each field's column is looked up once, not once for every cell.
-    const int name = list.ColumnOfField("Bezeichnung_IDV");
-    const int path = list.ColumnOfField("Dateiname_IDV");
-    const int size = list.ColumnOfField("Groesse_IDV");
-    const int type = list.ColumnOfField("Dateityp_IDV");
-    const int date = list.ColumnOfField("ErstellDatum_IDV");
-    const int level = list.ColumnOfField("GGrad_IDV");
-    const int remark = list.ColumnOfField("Bemerkung_IDV");
-    list.ReserveRows(list.GetRowCount() + static_cast<int>(rows.size()));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const InventoryRow& r = rows[i];
-        const int row = list.AddRow(std::to_string(i + 1) + ".", static_cast<std::uint32_t>(i), 0, 0, 0);
-        list.SetCell(row, name, r.name);
-        list.SetCell(row, path, r.path);
-        list.SetCell(row, size, r.sizeText);
-        list.SetCell(row, type, r.fileType);
-        list.SetCell(row, date, r.dateText);
-        list.SetCell(row, level, r.classification);
-        list.SetCell(row, remark, r.remark);
-    }
+    const std::array<int, 7> columns{
+        list.ColumnOfField("Bezeichnung_IDV"), list.ColumnOfField("Dateiname_IDV"),
+        list.ColumnOfField("Groesse_IDV"),     list.ColumnOfField("Dateityp_IDV"),
+        list.ColumnOfField("ErstellDatum_IDV"), list.ColumnOfField("GGrad_IDV"),
+        list.ColumnOfField("Bemerkung_IDV")};
+    const int first = list.GetRowCount();
+    list.ReserveRows(first + static_cast<int>(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        list.AddRow(std::to_string(i + 1) + ".", static_cast<std::uint32_t>(i), 0, 0, 0);
+    // The rows exist now: threads fill disjoint ones.
+    ParallelFor(static_cast<int>(rows.size()), threads, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            const InventoryRow& r = rows[static_cast<std::size_t>(i)];
+            const int row = first + i;
+            const std::array<const std::string*, 7> texts{&r.name,     &r.path,           &r.sizeText, &r.fileType,
+                                                          &r.dateText, &r.classification, &r.remark};
+            for (std::size_t f = 0; f < columns.size(); ++f)
+                list.SetCell(row, columns[f], *texts[f]);
+        }
+    });
 }
 
 void InventoryDocument::FillList(DeviceContext& screen, unsigned threads)
 {
     PaperList& list = layout_.GetList();
     list.ClearRows();
-    AddRows(list, rows_);
+    AddRows(list, rows_, threads);
     // Long paths and remarks wrap in every column, however few rows the
     // medium has: the layout's own "Wordbreak" value does not decide it.
     for (int column = 0; column < list.GetColumnCount(); ++column)

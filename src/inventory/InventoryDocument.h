@@ -84,8 +84,9 @@ public:
 
     /// Appends `rows` to `list` as FillList does: the running number "N."
     /// in the first column, the row's index as item data, and the seven
-    /// texts in the columns whose header names their field.
-    static void AddRows(PaperList& list, const std::vector<InventoryRow>& rows);
+    /// texts in the columns whose header names their field; the cells are
+    /// filled on `threads` threads (0: one per core).
+    static void AddRows(PaperList& list, const std::vector<InventoryRow>& rows, unsigned threads = 0);
 
     /// Saves as the "Speichern..." command does: a name ending in ".xls"
     /// gives the workbook of the list, any other the material export.

@@ -100,9 +100,11 @@ public:
     void MeasureRow(int index, DeviceContext& dc, const Papersettings& settings, std::uint32_t& requiredWidth);
 
     /// Loads the layout widths of every character the cells use, so that
-    /// NaturalWidth and MeasureRows need no device. False when the device
-    /// gives no widths (those two then measure nothing).
-    bool PrepareMeasure(DeviceContext& dc);
+    /// NaturalWidth and MeasureRows need no device; the cells are read on
+    /// `threads` threads (0: one per core), the device is asked on this one.
+    /// False when the device gives no widths (those two then measure
+    /// nothing that MeasureRow would take).
+    bool PrepareMeasure(DeviceContext& dc, unsigned threads = 0);
     /// The widest cell of rows [first, end) set on one line, padding
     /// included (at least the padding). Needs PrepareMeasure; several
     /// threads may call it at once.

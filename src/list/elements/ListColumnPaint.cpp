@@ -6,10 +6,12 @@
 #include "InnerRect.h"
 #include "ListHeader.h"
 #include "PaperList.h"
+#include "ParallelFor.h"
 #include "Papersettings.h"
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
 
 namespace orvex {
 
@@ -119,24 +121,39 @@ void ListColumn::MeasureRow(int index, DeviceContext& dc, const Papersettings&, 
     requiredWidth = std::max(requiredWidth, row.measuredWidth);
 }
 
-bool ListColumn::PrepareMeasure(DeviceContext& dc)
+bool ListColumn::PrepareMeasure(DeviceContext& dc, unsigned threads)
 {
     SyncMeasureKey();
-    // Every character of every cell, each once: the widths are then loaded
-    // in one request.
+    // Every character of every cell, each once, collected on several
+    // threads: the widths are then loaded in one request on this one.
+    std::mutex mutex;
     std::array<bool, 128> ascii{};
-    std::u32string used;
     std::u32string others;
-    for (const Row& row : rows_) {
-        for (unsigned char c : row.text) {
-            if (c >= 0x80) {
-                others += CellTextLayout::CodePoints(row.text);
-                break;
+    ParallelFor(GetRowCount(), threads, [&](int first, int end) {
+        std::array<bool, 128> seen{};
+        std::u32string wide;
+        for (int i = first; i < end; ++i) {
+            const std::string& text = rows_[static_cast<std::size_t>(i)].text;
+            for (unsigned char c : text) {
+                if (c >= 0x80) {
+                    wide += CellTextLayout::CodePoints(text);
+                    break;
+                }
+                seen[c] = true;
             }
-            if (!ascii[c]) {
-                ascii[c] = true;
-                used.push_back(c);
-            }
+        }
+        std::sort(wide.begin(), wide.end());
+        wide.erase(std::unique(wide.begin(), wide.end()), wide.end());
+        const std::lock_guard lock(mutex);
+        for (std::size_t c = 0; c < seen.size(); ++c) {
+            ascii[c] = ascii[c] || seen[c];
+        }
+        others += wide;
+    });
+    std::u32string used;
+    for (std::size_t c = 0; c < ascii.size(); ++c) {
+        if (ascii[c]) {
+            used.push_back(static_cast<char32_t>(c));
         }
     }
     std::sort(others.begin(), others.end());

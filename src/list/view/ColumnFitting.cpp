@@ -165,7 +165,7 @@ public:
             list_.GetHeader(visible_[i]).CaptionWidths(dc_, caption, word);
             natural[i] = caption;
             floor[i] = word;
-            if (list_.GetColumn(visible_[i]).PrepareMeasure(dc_)) {
+            if (list_.GetColumn(visible_[i]).PrepareMeasure(dc_, threads)) {
                 measurable.push_back(visible_[i]);
             }
         }
