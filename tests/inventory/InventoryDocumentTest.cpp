@@ -367,6 +367,35 @@ TEST_F(InventoryDocumentTest, ClosingKeepsTheColumnOrderForTheNextMediumWhoseWid
     EXPECT_NE(list.GetHeader(1).GetSize().width, 4321);
 }
 
+TEST_F(InventoryDocumentTest, RowsFilledOnSeveralThreadsHoldWhatOneThreadFills)
+{
+    WriteShippedLayout();
+    std::vector<InventoryRow> rows;
+    for (int i = 0; i < 5000; ++i) {
+        InventoryRow row = Row("/ordner_" + std::to_string(i % 17) + "/datei_" + std::to_string(i) + ".txt",
+                               std::to_string(i) + " Byte");
+        row.classification = i % 2 ? "Geheim" : "VS-NfD";
+        row.remark = i % 3 ? "" : "Bemerkung " + std::to_string(i);
+        rows.push_back(row);
+    }
+    InventoryDocument one(dir.Path());
+    InventoryDocument eight(dir.Path());
+    one.SetUp(Values());
+    eight.SetUp(Values());
+    PaperList& a = one.Layout().GetList();
+    PaperList& b = eight.Layout().GetList();
+    InventoryDocument::AddRows(a, rows, 1);
+    InventoryDocument::AddRows(b, rows, 8);
+    ASSERT_EQ(a.GetRowCount(), 5000);
+    ASSERT_EQ(b.GetRowCount(), 5000);
+    for (int r = 0; r < a.GetRowCount(); ++r) {
+        for (int c = 0; c < a.GetColumnCount(); ++c)
+            ASSERT_EQ(a.GetCellText(c, r), b.GetCellText(c, r)) << "row " << r << ", column " << c;
+        ASSERT_EQ(b.GetItemData(r), static_cast<std::uint32_t>(r));
+    }
+    EXPECT_EQ(b.GetCellText(b.ColumnOfField("Bemerkung_IDV"), 4998), "Bemerkung 4998");
+}
+
 TEST_F(InventoryDocumentTest, AFailedCloseIsToldAndReported)
 {
     // A start directory that is gone by the time the window closes.
