@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColumnFitting.h"
 #include "DeviceContext.h"
 #include "InventoryRow.h"
 #include "ScriptList.h"
@@ -29,7 +30,7 @@ public:
     /// The mode of FitColumns the inventory uses: short columns (number,
     /// size, date, type, level) whole on one line, the long ones sharing the
     /// rest of the paper.
-    static constexpr int kFitMode = 6;
+    static constexpr int kFitMode = kFitShortColumnsWhole;
 
     /// Where the layout of the last SetUp came from.
     enum class LayoutSource {
