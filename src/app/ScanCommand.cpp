@@ -12,6 +12,7 @@
 #include "InventoryDocument.h"
 #include "MediumScan.h"
 #include "Notifier.h"
+#include "PageViewGeometry.h"
 #include "Papersettings.h"
 #include "QtDeviceContext.h"
 #include "SystemVolumeQuery.h"
@@ -45,12 +46,10 @@ struct ScanOptions {
     std::optional<std::string> pdf;
 };
 
-// The window the inventory would have on a common screen: the scale and the
-// screen fonts the columns are fitted with are those of the desktop
-// application's first view.
-constexpr int kClientWidth = 1280;
-constexpr int kClientHeight = 1024;
-constexpr int kPageGap = 20;
+// The window the inventory would have on a common screen: that of the
+// desktop application's first view.
+constexpr int kClientWidth = kInitialClientWidth;
+constexpr int kClientHeight = kInitialClientHeight;
 
 QtMessageHandler previousMessageHandler = nullptr;
 
@@ -167,11 +166,11 @@ void ZoomPageWidth(ScriptList& layout)
 {
     Papersettings settings;
     layout.GetPageSettings(settings);
-    const int usable = kClientWidth - 2 * kPageGap;
-    const double scale = static_cast<double>(settings.GetPageWidth() / usable);
-    if (scale <= 0)
+    const std::optional<double> scale =
+        PageViewGeometry(settings, PageGaps{}, kClientWidth, kClientHeight, 0, 0).PageWidthScale();
+    if (!scale)
         return;
-    settings.SetScale(scale, scale);
+    settings.SetScale(*scale, *scale);
     layout.SetPageSettings(settings);
 }
 

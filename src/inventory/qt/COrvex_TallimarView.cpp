@@ -4,6 +4,7 @@
 #include "CPrintJob.h"
 #include "MaterialExport.h"
 #include "Notifier.h"
+#include "PageViewGeometry.h"
 #include "Papersettings.h"
 #include "QtDeviceContext.h"
 
@@ -55,12 +56,12 @@ public:
 COrvex_TallimarView::COrvex_TallimarView(std::string startDirectory, QWidget* parent)
     : CScriptListView(parent), inventory_(std::move(startDirectory))
 {
-    // The inventory's layout gets the page view's initial scale (the page
-    // on a 1280 × 1024 window) before it is shown.
+    // The inventory's layout gets the page view's initial scale before it
+    // is shown.
     ScriptList& layout = inventory_.Layout();
     Papersettings settings;
     layout.GetPageSettings(settings);
-    settings.SetScale(settings.GetPageWidth() / 1280.0, settings.GetPageHeight() / 1024.0);
+    ApplyInitialScale(settings);
     layout.SetPageSettings(settings);
     SetDocument(&layout);
 

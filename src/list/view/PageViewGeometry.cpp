@@ -47,6 +47,12 @@ std::optional<double> PageViewGeometry::WholePageScale() const
                     static_cast<double>(settings_->GetPageHeight()) / height);
 }
 
+void ApplyInitialScale(Papersettings& settings)
+{
+    settings.SetScale(static_cast<double>(settings.GetPageWidth()) / kInitialClientWidth,
+                      static_cast<double>(settings.GetPageHeight()) / kInitialClientHeight);
+}
+
 std::optional<double> PageViewGeometry::PageWidthScale() const
 {
     const int width = UsableWidth();

@@ -17,6 +17,15 @@ struct PageGaps {
     int bottom = 20;
 };
 
+/// The window a page view assumes before it has a size of its own, and the
+/// window the command line fits and zooms the inventory for.
+inline constexpr int kInitialClientWidth = 1280;
+inline constexpr int kInitialClientHeight = 1024;
+
+/// Gives `settings` the scale of its page on that window: page size ÷
+/// client size on each axis.
+void ApplyInitialScale(Papersettings& settings);
+
 /// A point of the page view in page terms: the page (in list mode the first
 /// row shown) and the layout point on it.
 struct PagePoint {

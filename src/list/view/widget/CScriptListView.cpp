@@ -120,7 +120,7 @@ void CScriptListView::ApplyInitialSettings()
 {
     Papersettings settings;
     document_->GetPageSettings(settings);
-    settings.SetScale(settings.GetPageWidth() / 1280.0, settings.GetPageHeight() / 1024.0);
+    ApplyInitialScale(settings);
     document_->SetPageSettings(settings);
 }
 

@@ -30,7 +30,7 @@ class QtDeviceContext;
 /// elements.
 ///
 /// The view works on one layout document. By default it owns one, set up
-/// with the default page settings and a scale of page size ÷ 1280 × 1024;
+/// with the default page settings and the scale of ApplyInitialScale;
 /// SetDocument lets a derived view show a document that lives elsewhere
 /// (for example inside its own inventory). The view is the document's owner
 /// (ScriptList::Owner) while it shows it, so DrawPage calls OnDrawPage.
