@@ -37,13 +37,13 @@ class CDlgSetGGrad;
 class COrvex_TallimarView : public CScriptListView {
 public:
     // Command ids of the inventory view (menu 129, toolbar 128).
-    static constexpr int kIdFileSaveAs = 57604;
-    static constexpr int kIdFilePrint = 57607;
-    static constexpr int kIdSetClassification = 32787;
-    static constexpr int kIdZoomWholePage = 32785;
-    static constexpr int kIdZoomPageWidth = 32786;
-    static constexpr int kIdZoomIn = 32781;
-    static constexpr int kIdZoomOut = 32782;
+    static constexpr int kIdFileSaveAs = id::kFileSaveAs;
+    static constexpr int kIdFilePrint = id::kFilePrint;
+    static constexpr int kIdSetClassification = id::kSetClassification;
+    static constexpr int kIdZoomWholePage = id::kZoomWholePage;
+    static constexpr int kIdZoomPageWidth = id::kZoomPageWidth;
+    static constexpr int kIdZoomIn = id::kZoomIn;
+    static constexpr int kIdZoomOut = id::kZoomOut;
 
     /// Filters of the save dialog, in this order.
     static constexpr const char* kExcelFilter = "Microsoft Excel (*.xls)";

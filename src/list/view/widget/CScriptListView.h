@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandIds.h"
 #include "PageViewGeometry.h"
 #include "PrintJob.h"
 #include "ScriptList.h"
@@ -50,11 +51,11 @@ class QtDeviceContext;
 class CScriptListView : public QAbstractScrollArea, public ScriptList::Owner {
 public:
     // Command ids the view handles (OnCommand).
-    static constexpr int kIdFileSave = 57603;
-    static constexpr int kIdFileSaveAs = 57604;
-    static constexpr int kIdFilePrint = 57607;
-    static constexpr int kIdFilePrintDirect = 57608;
-    static constexpr int kIdFilePrintPreview = 57609;
+    static constexpr int kIdFileSave = id::kFileSave;
+    static constexpr int kIdFileSaveAs = id::kFileSaveAs;
+    static constexpr int kIdFilePrint = id::kFilePrint;
+    static constexpr int kIdFilePrintDirect = id::kFilePrintDirect;
+    static constexpr int kIdFilePrintPreview = id::kFilePrintPreview;
 
     /// Default extension, filter and title of the save-as dialog.
     static constexpr const char* kLayoutExtension = "scl";
