@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
-# Installs every Debian package of a list that is missing: scripts/packages.txt
-# (build and tests) unless another list is given (the benchmarks pass
-# scripts/bench-packages.txt).
-#   scripts/setup.sh [PACKAGE_LIST]
+# Installs, in one go, every Debian package of the given lists that is
+# missing: scripts/packages.txt (build and tests) unless other lists are
+# given (the benchmarks pass that one and scripts/bench-packages.txt).
+#   scripts/setup.sh [PACKAGE_LIST...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-list=${1:-$here/packages.txt}
+(( $# )) || set -- "$here/packages.txt"
 
 missing=()
-while read -r pkg; do
-  [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$pkg")
-  fi
-done < "$list"
+for list in "$@"; do
+  while read -r pkg; do
+    [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done < "$list"
+done
 
 if (( ${#missing[@]} )); then
   echo "Installing: ${missing[*]}"

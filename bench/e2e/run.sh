@@ -10,9 +10,7 @@ build=${1:-$root/build-bench}
 tree=${2:-${TMPDIR:-/tmp}/orvex-scan-bench}
 shift $(( $# < 2 ? $# : 2 ))
 
-"$root/scripts/setup.sh" "$root/scripts/bench-packages.txt"
-
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" "$root/scripts/packages.txt" "$root/scripts/bench-packages.txt"
 [[ -f "$build/CMakeCache.txt" ]] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target orvex-tallimar scan_bench e2e_bench
 # The scan benchmark makes the tree on its first run (and times the scan).
