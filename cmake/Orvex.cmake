@@ -29,6 +29,9 @@ function(orvex_add_test name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE test_support GTest::gtest GTest::gtest_main ${ARG_DEPS})
+  if(ARG_QT)
+    target_link_libraries(${name} PRIVATE test_support_qt)
+  endif()
   target_compile_definitions(${name} PRIVATE
     ORVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ORVEX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")

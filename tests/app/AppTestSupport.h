@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DocumentView.h"
+#include "FixtureTree.h"
+#include "QtTestApplication.h"
 #include "VolumeQuery.h"
 
 #include <QApplication>
@@ -11,16 +13,6 @@
 #include <vector>
 
 namespace orvex::test {
-
-/// The QApplication of the test process, made on first use.
-inline QApplication& TestApplication()
-{
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 /// A view that records the commands and folders it receives.
 class FakeDocumentView : public app::DocumentView {
@@ -76,21 +68,6 @@ private:
     std::string current_;
     QWidget* widget_;
     std::function<void(const std::string&)> listener_;
-};
-
-/// Every folder lies on one volume of the given kind.
-class FixedVolumeQuery : public VolumeQuery {
-public:
-    FixedVolumeQuery(DriveKind kind, std::string mountPoint) : kind_(kind), mountPoint_(std::move(mountPoint)) {}
-    bool Describe(const std::string&, VolumeInfo& info) override
-    {
-        info.mountPoint = mountPoint_;
-        info.kind = kind_;
-        info.fileSystem = "ext4";
-        return true;
-    }
-    DriveKind kind_;
-    std::string mountPoint_;
 };
 
 } // namespace orvex::test

@@ -35,7 +35,7 @@ class CMainFrameTest : public testing::Test {
 protected:
     CMainFrameTest() : volumes_(DriveKind::Removable, "/media/stick")
     {
-        test::TestApplication();
+        test::QtTestApplication();
         frame_ = std::make_unique<CMainFrame>(
             [this] {
                 const std::string title = "MEDIUM" + std::to_string(++made_);
@@ -242,8 +242,8 @@ TEST_F(CMainFrameTest, OpenDriveAsksOnlyForMediaThatAreNotRemovable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::RecordingNotifier notifier(c.answer);
-        volumes_.kind_ = c.kind;
-        volumes_.mountPoint_ = "/data";
+        volumes_.info.kind = c.kind;
+        volumes_.info.mountPoint = "/data";
         opens_ = c.viewOpens;
         choice_ = c.choice.starts_with("DIR") ? dir_.Path() + c.choice.substr(3) : c.choice;
         log_.opened.clear();

@@ -39,7 +39,7 @@ std::string PdfText(const std::string& path)
 // folder into a real inventory window.
 TEST(DesktopWindowTest, OpenedMediumShowsItsInventoryAndKeepsItsListSettingsOnClose)
 {
-    test::TestApplication();
+    test::QtTestApplication();
     test::TempDir start;
     test::TempDir medium;
     medium.Write("Akten/Bericht.pdf", "%PDF-1.4");

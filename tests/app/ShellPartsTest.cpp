@@ -35,7 +35,7 @@ void OnNextBox(std::function<void(QMessageBox&)> look, Qt::Key key)
 
 TEST(MessageBoxNotifierTest, QuestionsDefaultToNoAndHintsShowTheInformationIcon)
 {
-    test::TestApplication();
+    test::QtTestApplication();
     MessageBoxNotifier notifier;
     struct Case {
         const char* name;
@@ -83,7 +83,7 @@ TEST(LockKeysTest, AnyLitKeyboardLedTurnsItsIndicatorOn)
 
 TEST(CPrintSetupDialogTest, StartsFromThePrinterAndGivesTheChoiceBack)
 {
-    test::TestApplication();
+    test::QtTestApplication();
     test::TempDir dir;
     QPrinter start(QPrinter::HighResolution);
     start.setOutputFormat(QPrinter::PdfFormat);

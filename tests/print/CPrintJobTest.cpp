@@ -1,5 +1,6 @@
 #include "CPrintJob.h"
 #include "CPrinterSettings.h"
+#include "QtTestApplication.h"
 #include "RecordingNotifier.h"
 #include "TempDir.h"
 
@@ -67,14 +68,7 @@ int PdfPageCount(const std::string& path)
 
 class CPrintJobTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "print_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance())
-            app_ = new QGuiApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { test::QtTestApplication(); }
 
     /// Settings that have adopted a printer writing into `pdf`.
     std::unique_ptr<CPrinterSettings> PdfSettings(const std::string& pdf)
@@ -89,10 +83,7 @@ protected:
 
     test::TempDir dir_;
     test::RecordingNotifier notifier_;
-    static QGuiApplication* app_;
 };
-
-QGuiApplication* CPrintJobTest::app_ = nullptr;
 
 TEST_F(CPrintJobTest, PrintsTheChosenRangeWithinThePageCount)
 {

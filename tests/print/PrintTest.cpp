@@ -2,6 +2,7 @@
 #include "PageImage.h"
 #include "Pagination.h"
 #include "PaperList.h"
+#include "QtTestApplication.h"
 #include "Papersettings.h"
 #include "ScriptList.h"
 #include "SafeFileWriter.h"
@@ -58,24 +59,14 @@ void FillInventory(ScriptList& document, int rows)
 
 class PrintTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "print_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance())
-            app_ = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    static void TearDownTestSuite() { app_.reset(); }
+    static void SetUpTestSuite() { test::QtTestApplication(); }
 
     void SetUp() override { ASSERT_EQ(document.LoadFile(kLayout), 0); }
 
-    static std::unique_ptr<QGuiApplication> app_;
     ScriptList document;
     test::TempDir dir;
 };
 
-std::unique_ptr<QGuiApplication> PrintTest::app_;
 
 TEST_F(PrintTest, PdfHasOnePagePerFortyRowsAndItsTextCanBeExtracted)
 {

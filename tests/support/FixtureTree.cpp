@@ -144,12 +144,12 @@ int RefusingDirectoryLister::List(const std::string& folder, std::vector<Directo
     return inner_.List(folder, items);
 }
 
-bool FixedVolumeQuery::Describe(const std::string& folder, VolumeInfo& info)
+bool FixedVolumeQuery::Describe(const std::string& folder, VolumeInfo& answer)
 {
     asked.push_back(folder);
-    if (found_)
-        info = info_;
-    return found_;
+    if (found)
+        answer = info;
+    return found;
 }
 
 } // namespace orvex::test

@@ -85,18 +85,22 @@ private:
     std::map<std::string, int> refused_;
 };
 
-/// A volume query with a fixed answer, for a test that needs a mount point
-/// or a label where the real system has none.
+/// A volume query with a fixed answer, for a test that needs a mount point,
+/// a label or a kind of drive where the real system has none. The answer
+/// may be changed between questions.
 class FixedVolumeQuery : public orvex::VolumeQuery {
 public:
-    explicit FixedVolumeQuery(orvex::VolumeInfo info, bool found = true) : info_(std::move(info)), found_(found) {}
+    explicit FixedVolumeQuery(orvex::VolumeInfo answer, bool found = true) : info(std::move(answer)), found(found) {}
+    /// Every folder lies on an ext4 volume of `kind` mounted at `mountPoint`.
+    FixedVolumeQuery(orvex::DriveKind kind, std::string mountPoint)
+        : FixedVolumeQuery(orvex::VolumeInfo{std::move(mountPoint), "", "ext4", kind})
+    {
+    }
     bool Describe(const std::string& folder, orvex::VolumeInfo& info) override;
 
+    orvex::VolumeInfo info;         ///< the answer
+    bool found;                     ///< false: no volume is found
     std::vector<std::string> asked; ///< folders asked about
-
-private:
-    orvex::VolumeInfo info_;
-    bool found_;
 };
 
 } // namespace orvex::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceContext.h"
+#include "GeometryPrinting.h"
 #include "ScriptSaveObject.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,6 @@
 #include <vector>
 
 namespace orvex {
-
-inline void PrintTo(const Rect& r, std::ostream* os)
-{
-    *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
-}
-inline void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
 
 namespace test {
 

@@ -1,5 +1,6 @@
 #include "Papersettings.h"
 
+#include "GeometryPrinting.h"
 #include "RecordingNotifier.h"
 #include "ScriptSaveObject.h"
 
@@ -9,13 +10,6 @@
 #include <vector>
 
 namespace orvex {
-
-inline void PrintTo(const Rect& r, std::ostream* os)
-{
-    *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
-}
-inline void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
-
 namespace {
 
 // A "Papersettings" node made from script text, as a layout file holds it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GeometryPrinting.h"
 #include "ListColumn.h"
 #include "ListHeader.h"
 #include "PaperList.h"
@@ -15,11 +16,6 @@
 
 namespace orvex {
 
-inline void PrintTo(const Rect& r, std::ostream* os)
-{
-    *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
-}
-inline void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
 inline void PrintTo(const PaperList::PageRange& r, std::ostream* os) { *os << "[" << r.start << ", " << r.end << ")"; }
 
 namespace test {

@@ -1,5 +1,6 @@
 #include "QtDeviceContext.h"
 #include "QtImageDecoder.h"
+#include "QtTestApplication.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -25,17 +26,7 @@ constexpr Color kGreen = MakeColor(0, 255, 0);
 // context is destroyed (and the painter ended) before pixels are read.
 class QtDeviceContextTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "platform_qt_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance()) {
-            app_ = std::make_unique<QGuiApplication>(argc, argv);
-        }
-    }
-    // The application must go before the static objects Qt relies on do.
-    static void TearDownTestSuite() { app_.reset(); }
+    static void SetUpTestSuite() { test::QtTestApplication(); }
 
     void SetUp() override
     {
@@ -71,13 +62,10 @@ protected:
         return {inside, outside};
     }
 
-    static std::unique_ptr<QGuiApplication> app_;
     QImage image;
     std::unique_ptr<QPainter> painter;
     std::unique_ptr<QtDeviceContext> dc;
 };
-
-std::unique_ptr<QGuiApplication> QtDeviceContextTest::app_;
 
 TEST_F(QtDeviceContextTest, LinesAndRectanglesLandOnTheirPixels)
 {

@@ -1,6 +1,7 @@
 #include "CScriptListView.h"
 #include "HFText.h"
 #include "ListCellEdit.h"
+#include "QtTestApplication.h"
 #include "TempDir.h"
 
 #include "../ViewTestSupport.h"
@@ -22,15 +23,6 @@ namespace orvex {
 namespace {
 
 using test::ListDocument;
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "list_view_widget_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 /// A view that records the notifications a derived view receives.
 class RecordingView : public CScriptListView {
@@ -110,7 +102,7 @@ protected:
         return marks;
     }
 
-    QApplication& app = App(); // before any widget
+    QApplication& app = test::QtTestApplication(); // before any widget
     ListDocument doc{{3000, 4000, 5000}};
     RecordingView view;
 };
