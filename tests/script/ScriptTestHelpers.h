@@ -2,20 +2,12 @@
 
 #include "ScriptSaveBinary.h"
 #include "ScriptSaveObject.h"
+#include "ScriptTextSupport.h"
 
 #include <string>
 #include <vector>
 
 namespace orvex::test {
-
-/// Joins `lines` with CR LF after each, as the writer ends its lines.
-inline std::string Lines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const auto& line : lines)
-        text += line + "\r\n";
-    return text;
-}
 
 /// A compact picture of a tree for comparisons: Key[Version]{Name(v,v)...
 /// Attachment[[id]]{...} Child[...]{...}}, values shown unescaped.

@@ -3,6 +3,7 @@
 #include "DeviceContext.h"
 #include "GeometryPrinting.h"
 #include "ScriptSaveObject.h"
+#include "ScriptTextSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,6 @@
 namespace orvex {
 
 namespace test {
-
-/// The node a script text describes (its root), as a layout file holds it.
-inline std::unique_ptr<ScriptSaveObject> ParseNode(const std::string& text)
-{
-    auto node = std::make_unique<ScriptSaveObject>();
-    EXPECT_EQ(node->LoadText(text), 0) << text;
-    return node;
-}
 
 /// A node `keyword[version]` holding the given attribute lines.
 inline std::unique_ptr<ScriptSaveObject> ElementNode(const std::string& keyword, const std::string& version,

@@ -2,34 +2,16 @@
 #include "ListHeader.h"
 #include "RecordingNotifier.h"
 #include "ScriptSaveObject.h"
+#include "ScriptTextSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <memory>
 #include <string>
 
 using namespace orvex;
 
-namespace {
-
-// Joins lines with CR LF, as the script text form ends them.
-std::string Lines(std::initializer_list<const char*> lines)
-{
-    std::string text;
-    for (const char* line : lines)
-        text += std::string(line) + "\r\n";
-    return text;
-}
-
-std::unique_ptr<ScriptSaveObject> Parse(const std::string& text)
-{
-    auto node = std::make_unique<ScriptSaveObject>();
-    EXPECT_EQ(node->LoadText(text), 0) << text;
-    return node;
-}
-
-} // namespace
+using test::Lines;
 
 TEST(ListHeader, SavesEveryAttributeInItsFixedOrder)
 {
@@ -109,7 +91,7 @@ TEST(ListHeader, SaveAndLoadGiveTheSameHeader)
     original.Save(parent);
 
     ListHeader copy;
-    ASSERT_EQ(copy.Load(*Parse(parent.GetObject(0).SaveText())), 0);
+    ASSERT_EQ(copy.Load(*test::ParseNode(parent.GetObject(0).SaveText())), 0);
     ScriptSaveObject again("Root", "1.0");
     copy.Save(again);
     EXPECT_EQ(again.SaveText(), parent.SaveText());
@@ -125,13 +107,13 @@ TEST(ListColumnLoad, ConvertsTheOldFontSizeUnitOnlyForVersion10)
     };
     for (const Case& c : {Case{"1.0", 428}, Case{"1.1", 500}, Case{"2.0", 500}}) {
         const std::string version = c.version;
-        const auto node = Parse("ListColumn[" + version + "]\r\n{\r\n  Fontsize(500);\r\n}\r\n");
+        const auto node = test::ParseNode("ListColumn[" + version + "]\r\n{\r\n  Fontsize(500);\r\n}\r\n");
         ListHeader header;
         ListColumn column(header, nullptr);
         ASSERT_EQ(column.Load(*node), 0);
         EXPECT_EQ(column.fontSize, c.expected) << version;
 
-        const auto headerNode = Parse("ListHeader[" + version + "]\r\n{\r\n  Fontsize(500);\r\n}\r\n");
+        const auto headerNode = test::ParseNode("ListHeader[" + version + "]\r\n{\r\n  Fontsize(500);\r\n}\r\n");
         ASSERT_EQ(header.Load(*headerNode), 0);
         EXPECT_EQ(header.fontSize, c.expected) << version;
     }
@@ -139,7 +121,7 @@ TEST(ListColumnLoad, ConvertsTheOldFontSizeUnitOnlyForVersion10)
 
 TEST(ListColumnLoad, ReadsNamesWithoutCaseAndColoursByTheirLowEightBits)
 {
-    const auto node = Parse(Lines({
+    const auto node = test::ParseNode(Lines({
         "ListColumn[1.1]",
         "{",
         "  fgcolor(300,1,2);",
@@ -164,7 +146,7 @@ TEST(ListColumnLoad, ReadsNamesWithoutCaseAndColoursByTheirLowEightBits)
 TEST(ListColumnLoad, WrongValueCountStopsWithThreeAndKeepsWhatCameBefore)
 {
     test::RecordingNotifier notifier;
-    const auto node = Parse(Lines({
+    const auto node = test::ParseNode(Lines({
         "ListColumn[1.1]",
         "{",
         "  Fontstyle(1);",
@@ -180,14 +162,14 @@ TEST(ListColumnLoad, WrongValueCountStopsWithThreeAndKeepsWhatCameBefore)
     ASSERT_EQ(notifier.traces.size(), 1u);
     EXPECT_EQ(notifier.traces[0], std::make_pair(4, std::string("Unbekannte Menge Parameter")));
 
-    const auto headerNode = Parse("ListHeader[1.1]\r\n{\r\n  Size(1);\r\n}\r\n");
+    const auto headerNode = test::ParseNode("ListHeader[1.1]\r\n{\r\n  Size(1);\r\n}\r\n");
     EXPECT_EQ(header.Load(*headerNode), 3);
 }
 
 TEST(ListColumnLoad, OnlyEditableTrimsItsBooleanValue)
 {
     // "\_" is an escaped blank that survives the reader's trimming.
-    const auto node = Parse(Lines({
+    const auto node = test::ParseNode(Lines({
         "ListColumn[1.1]",
         "{",
         "  Editable(\\_true\\_);",
