@@ -133,8 +133,8 @@ struct DecodedImage {
 
 using ImagePtr = std::shared_ptr<const DecodedImage>;
 
-/// The drawing surface every page, list and element draws on; it stands in
-/// for the graphics device interface of the original platform.
+/// The drawing surface every page, list and element draws on: the screen,
+/// a printer, a PDF file or an image, and the test device.
 ///
 /// Coordinates. Drawing calls take logical coordinates, which are device
 /// pixels shifted by the two origins: device = logical - window origin +

@@ -18,7 +18,8 @@ Rect HFBitmap::FitImage(const Rect& target, int iw, int ih, bool keepRatio)
     int w = target.Width();
     int h = target.Height();
     if (keepRatio && iw > 0 && ih > 0) {
-        // Single precision, as the fitting has always been computed.
+        // In single precision, as the image element's fit is defined: a
+        // double could truncate an edge to the next pixel.
         const float wf = static_cast<float>(h) * static_cast<float>(iw) / static_cast<float>(ih);
         if (wf > static_cast<float>(w)) {
             const float hf = static_cast<float>(w) * static_cast<float>(ih) / static_cast<float>(iw);
