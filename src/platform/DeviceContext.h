@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Color.h"
+#include "Geometry.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,48 +13,6 @@
 #include <vector>
 
 namespace orvex {
-
-/// A colour as one 32-bit word: red in bits 0-7, green 8-15, blue 16-23.
-using Color = std::uint32_t;
-
-/// Builds a colour word from its three components (each 0-255).
-constexpr Color MakeColor(int red, int green, int blue)
-{
-    return static_cast<Color>((red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));
-}
-constexpr int ColorRed(Color c) { return static_cast<int>(c & 0xFF); }
-constexpr int ColorGreen(Color c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int ColorBlue(Color c) { return static_cast<int>((c >> 16) & 0xFF); }
-
-inline constexpr Color kColorBlack = 0x000000;
-inline constexpr Color kColorWhite = 0xFFFFFF;
-
-/// A point in pixels (or in layout units, where a caller says so).
-struct Point {
-    int x = 0;
-    int y = 0;
-    friend bool operator==(const Point&, const Point&) = default;
-};
-
-/// A rectangle given by its edges. As everywhere in drawing, the right and
-/// bottom edges lie just outside the area: width = right - left.
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    /// True when the rectangle covers no pixel (zero or negative extent).
-    bool IsEmpty() const { return right <= left || bottom <= top; }
-    /// The same rectangle moved by (dx, dy).
-    Rect Offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
-    /// The common part of two rectangles; empty (all edges of the result
-    /// collapsed onto `left`/`top`) when they do not meet.
-    Rect Intersect(const Rect& other) const;
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
 
 /// A solid pen. Width in device pixels; 0 draws as 1 pixel.
 struct Pen {

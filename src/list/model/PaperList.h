@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeviceContext.h"
+#include "Geometry.h"
 #include "HyphenationWords.h"
 #include "ListColumn.h"
 #include "ListHeader.h"

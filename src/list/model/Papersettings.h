@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeviceContext.h"
+#include "Geometry.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Database.h"
-#include "DeviceContext.h"
+#include "Geometry.h"
 #include "HFElement.h"
 #include "PaperList.h"
 #include "Papersettings.h"
@@ -12,6 +12,8 @@
 #include <vector>
 
 namespace orvex {
+
+class DeviceContext;
 
 class ScriptSaveObject;
 
