@@ -1,9 +1,11 @@
+#include "ArgumentParser.h"
 #include "Command.h"
 #include "CommandLineNotifier.h"
 #include "ScriptJson.h"
 #include "ScriptSaveObject.h"
 
 #include <iostream>
+#include <optional>
 
 namespace orvex::app {
 
@@ -16,22 +18,12 @@ namespace {
 int RunDump(const std::vector<std::string>& args)
 {
     std::string file;
-    std::string saveTo;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--save") {
-            if (i + 1 >= args.size() || !saveTo.empty())
-                return UsageError("dump: --save braucht genau einen Dateinamen");
-            saveTo = args[++i];
-        } else if (args[i].starts_with("--")) {
-            return UsageError("dump: unbekannte Option: " + args[i]);
-        } else if (file.empty()) {
-            file = args[i];
-        } else {
-            return UsageError("dump: nur eine Datei angeben");
-        }
-    }
-    if (file.empty())
-        return UsageError("dump: keine Datei angegeben");
+    std::optional<std::string> saveTo;
+    ArgumentParser parser("dump");
+    parser.Positional(file, "eine Datei");
+    parser.Once("--save", saveTo, "einen Dateinamen");
+    if (const int status = parser.Parse(args))
+        return status;
 
     CommandLineNotifier notifier(false, true);
     ScopedNotifier scope(notifier);
@@ -43,8 +35,8 @@ int RunDump(const std::vector<std::string>& args)
         std::cerr << "Die Datei " << file << " kann nicht gelesen werden.\n";
     if (result != 0)
         return 1;
-    if (!saveTo.empty() && root.Save(saveTo) != 0) {
-        std::cerr << "Die Datei " << saveTo << " kann nicht geschrieben werden.\n";
+    if (saveTo && root.Save(*saveTo) != 0) {
+        std::cerr << "Die Datei " << *saveTo << " kann nicht geschrieben werden.\n";
         return 1;
     }
     return 0;

@@ -3,6 +3,7 @@
 // standard output and every diagnostic trace line on standard error, and
 // writes the loaded layout back with --save.
 
+#include "ArgumentParser.h"
 #include "Command.h"
 #include "CommandLineNotifier.h"
 #include "Notifier.h"
@@ -19,24 +20,11 @@ int RunLayout(const std::vector<std::string>& args)
 {
     std::string file;
     std::optional<std::string> savePath;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--save") {
-            if (i + 1 >= args.size())
-                return UsageError("layout: --save braucht einen Dateinamen");
-            if (savePath)
-                return UsageError("layout: --save ist nur einmal erlaubt");
-            savePath = args[++i];
-        } else if (arg.size() > 1 && arg.starts_with("-")) {
-            return UsageError("layout: unbekannte Option: " + arg);
-        } else if (file.empty()) {
-            file = arg;
-        } else {
-            return UsageError("layout: nur eine Datei erlaubt: " + arg);
-        }
-    }
-    if (file.empty())
-        return UsageError("layout: keine Datei angegeben");
+    ArgumentParser parser("layout");
+    parser.Positional(file, "eine Datei");
+    parser.Once("--save", savePath, "einen Dateinamen");
+    if (const int status = parser.Parse(args))
+        return status;
 
     CommandLineNotifier notifier(false, true);
     ScopedNotifier scope(notifier);

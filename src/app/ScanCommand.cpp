@@ -5,6 +5,7 @@
 // every file, the saves of "Speichern...", the print into a PDF file on A4
 // portrait paper, and the list settings written as when the window closes.
 
+#include "ArgumentParser.h"
 #include "Command.h"
 #include "CommandLineNotifier.h"
 #include "DocumentPrinting.h"
@@ -71,48 +72,14 @@ void QuietAboutRuntimeFolder(QtMsgType type, const QMessageLogContext& context, 
 // 0 parsed, otherwise the usage error's exit status.
 int ParseOptions(const std::vector<std::string>& args, ScanOptions& options)
 {
-    auto value = [&](std::size_t& i, const char* option, std::string& out) {
-        if (i + 1 >= args.size())
-            return UsageError(std::string("scan: ") + option + " braucht einen Wert");
-        out = args[++i];
-        return 0;
-    };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        std::string text;
-        if (arg == "--yes") {
-            options.yes = true;
-        } else if (arg == "--start-dir" || arg == "--level" || arg == "--pdf") {
-            std::optional<std::string>& slot = arg == "--start-dir" ? options.startDirectory
-                                               : arg == "--level"   ? options.level
-                                                                    : options.pdf;
-            if (slot)
-                return UsageError("scan: " + arg + " ist nur einmal erlaubt");
-            if (const int status = value(i, arg.c_str(), text))
-                return status;
-            slot = text;
-        } else if (arg == "--save") {
-            if (const int status = value(i, "--save", text))
-                return status;
-            options.saves.push_back(text);
-        } else if (arg.size() > 1 && arg.starts_with("-")) {
-            return UsageError("scan: unbekannte Option: " + arg);
-        } else if (options.folder.empty()) {
-            options.folder = arg;
-        } else {
-            return UsageError("scan: nur ein Ordner erlaubt: " + arg);
-        }
-    }
-    if (options.folder.empty())
-        return UsageError("scan: kein Ordner angegeben");
-    if (options.startDirectory && options.startDirectory->empty())
-        return UsageError("scan: --start-dir braucht einen Ordner");
-    if (options.pdf && options.pdf->empty())
-        return UsageError("scan: --pdf braucht einen Dateinamen");
-    for (const std::string& save : options.saves)
-        if (save.empty())
-            return UsageError("scan: --save braucht einen Dateinamen");
-    return 0;
+    ArgumentParser parser("scan");
+    parser.Positional(options.folder, "ein Ordner");
+    parser.Flag("--yes", options.yes);
+    parser.Once("--start-dir", options.startDirectory, "einen Ordner");
+    parser.Once("--level", options.level, "einen Wert", /*emptyAllowed=*/true);
+    parser.Once("--pdf", options.pdf, "einen Dateinamen");
+    parser.Repeated("--save", options.saves, "einen Dateinamen");
+    return parser.Parse(args);
 }
 
 std::string Absolute(const std::string& path)

@@ -63,5 +63,7 @@ run(1 out err layout "${LAYOUT}" --save "${work}/no/such/folder/out.scl")
 run(2 out err layout)
 run(2 out err layout "${LAYOUT}" --save)
 run(2 out err layout "${LAYOUT}" --unknown)
+run(2 out err layout "${LAYOUT}" "${LAYOUT}")
+run(2 out err layout "${LAYOUT}" --save "${work}/a.scl" --save "${work}/b.scl")
 
 file(REMOVE_RECURSE "${work}")

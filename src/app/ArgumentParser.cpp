@@ -1,0 +1,76 @@
+#include "ArgumentParser.h"
+
+#include "Command.h"
+
+namespace orvex::app {
+
+namespace {
+
+// "eine Datei" -> "keine Datei", "ein Ordner" -> "kein Ordner".
+std::string None(const std::string& what) { return "k" + what; }
+
+} // namespace
+
+void ArgumentParser::Flag(const std::string& name, bool& on)
+{
+    options_.push_back(Option{name, Kind::Flag, &on, nullptr, nullptr, "", false});
+}
+
+void ArgumentParser::Once(const std::string& name, std::optional<std::string>& value, const std::string& what,
+                          bool emptyAllowed)
+{
+    options_.push_back(Option{name, Kind::Once, nullptr, &value, nullptr, what, emptyAllowed});
+}
+
+void ArgumentParser::Repeated(const std::string& name, std::vector<std::string>& values, const std::string& what)
+{
+    options_.push_back(Option{name, Kind::Repeated, nullptr, nullptr, &values, what, false});
+}
+
+void ArgumentParser::Positional(std::string& value, const std::string& what)
+{
+    positional_ = &value;
+    positionalWhat_ = what;
+}
+
+int ArgumentParser::Error(const std::string& text) const { return UsageError(command_ + ": " + text); }
+
+int ArgumentParser::Parse(const std::vector<std::string>& args) const
+{
+    bool positionalSeen = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.size() <= 1 || !arg.starts_with("-")) {
+            if (!positional_ || positionalSeen)
+                return Error("nur " + positionalWhat_ + " erlaubt: " + arg);
+            *positional_ = arg;
+            positionalSeen = true;
+            continue;
+        }
+        const Option* option = nullptr;
+        for (const Option& candidate : options_) {
+            if (candidate.name == arg)
+                option = &candidate;
+        }
+        if (!option)
+            return Error("unbekannte Option: " + arg);
+        if (option->kind == Kind::Flag) {
+            *option->on = true;
+            continue;
+        }
+        if (option->kind == Kind::Once && option->once->has_value())
+            return Error(arg + " ist nur einmal erlaubt");
+        if (i + 1 >= args.size() || (args[i + 1].empty() && !option->emptyAllowed))
+            return Error(arg + " braucht " + option->what);
+        const std::string& value = args[++i];
+        if (option->kind == Kind::Once)
+            *option->once = value;
+        else
+            option->repeated->push_back(value);
+    }
+    if (positional_ && !positionalSeen)
+        return Error(None(positionalWhat_) + " angegeben");
+    return 0;
+}
+
+} // namespace orvex::app
