@@ -7,6 +7,7 @@
 #include "CPrinterSettings.h"
 #include "MessageBoxNotifier.h"
 #include "Notifier.h"
+#include "PdfReading.h"
 #include "ShellCommands.h"
 #include "TempDir.h"
 
@@ -22,18 +23,6 @@
 
 namespace orvex::app {
 namespace {
-
-std::string PdfText(const std::string& path)
-{
-    const std::string command = "pdftotext -layout '" + path + "' - 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    char buffer[4096];
-    std::size_t n = 0;
-    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
-        out.append(buffer, n);
-    return out;
-}
 
 // The whole application as the desktop start builds it, reading a real
 // folder into a real inventory window.
@@ -94,7 +83,7 @@ TEST(DesktopWindowTest, OpenedMediumShowsItsInventoryAndKeepsItsListSettingsOnCl
     });
     ASSERT_TRUE(frame.RunCommand(id::kFilePrint));
     EXPECT_EQ(dialogs, 1);
-    const std::string text = PdfText(pdf);
+    const std::string text = test::PdfText(pdf);
     EXPECT_NE(text.find("Bericht"), std::string::npos);
     EXPECT_NE(text.find("Seite 1 von 1"), std::string::npos) << text;
     EXPECT_FALSE(view->IsPrinting());

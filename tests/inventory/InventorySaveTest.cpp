@@ -6,11 +6,10 @@
 #include "ScriptList.h"
 #include "ScriptSaveObject.h"
 #include "TempDir.h"
+#include "XlrdReader.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -91,11 +90,8 @@ TEST_F(InventorySaveTest, TheWorkbookHoldsEveryCellAsTheListShowsIt)
     ASSERT_EQ(InventorySave::Save(path, "MEDIUM", rows, layout), 0);
     EXPECT_TRUE(notifier.messages.empty());
 
-    const std::string json = dir.File("inventar.json");
-    const std::string command = "/usr/bin/python3 '" ORVEX_SOURCE_DIR "/tests/list/export/data/read_xls.py' '" + path +
-                                "' > '" + json + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    const auto read = nlohmann::json::parse(test::ReadFile(json));
+    const auto read = test::ReadWithXlrd(path);
+    ASSERT_FALSE(read.contains("error")) << read.dump();
     ASSERT_EQ(read["sheets"].size(), 1u);
     const auto& sheet = read["sheets"][0];
     EXPECT_EQ(sheet["name"], "OrvexTallimar");

@@ -1,5 +1,6 @@
 #include "CPrintJob.h"
 #include "CPrinterSettings.h"
+#include "PdfReading.h"
 #include "QtTestApplication.h"
 #include "RecordingNotifier.h"
 #include "TempDir.h"
@@ -52,19 +53,6 @@ private:
     int pages_;
     QPainter* painter_ = nullptr;
 };
-
-int PdfPageCount(const std::string& path)
-{
-    const std::string command = "pdfinfo '" + path + "' 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    char line[512];
-    while (pipe && fgets(line, sizeof line, pipe.get())) {
-        int pages = 0;
-        if (std::sscanf(line, "Pages: %d", &pages) == 1)
-            return pages;
-    }
-    return -1;
-}
 
 class CPrintJobTest : public testing::Test {
 protected:
@@ -122,7 +110,7 @@ TEST_F(CPrintJobTest, PrintsTheChosenRangeWithinThePageCount)
         EXPECT_EQ(view.ends, 1);
         EXPECT_EQ(settings->PrinterDC(), nullptr) << "the printer is given back after the job";
         if (!c.expected.empty()) {
-            EXPECT_EQ(PdfPageCount(pdf), static_cast<int>(c.expected.size()));
+            EXPECT_EQ(test::PdfPageCount(pdf), static_cast<int>(c.expected.size()));
         }
     }
     EXPECT_TRUE(notifier_.messages.empty());
@@ -258,7 +246,7 @@ TEST_F(CPrintJobTest, WithoutAdoptedPrinterOnlyTheDialogCanPrint)
     });
     EXPECT_TRUE(CPrintJob::Print(settings, view, true, true));
     EXPECT_TRUE(settings.HasSettings()) << "the printer chosen in the dialog stays adopted";
-    EXPECT_EQ(PdfPageCount(pdf), 1);
+    EXPECT_EQ(test::PdfPageCount(pdf), 1);
 }
 
 TEST_F(CPrintJobTest, ApplicationPrintReachesTheApplicationSettings)

@@ -2,6 +2,7 @@
 #include "PageImage.h"
 #include "Pagination.h"
 #include "PaperList.h"
+#include "PdfReading.h"
 #include "QtTestApplication.h"
 #include "Papersettings.h"
 #include "ScriptList.h"
@@ -24,20 +25,6 @@ namespace orvex {
 namespace {
 
 const std::string kLayout = std::string(ORVEX_SOURCE_DIR) + "/data/MAT_DVInhalt.scl";
-
-// Output of a command line; the tools are poppler's, installed for the tests.
-std::string RunCommand(const std::string& command)
-{
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe)
-        return out;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0)
-        out.append(buffer.data(), n);
-    return out;
-}
 
 /// Rows as the inventory fills them: running number, name, type, path,
 /// size, date, classification; every text fits one line of its column.
@@ -82,11 +69,11 @@ TEST_F(PrintTest, PdfHasOnePagePerFortyRowsAndItsTextCanBeExtracted)
     // pages for 200 rows.
     EXPECT_EQ(PrintToPdf(document, path, {}, error), 5) << error;
 
-    const std::string info = RunCommand("pdfinfo '" + path + "'");
+    const std::string info = test::CommandOutput("pdfinfo '" + path + "'");
     EXPECT_NE(info.find("Pages:           5"), std::string::npos) << info;
     EXPECT_NE(info.find("595 x 842 pts (A4)"), std::string::npos) << "A4 portrait\n" << info;
 
-    const std::string text = RunCommand("pdftotext -layout '" + path + "' -");
+    const std::string text = test::PdfText(path);
     for (const char* expected : {"Bezeichnung", "Geheimhaltungsgrad", "Erstellt am", "TB-4711", "Dokument_1000",
                                  "Dokument_1199", "VS-NfD", "01.02.2024", "Seite 1 von 5", "Seite 5 von 5"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
@@ -101,7 +88,7 @@ TEST_F(PrintTest, PdfHasOnePagePerFortyRowsAndItsTextCanBeExtracted)
         EXPECT_EQ(text.find(name, found + 1), std::string::npos) << name << " twice";
         at = found;
     }
-    const std::string page2 = RunCommand("pdftotext -f 2 -l 2 '" + path + "' -");
+    const std::string page2 = test::PdfText(path, 2, 2);
     EXPECT_EQ(page2.find("Dokument_1039"), std::string::npos);
     EXPECT_NE(page2.find("Dokument_1040"), std::string::npos);
 }

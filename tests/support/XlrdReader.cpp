@@ -13,7 +13,7 @@ nlohmann::json ReadWithXlrd(const std::string& path)
     TempDir dir;
     const std::string out = dir.File("out.json");
     const std::string err = dir.File("err.txt");
-    const std::string command = "/usr/bin/python3 '" ORVEX_TEST_DATA_DIR "/read_xls.py' '" + path + "' >'" + out +
+    const std::string command = "/usr/bin/python3 '" ORVEX_TEST_SUPPORT_DIR "/read_xls.py' '" + path + "' >'" + out +
                                 "' 2>'" + err + "'";
     if (std::system(command.c_str()) != 0)
         return {{"error", ReadFile(err)}};
