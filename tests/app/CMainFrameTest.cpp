@@ -87,18 +87,18 @@ TEST_F(CMainFrameTest, MenuFollowsWhetherADocumentWindowIsOpen)
         "&Fenster: Ü&berlappend | &Nebeneinander | &Symbole anordnen |",
         "&Hilfe: &Info über Orvex - Tallimar... |",
     };
-    EXPECT_EQ(MenuTexts(128), menu128);
-    EXPECT_EQ(MenuTexts(129), menu129);
+    EXPECT_EQ(MenuTexts(menu::kFrame), menu128);
+    EXPECT_EQ(MenuTexts(menu::kDocument), menu129);
 
-    EXPECT_EQ(frame_->MenuShown(), 128);
+    EXPECT_EQ(frame_->MenuShown(), menu::kFrame);
     CChildFrame* first = frame_->NewDocumentWindow();
-    EXPECT_EQ(frame_->MenuShown(), 129);
+    EXPECT_EQ(frame_->MenuShown(), menu::kDocument);
     CChildFrame* second = frame_->NewDocumentWindow();
     first->close();
     frame_->UpdateCommandStates();
-    EXPECT_EQ(frame_->MenuShown(), 129) << "one window is still open";
+    EXPECT_EQ(frame_->MenuShown(), menu::kDocument) << "one window is still open";
     ASSERT_TRUE(frame_->RunCommand(id::kFileClose));
-    EXPECT_EQ(frame_->MenuShown(), 128);
+    EXPECT_EQ(frame_->MenuShown(), menu::kFrame);
     EXPECT_FALSE(frame_->Action(id::kFileClose)->isEnabled());
     (void)second;
 }

@@ -91,7 +91,7 @@ TEST(DesktopWindowTest, OpenedMediumShowsItsInventoryAndKeepsItsListSettingsOnCl
     ASSERT_TRUE(frame.RunCommand(id::kFileClose));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(test::Exists(start.File("MAT_DVInhalt.lst"))) << "closing the window writes the list settings";
-    EXPECT_EQ(frame.MenuShown(), 128);
+    EXPECT_EQ(frame.MenuShown(), menu::kFrame);
 }
 
 } // namespace

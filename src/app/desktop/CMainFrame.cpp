@@ -129,7 +129,7 @@ CMainFrame::CMainFrame(DocumentViewFactory views, CPrinterSettings& printer, Vol
     BuildToolBar();
     BuildStatusBar();
     BuildMenus();
-    ShowMenu(128);
+    ShowMenu(menu::kFrame);
 
     connect(area_, &QMdiArea::subWindowActivated, this, [this] { OnActivated(); });
     // What the framework's idle handling does: command states, indicators.
@@ -187,7 +187,7 @@ void CMainFrame::BuildActions()
 
 void CMainFrame::BuildMenus()
 {
-    for (const auto& [menuId, specs] : {std::pair{128, &kMenu128}, std::pair{129, &kMenu129}}) {
+    for (const auto& [menuId, specs] : {std::pair{menu::kFrame, &kMenu128}, std::pair{menu::kDocument, &kMenu129}}) {
         for (const MenuSpec& menuSpec : *specs) {
             auto* menu = new QMenu(QString::fromUtf8(menuSpec.title), this);
             for (int item : menuSpec.items) {
@@ -345,7 +345,7 @@ void CMainFrame::UpdateCommandStates()
     }
     actions_[id::kViewToolbar]->setChecked(!toolBar_->isHidden());
     actions_[id::kViewStatusBar]->setChecked(!statusBar()->isHidden());
-    ShowMenu(Children().empty() ? 128 : 129);
+    ShowMenu(Children().empty() ? menu::kFrame : menu::kDocument);
     // The caption (application title first, then the active document's
     // title in brackets while it is maximised) is kept by the document
     // area itself.

@@ -35,8 +35,8 @@ class CMdiTabBar;
 /// its own commands (open drive, printer set-up, About, exit, toolbar and
 /// status bar, new window, close and window arrangement); every other
 /// command goes to the active document window's view, and is enabled only
-/// while that view says so. Menu 128 is shown while no document window is
-/// open, menu 129 otherwise.
+/// while that view says so. Menu menu::kFrame is shown while no document
+/// window is open, menu::kDocument otherwise.
 ///
 /// The folder choice, the About box and the lock key state go through
 /// replaceable functions so that tests need no person.
@@ -91,9 +91,9 @@ public:
     CChildFrame* ActiveChild() const;
     /// The document windows in the order they were opened.
     std::vector<CChildFrame*> Children() const;
-    /// 128 or 129: the menu shown now.
+    /// menu::kFrame or menu::kDocument: the menu shown now.
     int MenuShown() const { return menuShown_; }
-    /// Top-level menus of menu 128 and 129.
+    /// Top-level menus of menu::kFrame and menu::kDocument.
     const std::vector<QMenu*>& Menus(int menuId) const;
 
     // Seams ---------------------------------------------------------------

@@ -10,6 +10,12 @@ namespace orvex::app {
 /// accelerators use them.
 namespace id = ::orvex::id;
 
+/// The two menus of the main window, by their resource numbers.
+namespace menu {
+constexpr int kFrame = 128;    ///< while no document window is open
+constexpr int kDocument = 129; ///< while a document window is open
+} // namespace menu
+
 /// The texts of one command: its menu item ("&" before the mnemonic, the
 /// keys after a tab), the status-bar text and the tooltip.
 struct CommandText {
