@@ -10,7 +10,7 @@ namespace orvex {
 
 CDlgRemarks::CDlgRemarks(const std::string& remark, QWidget* parent) : QDialog(parent), remark_(remark)
 {
-    setWindowTitle(QStringLiteral("Dialog"));
+    setWindowTitle(QStringLiteral("Bemerkung bearbeiten"));
     const DialogUnits units(*this);
     setFixedSize(units.Size(186, 90));
 

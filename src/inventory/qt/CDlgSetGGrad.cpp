@@ -7,7 +7,9 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -163,7 +165,38 @@ CDlgSetGGrad::CDlgSetGGrad(std::vector<InventoryRow>& rows, QWidget* parent) : Q
             return std::nullopt;
         return dialog.Remark();
     };
+    levelBox_->installEventFilter(this);
+    if (levelBox_->lineEdit())
+        levelBox_->lineEdit()->installEventFilter(this);
     levelBox_->setFocus();
+}
+
+bool CDlgSetGGrad::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == levelBox_ || watched == levelBox_->lineEdit()) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // With the suggestions open, Enter picks one; the box does that.
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !levelBox_->view()->isVisible()) {
+            OnSetLevel();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CDlgSetGGrad::RememberRow(const InventoryRow& row)
+{
+    before_.try_emplace(static_cast<std::size_t>(&row - rows_.data()), row.classification, row.remark);
+}
+
+void CDlgSetGGrad::reject()
+{
+    for (const auto& [index, values] : before_) {
+        rows_[index].classification = values.first;
+        rows_[index].remark = values.second;
+    }
+    before_.clear();
+    QDialog::reject();
 }
 
 CDlgSetGGrad::~CDlgSetGGrad() = default;
@@ -201,6 +234,7 @@ void CDlgSetGGrad::OnSetLevel()
         if (!CSortListCtrl::IsChecked(item))
             continue;
         if (InventoryRow* row = RowOf(item)) {
+            RememberRow(*row);
             row->classification = level;
             item.setText(kLevel, Q(level));
         }
@@ -225,6 +259,7 @@ void CDlgSetGGrad::OnEditRemark()
     const std::optional<std::string> remark = remarkEditor_(this, row->remark);
     if (!remark)
         return;
+    RememberRow(*row);
     row->remark = *remark;
     item->setText(kRemark, Q(*remark));
 }

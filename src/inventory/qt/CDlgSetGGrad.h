@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,14 +69,28 @@ public:
 
     void SetRemarkEditor(RemarkEditor editor) { remarkEditor_ = std::move(editor); }
 
+    /// "Abbrechen" (and Esc, and closing the window): every level and
+    /// remark the dialog changed goes back to what it was, so that the
+    /// rows, the list, the saves and the printout keep agreeing.
+    void reject() override;
+
     /// Icon 135 of the remark button, drawn by the program.
     static QIcon RemarkIcon();
+
+protected:
+    /// Enter in the level box means "Setzen", not "OK".
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FillFileList();
     InventoryRow* RowOf(const QTreeWidgetItem& item) const;
+    /// Keeps the level and remark of `row` as they were before the
+    /// dialog's first change to it.
+    void RememberRow(const InventoryRow& row);
 
     std::vector<InventoryRow>& rows_;
+    /// Level and remark of every row the dialog changed, as they were.
+    std::map<std::size_t, std::pair<std::string, std::string>> before_;
     QComboBox* levelBox_ = nullptr;
     QPushButton* setButton_ = nullptr;
     CSortListCtrl* list_ = nullptr;

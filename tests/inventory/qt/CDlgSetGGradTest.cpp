@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -212,12 +213,69 @@ TEST_F(CDlgSetGGradTest, EditRemarkWorksOnTheSelectedItemsRow)
     EXPECT_EQ(rows[2].remark, "erste Zeile\nzweite Zeile");
 }
 
+TEST_F(CDlgSetGGradTest, AbbrechenPutsBackEveryLevelAndRemarkOkKeepsThem)
+{
+    test::RecordingNotifier notifier(/*answer=*/true);
+    rows[1].classification = "Offen";
+    rows[1].remark = "alt";
+    const std::vector<InventoryRow> before = rows;
+    auto editInDialog = [&](CDlgSetGGrad& dialog) {
+        dialog.SetRemarkEditor([](QWidget*, const std::string&) { return std::optional<std::string>("neu"); });
+        dialog.LevelBox().setEditText("Geheim");
+        dialog.OnSetLevel();
+        dialog.LevelBox().setEditText("VS-NfD"); // a second level over the first
+        dialog.OnSetLevel();
+        CSortListCtrl& list = dialog.FileList();
+        for (int i = 0; i < list.ItemCount(); ++i) {
+            list.setCurrentItem(list.ItemAt(i));
+            dialog.OnEditRemark();
+        }
+        ASSERT_EQ(rows[1].classification, "VS-NfD");
+        ASSERT_EQ(rows[3].remark, "neu");
+    };
+    {
+        CDlgSetGGrad dialog(rows);
+        editInDialog(dialog);
+        dialog.reject();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].classification, before[i].classification) << i;
+            EXPECT_EQ(rows[i].remark, before[i].remark) << i;
+        }
+    }
+    {
+        CDlgSetGGrad dialog(rows);
+        editInDialog(dialog);
+        dialog.accept();
+        for (const InventoryRow& row : rows) {
+            EXPECT_EQ(row.classification, "VS-NfD");
+            EXPECT_EQ(row.remark, "neu");
+        }
+    }
+}
+
+TEST_F(CDlgSetGGradTest, EnterInTheLevelBoxSetsTheLevelAndKeepsTheDialogOpen)
+{
+    test::RecordingNotifier notifier(/*answer=*/true);
+    CDlgSetGGrad dialog(rows);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.LevelBox().setFocus();
+    dialog.LevelBox().setEditText("NATO-Restricted");
+    QTest::keyClick(dialog.LevelBox().lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(notifier.questions.size(), 1u);
+    for (const InventoryRow& row : rows)
+        EXPECT_EQ(row.classification, "NATO-Restricted");
+    EXPECT_TRUE(dialog.isVisible()) << "Enter there is Setzen, not OK";
+    EXPECT_EQ(dialog.result(), 0);
+}
+
 TEST(CDlgRemarksTest, EnterStartsANewLineAndOkHoldsTheEditedRemark)
 {
     test::QtTestApplication();
     {
         CDlgRemarks dialog("Kopie");
-        EXPECT_EQ(dialog.windowTitle(), "Dialog");
+        EXPECT_EQ(dialog.windowTitle(), "Bemerkung bearbeiten");
         dialog.show();
         QPlainTextEdit& edit = dialog.Edit();
         edit.setFocus();
