@@ -80,7 +80,8 @@ TEST_F(CMainFrameTest, MenuFollowsWhetherADocumentWindowIsOpen)
         "&Hilfe: &Info über Orvex - Tallimar... |",
     };
     const std::vector<std::string> menu129 = {
-        "&Datei: Laufwerk ö&ffnen...\tStrg+O | &Speichern...\tStrg+S | - | &Drucken...\tStrg+P | "
+        "&Datei: Laufwerk ö&ffnen...\tStrg+O | &Speichern...\tStrg+S | Listen&layout speichern unter... | - | "
+        "&Drucken...\tStrg+P | "
         "Dru&ckeinrichtung... | - | &Schließen |",
         "&Bearbeiten: Geheimhaltungsgrad... |",
         "&Ansicht: &Symbolleiste | Status&leiste |",
@@ -155,15 +156,17 @@ TEST_F(CMainFrameTest, AcceleratorsReachTheirCommands)
         std::vector<QKeySequence> keys;
         bool enabledWithWindow;
     };
-    enabled_ = {id::kFileSave, id::kFilePrint};
+    enabled_ = {id::kFileSaveAs, id::kFilePrint};
     frame_->NewDocumentWindow();
     frame_->UpdateCommandStates();
     const std::vector<Keys> table = {
         {id::kFileNew, {QKeySequence("Ctrl+N")}, true},
         {id::kFileOpen, {QKeySequence("Ctrl+O")}, true},
-        // Ctrl+S is the page view's own save; the menu's "Speichern..." has none.
-        {id::kFileSave, {QKeySequence("Ctrl+S")}, true},
-        {id::kFileSaveAs, {}, false},
+        // Ctrl+S is the key of the menu item that shows it: "Speichern...",
+        // the inventory's save; the layout's own save has no key.
+        {id::kFileSave, {}, false},
+        {id::kFileSaveAs, {QKeySequence("Ctrl+S")}, true},
+        {id::kFileSaveLayoutAs, {}, false},
         {id::kFilePrint, {QKeySequence("Ctrl+P")}, true},
         {id::kEditUndo, {QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")}, false},
         {id::kEditCut, {QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")}, false},
@@ -186,7 +189,7 @@ TEST_F(CMainFrameTest, AcceleratorsReachTheirCommands)
     QTest::keyClick(frame_.get(), Qt::Key_S, Qt::ControlModifier);
     QTest::keyClick(frame_.get(), Qt::Key_P, Qt::ControlModifier);
     QTest::keyClick(frame_.get(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(log_.commands, (std::vector<int>{id::kFileSave, id::kFilePrint}));
+    EXPECT_EQ(log_.commands, (std::vector<int>{id::kFileSaveAs, id::kFilePrint}));
     QTest::keyClick(frame_.get(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(frame_->Children().size(), 2u);
 }

@@ -44,7 +44,8 @@ const std::vector<MenuSpec> kMenu128 = {
 };
 const std::vector<MenuSpec> kMenu129 = {
     {"&Datei",
-     {id::kFileOpen, id::kFileSaveAs, kSeparator, id::kFilePrint, id::kFilePrintSetup, kSeparator, id::kFileClose}},
+     {id::kFileOpen, id::kFileSaveAs, id::kFileSaveLayoutAs, kSeparator, id::kFilePrint, id::kFilePrintSetup,
+      kSeparator, id::kFileClose}},
     {"&Bearbeiten", {id::kSetClassification}},
     {"&Ansicht", {id::kViewToolbar, id::kViewStatusBar}},
     {"&Fenster", {id::kWindowCascade, id::kWindowTile, id::kWindowArrange}},
@@ -65,7 +66,8 @@ const std::vector<Accelerator>& Accelerators()
     static const std::vector<Accelerator> table = {
         {id::kFileNew, {QKeySequence(Qt::CTRL | Qt::Key_N)}},
         {id::kFileOpen, {QKeySequence(Qt::CTRL | Qt::Key_O)}},
-        {id::kFileSave, {QKeySequence(Qt::CTRL | Qt::Key_S)}},
+        // The keys of the menu item that shows them: "Speichern...\tStrg+S".
+        {id::kFileSaveAs, {QKeySequence(Qt::CTRL | Qt::Key_S)}},
         {id::kFilePrint, {QKeySequence(Qt::CTRL | Qt::Key_P)}},
         {id::kEditUndo, {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)}},
         {id::kEditCut, {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)}},
@@ -78,7 +80,7 @@ const std::vector<Accelerator>& Accelerators()
 }
 
 // Commands the view of the active window carries.
-const int kViewCommands[] = {id::kFileSave,          id::kFileSaveAs,     id::kFilePrint,
+const int kViewCommands[] = {id::kFileSave,          id::kFileSaveAs,     id::kFileSaveLayoutAs, id::kFilePrint,
                              id::kSetClassification, id::kZoomWholePage,  id::kZoomPageWidth,
                              id::kZoomIn,            id::kZoomOut};
 
@@ -173,7 +175,7 @@ QAction* CMainFrame::MakeAction(int command)
 
 void CMainFrame::BuildActions()
 {
-    for (int command : {id::kFileNew, id::kFileOpen, id::kFileClose, id::kFileSave, id::kFileSaveAs,
+    for (int command : {id::kFileNew, id::kFileOpen, id::kFileClose, id::kFileSave, id::kFileSaveAs, id::kFileSaveLayoutAs,
                         id::kFilePrintSetup, id::kFilePrint, id::kSetClassification, id::kZoomWholePage,
                         id::kZoomPageWidth, id::kZoomIn, id::kZoomOut, id::kWindowCascade, id::kWindowTile,
                         id::kWindowArrange, id::kAppAbout, id::kAppExit, id::kViewToolbar, id::kViewStatusBar,

@@ -211,6 +211,9 @@ bool COrvex_TallimarView::OnCommand(int id)
     case kIdFileSaveAs:
         OnFileSaveAs();
         return true;
+    case kIdFileSaveLayoutAs:
+        OnFileSaveLayoutAs();
+        return true;
     case kIdFilePrint:
         OnFilePrint();
         return true;
@@ -238,6 +241,7 @@ bool COrvex_TallimarView::IsCommandEnabled(int id) const
 {
     switch (id) {
     case kIdFileSaveAs:
+    case kIdFileSaveLayoutAs:
     case kIdFilePrint:
     case kIdSetClassification:
     case kIdZoomWholePage:
@@ -258,6 +262,15 @@ void COrvex_TallimarView::OnFileSaveAs()
         return;
     // The save tells the user itself when a file cannot be written.
     inventory_.Save(*target);
+}
+
+void COrvex_TallimarView::OnFileSaveLayoutAs()
+{
+    CloseEditor();
+    // The window stays the medium's: its caption and tab keep the volume
+    // label, and the inventory is not what is saved here.
+    if (const std::optional<std::string> path = AskLayoutFile())
+        Document().SaveFile(*path);
 }
 
 void COrvex_TallimarView::OnFilePrint()

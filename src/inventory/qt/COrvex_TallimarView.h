@@ -44,6 +44,7 @@ public:
     static constexpr int kIdZoomPageWidth = id::kZoomPageWidth;
     static constexpr int kIdZoomIn = id::kZoomIn;
     static constexpr int kIdZoomOut = id::kZoomOut;
+    static constexpr int kIdFileSaveLayoutAs = id::kFileSaveLayoutAs;
 
     /// Filters of the save dialog, in this order.
     static constexpr const char* kExcelFilter = "Microsoft Excel (*.xls)";
@@ -124,6 +125,10 @@ public:
     /// "Speichern...": the save dialog, then a workbook for a name ending in
     /// ".xls" and the material export for every other name.
     void OnFileSaveAs();
+    /// "Listenlayout speichern unter...": the layout's save dialog, then the
+    /// layout (the list's appearance) into that file; the window keeps its
+    /// caption.
+    void OnFileSaveLayoutAs();
     /// "Drucken...": the print job with the print dialog, portrait preset.
     void OnFilePrint();
     /// "Geheimhaltungsgrad...": the classification dialog; after "OK" the

@@ -6,6 +6,7 @@
 #include "QtDeviceContext.h"
 #include "QtTestApplication.h"
 #include "RecordingNotifier.h"
+#include "ScriptList.h"
 #include "TempDir.h"
 
 #include <QComboBox>
@@ -218,6 +219,33 @@ TEST_F(COrvex_TallimarViewTest, SaveWritesAWorkbookOnlyForNamesEndingInXls)
     target.reset();
     EXPECT_TRUE(view->OnCommand(COrvex_TallimarView::kIdFileSaveAs));
     EXPECT_EQ(asked, 5);
+}
+
+TEST_F(COrvex_TallimarViewTest, TheLayoutIsSavedUnderItsOwnMenuItemAndTheWindowStaysTheMediums)
+{
+    test::RecordingNotifier notifier;
+    auto view = MakeView();
+    view->SetScanRunner([](const std::string&) { return ScanOf({Row("a")}); });
+    ASSERT_EQ(view->OpenFolder("/media/stick"), COrvex_TallimarView::OpenResult::Opened);
+    int inventoryAsked = 0;
+    view->SetSaveTargetChooser([&](QWidget*) {
+        ++inventoryAsked;
+        return std::optional<std::string>();
+    });
+    std::optional<std::string> layoutTarget = start.File("eigenes.scl");
+    view->SetSaveFileChooser([&](QWidget*, const std::string&) { return layoutTarget; });
+
+    EXPECT_TRUE(view->IsCommandEnabled(COrvex_TallimarView::kIdFileSaveLayoutAs));
+    EXPECT_TRUE(view->OnCommand(COrvex_TallimarView::kIdFileSaveLayoutAs));
+    EXPECT_EQ(inventoryAsked, 0) << "the inventory's save is another command";
+    ScriptList saved;
+    EXPECT_EQ(saved.LoadFile(*layoutTarget), 0) << "a layout, loadable again";
+    EXPECT_EQ(view->windowTitle(), "ARCHIV_7") << "caption and tab keep the volume label";
+    EXPECT_TRUE(notifier.messages.empty());
+
+    layoutTarget.reset(); // cancelled: nothing more is written
+    EXPECT_TRUE(view->OnCommand(COrvex_TallimarView::kIdFileSaveLayoutAs));
+    EXPECT_EQ(view->windowTitle(), "ARCHIV_7");
 }
 
 TEST_F(COrvex_TallimarViewTest, TheFooterShowsOnTheScreenAsOnPaperBeforeAndAfterAJob)

@@ -699,11 +699,20 @@ void CScriptListView::OnFileSave()
     document_->SaveFile(layoutPath_);
 }
 
+std::optional<std::string> CScriptListView::AskLayoutFile()
+{
+    std::optional<std::string> path = saveFileChooser_ ? saveFileChooser_(this, layoutPath_) : std::nullopt;
+    if (path && path->empty()) {
+        path.reset();
+    }
+    return path;
+}
+
 void CScriptListView::OnFileSaveAs()
 {
     CloseEditor();
-    const std::optional<std::string> path = saveFileChooser_ ? saveFileChooser_(this, layoutPath_) : std::nullopt;
-    if (!path || path->empty()) {
+    const std::optional<std::string> path = AskLayoutFile();
+    if (!path) {
         return;
     }
     SetLayoutPath(*path);

@@ -204,6 +204,9 @@ public:
     // Seams -----------------------------------------------------------------
 
     void SetSaveFileChooser(SaveFileChooser chooser) { saveFileChooser_ = std::move(chooser); }
+    /// Asks for a file to save the layout to, as the save-as command does
+    /// (offering the layout's path so far); none for cancel.
+    std::optional<std::string> AskLayoutFile();
     void SetPrintDialogRunner(PrintDialogRunner runner) { printDialogRunner_ = std::move(runner); }
     void SetPreviewRunner(PreviewRunner runner) { previewRunner_ = std::move(runner); }
     /// Called with the new layout path after Save As (the frame's title

@@ -31,5 +31,6 @@ constexpr int kZoomOut = 32782;
 constexpr int kZoomWholePage = 32785;
 constexpr int kZoomPageWidth = 32786;
 constexpr int kSetClassification = 32787;
+constexpr int kFileSaveLayoutAs = 32795; ///< the inventory's "Listenlayout speichern unter..."
 
 } // namespace orvex::id
