@@ -8,12 +8,14 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <climits>
 
 namespace orvex {
 
 namespace {
 
-// The highest page a print dialog offers before the job knows its count.
+// The highest page a print dialog offers when the view does not know its
+// count before the job.
 constexpr int kMaxPage = 65535;
 
 } // namespace
@@ -29,13 +31,14 @@ bool CPrintJob::Print(PrintableView* view, bool showDialog, bool portrait)
 bool CPrintJob::Print(CPrinterSettings& settings, PrintableView& view, bool showDialog, bool portrait)
 {
     settings.SetOrientation(portrait);
-    QPrinter* printer = settings.GetPrinterDC(showDialog, kMaxPage);
+    const int offered = view.PagesOffered() > 0 ? view.PagesOffered() : kMaxPage;
+    QPrinter* printer = settings.GetPrinterDC(showDialog, offered);
     if (!printer)
         return false;
 
     const bool rangeChosen = settings.PageRangeChosen();
     const int firstChosen = rangeChosen ? printer->fromPage() : 1;
-    const int lastChosen = rangeChosen ? printer->toPage() : kMaxPage;
+    const int lastChosen = rangeChosen ? printer->toPage() : INT_MAX;
     printer->setDocName(view.DocumentName());
 
     // Starting the painter starts the document on the printer. When it does

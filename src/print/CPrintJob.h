@@ -27,6 +27,9 @@ public:
     virtual void EndPrinting() = 0;
     /// Name of the print job (the window title); may be empty.
     virtual QString DocumentName() const = 0;
+    /// The page count the print dialog offers as its range, known before
+    /// the job; 0 when the view does not know it.
+    virtual int PagesOffered() const { return 0; }
 };
 
 /// PrintableView over a page view: any class with OnBeginPrinting,
@@ -43,6 +46,8 @@ public:
     }
     void PrintPage(int page) override { view_.OnPrintPage(page); }
     void EndPrinting() override { view_.OnEndPrinting(); }
+    /// The pages the view shows: they break as on paper.
+    int PagesOffered() const override { return view_.PageCount(); }
     QString DocumentName() const override
     {
         // The view sits inside its document window, which carries the title.

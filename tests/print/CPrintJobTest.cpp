@@ -42,7 +42,9 @@ public:
     }
     void EndPrinting() override { ++ends; }
     QString DocumentName() const override { return QStringLiteral("USB-STICK"); }
+    int PagesOffered() const override { return offered; }
 
+    int offered = 0; ///< what the view knows of its count before the job
     int begins = 0;
     int ends = 0;
     std::vector<int> printed;
@@ -105,7 +107,7 @@ TEST_F(CPrintJobTest, PrintsTheChosenRangeWithinThePageCount)
         const bool printed = CPrintJob::Print(*settings, view, true, true);
         EXPECT_EQ(view.printed, c.expected);
         EXPECT_EQ(printed, !c.expected.empty());
-        EXPECT_EQ(offeredMax, 65535);
+        EXPECT_EQ(offeredMax, 65535) << "a view that does not know its count";
         EXPECT_EQ(view.begins, 1);
         EXPECT_EQ(view.ends, 1);
         EXPECT_EQ(settings->PrinterDC(), nullptr) << "the printer is given back after the job";
@@ -114,6 +116,21 @@ TEST_F(CPrintJobTest, PrintsTheChosenRangeWithinThePageCount)
         }
     }
     EXPECT_TRUE(notifier_.messages.empty());
+}
+
+TEST_F(CPrintJobTest, TheDialogOffersThePagesTheViewKnows)
+{
+    auto settings = PdfSettings(dir_.File("bekannt.pdf"));
+    int offeredMax = -1;
+    settings->SetPrintDialogRunner([&](QWidget*, QPrinter&, int maxPage) {
+        offeredMax = maxPage;
+        return true;
+    });
+    RecordingView view(3);
+    view.offered = 3;
+    ASSERT_TRUE(CPrintJob::Print(*settings, view, true, true));
+    EXPECT_EQ(offeredMax, 3);
+    EXPECT_EQ(view.printed, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(CPrintJobTest, DialogOpensInPortraitAfterAJobSwitchedToLandscape)

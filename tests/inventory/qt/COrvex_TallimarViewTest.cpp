@@ -1,5 +1,6 @@
 #include "CDlgSetGGrad.h"
 #include "COrvex_TallimarView.h"
+#include "CPrintJob.h"
 #include "FixtureTree.h"
 #include "Pagination.h"
 #include "PaperList.h"
@@ -323,6 +324,11 @@ TEST_F(COrvex_TallimarViewTest, TheScreenBreaksThePagesAsThePdfDoesAtEveryZoom)
     EXPECT_EQ(zoomedIn, pageWidth);
     EXPECT_EQ(wholePage, pageWidth);
     EXPECT_EQ(printed, pageWidth);
+
+    // The window counts every page, and the print dialog offers them.
+    view->viewport()->repaint();
+    EXPECT_EQ(view->PageCount(), static_cast<int>(pageWidth.size()));
+    EXPECT_EQ(PageViewPrinting<COrvex_TallimarView>(*view).PagesOffered(), static_cast<int>(pageWidth.size()));
 }
 
 TEST_F(COrvex_TallimarViewTest, ZoomCommandsAndTheDrawnPage)
