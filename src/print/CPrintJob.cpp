@@ -66,13 +66,16 @@ bool CPrintJob::Print(CPrinterSettings& settings, PrintableView& view, bool show
         pageStarted = true;
         view.PrintPage(page);
     }
+    // The view's end of the job goes first: the device context it drew
+    // through holds a saved state of the painter, which must be put back
+    // before the painter ends.
+    view.EndPrinting();
     if (complete) {
         complete = painter.end() && printer->printerState() != QPrinter::Error;
     } else {
         printer->abort();
         painter.end();
     }
-    view.EndPrinting();
     settings.ReleasePrinterDC();
     if (!complete)
         CurrentNotifier().Inform(kPageFailed);

@@ -31,6 +31,9 @@ public:
         painter_ = &painter;
         sheet_ = sheet;
         ++begins;
+        // As the page view's device context does for the whole job.
+        if (holdsPainterState)
+            painter.save();
         return pages_;
     }
     void PrintPage(int page) override
@@ -40,11 +43,17 @@ public:
         if (onPage)
             onPage(page);
     }
-    void EndPrinting() override { ++ends; }
+    void EndPrinting() override
+    {
+        ++ends;
+        if (holdsPainterState)
+            painter_->restore();
+    }
     QString DocumentName() const override { return QStringLiteral("USB-STICK"); }
     int PagesOffered() const override { return offered; }
 
     int offered = 0; ///< what the view knows of its count before the job
+    bool holdsPainterState = false;
     int begins = 0;
     int ends = 0;
     std::vector<int> printed;
@@ -116,6 +125,28 @@ TEST_F(CPrintJobTest, PrintsTheChosenRangeWithinThePageCount)
         }
     }
     EXPECT_TRUE(notifier_.messages.empty());
+}
+
+QStringList qtWarnings;
+
+void RecordQtWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg)
+        qtWarnings.push_back(message);
+}
+
+TEST_F(CPrintJobTest, AViewThatKeepsThePaintersStateGivesItBackBeforeThePainterEnds)
+{
+    auto settings = PdfSettings(dir_.File("ausgeglichen.pdf"));
+    settings->SetPrintDialogRunner([](QWidget*, QPrinter&, int) { return true; });
+    RecordingView view(2);
+    view.holdsPainterState = true;
+    qtWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(RecordQtWarning);
+    const bool printed = CPrintJob::Print(*settings, view, true, true);
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(printed);
+    EXPECT_TRUE(qtWarnings.isEmpty()) << qtWarnings.join('\n').toStdString();
 }
 
 TEST_F(CPrintJobTest, TheDialogOffersThePagesTheViewKnows)
