@@ -30,7 +30,12 @@ bool CPrintJob::Print(PrintableView* view, bool showDialog, bool portrait)
 
 bool CPrintJob::Print(CPrinterSettings& settings, PrintableView& view, bool showDialog, bool portrait)
 {
-    settings.SetOrientation(portrait);
+    // The orientation chosen in the printer set-up wins over the view's
+    // preset.
+    if (const auto chosen = settings.SetupOrientation())
+        settings.SetOrientation(*chosen == QPageLayout::Portrait);
+    else
+        settings.SetOrientation(portrait);
     const int offered = view.PagesOffered() > 0 ? view.PagesOffered() : kMaxPage;
     QPrinter* printer = settings.GetPrinterDC(showDialog, offered);
     if (!printer)

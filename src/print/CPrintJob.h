@@ -62,7 +62,8 @@ private:
     View& view_;
 };
 
-/// The print command's job: presets the orientation, asks for the printer
+/// The print command's job: presets the orientation (the printer set-up's
+/// choice, else the caller's), asks for the printer
 /// (with or without the print dialog), prints the chosen page range page by
 /// page through the view's printing notifications and gives the printer back,
 /// so the preset lasts for this one job.

@@ -168,6 +168,7 @@ bool CPrinterSettings::PrintSetup(QWidget* parent)
     if (!setupDialog_ || !setupDialog_(parent ? parent : dialogParent_, *printer))
         return false;
     AdoptPrinter(*printer);
+    setupOrientation_ = printer->pageLayout().orientation();
     return true;
 }
 

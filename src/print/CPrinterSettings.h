@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QPrinterInfo;
@@ -117,9 +118,12 @@ public:
     /// the saved one. True when there was no printer or the reset was made.
     bool ReleasePrinterDC();
 
-    /// The printer set-up dialog; confirming adopts its printer. True when
-    /// the user confirmed.
+    /// The printer set-up dialog; confirming adopts its printer and makes
+    /// its orientation the preset of the following jobs. True when the user
+    /// confirmed.
     bool PrintSetup(QWidget* parent = nullptr);
+    /// The orientation chosen in the last confirmed set-up; none before.
+    std::optional<QPageLayout::Orientation> SetupOrientation() const { return setupOrientation_; }
 
     void SetPrintDialogRunner(PrintDialogRunner runner) { printDialog_ = std::move(runner); }
     void SetSetupDialogRunner(SetupDialogRunner runner) { setupDialog_ = std::move(runner); }
@@ -150,6 +154,7 @@ private:
     bool pageRangeChosen_ = false;
 
     PrintDialogRunner printDialog_;
+    std::optional<QPageLayout::Orientation> setupOrientation_;
     SetupDialogRunner setupDialog_;
     PrinterFactory printerFactory_;
     QWidget* dialogParent_ = nullptr;

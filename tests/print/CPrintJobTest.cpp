@@ -186,6 +186,27 @@ TEST_F(CPrintJobTest, DialogOpensInPortraitAfterAJobSwitchedToLandscape)
     EXPECT_EQ(offered.back(), QPageLayout::Landscape);
 }
 
+TEST_F(CPrintJobTest, TheOrientationOfThePrinterSetUpPresetsTheFollowingDialogs)
+{
+    auto settings = PdfSettings(dir_.File("quer.pdf"));
+    std::vector<QPageLayout::Orientation> offered;
+    settings->SetPrintDialogRunner([&](QWidget*, QPrinter& printer, int) {
+        offered.push_back(printer.pageLayout().orientation());
+        return true;
+    });
+    settings->SetSetupDialogRunner([](QWidget*, QPrinter& printer) {
+        printer.setPageOrientation(QPageLayout::Landscape); // "Querformat"
+        return true;
+    });
+    ASSERT_TRUE(settings->PrintSetup());
+    RecordingView first(1);
+    ASSERT_TRUE(CPrintJob::Print(*settings, first, true, /*portrait=*/true));
+    RecordingView second(1);
+    ASSERT_TRUE(CPrintJob::Print(*settings, second, true, /*portrait=*/true));
+    EXPECT_EQ(offered, (std::vector<QPageLayout::Orientation>{QPageLayout::Landscape, QPageLayout::Landscape}));
+    EXPECT_GT(second.sheet_.width, second.sheet_.height) << "the job prints across";
+}
+
 TEST_F(CPrintJobTest, ChosenCopiesGoToTheJobAndAreOfferedAgain)
 {
     auto settings = PdfSettings(dir_.File("copies.pdf"));
