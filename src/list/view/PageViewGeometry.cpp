@@ -59,10 +59,12 @@ std::optional<double> PageViewGeometry::PageWidthScale() const
     if (width <= 0) {
         return std::nullopt;
     }
-    // The quotient is truncated on purpose: a whole number of layout units
-    // per pixel keeps column edges on the same pixels at every position.
-    const int quotient = settings_->GetPageWidth() / width;
-    return static_cast<double>(std::max(quotient, 1));
+    // A whole number of layout units per pixel keeps column edges on the
+    // same pixels at every position; rounded up, so that the page fits the
+    // window's width and no horizontal bar is needed.
+    const long long pageWidth = settings_->GetPageWidth();
+    const long long quotient = (pageWidth + width - 1) / width;
+    return static_cast<double>(std::max<long long>(quotient, 1));
 }
 
 PagePoint PageViewGeometry::ClientToPage(int x, int y) const

@@ -14,11 +14,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <filesystem>
 
 namespace orvex {
@@ -103,11 +105,16 @@ TEST_F(COrvex_TallimarViewTest, OpenFolderSetsUpScansAndFillsTheList)
     ASSERT_EQ(notifier.messages.size(), 1u);
     EXPECT_NE(notifier.messages[0].find("/daten/zu"), std::string::npos);
 
-    // The page-width zoom of the set-up: an integer scale.
+    // The page-width zoom of the set-up: the least whole scale at which the
+    // page fits beside the gaps and the vertical bar.
     const Papersettings& settings = view->Document().PageSettings();
     EXPECT_TRUE(settings.GetDrawAsPage());
-    const int usable = view->viewport()->width() - 40;
-    EXPECT_DOUBLE_EQ(settings.GetScaleX(), static_cast<double>(settings.GetPageWidth() / usable));
+    const QScrollBar& bar = *view->verticalScrollBar();
+    const int room = view->viewport()->width() - 40 - (bar.isVisible() ? 0 : bar.sizeHint().width());
+    const double scale = settings.GetScaleX();
+    EXPECT_EQ(scale, std::floor(scale));
+    EXPECT_LE(settings.GetPageWidth() / scale, room);
+    EXPECT_GT(settings.GetPageWidth() / (scale - 1), room);
 
     // Closing the window writes the list settings for the next medium.
     const std::string listSettings = start.File("MAT_DVInhalt.lst");

@@ -44,16 +44,19 @@ TEST(PageViewZoom, FitScales)
         std::optional<double> pageWidth, wholePage;
     };
     const Case cases[] = {
-        // Usable 1100 × 800: 29000 / 1100 = 26.36 is truncated to 26; the
-        // whole page takes the greater of 26.36 and 20700 / 800 = 25.875.
-        {"usable 1100x800", 1140, 840, true, 26.0, 29000.0 / 1100},
+        // Usable 1100 × 800: 29000 / 1100 = 26.36 is rounded up to 27, so
+        // the page fits; the whole page takes the greater of 26.36 and
+        // 20700 / 800 = 25.875.
+        {"usable 1100x800", 1140, 840, true, 27.0, 29000.0 / 1100},
         // Height decides: 20700 / 160 = 129.4 against 29000 / 1100.
-        {"low window", 1140, 200, true, 26.0, 20700.0 / 160},
+        {"low window", 1140, 200, true, 27.0, 20700.0 / 160},
         // List mode: no gaps, 29000 / 1140 = 25.4.
-        {"list mode", 1140, 840, false, 25.0, std::max(29000.0 / 1140, 20700.0 / 840)},
+        {"list mode", 1140, 840, false, 26.0, std::max(29000.0 / 1140, 20700.0 / 840)},
+        // Exactly 29 pixels a unit: nothing to round.
+        {"whole quotient", 1040, 840, true, 29.0, 29000.0 / 1000},
         // No room beside the gaps: the scale stays.
         {"only gaps wide", 40, 840, true, std::nullopt, std::nullopt},
-        {"only gaps high", 1140, 40, true, 26.0, std::nullopt},
+        {"only gaps high", 1140, 40, true, 27.0, std::nullopt},
         {"no window", 0, 0, false, std::nullopt, std::nullopt},
         // Wider than the page in layout units: a scale of 0 would show
         // nothing, so the page-width zoom stays at 1.
@@ -70,16 +73,23 @@ TEST(PageViewZoom, FitScales)
     }
 }
 
-TEST(PageViewZoom, PageWidthZoomOnElevenHundredPixelsShowsTheHorizontalBar)
+TEST(PageViewZoom, PageWidthZoomFitsThePageIntoTheWindow)
 {
+    for (int clientWidth : {640, 1139, 1140, 1141, 1920}) {
+        SCOPED_TRACE(clientWidth);
+        Papersettings s = PageAt(5.0, 29000, 20700, true);
+        const auto scale = PageViewGeometry(s, PageGaps{}, clientWidth, 840, 0, 0).PageWidthScale();
+        ASSERT_TRUE(scale);
+        s.SetScale(*scale, *scale);
+        const PageViewGeometry zoomed(s, PageGaps{}, clientWidth, 840, 0, 0);
+        EXPECT_LE(zoomed.PageWidthPixels(), clientWidth - 40);
+        EXPECT_FALSE(zoomed.HorizontalBar().visible);
+    }
+    // A page wider than the window still gets its bar.
     const Papersettings s = PageAt(26.0);
     const PageViewGeometry g(s, PageGaps{}, 1140, 840, 0, 0);
     EXPECT_EQ(g.PageWidthPixels(), 1115);
-    // 20 + 1115 + 20 = 1155 pixels in a window of 1140.
     EXPECT_EQ(g.HorizontalBar(), (ScrollBarState{true, 1155, 1140, 0}));
-    EXPECT_EQ(g.MaxScrollX(), 15);
-    // One pixel more for the window and everything fits.
-    EXPECT_FALSE(PageViewGeometry(s, PageGaps{}, 1155, 840, 0, 0).HorizontalBar().visible);
 }
 
 // Page 7800 high at scale 10: 780 pixels, stride 800.

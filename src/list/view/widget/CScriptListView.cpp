@@ -209,7 +209,15 @@ void CScriptListView::ZoomWholePage()
 
 void CScriptListView::ZoomPageWidth()
 {
-    if (const std::optional<double> scale = Geometry().PageWidthScale()) {
+    PageViewGeometry geometry = Geometry();
+    // Pages are stacked higher than a window as a rule: the vertical bar
+    // that shows then takes its width from the window before it is there.
+    if (geometry.PageMode() && !verticalScrollBar()->isVisible()) {
+        geometry = PageViewGeometry(document_->PageSettings(), gaps_,
+                                    ClientWidth() - verticalScrollBar()->sizeHint().width(), ClientHeight(), scrollX_,
+                                    scrollY_);
+    }
+    if (const std::optional<double> scale = geometry.PageWidthScale()) {
         SetScale(*scale);
     }
 }

@@ -135,11 +135,17 @@ TEST_F(PageView, PaintsWhitePagesOnGreyAndReportsEachVisiblePage)
 TEST_F(PageView, ZoomCommandsChangeBothScales)
 {
     const int usable = view.viewport()->width() - 40;
+    // The least whole scale at which the page fits beside the gaps and the
+    // vertical bar that the stacked pages need.
+    const QScrollBar& bar = *view.verticalScrollBar();
+    const int room = usable - (bar.isVisible() ? 0 : bar.sizeHint().width());
+    const int fitting = (29000 + room - 1) / room;
     view.ZoomPageWidth();
-    EXPECT_DOUBLE_EQ(doc.Settings().GetScaleX(), 29000 / usable);
-    EXPECT_DOUBLE_EQ(doc.Settings().GetScaleY(), 29000 / usable);
+    EXPECT_DOUBLE_EQ(doc.Settings().GetScaleX(), fitting);
+    EXPECT_DOUBLE_EQ(doc.Settings().GetScaleY(), fitting);
+    EXPECT_LE(29000 / doc.Settings().GetScaleX(), room);
     view.ZoomIn();
-    EXPECT_DOUBLE_EQ(doc.Settings().GetScaleY(), (29000 / usable) * 0.9090909090909091);
+    EXPECT_DOUBLE_EQ(doc.Settings().GetScaleY(), fitting * 0.9090909090909091);
     view.ZoomOut();
     view.ZoomWholePage();
     const double whole = std::max(29000.0 / usable, 10500.0 / (view.viewport()->height() - 40));
