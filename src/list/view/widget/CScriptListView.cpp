@@ -19,8 +19,10 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace orvex {
 
@@ -295,6 +297,24 @@ void CScriptListView::OnBarValue(ScrollAxis axis, int value)
         return;
     }
     Scroll(axis, ScrollAction::ThumbTrack, value);
+}
+
+void CScriptListView::wheelEvent(QWheelEvent* event)
+{
+    // Touchpads send fractions of a notch (120 eighths of a degree).
+    constexpr int kNotch = 120;
+    wheelRemainder_ += event->angleDelta().y();
+    const int notches = wheelRemainder_ / kNotch;
+    wheelRemainder_ -= notches * kNotch;
+    event->accept();
+    const bool zoom = (event->modifiers() & Qt::ControlModifier) != 0;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        if (zoom) {
+            notches > 0 ? ZoomIn() : ZoomOut();
+        } else {
+            Scroll(ScrollAxis::Vertical, notches > 0 ? ScrollAction::LineBack : ScrollAction::LineForward);
+        }
+    }
 }
 
 void CScriptListView::scrollContentsBy(int, int)

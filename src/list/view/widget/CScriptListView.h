@@ -223,6 +223,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    /// A notch of the wheel scrolls one line step (a fortieth of a page,
+    /// about three lines of the list's text), whatever the page count;
+    /// with Ctrl it zooms in (away from the user) or out.
+    void wheelEvent(QWheelEvent* event) override;
 
     /// Paints the view (page or list mode) onto `painter`, which covers the
     /// client area. Used by paintEvent; derived views may draw through it
@@ -274,6 +278,7 @@ private:
     std::unique_ptr<QtDeviceContext> printDc_;
     std::unique_ptr<ListCellEdit> editor_;
     bool updatingBars_ = false;
+    int wheelRemainder_ = 0; ///< eighths of a degree not yet a whole notch
 
     SaveFileChooser saveFileChooser_;
     PrintDialogRunner printDialogRunner_;

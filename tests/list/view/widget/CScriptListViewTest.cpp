@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -130,6 +131,40 @@ TEST_F(PageView, PaintsWhitePagesOnGreyAndReportsEachVisiblePage)
     EXPECT_EQ(image.pixelColor(700, 20 + 525 + 10), grey);
     EXPECT_EQ(image.pixelColor(700, 20 + 525 + 25), QColor(Qt::white));
     EXPECT_EQ(view.drawnPages, (std::vector<int>{0, 1}));
+}
+
+TEST_F(PageView, AWheelNotchScrollsALineStepWhateverThePageCountAndCtrlZooms)
+{
+    auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const QPointF at(100, 100);
+        QWheelEvent event(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &event);
+    };
+    // A fortieth of the stride of 525 + 20 pixels a page: 13 pixels.
+    const int step = static_cast<int>(0.025 * (525 + 20));
+    for (int rows : {40, 4000}) {
+        SCOPED_TRACE(rows);
+        doc.List().ClearRows();
+        doc.AddRows(rows, 1000);
+        view.SetScrollPosition(0, 0);
+        Paint();
+        wheel(-120);
+        EXPECT_EQ(view.ScrollY(), step);
+        wheel(-120 * 2);
+        EXPECT_EQ(view.ScrollY(), 3 * step);
+        wheel(-60); // half a notch waits for its other half
+        EXPECT_EQ(view.ScrollY(), 3 * step);
+        wheel(-60);
+        EXPECT_EQ(view.ScrollY(), 4 * step);
+        wheel(120);
+        EXPECT_EQ(view.ScrollY(), 3 * step);
+    }
+    const double scale = doc.Settings().GetScaleX();
+    wheel(120, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(doc.Settings().GetScaleX(), scale * 0.9090909090909091) << "Ctrl and away: zoom in";
+    wheel(-120, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(doc.Settings().GetScaleX(), scale * 0.9090909090909091 * 1.1);
 }
 
 TEST_F(PageView, ZoomCommandsChangeBothScales)
