@@ -92,7 +92,7 @@ void ListColumn::MeasureCell(Row& row, int width) const
     cell.rowHeight = minHeight;
     // Measuring needs no scale: the settings only serve drawing.
     static const Papersettings unscaled;
-    const CellTextLayout layout(list_ ? list_->Settings() : unscaled, list_ ? &list_->Hyphenation() : nullptr);
+    const CellTextLayout layout(unscaled, list_ ? &list_->Hyphenation() : nullptr);
     const CellTextLayout::Result result = layout.Measure(widths_, cell, ClampToInt(horizontal), false);
     row.measuredHeight = ClampToUnsigned(std::max<long long>(minHeight, result.rowHeight));
     row.measuredWidth = ClampToUnsigned(result.requiredWidth);
