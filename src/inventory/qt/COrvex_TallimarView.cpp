@@ -129,8 +129,10 @@ void COrvex_TallimarView::SetInventory(std::string volumeName, std::vector<Inven
 void COrvex_TallimarView::FillList()
 {
     CloseEditor();
-    // The columns are measured with the fonts of the screen: a device over
-    // an image of the window's size stands in for the window itself.
+    // Measuring a large medium takes a moment, even on every core.
+    const WaitCursor waitCursor;
+    // The device the columns are measured on: an image of the window's
+    // size stands in for the window itself.
     QImage screen(std::max(1, ClientWidth()), std::max(1, ClientHeight()), QImage::Format_RGB32);
     {
         QPainter painter(&screen);
