@@ -306,11 +306,18 @@ TEST_F(CMainFrameTest, EachOpenedMediumGetsItsOwnMaximisedWindowAndTab)
     EXPECT_EQ(tabs.tabText(1), "Unbenannt");
 }
 
-TEST_F(CMainFrameTest, StatusBarShowsTextsInItsFixedPaneAndTheLockKeys)
+TEST_F(CMainFrameTest, StatusBarShowsTextsInItsPaneAndTheLockKeys)
 {
     QLabel& pane = frame_->MessagePane();
-    EXPECT_EQ(pane.width(), 300);
+    EXPECT_GE(pane.width(), 300);
     EXPECT_EQ(pane.text(), "Bereit");
+    // The pane grows with the window, so a long status text is not cut.
+    frame_->resize(1200, 700);
+    QApplication::processEvents();
+    const QString longest = QStringLiteral("Speichert das aktive Dokument unter einem neuen Namen.");
+    pane.setText(longest);
+    EXPECT_GE(pane.width(), pane.fontMetrics().horizontalAdvance(longest));
+    EXPECT_GT(pane.width(), 300);
     QStatusTipEvent tip(QStringLiteral("Liest ein Laufwerk oder Ordner ein."));
     QApplication::sendEvent(frame_.get(), &tip);
     EXPECT_EQ(pane.text(), "Liest ein Laufwerk oder Ordner ein.");

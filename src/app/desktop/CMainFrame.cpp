@@ -243,9 +243,11 @@ void CMainFrame::BuildToolBar()
 void CMainFrame::BuildStatusBar()
 {
     messagePane_ = new QLabel(QString::fromUtf8(kReady));
-    messagePane_->setFixedWidth(kMessagePaneWidth);
+    // At least as wide as the original pane, and wider with the window: a
+    // status text is never cut while there is room for it.
+    messagePane_->setMinimumWidth(kMessagePaneWidth);
     messagePane_->setObjectName(QStringLiteral("messagePane"));
-    statusBar()->addWidget(messagePane_);
+    statusBar()->addWidget(messagePane_, 1);
     for (const char* name : {"UF", "NUM", "RF"}) {
         auto* indicator = new QLabel;
         indicator->setObjectName(QString::fromUtf8(name));

@@ -51,7 +51,7 @@ public:
 
     /// Title of the folder choice.
     static constexpr const char* kChooseFolderTitle = "Bitte wählen Sie ein Verzeichnis";
-    /// Fixed width of the status bar's message pane.
+    /// Least width of the status bar's message pane; it grows with the window.
     static constexpr int kMessagePaneWidth = 300;
 
     /// `views` makes the view of each new document window; `printer` is

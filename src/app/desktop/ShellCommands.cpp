@@ -33,7 +33,7 @@ const std::array kTexts = {
                 "Symbole anordnen"},
     CommandText{id::kAppAbout, "&Info über Orvex - Tallimar...",
                 "Zeigt Programm-Informationen, Versionsnummer und Copyright an.", "Info"},
-    CommandText{id::kAppExit, "&Beenden", "Beendet die Anwendung und fordert zum Speichern der Dokumente auf.",
+    CommandText{id::kAppExit, "&Beenden", "Beendet die Anwendung. Nicht gespeicherte Bestandsverzeichnisse gehen verloren.",
                 "Beenden"},
     CommandText{id::kViewToolbar, "&Symbolleiste", "Blendet die Symbolleiste ein oder aus.", "Symbolleiste"},
     CommandText{id::kViewStatusBar, "Status&leiste", "Blendet die Statusleiste ein oder aus.", "Statusleiste"},
