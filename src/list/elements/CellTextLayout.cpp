@@ -533,6 +533,12 @@ CellTextLayout::Result CellTextLayout::MeasureExtent(DeviceContext& dc, const Fo
 CellTextLayout::Result CellTextLayout::Measure(const CharWidthTable& widths, const Cell& cell,
                                                int requiredWidth, bool keepLines) const
 {
+    return Lay(widths, cell, requiredWidth, keepLines, nullptr);
+}
+
+CellTextLayout::Result CellTextLayout::Lay(const CharWidthTable& widths, const Cell& cell, int requiredWidth,
+                                           bool keepLines, std::vector<std::u32string>* codeLines) const
+{
     Result result;
     result.laidOut = true;
     result.requiredWidth = requiredWidth;
@@ -540,14 +546,14 @@ CellTextLayout::Result CellTextLayout::Measure(const CharWidthTable& widths, con
     // Pagination measures every cell: a plain ASCII text on one line needs
     // neither its code points nor its lines built.
     long long single = 0;
-    if (!keepLines && IsAscii(cell.text) && OneLine(cell.text, AvailableWidth(cell), cell.wordbreak, widths, single)) {
+    if (!keepLines && !codeLines && IsAscii(cell.text) && OneLine(cell.text, AvailableWidth(cell), cell.wordbreak, widths, single)) {
         result.requiredWidth = std::max(result.requiredWidth, Clamp(padding + single));
         result.rowHeight = std::max(cell.rowHeight,
                                     Clamp(static_cast<long long>(cell.fontSize) + cell.border[1] + cell.border[3]));
         return result;
     }
     const std::u32string text = CodePoints(cell.text);
-    const std::vector<std::u32string> lines = BreakLines(text, AvailableWidth(cell), cell.wordbreak, widths);
+    std::vector<std::u32string> lines = BreakLines(text, AvailableWidth(cell), cell.wordbreak, widths);
     for (const std::u32string& line : lines) {
         const int lw = widths.Width(line);
         if (keepLines) {
@@ -559,6 +565,9 @@ CellTextLayout::Result CellTextLayout::Measure(const CharWidthTable& widths, con
     const long long total = static_cast<long long>(cell.fontSize) * static_cast<long long>(lines.size()) +
                             cell.border[1] + cell.border[3];
     result.rowHeight = std::max(cell.rowHeight, Clamp(total));
+    if (codeLines) {
+        *codeLines = std::move(lines);
+    }
     return result;
 }
 
@@ -573,15 +582,16 @@ CellTextLayout::Result CellTextLayout::Draw(DeviceContext& dc, const FontPtr& fo
 CellTextLayout::Result CellTextLayout::Draw(DeviceContext& dc, const FontPtr& font, const CharWidthTable& widths,
                                             const Cell& cell, int requiredWidth, const Rect& inner) const
 {
-    Result result = Measure(widths, cell, requiredWidth, true);
+    std::vector<std::u32string> lines;
+    Result result = Lay(widths, cell, requiredWidth, true, &lines);
     const Rect clip{inner.left - 1, inner.top - 1, inner.right + 1,
                     inner.bottom + settings_.ToDeviceY(cell.border[3]) + 1};
     ScopedClip clipped(dc, dc.LogicalToDevice(clip), /*intersect=*/true);
     ScopedFont selected(dc, font);
     const int space = AvailableWidth(cell);
     std::vector<int> xs;
-    for (std::size_t n = 0; n < result.lines.size(); ++n) {
-        const std::u32string line = CodePoints(result.lines[n]);
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::u32string& line = lines[n];
         const int lw = result.lineWidths[n];
         long long offset = 0;
         if (cell.fontStyle & 0x10) {

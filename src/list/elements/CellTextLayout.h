@@ -163,6 +163,10 @@ public:
 private:
     Result Load(DeviceContext& dc, const FontPtr& font, const Cell& cell, int requiredWidth,
                 CharWidthTable& widths) const;
+    /// Measure; `codeLines`, when given, receives the lines as code points
+    /// for drawing them.
+    Result Lay(const CharWidthTable& widths, const Cell& cell, int requiredWidth, bool keepLines,
+               std::vector<std::u32string>* codeLines) const;
     bool HyphenationOn() const;
 
     const Papersettings& settings_;
