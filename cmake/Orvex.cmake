@@ -1,22 +1,58 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+# Every header is included by its path below src/, e.g.
+# "list/model/PaperList.h". A library does not put src/ on the include path:
+# it stages links to its own headers under include/<library>/<folder>/ in the
+# build tree and publishes that stage. A source file therefore finds exactly
+# the headers of its own library and of the libraries it links, and an
+# include from a higher layer fails to compile.
+
+# orvex_stage_headers(TARGET SOURCE_FOLDER ROOT)
+# Publishes the headers of SOURCE_FOLDER to TARGET under their path relative
+# to ROOT.
+function(orvex_stage_headers target source_folder root)
+  file(RELATIVE_PATH folder ${root} ${source_folder})
+  set(stage ${PROJECT_BINARY_DIR}/include/${target})
+  file(GLOB headers CONFIGURE_DEPENDS ${source_folder}/*.h)
+  file(REMOVE_RECURSE ${stage})
+  file(MAKE_DIRECTORY ${stage}/${folder})
+  foreach(header IN LISTS headers)
+    get_filename_component(file ${header} NAME)
+    file(CREATE_LINK ${header} ${stage}/${folder}/${file} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} PUBLIC ${stage})
+endfunction()
+
 # orvex_add_library(NAME [QT] DEPS dep...)
 # One static library per source folder, built from every .cpp in it. QT marks
 # a library that uses Qt; such a library is skipped in engine-only builds.
+# The folders are added lowest layer first (ORVEX_SOURCE_FOLDERS), so a
+# library may link only libraries that exist already: a link to a library of
+# the same or a higher layer, or to a Qt library from one without Qt, stops
+# the configuration. Dependencies with "::" are outside packages.
 function(orvex_add_library name)
   cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
   if(ARG_QT AND ORVEX_ENGINE_ONLY)
     return()
   endif()
+  get_property(lower GLOBAL PROPERTY ORVEX_LIBRARIES)
+  foreach(dep IN LISTS ARG_DEPS)
+    if(NOT dep MATCHES "::" AND NOT dep IN_LIST lower)
+      file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+      message(FATAL_ERROR "${name} (${folder}) links ${dep}, which is no library of a lower layer. "
+        "Libraries defined so far: ${lower}")
+    endif()
+  endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  orvex_stage_headers(${name} ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()
+  set_property(GLOBAL APPEND PROPERTY ORVEX_LIBRARIES ${name})
 endfunction()
 
 # orvex_add_test(NAME SOURCES... DEPS dep... [QT])

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ScriptSaveBinary.h"
-#include "ScriptSaveObject.h"
-#include "TempFiles.h"
+#include "platform/TempFiles.h"
+#include "script/ScriptSaveBinary.h"
+#include "script/ScriptSaveObject.h"
 
 #include <cstdio>
 #include <cstdlib>

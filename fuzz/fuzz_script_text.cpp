@@ -1,8 +1,8 @@
 // The text reader on arbitrary bytes: from memory, then from a file with the
 // attachment directory behind the script, then the written form read back.
 #include "FuzzScratchFile.h"
-#include "Notifier.h"
-#include "ScriptJson.h"
+#include "platform/Notifier.h"
+#include "script/ScriptJson.h"
 
 #include <cstddef>
 #include <cstdint>

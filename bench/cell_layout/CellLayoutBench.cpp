@@ -2,11 +2,11 @@
 // image, the way pagination and painting use the cell layout, and prints
 // cells per second for each.
 
-#include "CellTextLayout.h"
-#include "FontCache.h"
-#include "HyphenationWords.h"
-#include "Papersettings.h"
-#include "QtDeviceContext.h"
+#include "list/elements/CellTextLayout.h"
+#include "list/elements/FontCache.h"
+#include "list/settings/HyphenationWords.h"
+#include "list/settings/Papersettings.h"
+#include "platform/qt/QtDeviceContext.h"
 
 #include <QGuiApplication>
 #include <QImage>

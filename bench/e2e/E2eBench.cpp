@@ -12,11 +12,11 @@
 // makes (bench/e2e/run.sh makes it and installs LibreOffice first).
 
 #include "BenchSupport.h"
-#include "DocumentPrinting.h"
-#include "InventoryDocument.h"
-#include "MediumScan.h"
-#include "Papersettings.h"
-#include "QtDeviceContext.h"
+#include "inventory/InventoryDocument.h"
+#include "inventory/MediumScan.h"
+#include "list/settings/Papersettings.h"
+#include "platform/qt/QtDeviceContext.h"
+#include "print/DocumentPrinting.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,9 +1,9 @@
 // Times the Excel export of inventory-like rows (8 text columns) against
 // Debian's python3-xlwt writing the same cells, checks that the export
 // grows linearly with the rows, and measures the material export.
-#include "ExcelExport.h"
-#include "MaterialExport.h"
-#include "TempFiles.h"
+#include "inventory/MaterialExport.h"
+#include "list/export/ExcelExport.h"
+#include "platform/TempFiles.h"
 
 #include <chrono>
 #include <cstdio>

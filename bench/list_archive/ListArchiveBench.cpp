@@ -3,10 +3,10 @@
 // through the layout document and reads its row table alone, and prints the
 // times and the peak memory of the process.
 
-#include "ListArchive.h"
-#include "PaperList.h"
-#include "ScriptList.h"
-#include "TempFiles.h"
+#include "list/model/ListArchive.h"
+#include "list/model/PaperList.h"
+#include "list/model/ScriptList.h"
+#include "platform/TempFiles.h"
 
 #include <chrono>
 #include <cstdint>
@@ -93,7 +93,6 @@ int main(int argc, char** argv)
     std::printf("archive of %d rows: %.1f MB\n", rows, archive.size() / 1e6);
     const long before = PeakKilobytes();
 
-    orvex::InstallListArchiveLoader();
     orvex::ScriptList document;
     auto start = std::chrono::steady_clock::now();
     if (document.LoadFile(archivePath) != 0 || document.GetList().GetRowCount() != rows) {

@@ -2,9 +2,9 @@
 // does (a running number, seven cells by field name, word wrapping), then
 // loads and saves the layout and the list settings, and prints the times.
 
-#include "PaperList.h"
-#include "ScriptList.h"
-#include "TempFiles.h"
+#include "list/model/PaperList.h"
+#include "list/model/ScriptList.h"
+#include "platform/TempFiles.h"
 
 #include <chrono>
 #include <cstdio>

@@ -12,14 +12,14 @@
 // One row count per run, so that the peak memory belongs to that count.
 
 #include "BenchSupport.h"
-#include "ColumnFitting.h"
-#include "DocumentPrinting.h"
-#include "PageRendering.h"
-#include "Pagination.h"
-#include "PaperList.h"
-#include "Papersettings.h"
-#include "QtDeviceContext.h"
-#include "ScriptList.h"
+#include "list/model/PaperList.h"
+#include "list/model/ScriptList.h"
+#include "list/settings/Papersettings.h"
+#include "list/view/ColumnFitting.h"
+#include "list/view/PageRendering.h"
+#include "list/view/Pagination.h"
+#include "platform/qt/QtDeviceContext.h"
+#include "print/DocumentPrinting.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -9,7 +9,7 @@
 // folder to make it anew.
 
 #include "BenchSupport.h"
-#include "MediumScan.h"
+#include "inventory/MediumScan.h"
 
 #include <algorithm>
 #include <chrono>

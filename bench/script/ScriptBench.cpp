@@ -6,8 +6,8 @@
 //
 //   script_bench [ROWS] [FOLDER]     (defaults: 200000, the temp directory)
 #include "BenchSupport.h"
-#include "ScriptSaveObject.h"
-#include "TempFiles.h"
+#include "platform/TempFiles.h"
+#include "script/ScriptSaveObject.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
-#include "ArgumentParser.h"
+#include "app/ArgumentParser.h"
 
-#include "Command.h"
+#include "app/Command.h"
 
 namespace orvex::app {
 

@@ -1,4 +1,4 @@
-#include "CommandLineNotifier.h"
+#include "app/CommandLineNotifier.h"
 
 #include <iostream>
 

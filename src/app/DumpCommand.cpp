@@ -1,8 +1,8 @@
-#include "ArgumentParser.h"
-#include "Command.h"
-#include "CommandLineNotifier.h"
-#include "ScriptJson.h"
-#include "ScriptSaveObject.h"
+#include "app/ArgumentParser.h"
+#include "app/Command.h"
+#include "app/CommandLineNotifier.h"
+#include "script/ScriptJson.h"
+#include "script/ScriptSaveObject.h"
 
 #include <iostream>
 #include <optional>

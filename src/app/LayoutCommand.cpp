@@ -3,11 +3,11 @@
 // standard output and every diagnostic trace line on standard error, and
 // writes the loaded layout back with --save.
 
-#include "ArgumentParser.h"
-#include "Command.h"
-#include "CommandLineNotifier.h"
-#include "Notifier.h"
-#include "ScriptList.h"
+#include "app/ArgumentParser.h"
+#include "app/Command.h"
+#include "app/CommandLineNotifier.h"
+#include "list/model/ScriptList.h"
+#include "platform/Notifier.h"
 
 #include <iostream>
 #include <optional>

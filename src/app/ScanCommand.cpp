@@ -5,18 +5,18 @@
 // every file, the saves of "Speichern...", the print into a PDF file on A4
 // portrait paper, and the list settings written as when the window closes.
 
-#include "ArgumentParser.h"
-#include "Command.h"
-#include "CommandLineNotifier.h"
-#include "DocumentPrinting.h"
-#include "DriveQuestion.h"
-#include "InventoryDocument.h"
-#include "MediumScan.h"
-#include "Notifier.h"
-#include "PageViewGeometry.h"
-#include "Papersettings.h"
-#include "QtDeviceContext.h"
-#include "SystemVolumeQuery.h"
+#include "app/ArgumentParser.h"
+#include "app/Command.h"
+#include "app/CommandLineNotifier.h"
+#include "inventory/DriveQuestion.h"
+#include "inventory/InventoryDocument.h"
+#include "inventory/MediumScan.h"
+#include "list/settings/Papersettings.h"
+#include "list/view/PageViewGeometry.h"
+#include "platform/Notifier.h"
+#include "platform/SystemVolumeQuery.h"
+#include "platform/qt/QtDeviceContext.h"
+#include "print/DocumentPrinting.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,6 +1,5 @@
-#include "COrvex_TallimarApp.h"
-#include "Command.h"
-#include "ListArchive.h"
+#include "app/Command.h"
+#include "app/desktop/COrvex_TallimarApp.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -40,7 +39,6 @@ void PrintHelp()
 
 int main(int argc, char** argv)
 {
-    orvex::InstallListArchiveLoader();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         PrintHelp();

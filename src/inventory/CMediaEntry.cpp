@@ -1,4 +1,4 @@
-#include "CMediaEntry.h"
+#include "inventory/CMediaEntry.h"
 
 namespace orvex {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DirectoryItem.h"
+#include "platform/DirectoryItem.h"
 
 #include <cstdint>
 #include <string>

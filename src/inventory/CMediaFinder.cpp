@@ -1,7 +1,7 @@
-#include "CMediaFinder.h"
+#include "inventory/CMediaFinder.h"
 
-#include "PosixDirectoryLister.h"
-#include "Wildcard.h"
+#include "platform/PosixDirectoryLister.h"
+#include "platform/Wildcard.h"
 
 #include <algorithm>
 #include <iterator>

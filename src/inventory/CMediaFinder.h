@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CMediaEntry.h"
-#include "DirectoryLister.h"
-#include "FindSortMode.h"
-#include "UnreadableFolder.h"
+#include "inventory/CMediaEntry.h"
+#include "inventory/FindSortMode.h"
+#include "inventory/UnreadableFolder.h"
+#include "platform/DirectoryLister.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "DriveQuestion.h"
+#include "inventory/DriveQuestion.h"
 
 #include <cstdlib>
 

@@ -9,7 +9,7 @@ string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
 string(REGEX REPLACE "(('\\\\x[0-9a-f][0-9a-f]',){16})" "\\1\n    " bytes "${bytes}")
 file(WRITE "${OUTPUT}.tmp"
 "// Generated from ${INPUT}; do not edit.\n"
-"#include \"BuiltInLayout.h\"\n\n"
+"#include \"inventory/BuiltInLayout.h\"\n\n"
 "namespace orvex {\n\n"
 "namespace {\n"
 "constexpr char kLayout[] = {\n    ${bytes}'\\0'};\n"

@@ -1,16 +1,16 @@
-#include "InventoryDocument.h"
+#include "inventory/InventoryDocument.h"
 
-#include "BuiltInLayout.h"
-#include "CIniFile.h"
-#include "ColumnFitting.h"
-#include "InventoryFormat.h"
-#include "InventorySave.h"
-#include "LoginName.h"
-#include "Notifier.h"
-#include "ParallelFor.h"
-#include "PaperList.h"
-#include "Papersettings.h"
-#include "ScriptSaveObject.h"
+#include "inventory/BuiltInLayout.h"
+#include "inventory/InventoryFormat.h"
+#include "inventory/InventorySave.h"
+#include "list/model/PaperList.h"
+#include "list/settings/Papersettings.h"
+#include "list/view/ColumnFitting.h"
+#include "platform/CIniFile.h"
+#include "platform/LoginName.h"
+#include "platform/Notifier.h"
+#include "platform/ParallelFor.h"
+#include "script/ScriptSaveObject.h"
 
 #include <array>
 #include <ctime>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ColumnFitting.h"
-#include "DeviceContext.h"
-#include "InventoryRow.h"
-#include "ScriptList.h"
+#include "inventory/InventoryRow.h"
+#include "list/model/ScriptList.h"
+#include "list/view/ColumnFitting.h"
+#include "platform/DeviceContext.h"
 
 #include <string>
 #include <vector>

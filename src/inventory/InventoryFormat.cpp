@@ -1,4 +1,4 @@
-#include "InventoryFormat.h"
+#include "inventory/InventoryFormat.h"
 
 #include <charconv>
 #include <ctime>

@@ -1,7 +1,7 @@
-#include "InventorySave.h"
+#include "inventory/InventorySave.h"
 
-#include "MaterialExport.h"
-#include "PaperListReader.h"
+#include "inventory/MaterialExport.h"
+#include "list/export/PaperListReader.h"
 
 namespace orvex {
 

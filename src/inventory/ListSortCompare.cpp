@@ -1,4 +1,4 @@
-#include "ListSortCompare.h"
+#include "inventory/ListSortCompare.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "MaterialExport.h"
+#include "inventory/MaterialExport.h"
 
-#include "Notifier.h"
-#include "ScriptSaveObject.h"
+#include "platform/Notifier.h"
+#include "script/ScriptSaveObject.h"
 
 namespace orvex {
 

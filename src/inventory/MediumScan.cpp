@@ -1,11 +1,11 @@
-#include "MediumScan.h"
+#include "inventory/MediumScan.h"
 
-#include "CMediaFinder.h"
-#include "InventoryFormat.h"
-#include "MountTable.h"
-#include "PosixDirectoryLister.h"
-#include "SystemVolumeQuery.h"
-#include "TextEncoding.h"
+#include "inventory/CMediaFinder.h"
+#include "inventory/InventoryFormat.h"
+#include "platform/MountTable.h"
+#include "platform/PosixDirectoryLister.h"
+#include "platform/SystemVolumeQuery.h"
+#include "platform/TextEncoding.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DirectoryLister.h"
-#include "InventoryRow.h"
-#include "UnreadableFolder.h"
-#include "VolumeQuery.h"
+#include "inventory/InventoryRow.h"
+#include "inventory/UnreadableFolder.h"
+#include "platform/DirectoryLister.h"
+#include "platform/VolumeQuery.h"
 
 #include <atomic>
 #include <cstdint>

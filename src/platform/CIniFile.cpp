@@ -1,7 +1,7 @@
-#include "CIniFile.h"
-#include "FileReading.h"
+#include "platform/CIniFile.h"
+#include "platform/FileReading.h"
 
-#include "TextEncoding.h"
+#include "platform/TextEncoding.h"
 
 #include <fstream>
 #include <iterator>

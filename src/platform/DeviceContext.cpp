@@ -1,4 +1,4 @@
-#include "DeviceContext.h"
+#include "platform/DeviceContext.h"
 
 #include <algorithm>
 #include <mutex>

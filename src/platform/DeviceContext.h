@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Color.h"
-#include "Geometry.h"
+#include "platform/Color.h"
+#include "platform/Geometry.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "FileReading.h"
+#include "platform/FileReading.h"
 
 #include <cerrno>
 #include <fcntl.h>

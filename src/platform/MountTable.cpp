@@ -1,5 +1,5 @@
-#include "MountTable.h"
-#include "FileReading.h"
+#include "platform/MountTable.h"
+#include "platform/FileReading.h"
 
 #include <charconv>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "Notifier.h"
+#include "platform/Notifier.h"
 
 namespace orvex {
 

@@ -1,4 +1,4 @@
-#include "PosixDirectoryLister.h"
+#include "platform/PosixDirectoryLister.h"
 
 #include <cerrno>
 #include <dirent.h>

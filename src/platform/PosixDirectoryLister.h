@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DirectoryLister.h"
+#include "platform/DirectoryLister.h"
 
 namespace orvex {
 

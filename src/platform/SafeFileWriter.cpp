@@ -1,6 +1,6 @@
-#include "SafeFileWriter.h"
+#include "platform/SafeFileWriter.h"
 
-#include "TempFiles.h"
+#include "platform/TempFiles.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "SystemVolumeQuery.h"
+#include "platform/SystemVolumeQuery.h"
 
-#include "MountTable.h"
+#include "platform/MountTable.h"
 
 #include <blkid.h>
 #include <cstdlib>

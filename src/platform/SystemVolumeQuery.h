@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VolumeQuery.h"
+#include "platform/VolumeQuery.h"
 
 #include <string>
 

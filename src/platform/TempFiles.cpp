@@ -1,4 +1,4 @@
-#include "TempFiles.h"
+#include "platform/TempFiles.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "Wildcard.h"
+#include "platform/Wildcard.h"
 
-#include "TextEncoding.h"
+#include "platform/TextEncoding.h"
 
 #include <string>
 

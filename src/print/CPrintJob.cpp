@@ -1,8 +1,8 @@
-#include "CPrintJob.h"
+#include "print/CPrintJob.h"
 
-#include "CPrinterSettings.h"
-#include "DocumentPrinting.h"
-#include "Notifier.h"
+#include "platform/Notifier.h"
+#include "print/CPrinterSettings.h"
+#include "print/DocumentPrinting.h"
 
 #include <QPainter>
 #include <QPrinter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrintJob.h"
+#include "list/view/PrintJob.h"
 
 #include <QString>
 #include <QWidget>

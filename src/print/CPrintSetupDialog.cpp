@@ -1,4 +1,4 @@
-#include "CPrintSetupDialog.h"
+#include "print/CPrintSetupDialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
-#include "CPrinterSettings.h"
+#include "print/CPrinterSettings.h"
 
-#include "CPrintSetupDialog.h"
-#include "Notifier.h"
+#include "platform/Notifier.h"
+#include "print/CPrintSetupDialog.h"
 
 #include <QPrintDialog>
 #include <QPrinterInfo>

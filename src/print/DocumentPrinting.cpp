@@ -1,8 +1,8 @@
-#include "DocumentPrinting.h"
+#include "print/DocumentPrinting.h"
 
-#include "QtDeviceContext.h"
-#include "SafeFileWriter.h"
-#include "ScriptList.h"
+#include "list/model/ScriptList.h"
+#include "platform/SafeFileWriter.h"
+#include "platform/qt/QtDeviceContext.h"
 
 #include <QIODevice>
 #include <QPageLayout>

@@ -1,10 +1,10 @@
-#include "PageImage.h"
+#include "print/PageImage.h"
 
-#include "PageRendering.h"
-#include "Pagination.h"
-#include "Papersettings.h"
-#include "QtDeviceContext.h"
-#include "ScriptList.h"
+#include "list/model/ScriptList.h"
+#include "list/settings/Papersettings.h"
+#include "list/view/PageRendering.h"
+#include "list/view/Pagination.h"
+#include "platform/qt/QtDeviceContext.h"
 
 #include <QPainter>
 

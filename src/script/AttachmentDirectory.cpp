@@ -1,4 +1,4 @@
-#include "AttachmentDirectory.h"
+#include "script/AttachmentDirectory.h"
 
 #define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
 #include <cryptopp/md5.h>

@@ -1,10 +1,10 @@
-#include "ScriptBinaryReader.h"
+#include "script/ScriptBinaryReader.h"
 
-#include "AttachmentDirectory.h"
-#include "ScriptSaveBinary.h"
-#include "ScriptSaveObject.h"
-#include "ScriptTextReader.h"
-#include "TextEncoding.h"
+#include "platform/TextEncoding.h"
+#include "script/AttachmentDirectory.h"
+#include "script/ScriptSaveBinary.h"
+#include "script/ScriptSaveObject.h"
+#include "script/ScriptTextReader.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include "ScriptJson.h"
+#include "script/ScriptJson.h"
 
-#include "ScriptSaveBinary.h"
-#include "ScriptSaveObject.h"
+#include "script/ScriptSaveBinary.h"
+#include "script/ScriptSaveObject.h"
 
 namespace orvex {
 

@@ -1,6 +1,6 @@
-#include "ScriptOutput.h"
+#include "script/ScriptOutput.h"
 
-#include "SafeFileWriter.h"
+#include "platform/SafeFileWriter.h"
 
 namespace orvex {
 

@@ -1,8 +1,8 @@
-#include "ScriptSaveAttribute.h"
+#include "script/ScriptSaveAttribute.h"
 
-#include "Notifier.h"
-#include "ScriptTextReader.h"
-#include "TextEncoding.h"
+#include "platform/Notifier.h"
+#include "platform/TextEncoding.h"
+#include "script/ScriptTextReader.h"
 
 #include <cstdint>
 #include <stdexcept>

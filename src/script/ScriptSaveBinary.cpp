@@ -1,9 +1,9 @@
-#include "ScriptSaveBinary.h"
+#include "script/ScriptSaveBinary.h"
 
-#include "AttachmentDirectory.h"
-#include "TempFiles.h"
+#include "platform/TempFiles.h"
+#include "script/AttachmentDirectory.h"
 
-#include "ScriptListAccess_p.h"
+#include "script/ScriptListAccess_p.h"
 
 #include <stdexcept>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ScriptSaveAttribute.h"
-#include "ScriptSaveObject.h"
+#include "script/ScriptSaveAttribute.h"
+#include "script/ScriptSaveObject.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,16 +1,16 @@
-#include "ScriptSaveObject.h"
+#include "script/ScriptSaveObject.h"
 
-#include "AttachmentDirectory.h"
-#include "Notifier.h"
-#include "SafeFileWriter.h"
-#include "ScriptBinaryReader.h"
-#include "ScriptOutput.h"
-#include "ScriptSaveBinary.h"
-#include "ScriptTextReader.h"
-#include "ScriptTextWriter.h"
-#include "TextEncoding.h"
+#include "platform/Notifier.h"
+#include "platform/SafeFileWriter.h"
+#include "platform/TextEncoding.h"
+#include "script/AttachmentDirectory.h"
+#include "script/ScriptBinaryReader.h"
+#include "script/ScriptOutput.h"
+#include "script/ScriptSaveBinary.h"
+#include "script/ScriptTextReader.h"
+#include "script/ScriptTextWriter.h"
 
-#include "ScriptListAccess_p.h"
+#include "script/ScriptListAccess_p.h"
 
 #include <stdexcept>
 

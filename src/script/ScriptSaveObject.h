@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScriptSaveAttribute.h"
+#include "script/ScriptSaveAttribute.h"
 
 #include <cstddef>
 #include <cstdio>

@@ -1,9 +1,9 @@
-#include "ScriptTextReader.h"
+#include "script/ScriptTextReader.h"
 
-#include "Notifier.h"
-#include "ScriptSaveBinary.h"
-#include "ScriptSaveObject.h"
-#include "TextEncoding.h"
+#include "platform/Notifier.h"
+#include "platform/TextEncoding.h"
+#include "script/ScriptSaveBinary.h"
+#include "script/ScriptSaveObject.h"
 
 namespace orvex {
 

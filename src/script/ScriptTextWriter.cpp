@@ -1,8 +1,8 @@
-#include "ScriptTextWriter.h"
+#include "script/ScriptTextWriter.h"
 
-#include "ScriptOutput.h"
-#include "ScriptSaveBinary.h"
-#include "ScriptSaveObject.h"
+#include "script/ScriptOutput.h"
+#include "script/ScriptSaveBinary.h"
+#include "script/ScriptSaveObject.h"
 
 namespace orvex {
 

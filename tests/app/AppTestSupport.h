@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DocumentView.h"
-#include "FixtureTree.h"
-#include "QtTestApplication.h"
-#include "VolumeQuery.h"
+#include "app/desktop/DocumentView.h"
+#include "platform/VolumeQuery.h"
+#include "support/FixtureTree.h"
+#include "support/qt/QtTestApplication.h"
 
 #include <QApplication>
 #include <QWidget>

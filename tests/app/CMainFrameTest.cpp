@@ -1,12 +1,12 @@
 #include "AppTestSupport.h"
-#include "CAboutDlg.h"
-#include "CChildFrame.h"
-#include "CMainFrame.h"
-#include "CMdiTabBar.h"
-#include "CPrinterSettings.h"
-#include "RecordingNotifier.h"
-#include "ShellCommands.h"
-#include "TempDir.h"
+#include "app/desktop/CAboutDlg.h"
+#include "app/desktop/CChildFrame.h"
+#include "app/desktop/CMainFrame.h"
+#include "app/desktop/CMdiTabBar.h"
+#include "app/desktop/ShellCommands.h"
+#include "print/CPrinterSettings.h"
+#include "support/RecordingNotifier.h"
+#include "support/TempDir.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "AppTestSupport.h"
-#include "CPrintSetupDialog.h"
-#include "LockKeys.h"
-#include "MessageBoxNotifier.h"
-#include "TempDir.h"
+#include "app/desktop/LockKeys.h"
+#include "app/desktop/MessageBoxNotifier.h"
+#include "print/CPrintSetupDialog.h"
+#include "support/TempDir.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,8 +1,8 @@
-#include "CMediaFinder.h"
+#include "inventory/CMediaFinder.h"
 
-#include "FixtureTree.h"
-#include "PosixDirectoryLister.h"
-#include "TempDir.h"
+#include "platform/PosixDirectoryLister.h"
+#include "support/FixtureTree.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

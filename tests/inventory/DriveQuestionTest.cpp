@@ -1,7 +1,7 @@
-#include "DriveQuestion.h"
+#include "inventory/DriveQuestion.h"
 
-#include "FixtureTree.h"
-#include "TempDir.h"
+#include "support/FixtureTree.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "InventoryDocument.h"
+#include "inventory/InventoryDocument.h"
 
-#include "BuiltInLayout.h"
-#include "HFElement.h"
-#include "ListSettings.h"
-#include "PaperList.h"
-#include "RecordingNotifier.h"
-#include "ScriptSaveObject.h"
-#include "TempDir.h"
-#include "TestDevice.h"
+#include "inventory/BuiltInLayout.h"
+#include "list/elements/HFElement.h"
+#include "list/model/PaperList.h"
+#include "list/settings/ListSettings.h"
+#include "script/ScriptSaveObject.h"
+#include "support/RecordingNotifier.h"
+#include "support/TempDir.h"
+#include "support/TestDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "InventoryDocument.h"
-#include "InventorySave.h"
+#include "inventory/InventoryDocument.h"
+#include "inventory/InventorySave.h"
 
-#include "PaperList.h"
-#include "RecordingNotifier.h"
-#include "ScriptList.h"
-#include "ScriptSaveObject.h"
-#include "TempDir.h"
-#include "XlrdReader.h"
+#include "list/model/PaperList.h"
+#include "list/model/ScriptList.h"
+#include "script/ScriptSaveObject.h"
+#include "support/RecordingNotifier.h"
+#include "support/TempDir.h"
+#include "support/XlrdReader.h"
 
 #include <gtest/gtest.h>
 

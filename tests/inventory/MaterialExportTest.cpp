@@ -1,9 +1,9 @@
-#include "MaterialExport.h"
+#include "inventory/MaterialExport.h"
 
-#include "RecordingNotifier.h"
-#include "SafeFileWriter.h"
-#include "ScriptSaveObject.h"
-#include "TempDir.h"
+#include "platform/SafeFileWriter.h"
+#include "script/ScriptSaveObject.h"
+#include "support/RecordingNotifier.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "MediumScan.h"
+#include "inventory/MediumScan.h"
 
-#include "FixtureTree.h"
-#include "InventoryFormat.h"
-#include "PosixDirectoryLister.h"
-#include "TempDir.h"
+#include "inventory/InventoryFormat.h"
+#include "platform/PosixDirectoryLister.h"
+#include "support/FixtureTree.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

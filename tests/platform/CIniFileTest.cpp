@@ -1,6 +1,6 @@
-#include "CIniFile.h"
+#include "platform/CIniFile.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

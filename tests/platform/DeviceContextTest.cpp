@@ -1,5 +1,5 @@
-#include "DeviceContext.h"
-#include "TestDevice.h"
+#include "platform/DeviceContext.h"
+#include "support/TestDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "CIniFile.h"
-#include "FileReading.h"
-#include "MountTable.h"
-#include "TempDir.h"
+#include "platform/CIniFile.h"
+#include "platform/FileReading.h"
+#include "platform/MountTable.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "PosixDirectoryLister.h"
+#include "platform/PosixDirectoryLister.h"
 
-#include "FixtureTree.h"
-#include "TempDir.h"
+#include "support/FixtureTree.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "SafeFileWriter.h"
-#include "TempDir.h"
-#include "TempFiles.h"
+#include "platform/SafeFileWriter.h"
+#include "platform/TempFiles.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
-#include "SystemVolumeQuery.h"
+#include "platform/SystemVolumeQuery.h"
 
-#include "FixtureTree.h"
-#include "TempDir.h"
+#include "support/FixtureTree.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Wildcard.h"
+#include "platform/Wildcard.h"
 
 #include <gtest/gtest.h>
 

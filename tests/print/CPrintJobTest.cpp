@@ -1,9 +1,9 @@
-#include "CPrintJob.h"
-#include "CPrinterSettings.h"
-#include "PdfReading.h"
-#include "QtTestApplication.h"
-#include "RecordingNotifier.h"
-#include "TempDir.h"
+#include "print/CPrintJob.h"
+#include "print/CPrinterSettings.h"
+#include "support/PdfReading.h"
+#include "support/RecordingNotifier.h"
+#include "support/TempDir.h"
+#include "support/qt/QtTestApplication.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "ScriptJson.h"
-#include "ScriptSaveBinary.h"
-#include "ScriptSaveObject.h"
 #include "ScriptTestHelpers.h"
+#include "script/ScriptJson.h"
+#include "script/ScriptSaveBinary.h"
+#include "script/ScriptSaveObject.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "RecordingNotifier.h"
-#include "SafeFileWriter.h"
-#include "ScriptSaveBinary.h"
-#include "ScriptSaveObject.h"
 #include "ScriptTestHelpers.h"
-#include "TempDir.h"
+#include "platform/SafeFileWriter.h"
+#include "script/ScriptSaveBinary.h"
+#include "script/ScriptSaveObject.h"
+#include "support/RecordingNotifier.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

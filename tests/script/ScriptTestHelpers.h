@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ScriptSaveBinary.h"
-#include "ScriptSaveObject.h"
-#include "ScriptTextSupport.h"
+#include "script/ScriptSaveBinary.h"
+#include "script/ScriptSaveObject.h"
+#include "support/ScriptTextSupport.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "RecordingNotifier.h"
-#include "ScriptSaveObject.h"
 #include "ScriptTestHelpers.h"
-#include "ScriptTextReader.h"
-#include "ScriptTextWriter.h"
-#include "TempDir.h"
+#include "script/ScriptSaveObject.h"
+#include "script/ScriptTextReader.h"
+#include "script/ScriptTextWriter.h"
+#include "support/RecordingNotifier.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

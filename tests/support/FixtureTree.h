@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DirectoryLister.h"
-#include "VolumeQuery.h"
+#include "platform/DirectoryLister.h"
+#include "platform/VolumeQuery.h"
 
 #include <cstdint>
 #include <map>

@@ -1,4 +1,4 @@
-#include "PdfReading.h"
+#include "support/PdfReading.h"
 
 #include <array>
 #include <cstdio>

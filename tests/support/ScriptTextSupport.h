@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScriptSaveObject.h"
+#include "script/ScriptSaveObject.h"
 
 #include <gtest/gtest.h>
 

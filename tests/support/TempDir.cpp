@@ -1,6 +1,6 @@
-#include "TempDir.h"
+#include "support/TempDir.h"
 
-#include "TempFiles.h"
+#include "platform/TempFiles.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,6 @@
-#include "TestDevice.h"
+#include "support/TestDevice.h"
 
-#include "TextEncoding.h"
+#include "platform/TextEncoding.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
-#include "XlrdReader.h"
+#include "support/XlrdReader.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "CAboutDlg.h"
+#include "app/desktop/CAboutDlg.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "CChildFrame.h"
+#include "app/desktop/CChildFrame.h"
 
 namespace orvex::app {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DocumentView.h"
+#include "app/desktop/DocumentView.h"
 
 #include <QMdiSubWindow>
 

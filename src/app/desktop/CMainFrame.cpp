@@ -1,13 +1,13 @@
-#include "CMainFrame.h"
+#include "app/desktop/CMainFrame.h"
 
-#include "CAboutDlg.h"
-#include "CChildFrame.h"
-#include "CMdiTabBar.h"
-#include "CPrinterSettings.h"
-#include "DriveQuestion.h"
-#include "Notifier.h"
-#include "ShellCommands.h"
-#include "ToolbarIcons.h"
+#include "app/desktop/CAboutDlg.h"
+#include "app/desktop/CChildFrame.h"
+#include "app/desktop/CMdiTabBar.h"
+#include "app/desktop/ShellCommands.h"
+#include "app/desktop/ToolbarIcons.h"
+#include "inventory/DriveQuestion.h"
+#include "platform/Notifier.h"
+#include "print/CPrinterSettings.h"
 
 #include <QAction>
 #include <QApplication>

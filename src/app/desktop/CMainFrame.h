@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DocumentView.h"
-#include "LockKeys.h"
+#include "app/desktop/DocumentView.h"
+#include "app/desktop/LockKeys.h"
 
 #include <QMainWindow>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "CMdiTabBar.h"
+#include "app/desktop/CMdiTabBar.h"
 
 #include <QEvent>
 #include <QMdiArea>

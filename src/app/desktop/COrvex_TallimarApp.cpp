@@ -1,12 +1,12 @@
-#include "COrvex_TallimarApp.h"
+#include "app/desktop/COrvex_TallimarApp.h"
 
-#include "CMainFrame.h"
-#include "CPrinterSettings.h"
-#include "DocumentView.h"
-#include "MessageBoxNotifier.h"
-#include "Notifier.h"
-#include "ShellCommands.h"
-#include "SystemVolumeQuery.h"
+#include "app/desktop/CMainFrame.h"
+#include "app/desktop/DocumentView.h"
+#include "app/desktop/MessageBoxNotifier.h"
+#include "app/desktop/ShellCommands.h"
+#include "platform/Notifier.h"
+#include "platform/SystemVolumeQuery.h"
+#include "print/CPrinterSettings.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -1,6 +1,6 @@
-#include "DocumentView.h"
+#include "app/desktop/DocumentView.h"
 
-#include "COrvex_TallimarView.h"
+#include "inventory/qt/COrvex_TallimarView.h"
 
 namespace orvex::app {
 

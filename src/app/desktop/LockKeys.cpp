@@ -1,4 +1,4 @@
-#include "LockKeys.h"
+#include "app/desktop/LockKeys.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,6 @@
-#include "MessageBoxNotifier.h"
+#include "app/desktop/MessageBoxNotifier.h"
 
-#include "ShellCommands.h"
+#include "app/desktop/ShellCommands.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "ShellCommands.h"
+#include "app/desktop/ShellCommands.h"
 
 #include <array>
 

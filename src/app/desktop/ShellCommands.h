@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommandIds.h"
+#include "list/view/widget/CommandIds.h"
 
 #include <string>
 

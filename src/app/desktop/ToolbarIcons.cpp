@@ -1,6 +1,6 @@
-#include "ToolbarIcons.h"
+#include "app/desktop/ToolbarIcons.h"
 
-#include "ShellCommands.h"
+#include "app/desktop/ShellCommands.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
-#include "CDlgRemarks.h"
+#include "inventory/qt/CDlgRemarks.h"
 
-#include "DialogUnits.h"
+#include "inventory/qt/DialogUnits.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,9 +1,9 @@
-#include "CDlgSetGGrad.h"
+#include "inventory/qt/CDlgSetGGrad.h"
 
-#include "CDlgRemarks.h"
-#include "CSortListCtrl.h"
-#include "DialogUnits.h"
-#include "Notifier.h"
+#include "inventory/qt/CDlgRemarks.h"
+#include "inventory/qt/CSortListCtrl.h"
+#include "inventory/qt/DialogUnits.h"
+#include "platform/Notifier.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "InventoryRow.h"
+#include "inventory/InventoryRow.h"
 
 #include <QDialog>
 

@@ -1,12 +1,12 @@
-#include "COrvex_TallimarView.h"
+#include "inventory/qt/COrvex_TallimarView.h"
 
-#include "CDlgSetGGrad.h"
-#include "CPrintJob.h"
-#include "MaterialExport.h"
-#include "Notifier.h"
-#include "PageViewGeometry.h"
-#include "Papersettings.h"
-#include "QtDeviceContext.h"
+#include "inventory/MaterialExport.h"
+#include "inventory/qt/CDlgSetGGrad.h"
+#include "list/settings/Papersettings.h"
+#include "list/view/PageViewGeometry.h"
+#include "platform/Notifier.h"
+#include "platform/qt/QtDeviceContext.h"
+#include "print/CPrintJob.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CScriptListView.h"
-#include "InventoryDocument.h"
-#include "InventoryRow.h"
-#include "MediumScan.h"
+#include "inventory/InventoryDocument.h"
+#include "inventory/InventoryRow.h"
+#include "inventory/MediumScan.h"
+#include "list/view/widget/CScriptListView.h"
 
 #include <functional>
 #include <memory>

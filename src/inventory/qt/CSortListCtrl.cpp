@@ -1,4 +1,4 @@
-#include "CSortListCtrl.h"
+#include "inventory/qt/CSortListCtrl.h"
 
 #include <QHeaderView>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ListSortCompare.h"
+#include "inventory/ListSortCompare.h"
 
 #include <QImage>
 #include <QTreeWidget>

@@ -1,8 +1,8 @@
-#include "CellTextLayout.h"
+#include "list/elements/CellTextLayout.h"
 
-#include "HyphenationWords.h"
-#include "Papersettings.h"
-#include "TextEncoding.h"
+#include "list/settings/HyphenationWords.h"
+#include "list/settings/Papersettings.h"
+#include "platform/TextEncoding.h"
 
 #include <algorithm>
 #include <climits>

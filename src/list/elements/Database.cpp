@@ -1,6 +1,6 @@
-#include "Database.h"
+#include "list/elements/Database.h"
 
-#include "ScriptSaveObject.h"
+#include "script/ScriptSaveObject.h"
 
 #include <memory>
 

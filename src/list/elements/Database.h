@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DatabaseSection.h"
+#include "list/elements/DatabaseSection.h"
 
 namespace orvex {
 

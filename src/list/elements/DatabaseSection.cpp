@@ -1,7 +1,7 @@
-#include "DatabaseSection.h"
+#include "list/elements/DatabaseSection.h"
 
-#include "HFElement.h"
-#include "ScriptSaveObject.h"
+#include "list/elements/HFElement.h"
+#include "script/ScriptSaveObject.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "DateFormat.h"
+#include "list/elements/DateFormat.h"
 
-#include "TextEncoding.h"
+#include "platform/TextEncoding.h"
 
 #include <array>
 #include <cctype>

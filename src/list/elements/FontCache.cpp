@@ -1,6 +1,6 @@
-#include "FontCache.h"
+#include "list/elements/FontCache.h"
 
-#include "Papersettings.h"
+#include "list/settings/Papersettings.h"
 
 namespace orvex {
 

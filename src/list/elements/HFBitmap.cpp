@@ -1,7 +1,7 @@
-#include "HFBitmap.h"
+#include "list/elements/HFBitmap.h"
 
-#include "Papersettings.h"
-#include "ScriptSaveObject.h"
+#include "list/settings/Papersettings.h"
+#include "script/ScriptSaveObject.h"
 
 namespace orvex {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HFElement.h"
+#include "list/elements/HFElement.h"
 
 #include <string>
 

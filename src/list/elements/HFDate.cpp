@@ -1,8 +1,8 @@
-#include "HFDate.h"
+#include "list/elements/HFDate.h"
 
-#include "DateFormat.h"
-#include "Papersettings.h"
-#include "ScriptSaveObject.h"
+#include "list/elements/DateFormat.h"
+#include "list/settings/Papersettings.h"
+#include "script/ScriptSaveObject.h"
 
 namespace orvex {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HFFormatText.h"
+#include "list/elements/HFFormatText.h"
 
 #include <ctime>
 #include <functional>

@@ -1,13 +1,13 @@
-#include "HFElement.h"
+#include "list/elements/HFElement.h"
 
-#include "HFBitmap.h"
-#include "HFDate.h"
-#include "HFLine.h"
-#include "HFPage.h"
-#include "HFRect.h"
-#include "HFText.h"
-#include "Papersettings.h"
-#include "ScriptSaveObject.h"
+#include "list/elements/HFBitmap.h"
+#include "list/elements/HFDate.h"
+#include "list/elements/HFLine.h"
+#include "list/elements/HFPage.h"
+#include "list/elements/HFRect.h"
+#include "list/elements/HFText.h"
+#include "list/settings/Papersettings.h"
+#include "script/ScriptSaveObject.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "HFFormatText.h"
+#include "list/elements/HFFormatText.h"
 
-#include "ScriptSaveObject.h"
+#include "script/ScriptSaveObject.h"
 
 namespace orvex {
 

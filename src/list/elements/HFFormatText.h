@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HFText.h"
+#include "list/elements/HFText.h"
 
 #include <string>
 

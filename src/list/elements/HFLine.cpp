@@ -1,7 +1,7 @@
-#include "HFLine.h"
+#include "list/elements/HFLine.h"
 
-#include "Papersettings.h"
-#include "ScriptSaveObject.h"
+#include "list/settings/Papersettings.h"
+#include "script/ScriptSaveObject.h"
 
 namespace orvex {
 

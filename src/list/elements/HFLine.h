@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HFRect.h"
+#include "list/elements/HFRect.h"
 
 namespace orvex {
 

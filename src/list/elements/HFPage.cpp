@@ -1,7 +1,7 @@
-#include "HFPage.h"
+#include "list/elements/HFPage.h"
 
-#include "Papersettings.h"
-#include "ScriptSaveObject.h"
+#include "list/settings/Papersettings.h"
+#include "script/ScriptSaveObject.h"
 
 namespace orvex {
 

@@ -1,7 +1,7 @@
-#include "HFRect.h"
+#include "list/elements/HFRect.h"
 
-#include "Papersettings.h"
-#include "ScriptSaveObject.h"
+#include "list/settings/Papersettings.h"
+#include "script/ScriptSaveObject.h"
 
 namespace orvex {
 

@@ -1,9 +1,9 @@
-#include "HFText.h"
+#include "list/elements/HFText.h"
 
-#include "FontCache.h"
+#include "list/elements/FontCache.h"
 
-#include "Papersettings.h"
-#include "ScriptSaveObject.h"
+#include "list/settings/Papersettings.h"
+#include "script/ScriptSaveObject.h"
 
 namespace orvex {
 

@@ -1,7 +1,7 @@
-#include "ListColumn.h"
+#include "list/elements/ListColumn.h"
 
-#include "ListColumnAttributes.h"
-#include "ListHeader.h"
+#include "list/elements/ListColumnAttributes.h"
+#include "list/elements/ListHeader.h"
 
 #include <array>
 
@@ -38,7 +38,7 @@ const std::string kNoText;
 
 } // namespace
 
-ListColumn::ListColumn(ListHeader& header, PaperList* list) : header_(&header), list_(list) {}
+ListColumn::ListColumn(ListHeader& header, const HyphenationWords* words) : header_(&header), words_(words) {}
 
 int ListColumn::AddRow(const std::string& text, std::uint32_t height, std::uint32_t valueA, std::uint32_t valueB)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CellTextLayout.h"
-#include "DeviceContext.h"
+#include "list/elements/CellTextLayout.h"
+#include "platform/DeviceContext.h"
 
 #include <array>
 #include <cstdint>
@@ -14,7 +14,7 @@ namespace orvex {
 class DeviceContext;
 class FontCache;
 class ListHeader;
-class PaperList;
+class HyphenationWords;
 class Papersettings;
 class ScriptSaveObject;
 
@@ -47,15 +47,15 @@ public:
         std::uint32_t measuredWidth = 0;
     };
 
-    ListColumn(ListHeader& header, PaperList* list);
+    /// `words` is the list's hyphenation word list, which outlives the
+    /// column; null for a column used on its own (no hyphenation).
+    ListColumn(ListHeader& header, const HyphenationWords* words);
     virtual ~ListColumn() = default;
 
     ListColumn(const ListColumn&) = delete;
     ListColumn& operator=(const ListColumn&) = delete;
 
     ListHeader& Header() const { return *header_; }
-    /// The owning list body; null for a column used on its own.
-    PaperList* List() const { return list_; }
 
     /// Appends a row with both colours unset; returns its index.
     int AddRow(const std::string& text, std::uint32_t height, std::uint32_t valueA, std::uint32_t valueB);
@@ -176,7 +176,7 @@ private:
     CharWidthTable widths_;
 
     ListHeader* header_;
-    PaperList* list_;
+    const HyphenationWords* words_;
     std::vector<Row> rows_;
 };
 

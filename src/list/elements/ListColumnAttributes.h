@@ -4,8 +4,8 @@
 // script objects follow the same rules: names compared case-insensitively,
 // a fixed value count per known name, colours as three decimals.
 
-#include "ScriptSaveObject.h"
-#include "TextEncoding.h"
+#include "platform/TextEncoding.h"
+#include "script/ScriptSaveObject.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -1,13 +1,13 @@
-#include "ListColumn.h"
+#include "list/elements/ListColumn.h"
 
-#include "CellTextLayout.h"
-#include "DeviceContext.h"
-#include "FontCache.h"
-#include "InnerRect.h"
-#include "ListHeader.h"
-#include "PaperList.h"
-#include "ParallelFor.h"
-#include "Papersettings.h"
+#include "list/elements/CellTextLayout.h"
+#include "list/elements/FontCache.h"
+#include "list/elements/InnerRect.h"
+#include "list/elements/ListHeader.h"
+#include "list/settings/HyphenationWords.h"
+#include "list/settings/Papersettings.h"
+#include "platform/DeviceContext.h"
+#include "platform/ParallelFor.h"
 
 #include <algorithm>
 #include <climits>
@@ -57,7 +57,7 @@ ListColumn::MeasureKey ListColumn::CurrentMeasureKey() const
 {
     return MeasureKey{fontName,      fontSize,  fontStyle, wordbreak,
                       border,        heightDynamic, minHeight,
-                      list_ != nullptr && list_->Hyphenation().Available()};
+                      words_ != nullptr && words_->Available()};
 }
 
 void ListColumn::SyncMeasureKey()
@@ -92,7 +92,7 @@ void ListColumn::MeasureCell(Row& row, int width) const
     cell.rowHeight = minHeight;
     // Measuring needs no scale: the settings only serve drawing.
     static const Papersettings unscaled;
-    const CellTextLayout layout(unscaled, list_ ? &list_->Hyphenation() : nullptr);
+    const CellTextLayout layout(unscaled, words_);
     const CellTextLayout::Result result = layout.Measure(widths_, cell, ClampToInt(horizontal), false);
     row.measuredHeight = ClampToUnsigned(std::max<long long>(minHeight, result.rowHeight));
     row.measuredWidth = ClampToUnsigned(result.requiredWidth);
@@ -198,7 +198,7 @@ bool ListColumn::DrawRows(DeviceContext& dc, const Papersettings& settings, int 
     const Color columnBackground = printing ? kColorWhite : bkColor;
     const Color markedBackground = printing ? kColorWhite : settings.GetMarkedColor();
     const long long right = static_cast<long long>(x) + header_->GetSize().width;
-    const CellTextLayout layout(settings, list_ ? &list_->Hyphenation() : nullptr);
+    const CellTextLayout layout(settings, words_);
 
     long long y = top;
     for (int i = std::max(firstRow, 0); i < endRow; ++i) {

@@ -1,6 +1,6 @@
-#include "ListHeader.h"
+#include "list/elements/ListHeader.h"
 
-#include "ListColumnAttributes.h"
+#include "list/elements/ListColumnAttributes.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,11 @@
-#include "ListHeader.h"
+#include "list/elements/ListHeader.h"
 
-#include "CellTextLayout.h"
-#include "DeviceContext.h"
-#include "FontCache.h"
-#include "InnerRect.h"
-#include "Papersettings.h"
-#include "TextEncoding.h"
+#include "list/elements/CellTextLayout.h"
+#include "list/elements/FontCache.h"
+#include "list/elements/InnerRect.h"
+#include "list/settings/Papersettings.h"
+#include "platform/DeviceContext.h"
+#include "platform/TextEncoding.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "BiffRecords.h"
+#include "list/export/BiffRecords.h"
 
 #include <algorithm>
 

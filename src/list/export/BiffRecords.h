@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ByteSink.h"
+#include "list/export/ByteSink.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ByteSink.h"
+#include "list/export/ByteSink.h"
 
 namespace orvex {
 

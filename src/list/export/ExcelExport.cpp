@@ -1,8 +1,8 @@
-#include "ExcelExport.h"
+#include "list/export/ExcelExport.h"
 
-#include "Notifier.h"
-#include "TextEncoding.h"
-#include "XlsDatabase.h"
+#include "list/export/XlsDatabase.h"
+#include "platform/Notifier.h"
+#include "platform/TextEncoding.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ExcelConnection.h"
-#include "ListReader.h"
+#include "list/export/ExcelConnection.h"
+#include "list/export/ListReader.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 // libgsf (and glib under it) lives only in this translation unit: glib uses
 // identifiers that Qt's keyword macros would break.
-#include "OleContainer.h"
+#include "list/export/OleContainer.h"
 
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>

@@ -1,8 +1,8 @@
-#include "PaperListReader.h"
+#include "list/export/PaperListReader.h"
 
-#include "ExcelExport.h"
-#include "PaperList.h"
-#include "ScriptList.h"
+#include "list/export/ExcelExport.h"
+#include "list/model/PaperList.h"
+#include "list/model/ScriptList.h"
 
 namespace orvex {
 

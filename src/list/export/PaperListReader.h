@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ListReader.h"
+#include "list/export/ListReader.h"
 
 #include <string>
 

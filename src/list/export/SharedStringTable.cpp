@@ -1,6 +1,6 @@
-#include "SharedStringTable.h"
+#include "list/export/SharedStringTable.h"
 
-#include "TextEncoding.h"
+#include "platform/TextEncoding.h"
 
 namespace orvex {
 

@@ -1,4 +1,4 @@
-#include "SqlStatement.h"
+#include "list/export/SqlStatement.h"
 
 
 namespace orvex {

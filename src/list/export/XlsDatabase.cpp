@@ -1,7 +1,7 @@
-#include "XlsDatabase.h"
+#include "list/export/XlsDatabase.h"
 
-#include "SqlStatement.h"
-#include "TextEncoding.h"
+#include "list/export/SqlStatement.h"
+#include "platform/TextEncoding.h"
 
 #include <algorithm>
 #include <cerrno>

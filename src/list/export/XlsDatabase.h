@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ExcelConnection.h"
-#include "SqlStatement.h"
-#include "XlsWorkbook.h"
+#include "list/export/ExcelConnection.h"
+#include "list/export/SqlStatement.h"
+#include "list/export/XlsWorkbook.h"
 
 #include <memory>
 #include <string>

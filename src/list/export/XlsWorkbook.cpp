@@ -1,9 +1,9 @@
-#include "XlsWorkbook.h"
+#include "list/export/XlsWorkbook.h"
 
-#include "BiffRecords.h"
-#include "ByteSink.h"
-#include "OleContainer.h"
-#include "SafeFileWriter.h"
+#include "list/export/BiffRecords.h"
+#include "list/export/ByteSink.h"
+#include "list/export/OleContainer.h"
+#include "platform/SafeFileWriter.h"
 
 #include <algorithm>
 #include <stdexcept>

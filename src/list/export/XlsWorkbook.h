@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SharedStringTable.h"
+#include "list/export/SharedStringTable.h"
 
 #include <cstddef>
 #include <cstdint>

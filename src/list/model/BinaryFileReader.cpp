@@ -1,4 +1,4 @@
-#include "BinaryFileReader.h"
+#include "list/model/BinaryFileReader.h"
 
 #include <algorithm>
 #include <cerrno>

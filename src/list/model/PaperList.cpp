@@ -1,9 +1,9 @@
-#include "PaperList.h"
+#include "list/model/PaperList.h"
 
-#include "ListSettings.h"
-#include "Notifier.h"
-#include "Papersettings.h"
-#include "ScriptSaveObject.h"
+#include "list/settings/ListSettings.h"
+#include "list/settings/Papersettings.h"
+#include "platform/Notifier.h"
+#include "script/ScriptSaveObject.h"
 
 #include <algorithm>
 #include <limits>
@@ -50,7 +50,7 @@ int PaperList::InsertColumn(int position)
     position = std::max(position, 0);
     const int count = GetColumnCount();
     auto header = std::make_unique<ListHeader>();
-    auto column = std::make_unique<ListColumn>(*header, this);
+    auto column = std::make_unique<ListColumn>(*header, &hyphenation_);
     column->SetRowCount(GetRowCount());
     if (position < count) {
         headers_.insert(headers_.begin() + position, std::move(header));

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Geometry.h"
-#include "HyphenationWords.h"
-#include "ListColumn.h"
-#include "ListHeader.h"
+#include "list/elements/ListColumn.h"
+#include "list/elements/ListHeader.h"
+#include "list/settings/HyphenationWords.h"
+#include "platform/Geometry.h"
 
 #include <cstdint>
 #include <memory>

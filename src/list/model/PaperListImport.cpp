@@ -1,11 +1,11 @@
 // PaperList::ImportRows: reading a row table file (captions, rows and
 // optional row colours) into the list body.
 
-#include "PaperList.h"
+#include "list/model/PaperList.h"
 
-#include "BinaryFileReader.h"
-#include "Notifier.h"
-#include "TextEncoding.h"
+#include "list/model/BinaryFileReader.h"
+#include "platform/Notifier.h"
+#include "platform/TextEncoding.h"
 
 #include <algorithm>
 #include <cstring>

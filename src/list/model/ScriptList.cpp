@@ -1,8 +1,9 @@
-#include "ScriptList.h"
+#include "list/model/ScriptList.h"
 
-#include "Notifier.h"
-#include "ScriptSaveObject.h"
-#include "TextEncoding.h"
+#include "list/model/ListArchive.h"
+#include "platform/Notifier.h"
+#include "platform/TextEncoding.h"
+#include "script/ScriptSaveObject.h"
 
 #include <algorithm>
 #include <fstream>
@@ -10,14 +11,6 @@
 namespace orvex {
 
 namespace {
-
-constexpr std::string_view kArchiveMarker = "[LISTARCHIVE]";
-
-ScriptList::ArchiveLoader& CurrentArchiveLoader()
-{
-    static ScriptList::ArchiveLoader loader = nullptr;
-    return loader;
-}
 
 // Reads the elements of a "PaperHeader" or "PaperFooter" node. Unknown
 // keywords are skipped; an element that fails to load is dropped and ends the
@@ -116,14 +109,8 @@ std::unique_ptr<ScriptSaveObject> ScriptList::Save() const
 
 int ScriptList::LoadFile(const std::string& path)
 {
-    if (IsListArchive(path)) {
-        if (const ArchiveLoader loader = CurrentArchiveLoader())
-            return loader(*this, path);
-        CurrentNotifier().Inform("Die Datei " + path
-                                 + " ist ein Listenarchiv. Listenarchive können mit dieser Version noch nicht "
-                                   "geladen werden.");
-        return -1;
-    }
+    if (IsListArchive(path))
+        return LoadListArchive(*this, path);
     ScriptSaveObject node;
     if (const int result = node.Load(path); result != 0)
         return result;
@@ -150,17 +137,6 @@ void ScriptList::Clear()
     footer_.clear();
     list_.ClearColumns();
     settings_.Reset();
-}
-
-void ScriptList::SetArchiveLoader(ArchiveLoader loader) { CurrentArchiveLoader() = loader; }
-
-bool ScriptList::IsListArchive(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    char marker[kArchiveMarker.size()];
-    if (!in.read(marker, sizeof marker))
-        return false;
-    return std::string_view(marker, sizeof marker) == kArchiveMarker;
 }
 
 // --- Data interface ---------------------------------------------------------

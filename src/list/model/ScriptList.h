@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Database.h"
-#include "Geometry.h"
-#include "HFElement.h"
-#include "PaperList.h"
-#include "Papersettings.h"
+#include "list/elements/Database.h"
+#include "list/elements/HFElement.h"
+#include "list/model/PaperList.h"
+#include "list/settings/Papersettings.h"
+#include "platform/Geometry.h"
 
 #include <memory>
 #include <optional>
@@ -42,10 +42,6 @@ public:
         virtual void OnNotALayout() {}
     };
 
-    /// Loads a list archive (a file beginning with "[LISTARCHIVE]") into a
-    /// document; returns LoadFile's codes.
-    using ArchiveLoader = int (*)(ScriptList& document, const std::string& path);
-
     /// An empty document with default page settings.
     ScriptList();
     virtual ~ScriptList();
@@ -65,7 +61,7 @@ public:
     /// The node tree of the whole document, in the fixed order
     /// Papersettings, PaperHeader, PaperFooter, Database, PaperList.
     std::unique_ptr<ScriptSaveObject> Save() const;
-    /// Loads a layout file: a list archive through the archive loader, any
+    /// Loads a layout file: a list archive (LoadListArchive), any
     /// other file as a script. Returns the script library's code (-1 the
     /// file cannot be opened, 1 a syntax error), 2 for a script that is no
     /// layout (after telling the user), otherwise 0, whatever the inner
@@ -79,11 +75,6 @@ public:
     /// columns and resets the page settings. The data source stays.
     void Clear();
 
-    /// The loader LoadFile uses for list archives; without one such a file
-    /// is refused with a message and -1.
-    static void SetArchiveLoader(ArchiveLoader loader);
-    /// True when the file at `path` begins with "[LISTARCHIVE]".
-    static bool IsListArchive(const std::string& path);
 
     // Data interface ------------------------------------------------------
 

@@ -1,6 +1,6 @@
-#include "ColumnDropPosition.h"
+#include "list/view/ColumnDropPosition.h"
 
-#include "ScriptList.h"
+#include "list/model/ScriptList.h"
 
 #include <cstdint>
 #include <cstdlib>

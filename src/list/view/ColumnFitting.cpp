@@ -1,10 +1,10 @@
-#include "ColumnFitting.h"
+#include "list/view/ColumnFitting.h"
 
-#include "Pagination.h"
-#include "PaperList.h"
-#include "ParallelFor.h"
-#include "Papersettings.h"
-#include "ScriptList.h"
+#include "list/model/PaperList.h"
+#include "list/model/ScriptList.h"
+#include "list/settings/Papersettings.h"
+#include "list/view/Pagination.h"
+#include "platform/ParallelFor.h"
 
 #include <algorithm>
 #include <climits>

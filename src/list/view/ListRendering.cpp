@@ -1,8 +1,8 @@
-#include "ListRendering.h"
+#include "list/view/ListRendering.h"
 
-#include "Pagination.h"
-#include "PaperList.h"
-#include "Papersettings.h"
+#include "list/model/PaperList.h"
+#include "list/settings/Papersettings.h"
+#include "list/view/Pagination.h"
 
 #include <algorithm>
 #include <climits>

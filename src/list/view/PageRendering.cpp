@@ -1,8 +1,8 @@
-#include "PageRendering.h"
+#include "list/view/PageRendering.h"
 
-#include "ListRendering.h"
-#include "Papersettings.h"
-#include "ScriptList.h"
+#include "list/model/ScriptList.h"
+#include "list/settings/Papersettings.h"
+#include "list/view/ListRendering.h"
 
 #include <optional>
 

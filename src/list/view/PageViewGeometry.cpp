@@ -1,6 +1,6 @@
-#include "PageViewGeometry.h"
+#include "list/view/PageViewGeometry.h"
 
-#include "Papersettings.h"
+#include "list/settings/Papersettings.h"
 
 #include <algorithm>
 #include <cstdint>

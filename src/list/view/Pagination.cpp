@@ -1,8 +1,8 @@
-#include "Pagination.h"
+#include "list/view/Pagination.h"
 
-#include "PaperList.h"
-#include "Papersettings.h"
-#include "ScriptList.h"
+#include "list/model/PaperList.h"
+#include "list/model/ScriptList.h"
+#include "list/settings/Papersettings.h"
 
 #include <algorithm>
 #include <climits>

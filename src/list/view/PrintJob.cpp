@@ -1,9 +1,9 @@
-#include "PrintJob.h"
+#include "list/view/PrintJob.h"
 
-#include "PageRendering.h"
-#include "Pagination.h"
-#include "ScriptList.h"
-#include "ScriptSaveObject.h"
+#include "list/model/ScriptList.h"
+#include "list/view/PageRendering.h"
+#include "list/view/Pagination.h"
+#include "script/ScriptSaveObject.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeviceContext.h"
-#include "Papersettings.h"
+#include "list/settings/Papersettings.h"
+#include "platform/DeviceContext.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "RowMarking.h"
+#include "list/view/RowMarking.h"
 
-#include "PaperList.h"
-#include "Papersettings.h"
+#include "list/model/PaperList.h"
+#include "list/settings/Papersettings.h"
 
 #include <algorithm>
 

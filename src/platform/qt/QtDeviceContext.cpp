@@ -1,6 +1,6 @@
-#include "QtDeviceContext.h"
+#include "platform/qt/QtDeviceContext.h"
 
-#include "QtImageDecoder.h"
+#include "platform/qt/QtImageDecoder.h"
 
 #include <QGlyphRun>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "QtImageDecoder.h"
+#include "platform/qt/QtImageDecoder.h"
 
 #include <QImage>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "CDlgRemarks.h"
-#include "CDlgSetGGrad.h"
-#include "CSortListCtrl.h"
-#include "QtTestApplication.h"
-#include "RecordingNotifier.h"
+#include "inventory/qt/CDlgRemarks.h"
+#include "inventory/qt/CDlgSetGGrad.h"
+#include "inventory/qt/CSortListCtrl.h"
+#include "support/RecordingNotifier.h"
+#include "support/qt/QtTestApplication.h"
 
 #include <QComboBox>
 #include <QLabel>

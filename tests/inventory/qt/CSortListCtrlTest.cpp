@@ -1,5 +1,5 @@
-#include "CSortListCtrl.h"
-#include "QtTestApplication.h"
+#include "inventory/qt/CSortListCtrl.h"
+#include "support/qt/QtTestApplication.h"
 
 #include <QHeaderView>
 #include <QTest>

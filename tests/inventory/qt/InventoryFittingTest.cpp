@@ -1,9 +1,9 @@
-#include "InventoryDocument.h"
-#include "PaperList.h"
-#include "Pagination.h"
-#include "QtDeviceContext.h"
-#include "QtTestApplication.h"
-#include "TempDir.h"
+#include "inventory/InventoryDocument.h"
+#include "list/model/PaperList.h"
+#include "list/view/Pagination.h"
+#include "platform/qt/QtDeviceContext.h"
+#include "support/TempDir.h"
+#include "support/qt/QtTestApplication.h"
 
 #include <QImage>
 #include <QPainter>

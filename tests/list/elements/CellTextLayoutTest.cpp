@@ -1,7 +1,7 @@
-#include "CellTextLayout.h"
-#include "HyphenationWords.h"
-#include "Papersettings.h"
-#include "TestDevice.h"
+#include "list/elements/CellTextLayout.h"
+#include "list/settings/HyphenationWords.h"
+#include "list/settings/Papersettings.h"
+#include "support/TestDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Database.h"
 #include "ElementTestSupport.h"
-#include "RecordingNotifier.h"
+#include "list/elements/Database.h"
+#include "support/RecordingNotifier.h"
 
 #include <gtest/gtest.h>
 

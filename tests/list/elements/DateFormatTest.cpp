@@ -1,4 +1,4 @@
-#include "DateFormat.h"
+#include "list/elements/DateFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeviceContext.h"
-#include "GeometryPrinting.h"
-#include "ScriptSaveObject.h"
-#include "ScriptTextSupport.h"
+#include "platform/DeviceContext.h"
+#include "script/ScriptSaveObject.h"
+#include "support/GeometryPrinting.h"
+#include "support/ScriptTextSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "FontCache.h"
-#include "Papersettings.h"
-#include "TestDevice.h"
+#include "list/elements/FontCache.h"
+#include "list/settings/Papersettings.h"
+#include "support/TestDevice.h"
 
 #include <gtest/gtest.h>
 

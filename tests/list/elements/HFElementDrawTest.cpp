@@ -1,13 +1,13 @@
 #include "ElementTestSupport.h"
-#include "FontCache.h"
-#include "HFBitmap.h"
-#include "HFDate.h"
-#include "HFLine.h"
-#include "HFPage.h"
-#include "HFRect.h"
-#include "HFText.h"
-#include "Papersettings.h"
-#include "TestDevice.h"
+#include "list/elements/FontCache.h"
+#include "list/elements/HFBitmap.h"
+#include "list/elements/HFDate.h"
+#include "list/elements/HFLine.h"
+#include "list/elements/HFPage.h"
+#include "list/elements/HFRect.h"
+#include "list/elements/HFText.h"
+#include "list/settings/Papersettings.h"
+#include "support/TestDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "ElementTestSupport.h"
-#include "HFBitmap.h"
-#include "HFDate.h"
-#include "HFElement.h"
-#include "HFLine.h"
-#include "HFPage.h"
-#include "HFRect.h"
-#include "HFText.h"
-#include "RecordingNotifier.h"
+#include "list/elements/HFBitmap.h"
+#include "list/elements/HFDate.h"
+#include "list/elements/HFElement.h"
+#include "list/elements/HFLine.h"
+#include "list/elements/HFPage.h"
+#include "list/elements/HFRect.h"
+#include "list/elements/HFText.h"
+#include "support/RecordingNotifier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "ListColumn.h"
-#include "ListHeader.h"
-#include "RecordingNotifier.h"
-#include "ScriptSaveObject.h"
-#include "ScriptTextSupport.h"
+#include "list/elements/ListColumn.h"
+#include "list/elements/ListHeader.h"
+#include "script/ScriptSaveObject.h"
+#include "support/RecordingNotifier.h"
+#include "support/ScriptTextSupport.h"
 
 #include <gtest/gtest.h>
 

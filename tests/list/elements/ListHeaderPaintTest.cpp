@@ -1,8 +1,8 @@
 #include "ElementTestSupport.h"
-#include "FontCache.h"
-#include "ListHeader.h"
-#include "Papersettings.h"
-#include "TestDevice.h"
+#include "list/elements/FontCache.h"
+#include "list/elements/ListHeader.h"
+#include "list/settings/Papersettings.h"
+#include "support/TestDevice.h"
 
 #include <gtest/gtest.h>
 

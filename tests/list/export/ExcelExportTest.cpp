@@ -1,7 +1,7 @@
-#include "ExcelExport.h"
+#include "list/export/ExcelExport.h"
 
 #include "FakeList.h"
-#include "RecordingNotifier.h"
+#include "support/RecordingNotifier.h"
 
 #include <gtest/gtest.h>
 

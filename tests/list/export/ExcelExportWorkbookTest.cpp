@@ -1,10 +1,10 @@
 // The export through the .xls database, read back by an independent reader.
-#include "ExcelExport.h"
+#include "list/export/ExcelExport.h"
 
 #include "FakeList.h"
-#include "RecordingNotifier.h"
-#include "TempDir.h"
-#include "XlrdReader.h"
+#include "support/RecordingNotifier.h"
+#include "support/TempDir.h"
+#include "support/XlrdReader.h"
 
 #include <gtest/gtest.h>
 

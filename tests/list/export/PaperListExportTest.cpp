@@ -1,11 +1,11 @@
 // The export of a real list body, as the layout document runs it.
-#include "PaperListReader.h"
+#include "list/export/PaperListReader.h"
 
-#include "PaperList.h"
-#include "Papersettings.h"
-#include "RecordingNotifier.h"
-#include "TempDir.h"
-#include "XlrdReader.h"
+#include "list/model/PaperList.h"
+#include "list/settings/Papersettings.h"
+#include "support/RecordingNotifier.h"
+#include "support/TempDir.h"
+#include "support/XlrdReader.h"
 
 #include <gtest/gtest.h>
 

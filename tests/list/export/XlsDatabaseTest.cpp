@@ -1,9 +1,9 @@
-#include "XlsDatabase.h"
+#include "list/export/XlsDatabase.h"
 
-#include "SafeFileWriter.h"
-#include "SqlStatement.h"
-#include "TempDir.h"
-#include "XlrdReader.h"
+#include "list/export/SqlStatement.h"
+#include "platform/SafeFileWriter.h"
+#include "support/TempDir.h"
+#include "support/XlrdReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "XlsWorkbook.h"
+#include "list/export/XlsWorkbook.h"
 
-#include "BiffRecords.h"
 #include "BiffStream.h"
-#include "SafeFileWriter.h"
-#include "TempDir.h"
-#include "XlrdReader.h"
+#include "list/export/BiffRecords.h"
+#include "platform/SafeFileWriter.h"
+#include "support/TempDir.h"
+#include "support/XlrdReader.h"
 
 #include <gtest/gtest.h>
 

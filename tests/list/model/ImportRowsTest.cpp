@@ -1,8 +1,8 @@
-#include "PaperList.h"
-#include "Papersettings.h"
-#include "RecordingNotifier.h"
 #include "RowTableFile.h"
-#include "TempDir.h"
+#include "list/model/PaperList.h"
+#include "list/settings/Papersettings.h"
+#include "support/RecordingNotifier.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "ListSettings.h"
-#include "PaperList.h"
-#include "Papersettings.h"
-#include "RecordingNotifier.h"
-#include "SafeFileWriter.h"
-#include "TempDir.h"
+#include "list/model/PaperList.h"
+#include "list/settings/ListSettings.h"
+#include "list/settings/Papersettings.h"
+#include "platform/SafeFileWriter.h"
+#include "support/RecordingNotifier.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

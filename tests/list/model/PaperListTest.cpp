@@ -1,8 +1,8 @@
-#include "PaperList.h"
-#include "Papersettings.h"
-#include "RecordingNotifier.h"
-#include "ScriptSaveObject.h"
-#include "ScriptTextSupport.h"
+#include "list/model/PaperList.h"
+#include "list/settings/Papersettings.h"
+#include "script/ScriptSaveObject.h"
+#include "support/RecordingNotifier.h"
+#include "support/ScriptTextSupport.h"
 
 #include <gtest/gtest.h>
 

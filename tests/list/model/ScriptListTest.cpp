@@ -1,8 +1,9 @@
-#include "HFElement.h"
-#include "RecordingNotifier.h"
-#include "ScriptList.h"
-#include "ScriptSaveObject.h"
-#include "TempDir.h"
+#include "list/elements/HFElement.h"
+#include "list/model/ListArchive.h"
+#include "list/model/ScriptList.h"
+#include "script/ScriptSaveObject.h"
+#include "support/RecordingNotifier.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -213,28 +214,13 @@ TEST(ScriptListLoad, ReloadingASnapshotIntoTheKeptColumnsRestoresTheLayout)
     EXPECT_EQ(document.HeaderElements().size(), elements);
 }
 
-TEST(ScriptListLoad, ListArchiveGoesToTheArchiveLoader)
+TEST(ScriptListLoad, ListArchiveIsRecognisedByItsMarker)
 {
     TempDir dir;
-    const std::string path = dir.Write("liste.lar", std::string("[LISTARCHIVE]") + std::string(4, '\0'));
-    EXPECT_TRUE(ScriptList::IsListArchive(path));
-    EXPECT_FALSE(ScriptList::IsListArchive(kShippedLayout));
-    EXPECT_FALSE(ScriptList::IsListArchive(dir.Write("short", "[LISTARCH")));
-
-    ScriptList document;
-    {
-        test::RecordingNotifier notifier;
-        EXPECT_EQ(document.LoadFile(path), -1);
-        EXPECT_EQ(notifier.messages.size(), 1u);
-    }
-    static std::string seen;
-    ScriptList::SetArchiveLoader([](ScriptList&, const std::string& archive) {
-        seen = archive;
-        return 7;
-    });
-    EXPECT_EQ(document.LoadFile(path), 7);
-    ScriptList::SetArchiveLoader(nullptr);
-    EXPECT_EQ(seen, path);
+    EXPECT_TRUE(IsListArchive(dir.Write("liste.lar", std::string("[LISTARCHIVE]") + std::string(4, '\0'))));
+    EXPECT_FALSE(IsListArchive(kShippedLayout));
+    EXPECT_FALSE(IsListArchive(dir.Write("short", "[LISTARCH")));
+    EXPECT_FALSE(IsListArchive(dir.Path() + "/fehlt"));
 }
 
 TEST(ScriptList, SetHeaderValueServesEveryMatchInHeaderAndFooter)

@@ -1,7 +1,7 @@
 #include "ViewTestSupport.h"
 
-#include "ColumnFitting.h"
-#include "Pagination.h"
+#include "list/view/ColumnFitting.h"
+#include "list/view/Pagination.h"
 
 #include <gtest/gtest.h>
 

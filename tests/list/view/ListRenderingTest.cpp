@@ -1,7 +1,7 @@
 #include "ViewTestSupport.h"
 
-#include "ListRendering.h"
-#include "Pagination.h"
+#include "list/view/ListRendering.h"
+#include "list/view/Pagination.h"
 
 #include <gtest/gtest.h>
 

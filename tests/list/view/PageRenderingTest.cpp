@@ -1,11 +1,11 @@
 #include "ViewTestSupport.h"
 
-#include "FontCache.h"
-#include "HFText.h"
-#include "PageRendering.h"
-#include "Pagination.h"
-#include "PrintJob.h"
-#include "ScriptSaveObject.h"
+#include "list/elements/FontCache.h"
+#include "list/elements/HFText.h"
+#include "list/view/PageRendering.h"
+#include "list/view/Pagination.h"
+#include "list/view/PrintJob.h"
+#include "script/ScriptSaveObject.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "PageViewGeometry.h"
-#include "Papersettings.h"
 #include "ViewTestSupport.h"
+#include "list/settings/Papersettings.h"
+#include "list/view/PageViewGeometry.h"
 
 #include <gtest/gtest.h>
 

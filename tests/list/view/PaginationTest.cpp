@@ -1,6 +1,6 @@
 #include "ViewTestSupport.h"
 
-#include "Pagination.h"
+#include "list/view/Pagination.h"
 
 #include <gtest/gtest.h>
 

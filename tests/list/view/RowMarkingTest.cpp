@@ -1,6 +1,6 @@
-#include "ColumnDropPosition.h"
-#include "RowMarking.h"
 #include "ViewTestSupport.h"
+#include "list/view/ColumnDropPosition.h"
+#include "list/view/RowMarking.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "GeometryPrinting.h"
-#include "ListColumn.h"
-#include "ListHeader.h"
-#include "PaperList.h"
-#include "Papersettings.h"
-#include "ScriptList.h"
-#include "TestDevice.h"
+#include "list/elements/ListColumn.h"
+#include "list/elements/ListHeader.h"
+#include "list/model/PaperList.h"
+#include "list/model/ScriptList.h"
+#include "list/settings/Papersettings.h"
+#include "support/GeometryPrinting.h"
+#include "support/TestDevice.h"
 
 #include <gtest/gtest.h>
 

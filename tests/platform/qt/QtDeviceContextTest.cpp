@@ -1,7 +1,7 @@
-#include "QtDeviceContext.h"
-#include "QtImageDecoder.h"
-#include "QtTestApplication.h"
-#include "TempDir.h"
+#include "platform/qt/QtDeviceContext.h"
+#include "platform/qt/QtImageDecoder.h"
+#include "support/TempDir.h"
+#include "support/qt/QtTestApplication.h"
 
 #include <gtest/gtest.h>
 

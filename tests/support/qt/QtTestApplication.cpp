@@ -1,4 +1,4 @@
-#include "QtTestApplication.h"
+#include "support/qt/QtTestApplication.h"
 
 namespace orvex::test {
 

@@ -1,14 +1,14 @@
-#include "CScriptListView.h"
+#include "list/view/widget/CScriptListView.h"
 
-#include "ColumnDropPosition.h"
-#include "DocumentPrinting.h"
-#include "HFElement.h"
-#include "ListCellEdit.h"
-#include "Notifier.h"
-#include "PageRendering.h"
-#include "Pagination.h"
-#include "QtDeviceContext.h"
-#include "RowMarking.h"
+#include "list/elements/HFElement.h"
+#include "list/view/ColumnDropPosition.h"
+#include "list/view/PageRendering.h"
+#include "list/view/Pagination.h"
+#include "list/view/RowMarking.h"
+#include "list/view/widget/ListCellEdit.h"
+#include "platform/Notifier.h"
+#include "platform/qt/QtDeviceContext.h"
+#include "print/DocumentPrinting.h"
 
 #include <QApplication>
 #include <QFileDialog>

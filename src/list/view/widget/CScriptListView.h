@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CommandIds.h"
-#include "PageViewGeometry.h"
-#include "PrintJob.h"
-#include "ScriptList.h"
+#include "list/model/ScriptList.h"
+#include "list/view/PageViewGeometry.h"
+#include "list/view/PrintJob.h"
+#include "list/view/widget/CommandIds.h"
 
 #include <QAbstractScrollArea>
 #include <QCursor>

@@ -1,7 +1,7 @@
-#include "ListCellEdit.h"
+#include "list/view/widget/ListCellEdit.h"
 
-#include "HFElement.h"
-#include "ScriptList.h"
+#include "list/elements/HFElement.h"
+#include "list/model/ScriptList.h"
 
 #include <QFontMetrics>
 #include <QPalette>

@@ -1,8 +1,8 @@
-#include "CScriptListView.h"
-#include "HFText.h"
-#include "ListCellEdit.h"
-#include "QtTestApplication.h"
-#include "TempDir.h"
+#include "list/elements/HFText.h"
+#include "list/view/widget/CScriptListView.h"
+#include "list/view/widget/ListCellEdit.h"
+#include "support/TempDir.h"
+#include "support/qt/QtTestApplication.h"
 
 #include "../ViewTestSupport.h"
 

@@ -1,10 +1,10 @@
-#include "ListArchive.h"
+#include "list/model/ListArchive.h"
 
 #include "../model/RowTableFile.h"
-#include "RecordingNotifier.h"
-#include "ScriptList.h"
-#include "TempDir.h"
-#include "TempFiles.h"
+#include "list/model/ScriptList.h"
+#include "platform/TempFiles.h"
+#include "support/RecordingNotifier.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,6 @@ class ListArchiveTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InstallListArchiveLoader();
         if (const char* old = std::getenv("TMPDIR"))
             oldTmpDir_ = old;
         std::filesystem::create_directory(tmp);
@@ -84,7 +83,6 @@ protected:
             setenv("TMPDIR", oldTmpDir_->c_str(), 1);
         else
             unsetenv("TMPDIR");
-        ScriptList::SetArchiveLoader(nullptr);
     }
 
     int Load(const std::string& bytes) { return document.LoadFile(dir.Write("liste.lar", bytes)); }

@@ -1,13 +1,14 @@
-#include "ListArchive.h"
+#include "list/model/ListArchive.h"
 
-#include "BinaryFileReader.h"
-#include "Notifier.h"
-#include "ScriptList.h"
-#include "TempFiles.h"
+#include "list/model/BinaryFileReader.h"
+#include "list/model/ScriptList.h"
+#include "platform/Notifier.h"
+#include "platform/TempFiles.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string_view>
 
 namespace orvex {
@@ -76,7 +77,15 @@ bool CopyPart(BinaryFileReader& archive, std::uint32_t size, const std::string& 
 
 } // namespace
 
-bool IsListArchive(const std::string& path) { return ScriptList::IsListArchive(path); }
+bool IsListArchive(const std::string& path)
+{
+    static constexpr std::string_view kMarker = "[LISTARCHIVE]";
+    std::ifstream in(path, std::ios::binary);
+    char marker[kMarker.size()];
+    if (!in.read(marker, sizeof marker))
+        return false;
+    return std::string_view(marker, sizeof marker) == kMarker;
+}
 
 int LoadListArchive(ScriptList& document, const std::string& path)
 {
@@ -142,7 +151,5 @@ int LoadListArchive(ScriptList& document, const std::string& path)
     document.GetList().SetVisibilityText(visibilityText);
     return 0;
 }
-
-void InstallListArchiveLoader() { ScriptList::SetArchiveLoader(&LoadListArchive); }
 
 } // namespace orvex

@@ -1,6 +1,6 @@
-#include "HyphenationWords.h"
-#include "SettingsReader.h"
-#include "TempDir.h"
+#include "list/settings/HyphenationWords.h"
+#include "list/settings/SettingsReader.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

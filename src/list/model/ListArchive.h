@@ -40,8 +40,4 @@ int LoadListArchive(ScriptList& document, const std::string& path);
 /// with result 2: every level copies the rest of the file once more.
 inline constexpr int kMaxArchiveNesting = 8;
 
-/// Makes ScriptList::LoadFile load list archives with LoadListArchive. The
-/// executable calls it first thing; tests call it in their set-up.
-void InstallListArchiveLoader();
-
 } // namespace orvex

@@ -1,6 +1,6 @@
-#include "SettingsReader.h"
+#include "list/settings/SettingsReader.h"
 
-#include "CIniFile.h"
+#include "platform/CIniFile.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,7 +1,7 @@
-#include "ListSettings.h"
-#include "FileReading.h"
+#include "list/settings/ListSettings.h"
+#include "platform/FileReading.h"
 
-#include "SafeFileWriter.h"
+#include "platform/SafeFileWriter.h"
 
 #include <algorithm>
 #include <cstdio>

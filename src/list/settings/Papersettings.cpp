@@ -1,7 +1,7 @@
-#include "Papersettings.h"
+#include "list/settings/Papersettings.h"
 
-#include "ScriptSaveObject.h"
-#include "TextEncoding.h"
+#include "platform/TextEncoding.h"
+#include "script/ScriptSaveObject.h"
 
 #include <cmath>
 #include <limits>

@@ -1,9 +1,9 @@
-#include "HyphenationWords.h"
-#include "FileReading.h"
+#include "list/settings/HyphenationWords.h"
+#include "platform/FileReading.h"
 
-#include "CIniFile.h"
-#include "SettingsReader.h"
-#include "TextEncoding.h"
+#include "list/settings/SettingsReader.h"
+#include "platform/CIniFile.h"
+#include "platform/TextEncoding.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,8 +1,8 @@
-#include "Papersettings.h"
+#include "list/settings/Papersettings.h"
 
-#include "GeometryPrinting.h"
-#include "RecordingNotifier.h"
-#include "ScriptSaveObject.h"
+#include "script/ScriptSaveObject.h"
+#include "support/GeometryPrinting.h"
+#include "support/RecordingNotifier.h"
 
 #include <gtest/gtest.h>
 
