@@ -412,7 +412,11 @@ TEST_F(CMainFrameTest, AboutBoxAndPrinterSetUp)
     });
     ASSERT_TRUE(frame_->RunCommand(id::kAppAbout));
     EXPECT_EQ(title, "Info über Orvex - Tallimar");
-    EXPECT_EQ(text, "Orvex - Tallimar Version 1.1");
+    // The version of the build, the one --version prints.
+    EXPECT_EQ(text, std::string("Orvex - Tallimar Version ") + ORVEX_VERSION);
+    // The window icon comes from the icon file in every size of the theme.
+    EXPECT_EQ(ApplicationIcon().availableSizes().size(), 8);
+    EXPECT_EQ(ApplicationIcon().pixmap(256, 256).size(), QSize(256, 256));
 
     // The printer chosen in the set-up is the one later jobs use.
     const std::string pdf = dir_.File("einrichtung.pdf");

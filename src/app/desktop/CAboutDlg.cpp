@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -13,27 +12,9 @@ namespace orvex::app {
 
 QIcon ApplicationIcon()
 {
-    // A disc with a list sheet in front of it: the inventory of a medium.
     QIcon icon;
-    for (int size : {16, 32, 48}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(size / 32.0, size / 32.0);
-        p.setPen(QPen(QColor(60, 60, 60), 1.2));
-        p.setBrush(QColor(190, 200, 215));
-        p.drawEllipse(QRectF(1, 1, 24, 24));
-        p.setBrush(QColor(250, 250, 250));
-        p.drawEllipse(QRectF(10, 10, 6, 6));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(14, 12, 16, 19));
-        p.setPen(QPen(QColor(60, 90, 170), 1.5));
-        for (int y = 17; y <= 27; y += 5)
-            p.drawLine(QPointF(17, y), QPointF(27, y));
-        p.end();
-        icon.addPixmap(pixmap);
-    }
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1/de.orvex.tallimar.png").arg(size));
     return icon;
 }
 

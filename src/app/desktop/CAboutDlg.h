@@ -5,16 +5,18 @@
 namespace orvex::app {
 
 /// The About box "Info über Orvex - Tallimar": the application icon, the
-/// text "Orvex - Tallimar Version 1.1" and an "OK" button that closes it.
+/// text "Orvex - Tallimar Version " with the program's version (the one
+/// `--version` prints) and an "OK" button that closes it.
 class CAboutDlg : public QDialog {
 public:
     static constexpr const char* kTitle = "Info über Orvex - Tallimar";
-    static constexpr const char* kText = "Orvex - Tallimar Version 1.1";
+    static constexpr const char* kText = "Orvex - Tallimar Version " ORVEX_VERSION;
 
     explicit CAboutDlg(QWidget* parent = nullptr);
 };
 
-/// The application's icon (drawn by the program).
+/// The application's icon, in the sizes of the icon theme, as built into the
+/// program from the icon file that is also installed.
 QIcon ApplicationIcon();
 
 } // namespace orvex::app

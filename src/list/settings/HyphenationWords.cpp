@@ -1,8 +1,9 @@
 #include "list/settings/HyphenationWords.h"
-#include "platform/FileReading.h"
 
 #include "list/settings/SettingsReader.h"
 #include "platform/CIniFile.h"
+#include "platform/FileReading.h"
+#include "platform/ShippedData.h"
 #include "platform/TextEncoding.h"
 
 #include <fstream>
@@ -47,7 +48,10 @@ std::string HyphenationWords::ConfiguredPath()
 HyphenationWords HyphenationWords::FromSettings()
 {
     const std::string path = ConfiguredPath();
-    return path.empty() ? HyphenationWords() : FromFile(path);
+    if (!path.empty())
+        return FromFile(path);
+    const std::string shipped = ShippedDataFile(kShippedFile);
+    return shipped.empty() ? HyphenationWords() : FromFile(shipped);
 }
 
 HyphenationWords HyphenationWords::FromFile(const std::string& path)

@@ -27,8 +27,12 @@ public:
     /// An empty list: hyphenation is not available.
     HyphenationWords() = default;
 
-    /// The list the settings name; empty when no setting names an existing
-    /// file. Nothing is reported either way.
+    /// The word list shipped with the program, used when no setting names one.
+    static constexpr const char* kShippedFile = "Silbentrennung.txt";
+
+    /// The list the settings name; when no setting names an existing file,
+    /// the shipped list (ShippedDataFile), else an empty list. Nothing is
+    /// reported either way.
     static HyphenationWords FromSettings();
     /// The word list file the settings name: the machine-wide setting when
     /// it names an existing file, else the user's when that does; empty

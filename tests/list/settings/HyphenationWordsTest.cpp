@@ -108,14 +108,16 @@ TEST_F(SettingsEnvironment, WordListIsFoundMachineWideFirstThenPerUser)
     const std::string userList = files_.Write("user.txt", "be-nut-zer\n");
     const std::string conf = "Velmark/Shared.conf";
 
-    // Nothing configured.
+    // Nothing configured: the list shipped in data/ ("Ge-heim-hal-tungs-grad").
     EXPECT_EQ(HyphenationWords::ConfiguredPath(), "");
-    EXPECT_FALSE(HyphenationWords::FromSettings().Available());
+    EXPECT_NE(HyphenationWords::FromSettings().FindPattern("GEHEIMHALTUNGSGRAD"), nullptr);
 
-    // Only the user names a list: the fallback finds it.
+    // Only the user names a list: the fallback finds it, and it replaces the
+    // shipped one.
     user_.Write(conf, Conf("Silbentrennung", userList));
     EXPECT_EQ(HyphenationWords::ConfiguredPath(), userList);
     EXPECT_NE(HyphenationWords::FromSettings().FindPattern("BENUTZER"), nullptr);
+    EXPECT_EQ(HyphenationWords::FromSettings().FindPattern("GEHEIMHALTUNGSGRAD"), nullptr);
 
     // The second machine directory names one: it wins over the user's. The
     // first directory has the file but not the key.
@@ -128,10 +130,12 @@ TEST_F(SettingsEnvironment, WordListIsFoundMachineWideFirstThenPerUser)
     machineB_.Write(conf, Conf("Silbentrennung", files_.File("gone.txt")));
     EXPECT_EQ(HyphenationWords::ConfiguredPath(), userList);
 
-    // A folder is no word list; with neither naming a file there is none.
+    // A folder is no word list; with neither naming a file the shipped list
+    // applies again.
     user_.Write(conf, Conf("Silbentrennung", files_.Path()));
     EXPECT_EQ(HyphenationWords::ConfiguredPath(), "");
-    EXPECT_FALSE(HyphenationWords::FromSettings().Available());
+    EXPECT_EQ(HyphenationWords::FromSettings().FindPattern("MASCHINE"), nullptr);
+    EXPECT_NE(HyphenationWords::FromSettings().FindPattern("GEHEIMHALTUNGSGRAD"), nullptr);
 }
 
 TEST_F(SettingsEnvironment, DefaultsApplyWhenTheVariablesAreUnsetOrRelative)
