@@ -1,8 +1,8 @@
 #include "script/AttachmentDirectory.h"
 
-#define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
-#include <cryptopp/md5.h>
+#include <glib.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace orvex {
@@ -165,8 +165,10 @@ bool AttachmentDirectory::Locate(std::FILE* file, std::string_view id, bool bina
     return false;
 }
 
+// GLib's checksum, which the workbook container's library brings anyway.
 struct Md5Digest::Impl {
-    CryptoPP::Weak::MD5 hash;
+    GChecksum* checksum = g_checksum_new(G_CHECKSUM_MD5);
+    ~Impl() { g_checksum_free(checksum); }
 };
 
 Md5Digest::Md5Digest() : impl_(std::make_unique<Impl>()) {}
@@ -174,19 +176,27 @@ Md5Digest::~Md5Digest() = default;
 
 void Md5Digest::Update(const void* data, std::size_t size)
 {
-    if (size > 0)
-        impl_->hash.Update(static_cast<const CryptoPP::byte*>(data), size);
+    // g_checksum_update takes a signed length: feed very large blocks in
+    // pieces.
+    const auto* bytes = static_cast<const guchar*>(data);
+    while (size > 0) {
+        const std::size_t piece = std::min<std::size_t>(size, 1u << 30);
+        g_checksum_update(impl_->checksum, bytes, static_cast<gssize>(piece));
+        bytes += piece;
+        size -= piece;
+    }
 }
 
 std::string Md5Digest::FinalHex()
 {
-    CryptoPP::byte digest[CryptoPP::Weak::MD5::DIGESTSIZE];
-    impl_->hash.Final(digest);
+    guint8 digest[16];
+    gsize length = sizeof digest;
+    g_checksum_get_digest(impl_->checksum, digest, &length);
     static const char digits[] = "0123456789ABCDEF";
     std::string text;
-    for (const CryptoPP::byte b : digest) {
-        text += digits[b >> 4];
-        text += digits[b & 0x0F];
+    for (gsize i = 0; i < length; ++i) {
+        text += digits[digest[i] >> 4];
+        text += digits[digest[i] & 0x0F];
     }
     return text;
 }
