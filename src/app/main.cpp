@@ -1,6 +1,10 @@
 #include "app/Command.h"
 #include "app/desktop/COrvex_TallimarApp.h"
 
+#include <QCoreApplication>
+#include <QtGlobal>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -35,6 +39,28 @@ void PrintHelp()
                  "Exit-Status: 0 Erfolg, 1 Fehler, 2 falscher Aufruf.\n";
 }
 
+QtMessageHandler previousHandler = nullptr;
+
+// Qt ends the process with abort() when its platform cannot start, e.g. when
+// DISPLAY names an X server that is gone. Before the application object
+// has started, such a fatal message becomes a German one and exit status 1.
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg && QCoreApplication::startingUp()) {
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        std::fprintf(stderr,
+                     "orvex-tallimar: Die Desktop-Anwendung braucht eine grafische Anzeige, es ist aber keine "
+                     "erreichbar (DISPLAY=%s, WAYLAND_DISPLAY=%s).\n"
+                     "Die Befehle scan, layout und dump laufen ohne Anzeige (orvex-tallimar --help).\n",
+                     display ? display : "", wayland ? wayland : "");
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -51,10 +77,14 @@ int main(int argc, char** argv)
     if (!args.empty() && !args[0].starts_with("-")) {
         for (const auto& command : orvex::app::Commands()) {
             if (args[0] == command.name) {
-                // The commands need no display: without one Qt runs on its
-                // offscreen platform with the same fonts and metrics.
-                if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-                    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+                if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
+                    std::cout << "Aufruf:\n  " << command.usage << '\n';
+                    return 0;
+                }
+                // The commands never need a display: Qt runs on its offscreen
+                // platform, with the same fonts and metrics, whatever DISPLAY
+                // or WAYLAND_DISPLAY say (a stale one would end the process).
+                setenv("QT_QPA_PLATFORM", "offscreen", 1);
                 return command.run(std::vector<std::string>(args.begin() + 1, args.end()));
             }
         }
@@ -72,5 +102,6 @@ int main(int argc, char** argv)
         std::cerr << "orvex-tallimar: Das Startverzeichnis " << startDirectory << " gibt es nicht.\n";
         return 1;
     }
+    previousHandler = qInstallMessageHandler(StartupMessageHandler);
     return orvex::app::RunDesktop(argc, argv, startDirectory);
 }
