@@ -45,7 +45,7 @@ std::string ErrorText(int error) { return std::strerror(error != 0 ? error : EIO
 // archive that ends early is copied as far as it goes; the loaders behind it
 // then see a short file.
 bool CopyPart(BinaryFileReader& archive, std::uint32_t size, const std::string& path,
-              const std::string& archivePath)
+              const std::string& archivePath, std::uint64_t& copied)
 {
     errno = 0;
     std::FILE* out = std::fopen(path.c_str(), "wb");
@@ -54,7 +54,7 @@ bool CopyPart(BinaryFileReader& archive, std::uint32_t size, const std::string& 
                                  + " kann nicht geschrieben werden: " + ErrorText(errno));
         return false;
     }
-    std::uint64_t copied = 0;
+    copied = 0;
     bool ok = archive.CopyTo(out, size, kCopyBlock, copied);
     int error = archive.WriteError();
     errno = 0;
@@ -134,10 +134,23 @@ int LoadListArchive(ScriptList& document, const std::string& path)
                                  + " keine temporäre Datei angelegt werden: " + ErrorText(errno));
         return -1;
     }
-    if (!CopyPart(archive, layoutSize, layoutFile.Path(), path)
-        || !CopyPart(archive, dataSize, dataFile.Path(), path))
+    std::uint64_t layoutCopied = 0;
+    std::uint64_t dataCopied = 0;
+    if (!CopyPart(archive, layoutSize, layoutFile.Path(), path, layoutCopied)
+        || !CopyPart(archive, dataSize, dataFile.Path(), path, dataCopied))
         return -1;
     archive.Close();
+
+    // An archive cut short (an interrupted copy, a damaged medium) still
+    // loads what it holds, but the user must know that the list is not the
+    // whole list the archive was made of.
+    const std::uint64_t declared = std::uint64_t{layoutSize} + dataSize;
+    if (layoutCopied + dataCopied < declared) {
+        const std::string missing = std::to_string(declared - layoutCopied - dataCopied);
+        CurrentNotifier().Trace(0, "Listenarchiv unvollständig: " + missing + " Bytes fehlen");
+        CurrentNotifier().Inform("Das Listenarchiv " + path + " ist unvollständig: Es endet " + missing
+                                 + " Bytes vor dem Ende, das sein Kopf angibt. Geladen wird, was es enthält.");
+    }
 
     if (const int result = document.LoadFile(layoutFile.Path()); result != 0)
         return result;

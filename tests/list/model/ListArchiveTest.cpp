@@ -225,7 +225,7 @@ TEST_F(ListArchiveTest, FailuresKeepTheDocumentAndRemoveTheTemporaryFiles)
         {"empty layout part", emptyLayout.Bytes(), 2, "ist keine gültige Listenbeschreibung"},
         {"syntax error in the layout part", Archive{"", "", "ScriptList[1.0]\r\n{\r\nPapersettings[1.0]\r\n{\r\nPageSize(1,2;\r\n}\r\n}\r\n", rows}.Bytes(),
          1, nullptr},
-        {"archive cut inside the layout part", cutLayout.Bytes().substr(0, 60), 1, nullptr},
+        {"archive cut inside the layout part", cutLayout.Bytes().substr(0, 60), 1, "ist unvollständig"},
         {"archive cut inside the size block", Archive{"101", "", layout, rows}.Bytes().substr(0, 30), 2,
          "ist keine gültige Listenbeschreibung"},
         // The visibility text's length swallows the rest of the file.
@@ -270,11 +270,43 @@ TEST_F(ListArchiveTest, SizesLargerThanTheFileCopyWhatIsThere)
     EXPECT_EQ(document.GetList().GetColumnCount(), 3);
     EXPECT_EQ(document.GetList().GetRowCount(), 0);
     EXPECT_EQ(Visible(), (std::vector<bool>{true, false, true}));
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_NE(notifier.messages[0].find("ist unvollständig"), std::string::npos) << notifier.messages[0];
 
     // An extension as long as the file can be swallows everything.
     Archive extended{"", "", ThreeColumnLayout(), Rows("a", "b")};
     extended.sizeBlock = 0xFFFFFFFF;
     EXPECT_EQ(Load(extended.Bytes()), 2);
+    EXPECT_EQ(LeftoverTempFiles(), 0);
+}
+
+TEST_F(ListArchiveTest, ArchiveCutShortSaysSoAndLoadsWhatItHolds)
+{
+    const std::string whole = Archive{"", "", ThreeColumnLayout(), Rows("a", "b")}.Bytes();
+    struct Case {
+        const char* what;
+        std::size_t cutBy;
+    };
+    for (const Case c : {Case{"the row table ends early", 5}, Case{"only the layout's last byte", 0}}) {
+        SCOPED_TRACE(c.what);
+        notifier.messages.clear();
+        notifier.traces.clear();
+        const std::size_t dataStart = whole.size() - Rows("a", "b").size();
+        const std::string cut = c.cutBy > 0 ? whole.substr(0, whole.size() - c.cutBy) : whole.substr(0, dataStart);
+        const std::size_t missing = whole.size() - cut.size();
+        Load(cut);
+        EXPECT_EQ(document.GetList().GetColumnCount(), 3) << "the layout part is whole and loads";
+        ASSERT_FALSE(notifier.messages.empty());
+        EXPECT_EQ(notifier.messages[0], "Das Listenarchiv " + dir.File("liste.lar") + " ist unvollständig: Es endet "
+                                            + std::to_string(missing)
+                                            + " Bytes vor dem Ende, das sein Kopf angibt. Geladen wird, was es enthält.");
+        ASSERT_FALSE(notifier.traces.empty());
+        EXPECT_EQ(notifier.traces[0].second, "Listenarchiv unvollständig: " + std::to_string(missing) + " Bytes fehlen");
+    }
+    // A whole archive says nothing.
+    notifier.messages.clear();
+    ASSERT_EQ(Load(whole), 0);
+    EXPECT_TRUE(notifier.messages.empty());
     EXPECT_EQ(LeftoverTempFiles(), 0);
 }
 
