@@ -10,7 +10,9 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/orvex-fuzz.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 status=0
-for target in fuzz_script_text fuzz_script_binary; do
+# Every fuzz_*.cpp beside this script is a target with a corpus of its own.
+for source in "$root"/fuzz_*.cpp; do
+  target=$(basename "$source" .cpp)
   exe="$build/fuzz/$target"
   if [[ ! -x "$exe" ]]; then
     echo "fuzz: $exe is missing" >&2

@@ -1,0 +1,23 @@
+// A layout file or list archive on arbitrary bytes: loaded as the layout
+// command loads it, saved, and the saved form loaded again.
+#include "FuzzScratchFile.h"
+#include "list/model/ScriptList.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static FuzzScratchFiles files;
+    files.Write(std::string(reinterpret_cast<const char*>(data), size));
+
+    orvex::ScriptList document;
+    if (document.LoadFile(files.input) != 0)
+        return 0;
+    const std::string saved = document.Save()->SaveText();
+    orvex::ScriptSaveObject node;
+    node.LoadText(saved);
+    orvex::ScriptList again;
+    again.Load(node, true);
+    return 0;
+}
