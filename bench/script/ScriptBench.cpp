@@ -102,6 +102,41 @@ bool Measure(long rows, const std::string& path, Figures& out)
     return ok;
 }
 
+// Reads a script whose body is one line of `items` attributes "X(1);" (a
+// hand-made or hostile file: the writer puts every item on a line of its
+// own); best of three, in a child process each.
+bool MeasureOneLine(long items, const std::string& path, double& seconds, long& bytes)
+{
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "R[1.0]{";
+        for (long i = 0; i < items; ++i)
+            out << "X(1);";
+        out << "}\r\n";
+    }
+    bytes = FileSize(path);
+    const std::string report = path + ".report";
+    seconds = 0;
+    for (int run = 0; run < 3; ++run) {
+        const bool ok = InChild([&] {
+            orvex::ScriptSaveObject root;
+            const auto start = Clock::now();
+            const int result = root.Load(path);
+            std::ofstream(report) << std::chrono::duration<double>(Clock::now() - start).count();
+            return result == 0 && root.GetAttributeCount() == items;
+        });
+        double s = 0;
+        std::ifstream(report) >> s;
+        if (!ok)
+            return false;
+        if (run == 0 || s < seconds)
+            seconds = s;
+    }
+    std::remove(report.c_str());
+    std::remove(path.c_str());
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -142,5 +177,15 @@ int main(int argc, char** argv)
     line(4 * rows, large);
     std::printf("time ratio for 4 x size: write %.2f, read %.2f\n", large.writeSeconds / small.writeSeconds,
                 large.readSeconds / small.readSeconds);
+    for (const long items : {160000L, 2000000L}) {
+        double seconds = 0;
+        long bytes = 0;
+        if (!MeasureOneLine(items, path, seconds, bytes)) {
+            std::fprintf(stderr, "script_bench: the one-line script did not load\n");
+            return 1;
+        }
+        std::printf("one line of %7ld attributes  %6.1f MB  read %6.3f s\n", items,
+                    static_cast<double>(bytes) / 1e6, seconds);
+    }
     return 0;
 }

@@ -5,6 +5,8 @@
 #include "script/ScriptSaveBinary.h"
 #include "script/ScriptSaveObject.h"
 
+#include <algorithm>
+
 namespace orvex {
 
 namespace {
@@ -139,25 +141,34 @@ void ScriptTextReader::SetCurrent(std::string_view text)
     const std::string_view trimmed = Trim(text);
     current_.assign(trimmed);
     masked_ = Mask(current_);
+    pos_ = 0;
+    for (Found& found : found_)
+        found = Found{};
 }
 
 void ScriptTextReader::Consume(std::size_t count)
 {
     // Cuts always follow a structural character that the mask left as it
     // was, and white space is never part of an escape pair, so the masked
-    // copy can be cut and trimmed in step with the text.
-    current_.erase(0, count);
-    masked_.erase(0, count);
-    std::size_t begin = 0;
-    while (begin < current_.size() && IsSpace(current_[begin]))
-        ++begin;
-    std::size_t end = current_.size();
-    while (end > begin && IsSpace(current_[end - 1]))
-        --end;
-    current_.erase(end);
-    masked_.erase(end);
-    current_.erase(0, begin);
-    masked_.erase(0, begin);
+    // copy is cut in step with the text. The line's end is trimmed already.
+    pos_ = std::min(pos_ + count, current_.size());
+    while (pos_ < current_.size() && IsSpace(current_[pos_]))
+        ++pos_;
+}
+
+std::size_t ScriptTextReader::Find(Needle needle, std::size_t offset, bool unmasked)
+{
+    static constexpr std::string_view kText[] = {"[[", "[", "(", ",", ")", "]", "]]", "("};
+    const std::size_t index = unmasked ? kNeedles : needle;
+    const std::string_view text = unmasked ? kText[kNeedles] : kText[needle];
+    const std::string& haystack = unmasked ? current_ : masked_;
+    const std::size_t from = pos_ + offset;
+    Found& found = found_[index];
+    if (found.from == std::string::npos || found.from > from || (found.at != std::string::npos && found.at < from)) {
+        found.from = from;
+        found.at = haystack.find(text, from);
+    }
+    return found.at == std::string::npos ? std::string::npos : found.at - pos_;
 }
 
 bool ScriptTextReader::NextNonEmptyLine()
@@ -174,8 +185,7 @@ bool ScriptTextReader::NextNonEmptyLine()
         if (!current_.empty())
             return true;
     }
-    current_.clear();
-    masked_.clear();
+    SetCurrent({});
     return false;
 }
 
@@ -196,20 +206,20 @@ int ScriptTextReader::ReadBody(Container& item, Header readHeader)
     bool braceSeen = false;
     int depth = 0;
     for (;;) {
-        if (current_.empty() && !NextNonEmptyLine())
+        if (Rest().empty() && !NextNonEmptyLine())
             return 0;
         if (!headerRead) {
             if (const int result = readHeader(); result != 0)
                 return result;
             headerRead = true;
-            if (current_.empty())
+            if (Rest().empty())
                 continue;
         }
-        if (!braceSeen && masked_.starts_with('{')) {
+        if (!braceSeen && MaskedRest().starts_with('{')) {
             depth = 1;
             braceSeen = true;
             Consume(1);
-        } else if (masked_.starts_with('}')) {
+        } else if (MaskedRest().starts_with('}')) {
             if (depth == 0) {
                 Trace("'}'");
                 return 1;
@@ -220,18 +230,18 @@ int ScriptTextReader::ReadBody(Container& item, Header readHeader)
             return 1;
         }
 
-        if (current_.empty() && !NextNonEmptyLine()) {
+        if (Rest().empty() && !NextNonEmptyLine()) {
             Trace("Weder Objekt noch Attribut noch Binary gefunden");
             return 1;
         }
         int result = 0;
-        if (masked_.find("[[") != std::string::npos) {
+        if (Find(kBinaryOpen) != std::string::npos) {
             result = ReadBinary(item.AddBinary(std::make_unique<ScriptSaveBinary>()));
-        } else if (masked_.find('[') != std::string::npos) {
+        } else if (Find(kOpen) != std::string::npos) {
             result = ReadNode(item.AddObject(std::make_unique<ScriptSaveObject>()));
-        } else if (masked_.find('(') != std::string::npos) {
+        } else if (Find(kAttributeOpen) != std::string::npos) {
             result = ReadAttribute(item.AddAttribute(std::make_unique<ScriptSaveAttribute>()));
-        } else if (!masked_.starts_with('}')) {
+        } else if (!MaskedRest().starts_with('}')) {
             Trace("Weder Objekt noch Attribut noch Binary gefunden");
             return 1;
         }
@@ -243,15 +253,15 @@ int ScriptTextReader::ReadBody(Container& item, Header readHeader)
 int ScriptTextReader::ReadNode(ScriptSaveObject& node)
 {
     return ReadBody(node, [&]() {
-        const std::size_t open = masked_.find('[');
+        const std::size_t open = Find(kOpen);
         if (open == std::string::npos || open == 0)
             return 1;
-        node.SetKeyword(current_.substr(0, open));
+        node.SetKeyword(std::string(Rest().substr(0, open)));
         node.SetHeaderLine(lineCounter_);
-        const std::size_t close = masked_.find(']', open);
+        const std::size_t close = Find(kBracketClose, open);
         if (close == std::string::npos || close == open + 1)
             return 1;
-        node.SetVersion(current_.substr(open + 1, close - open - 1));
+        node.SetVersion(std::string(Rest().substr(open + 1, close - open - 1)));
         Consume(close + 1);
         return 0;
     });
@@ -261,19 +271,19 @@ int ScriptTextReader::ReadBinary(ScriptSaveBinary& binary)
 {
     binary.Clear();
     return ReadBody(binary, [&]() {
-        const std::size_t open = masked_.find("[[");
+        const std::size_t open = Find(kBinaryOpen);
         if (open == std::string::npos) {
             Trace("'[[' nicht gefunden");
             return 1;
         }
-        binary.SetName(current_.substr(0, open));
+        binary.SetName(std::string(Rest().substr(0, open)));
         binary.SetHeaderLine(lineCounter_);
-        const std::size_t close = masked_.find("]]", open + 2);
+        const std::size_t close = Find(kBinaryClose, open + 2);
         if (close == std::string::npos) {
             Trace("']]' nicht gefunden");
             return 1;
         }
-        binary.SetId(current_.substr(open + 2, close - open - 2));
+        binary.SetId(std::string(Rest().substr(open + 2, close - open - 2)));
         binary.SetInScriptFile(owner_, false);
         Consume(close + 2);
         return 0;
@@ -297,44 +307,44 @@ int ScriptTextReader::ReadAttribute(ScriptSaveAttribute& attribute)
         return result;
     };
     for (;;) {
-        if (current_.empty() && !NextNonEmptyLine())
+        if (Rest().empty() && !NextNonEmptyLine())
             return finish(0);
         if (!named) {
-            const std::size_t open = current_.find('(');
+            const std::size_t open = Find(kAttributeOpen, 0, true);
             if (open == std::string::npos) {
                 Trace("'(' nicht gefunden");
                 return finish(1);
             }
-            attribute.SetName(current_.substr(0, open));
+            attribute.SetName(std::string(Rest().substr(0, open)));
             attribute.SetLine(lineCounter_);
             named = true;
             Consume(open + 1);
         }
-        while (!closed && !current_.empty()) {
-            if (masked_.starts_with(')')) {
+        while (!closed && !Rest().empty()) {
+            if (MaskedRest().starts_with(')')) {
                 Consume(1);
                 closed = true;
                 break;
             }
-            const std::size_t comma = masked_.find(',');
+            const std::size_t comma = Find(kComma);
             if (comma != std::string::npos) {
-                pending.append(current_, 0, comma);
+                pending.append(Rest().substr(0, comma));
                 values.push_back(std::move(pending));
                 pending.clear();
                 Consume(comma + 1);
                 continue;
             }
-            const std::size_t close = masked_.find(')');
+            const std::size_t close = Find(kClose);
             if (close == std::string::npos) {
                 Trace("Scriptfehler in Zeile " + std::to_string(attribute.GetLine()) + ".')' nicht gefunden");
                 return finish(1);
             }
-            pending.append(current_, 0, close);
+            pending.append(Rest().substr(0, close));
             Consume(close);
         }
-        if (!closed || current_.empty())
+        if (!closed || Rest().empty())
             continue;
-        if (!current_.starts_with(';')) {
+        if (!Rest().starts_with(';')) {
             Trace("';' nicht gefunden");
             return finish(1);
         }

@@ -61,7 +61,10 @@ private:
 /// Reads the text form of script object trees: one reader with a line
 /// counter and the unread rest of the current line, shared down the
 /// recursion. Structural characters are searched in a masked copy of the
-/// current text in which escape pairs are neutral. Errors are reported to
+/// current text in which escape pairs are neutral. The rest of the line is
+/// a cursor into the line, and every search remembers where it found its
+/// character, so that a line of many items is read in time linear in its
+/// length. Errors are reported to
 /// the diagnostic trace with the current line and end the whole read with
 /// result 1; the end of the input is never an error (result 0, everything
 /// read so far stays).
@@ -86,7 +89,6 @@ public:
     int ReadBinary(ScriptSaveBinary& binary);
 
     int LineCounter() const { return lineCounter_; }
-    const std::string& CurrentText() const { return current_; }
 
     /// The text with every escape pair (a doubled backslash first, then a
     /// backslash with one of []()"{},;_n) replaced by "--"; same length.
@@ -101,12 +103,29 @@ public:
     static constexpr int kMaxDepth = 512;
 
 private:
+    /// Where a search of one needle last found it in the current line:
+    /// the absolute position (npos: nowhere) and the position it searched
+    /// from. Valid for a later search from at or after `from` as long as
+    /// the found position has not been passed.
+    struct Found {
+        std::size_t from = std::string::npos;
+        std::size_t at = std::string::npos;
+    };
+    enum Needle { kBinaryOpen, kOpen, kAttributeOpen, kComma, kClose, kBracketClose, kBinaryClose, kNeedles };
+
     template <class Container, class Header>
     int ReadBody(Container& item, Header readHeader);
     bool NextNonEmptyLine();
     void SetCurrent(std::string_view text);
     void Consume(std::size_t count);
     void Trace(const std::string& text) const;
+    /// The unread rest of the current line, and its masked copy.
+    std::string_view Rest() const { return std::string_view(current_).substr(pos_); }
+    std::string_view MaskedRest() const { return std::string_view(masked_).substr(pos_); }
+    /// The position of `needle` in MaskedRest() at or after `offset`;
+    /// npos when there is none. For the attribute name's "(" the unmasked
+    /// text is searched (`unmasked`).
+    std::size_t Find(Needle needle, std::size_t offset = 0, bool unmasked = false);
 
     ScriptLineSource& input_;
     ScriptSaveObject* owner_;
@@ -115,6 +134,8 @@ private:
     int depth_ = 0;
     std::string current_;
     std::string masked_;
+    std::size_t pos_ = 0;
+    Found found_[kNeedles + 1];
     std::string line_;
 };
 
