@@ -15,6 +15,7 @@
 #include "inventory/InventoryDocument.h"
 #include "inventory/MediumScan.h"
 #include "list/settings/Papersettings.h"
+#include "list/view/PageViewGeometry.h"
 #include "platform/qt/QtDeviceContext.h"
 #include "print/DocumentPrinting.h"
 
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -121,14 +123,21 @@ void PhaseSplit(const std::string& tree, const std::string& work)
     const long before = orvex::bench::StatusKiB("VmHWM");
     timed("set-up (layout, header values)", [&] {
         orvex::InventoryDocument::SetUpValues values = orvex::InventoryDocument::CurrentValues();
-        values.clientWidth = 1280;
-        values.clientHeight = 1024;
+        values.clientWidth = orvex::kInitialClientWidth;
+        values.clientHeight = orvex::kInitialClientHeight;
         document.SetUp(values);
+        // Then the page view's page-width zoom for that window, as the
+        // command zooms.
         orvex::Papersettings settings;
         document.Layout().GetPageSettings(settings);
-        const double scale = static_cast<double>(settings.GetPageWidth() / 1240);
-        settings.SetScale(scale, scale);
-        document.Layout().SetPageSettings(settings);
+        const std::optional<double> scale =
+            orvex::PageViewGeometry(settings, orvex::PageGaps{}, orvex::kInitialClientWidth,
+                                    orvex::kInitialClientHeight, 0, 0)
+                .PageWidthScale();
+        if (scale) {
+            settings.SetScale(*scale, *scale);
+            document.Layout().SetPageSettings(settings);
+        }
     });
     std::size_t files = 0;
     timed("scan (walk and rows)", [&] {
@@ -136,7 +145,7 @@ void PhaseSplit(const std::string& tree, const std::string& work)
         files = scan.rows.size();
         document.SetInventory(scan.volumeName, std::move(scan.rows));
     });
-    QImage screenImage(1280, 1024, QImage::Format_RGB32);
+    QImage screenImage(orvex::kInitialClientWidth, orvex::kInitialClientHeight, QImage::Format_RGB32);
     QPainter screenPainter(&screenImage);
     orvex::QtDeviceContext screen(screenPainter);
     timed("fill and fit (measures every row)", [&] { document.FillList(screen); });

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -106,35 +107,50 @@ TEST_F(CMainFrameTest, MenuFollowsWhetherADocumentWindowIsOpen)
 
 TEST_F(CMainFrameTest, ToolbarButtonsInOrderWithTheirTexts)
 {
+    // Toolbar 128 by command number, 0 a separator, each button with its
+    // string: the status text before "\n", the tooltip after it.
     struct Button {
-        int id;
-        const char* toolTip;
-        const char* status;
+        int number;
+        const char* string;
     };
     const std::vector<Button> expected = {
-        {id::kFileOpen, "Laufwerk öffnen", "Liest ein Laufwerk oder Ordner ein."},
-        {id::kFileSaveAs, "Speichern unter", "Speichert das aktive Dokument unter einem neuen Namen."},
-        {id::kSetClassification, "Geheimhaltungsgrad setzen", "Ändert den Geheimhaltungsgrad"},
-        {0, "", ""},
-        {id::kFilePrint, "Drucken", "Druckt das aktive Dokument."},
-        {0, "", ""},
-        {id::kZoomWholePage, "Ganze Seite zoomen", "Ganze Seite zoomen."},
-        {id::kZoomPageWidth, "Zoom auf Seitenbreite", ""},
-        {id::kZoomIn, "Vergrößern", "Vergrößern"},
-        {id::kZoomOut, "Verkleinern", "Verkleinern"},
+        {57601, "Liest ein Laufwerk oder Ordner ein.\nLaufwerk öffnen"},
+        {57604, "Speichert das aktive Dokument unter einem neuen Namen.\nSpeichern unter"},
+        {32787, "Ändert den Geheimhaltungsgrad\nGeheimhaltungsgrad setzen"},
+        {0, ""},
+        {57607, "Druckt das aktive Dokument.\nDrucken"},
+        {0, ""},
+        {32785, "Ganze Seite zoomen.\nGanze Seite zoomen"},
+        {32786, "\nZoom auf Seitenbreite"},
+        {32781, "Vergrößern\nVergrößern"},
+        {32782, "Verkleinern\nVerkleinern"},
     };
+    // Every button enabled, so that each can be pointed at.
+    enabled_ = {57604, 57607, 32787, 32785, 32786, 32781, 32782};
+    frame_->NewDocumentWindow();
+    frame_->UpdateCommandStates();
     const QList<QAction*> actions = frame_->ToolBar().actions();
     ASSERT_EQ(actions.size(), static_cast<qsizetype>(expected.size()));
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
         QAction* action = actions[static_cast<qsizetype>(i)];
-        if (expected[i].id == 0) {
+        if (expected[i].number == 0) {
             EXPECT_TRUE(action->isSeparator());
             continue;
         }
-        EXPECT_EQ(action->data().toInt(), expected[i].id);
-        EXPECT_EQ(action->toolTip().toStdString(), expected[i].toolTip);
-        EXPECT_EQ(action->statusTip().toStdString(), expected[i].status);
+        EXPECT_EQ(action->data().toInt(), expected[i].number);
+        const std::string string = expected[i].string;
+        const std::string status = string.substr(0, string.find('\n'));
+        QWidget* button = frame_->ToolBar().widgetForAction(action);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_EQ(button->toolTip().toStdString(), string.substr(string.find('\n') + 1));
+        // Pointing at the button shows its status text; a button without
+        // one leaves the pane idle.
+        QTest::mouseMove(button, button->rect().center());
+        EXPECT_EQ(frame_->MessagePane().text().toStdString(), status.empty() ? "Bereit" : status);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(button, &leave);
         // Every button has its own drawn picture of 16 × 16 pixels.
         const QImage picture = action->icon().pixmap(16, 16).toImage();
         ASSERT_FALSE(picture.isNull());
@@ -147,6 +163,41 @@ TEST_F(CMainFrameTest, ToolbarButtonsInOrderWithTheirTexts)
     }
     EXPECT_EQ(frame_->ToolBar().iconSize(), QSize(16, 16));
     EXPECT_EQ(frame_->ToolBar().allowedAreas(), Qt::AllToolBarAreas);
+}
+
+TEST_F(CMainFrameTest, MenuItemsShowTheirStatusTexts)
+{
+    // The strings of the commands that have a menu item and no button: the
+    // status text before "\n" goes into the pane while the item is pointed
+    // at; the tooltip after it is not shown by a menu.
+    const struct {
+        int number;
+        const char* string;
+    } cases[] = {
+        {57600, "Erstellt ein neues Dokument.\nNeu"},
+        {57602, "Schließt das aktive Dokument.\nSchließen"},
+        {32795, "Speichert das Aussehen der Liste (Spalten, Kopf- und Fußzeile) als Listenlayout.\n"
+                "Listenlayout speichern unter"},
+        {57606, "Ändert den Drucker und die Druckoptionen.\nDruckereinrichtung"},
+        {57664, "Zeigt Programm-Informationen, Versionsnummer und Copyright an.\nInfo"},
+        {57665, "Beendet die Anwendung. Nicht gespeicherte Bestandsverzeichnisse gehen verloren.\nBeenden"},
+        {59392, "Blendet die Symbolleiste ein oder aus.\nSymbolleiste"},
+        {59393, "Blendet die Statusleiste ein oder aus.\nStatusleiste"},
+        {57650, "Ordnet die Fenster überlappend an.\nÜberlappend"},
+        {57651, "Ordnet die Fenster nebeneinander an.\nNebeneinander"},
+        {57649, "Ordnet die Symbole am unteren Fensterrand an.\nSymbole anordnen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        QAction* action = frame_->Action(c.number);
+        ASSERT_NE(action, nullptr);
+        const std::string string = c.string;
+        // As a menu of the menu bar does when the mouse is over one of its
+        // items.
+        ASSERT_TRUE(action->showStatusText(frame_->menuBar()));
+        EXPECT_EQ(frame_->MessagePane().text().toStdString(), string.substr(0, string.find('\n')));
+        EXPECT_EQ(action->toolTip().toStdString(), string.substr(string.find('\n') + 1));
+    }
 }
 
 TEST_F(CMainFrameTest, AcceleratorsReachTheirCommands)

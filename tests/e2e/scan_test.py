@@ -1,28 +1,22 @@
-"""Whole runs of `orvex-tallimar scan` on fixture trees.
+"""Whole runs of `orvex-tallimar scan` on fixture trees (see e2e_support.py
+for how they are run).
 
-    /usr/bin/python3 scan_test.py PROGRAM DATA_DIR [unittest arguments...]
-
-PROGRAM is the built executable, DATA_DIR the shipped data folder. Each run
-gets a fresh temporary start directory and medium; the outputs are read back
-with independent tools (xlrd for the workbook, pdfinfo and pdftotext for the
-PDF) and with the program's own dump command for the material export.
+Each run gets a fresh temporary start directory and medium; the outputs are
+read back with independent tools (xlrd for the workbook, pdfinfo and
+pdftotext for the PDF) and with the program's own dump command for the
+material export.
 """
 
 import datetime
-import json
 import os
 import re
 import shutil
 import struct
 import subprocess
-import sys
-import tempfile
-import unittest
 
 import xlrd
 
-PROGRAM = None
-DATA_DIR = None
+from e2e_support import ProgramTest, main
 
 # name below the medium -> size in bytes; sizes pick each unit of the size
 # text, names the characters the material export must escape.
@@ -55,54 +49,28 @@ EXPECTED_SPLIT = {
 DRIVE_QUESTION = "ist kein Wechseldatenträger oder CD/DVD-Laufwerk. Trotzdem weiter?"
 
 
-class Run:
-    def __init__(self, completed):
-        self.status = completed.returncode
-        self.stdout = completed.stdout
-        self.stderr = completed.stderr
-
-
-class ScanFixture(unittest.TestCase):
+class ScanFixture(ProgramTest):
     """A start directory with the shipped data files and a medium folder."""
 
     def setUp(self):
-        self.work = tempfile.mkdtemp(prefix="orvex-e2e-")
-        self.addCleanup(shutil.rmtree, self.work, True)
+        super().setUp()
         self.start = self.path("start")
         self.medium = self.path("medium")
         os.makedirs(self.start)
         for name in ("MAT_DVInhalt.scl", "Company.ini", "BookNo.ini", "logo.jpg"):
-            shutil.copy(os.path.join(DATA_DIR, name), self.start)
+            shutil.copy(os.path.join(self.data_dir, name), self.start)
         for name, size in FIXTURE_FILES.items():
             full = os.path.join(self.medium, name)
             os.makedirs(os.path.dirname(full), exist_ok=True)
             with open(full, "wb") as f:
                 f.truncate(size)
 
-    def path(self, *parts):
-        return os.path.join(self.work, *parts)
-
     def scan(self, *args, folder=None, yes=True):
-        command = [PROGRAM, "scan", folder or self.medium, "--start-dir", self.start]
+        command = [self.program, "scan", folder or self.medium, "--start-dir", self.start]
         if yes:
             command.append("--yes")
         command += list(args)
         return self.run_program(command)
-
-    def run_program(self, command, without=()):
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-        for name in without:
-            env.pop(name, None)
-        completed = subprocess.run(command, capture_output=True, text=True, env=env, timeout=120)
-        return Run(completed)
-
-    def assertSucceeded(self, run):
-        self.assertEqual(run.status, 0, run.stderr)
-
-    def dump(self, file):
-        run = self.run_program([PROGRAM, "dump", file])
-        self.assertEqual(run.status, 0, run.stderr)
-        return json.loads(run.stdout)
 
     def list_settings(self):
         with open(os.path.join(self.start, "MAT_DVInhalt.lst"), "rb") as f:
@@ -149,7 +117,7 @@ class SavedInventory(ScanFixture):
     def test_a_missing_runtime_folder_is_not_reported(self):
         # Qt falls back to a folder of its own without XDG_RUNTIME_DIR; that
         # is nothing the user has to hear about.
-        run = self.run_program([PROGRAM, "scan", self.medium, "--start-dir", self.start, "--yes",
+        run = self.run_program([self.program, "scan", self.medium, "--start-dir", self.start, "--yes",
                                 "--save", self.path("inventar.ome")], without=("XDG_RUNTIME_DIR",))
         self.assertSucceeded(run)
         self.assertNotIn("XDG_RUNTIME_DIR", run.stderr)
@@ -242,7 +210,8 @@ class PrintedInventory(ScanFixture):
     def test_every_page_shows_the_header_values(self):
         today = datetime.date.today().strftime("%d.%m.%Y")
         volume = self.run.stdout.split("Datenträger: ")[1].split(",")[0]
-        values = ini_values(os.path.join(DATA_DIR, "Company.ini")) + ini_values(os.path.join(DATA_DIR, "BookNo.ini"))
+        values = [value for name in ("Company.ini", "BookNo.ini")
+                  for value in ini_values(os.path.join(self.data_dir, name))]
         self.assertIn("Musterfirma Beispielhausen GmbH", values)
         for page in (1, int(self.pdfinfo()["Pages"])):
             text = self.page_text(page)
@@ -408,13 +377,13 @@ class DriveQuestion(ScanFixture):
 class WrongUsage(ScanFixture):
     def test_usage_errors_exit_with_2_and_write_nothing(self):
         cases = {
-            "no folder": [PROGRAM, "scan"],
-            "unknown option": [PROGRAM, "scan", self.medium, "--bunt"],
-            "save without a name": [PROGRAM, "scan", self.medium, "--save"],
-            "two folders": [PROGRAM, "scan", self.medium, self.start],
-            "level twice": [PROGRAM, "scan", self.medium, "--level", "A", "--level", "B"],
-            "start directory twice": [PROGRAM, "scan", self.medium, "--start-dir", "a", "--start-dir", "b"],
-            "empty save name": [PROGRAM, "scan", self.medium, "--save", ""],
+            "no folder": [self.program, "scan"],
+            "unknown option": [self.program, "scan", self.medium, "--bunt"],
+            "save without a name": [self.program, "scan", self.medium, "--save"],
+            "two folders": [self.program, "scan", self.medium, self.start],
+            "level twice": [self.program, "scan", self.medium, "--level", "A", "--level", "B"],
+            "start directory twice": [self.program, "scan", self.medium, "--start-dir", "a", "--start-dir", "b"],
+            "empty save name": [self.program, "scan", self.medium, "--save", ""],
         }
         for what, command in cases.items():
             with self.subTest(what):
@@ -424,7 +393,7 @@ class WrongUsage(ScanFixture):
                 self.assertFalse(os.path.exists(self.path("a.ome")))
 
     def test_help_names_the_scan_command(self):
-        run = self.run_program([PROGRAM, "--help"])
+        run = self.run_program([self.program, "--help"])
         self.assertEqual(run.status, 0)
         self.assertIn("orvex-tallimar scan FOLDER", run.stdout)
 
@@ -447,7 +416,7 @@ class Failures(ScanFixture):
         }
         for what, (args, message) in cases.items():
             with self.subTest(what):
-                run = self.run_program([PROGRAM, "scan", "--yes"] + args)
+                run = self.run_program([self.program, "scan", "--yes"] + args)
                 self.assertEqual(run.status, 1, run.stderr)
                 self.assertIn(message, run.stderr)
                 self.assertEqual(run.stdout, "")
@@ -488,14 +457,6 @@ class Failures(ScanFixture):
         self.assertIn("Gespeichert: " + self.path("a.ome"), run.stdout)
         self.assertIn("MAT_DVInhalt.lst", run.stderr)
         self.assertTrue(os.path.isdir(os.path.join(self.start, "MAT_DVInhalt.lst", "inhalt")))
-
-def main():
-    global PROGRAM, DATA_DIR
-    if len(sys.argv) < 3:
-        sys.exit("usage: scan_test.py PROGRAM DATA_DIR [unittest arguments...]")
-    PROGRAM = os.path.abspath(sys.argv[1])
-    DATA_DIR = os.path.abspath(sys.argv[2])
-    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
 
 
 if __name__ == "__main__":

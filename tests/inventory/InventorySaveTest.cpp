@@ -95,25 +95,20 @@ TEST_F(InventorySaveTest, TheWorkbookHoldsEveryCellAsTheListShowsIt)
     ASSERT_EQ(read["sheets"].size(), 1u);
     const auto& sheet = read["sheets"][0];
     EXPECT_EQ(sheet["name"], "OrvexTallimar");
-    const PaperList& list = layout.GetList();
-    ASSERT_EQ(sheet["nrows"], list.GetRowCount() + 1);
-    ASSERT_EQ(sheet["ncols"], list.GetColumnCount());
-    for (int r = -1; r < list.GetRowCount(); ++r) {
-        for (int p = 0; p < list.GetColumnCount(); ++p) {
-            std::string expected = list.GetCellText(list.GetColumnAtPosition(p), r);
-            if (r < 0) {
-                // Names lose blanks, dots, brackets and the like.
-                std::erase_if(expected, [](char c) { return std::string_view("' [].()\n\r\\{},").find(c) !=
-                                                            std::string_view::npos; });
-            } else {
-                // A line break arrives as LF alone.
-                for (std::size_t at; (at = expected.find("\r\n")) != std::string::npos;)
-                    expected.erase(at, 1);
-            }
-            const auto& cell = sheet["rows"][r + 1][p];
-            EXPECT_EQ(cell.is_null() ? std::string() : cell.get<std::string>(), expected)
-                << "row " << r << " position " << p;
-        }
+    const std::vector<Texts> cells = test::SheetTexts(sheet);
+    ASSERT_EQ(cells.size(), rows.size() + 1);
+    // The shipped layout's captions in its display order, as column names:
+    // "Nr." loses its dot and "Erstellt am" its blank.
+    EXPECT_EQ(cells[0], (Texts{"Nr", "Bezeichnung", "Typ", "Pfad", "Größe", "Erstelltam", "Geheimhaltungsgrad",
+                               "Bemerkung"}));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const InventoryRow& row = rows[i];
+        // The running number with its dot; the remark's CR LF arrives as LF
+        // alone.
+        const std::string remark = row.remark.empty() ? "" : "Prüfung: O'Neil\nzweite Zeile";
+        EXPECT_EQ(cells[i + 1], (Texts{std::to_string(i + 1) + ".", row.name, row.fileType, row.path, row.sizeText,
+                                       row.dateText, row.classification, remark}))
+            << "row " << i;
     }
 }
 

@@ -1,13 +1,13 @@
 #include "list/export/XlsWorkbook.h"
 
 #include "BiffStream.h"
-#include "list/export/BiffRecords.h"
 #include "platform/SafeFileWriter.h"
 #include "support/TempDir.h"
 #include "support/XlrdReader.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +19,20 @@ using test::ReadU16;
 using test::ReadU32;
 using test::SplitRecords;
 using Rows = std::vector<std::vector<std::string>>;
+
+// The numbers of the BIFF8 records looked at here, as the file format
+// defines them (not taken from the writer).
+namespace record {
+constexpr std::uint16_t kBof = 0x0809;
+constexpr std::uint16_t kEof = 0x000A;
+constexpr std::uint16_t kBoundSheet = 0x0085;
+constexpr std::uint16_t kSst = 0x00FC;
+constexpr std::uint16_t kContinue = 0x003C;
+constexpr std::uint16_t kExtSst = 0x00FF;
+constexpr std::uint16_t kDimensions = 0x0200;
+constexpr std::uint16_t kRow = 0x0208;
+constexpr std::uint16_t kLabelSst = 0x00FD;
+} // namespace record
 
 XlsWorkbook MakeWorkbook(const std::vector<std::pair<std::string, Rows>>& sheets, std::size_t columns)
 {
@@ -78,10 +92,10 @@ TEST(XlsWorkbook, SharedStringsContinueAcrossRecords)
     std::size_t continues = 0;
     bool inSst = false;
     for (const BiffRecord& r : records) {
-        EXPECT_LE(r.data.size(), biff::kMaxRecordData);
-        if (r.id == biff::kSst)
+        EXPECT_LE(r.data.size(), 8224u) << "the most data a BIFF8 record holds";
+        if (r.id == record::kSst)
             inSst = true;
-        else if (r.id == biff::kContinue && inSst)
+        else if (r.id == record::kContinue && inSst)
             ++continues;
         else
             inSst = false;
@@ -99,7 +113,11 @@ TEST(XlsWorkbook, SharedStringsContinueAcrossRecords)
 TEST(XlsWorkbook, CharacterDataCutByARecordRestatesItsWidth)
 {
     // One string of 16-bit units longer than a record: its characters go
-    // on in a CONTINUE record that starts with the flag byte 0x01.
+    // on in a CONTINUE record that starts with the flag byte 0x01. A record
+    // holds 8224 bytes: after the two counts (8 bytes), the length (2) and
+    // the flags (1) of the SST there are 8213 left, room for 4106 whole
+    // units (8212 bytes), so the SST holds 11 + 8212 = 8223 bytes; the
+    // other 5000 - 4106 = 894 units take 1 + 1788 = 1789 bytes.
     std::string text;
     for (int i = 0; i < 5000; ++i)
         text += "€";
@@ -107,7 +125,7 @@ TEST(XlsWorkbook, CharacterDataCutByARecordRestatesItsWidth)
     ASSERT_TRUE(book.AddRow(book.AddSheet("S", 1), std::vector<std::string>{text}));
     const auto records = SplitRecords(book.WorkbookStream());
     std::size_t sst = 0;
-    while (sst < records.size() && records[sst].id != biff::kSst)
+    while (sst < records.size() && records[sst].id != record::kSst)
         ++sst;
     ASSERT_LT(sst + 1, records.size());
     const BiffRecord& head = records[sst];
@@ -115,13 +133,19 @@ TEST(XlsWorkbook, CharacterDataCutByARecordRestatesItsWidth)
     EXPECT_EQ(ReadU32(head.data, 4), 1u); // unique strings
     EXPECT_EQ(ReadU16(head.data, 8), 5000u);
     EXPECT_EQ(head.data[10], 0x01);
-    // As many whole 16-bit units as fit after the 8 + 3 header bytes.
-    EXPECT_EQ(head.data.size(), 11 + (biff::kMaxRecordData - 11) / 2 * 2);
+    EXPECT_EQ(head.data.size(), 8223u);
     const BiffRecord& next = records[sst + 1];
-    ASSERT_EQ(next.id, biff::kContinue);
+    ASSERT_EQ(next.id, record::kContinue);
     EXPECT_EQ(next.data[0], 0x01);
-    EXPECT_EQ(next.data.size(), 1 + (5000 - (biff::kMaxRecordData - 11) / 2) * 2);
+    EXPECT_EQ(next.data.size(), 1789u);
     EXPECT_EQ(ReadU16(next.data, 1), 0x20AC);
+
+    test::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(book.Save(dir.File("lang.xls"), error)) << error;
+    const auto read = test::ReadWithXlrd(dir.File("lang.xls"));
+    ASSERT_FALSE(read.contains("error")) << read["error"];
+    EXPECT_EQ(test::SheetTexts(read["sheets"][0]), Rows{{text}});
 }
 
 TEST(XlsWorkbook, ExtSstPointsAtTheStartOfEveryBucket)
@@ -137,7 +161,7 @@ TEST(XlsWorkbook, ExtSstPointsAtTheStartOfEveryBucket)
     std::vector<std::size_t> starts;
     std::vector<std::size_t> recordOfStart;
     std::size_t i = 0;
-    while (records[i].id != biff::kSst)
+    while (records[i].id != record::kSst)
         ++i;
     std::size_t r = i;
     std::size_t pos = 8;
@@ -161,7 +185,7 @@ TEST(XlsWorkbook, ExtSstPointsAtTheStartOfEveryBucket)
             pos += fit * (wide ? 2 : 1);
             remaining -= fit;
         }
-        if (r + 1 >= records.size() || records[r + 1].id != biff::kContinue)
+        if (r + 1 >= records.size() || records[r + 1].id != record::kContinue)
             break;
         ++r;
         pos = 0;
@@ -169,10 +193,12 @@ TEST(XlsWorkbook, ExtSstPointsAtTheStartOfEveryBucket)
     ASSERT_EQ(starts.size(), 2000u);
 
     const BiffRecord& ext = records[r + 1];
-    ASSERT_EQ(ext.id, biff::kExtSst);
+    ASSERT_EQ(ext.id, record::kExtSst);
     const std::uint16_t perBucket = ReadU16(ext.data, 0);
     EXPECT_EQ(perBucket, 16u); // 2000 strings in at most 128 buckets
-    ASSERT_EQ(ext.data.size(), 2 + 8 * ((2000 + perBucket - 1) / perBucket));
+    // The count of strings per bucket (2 bytes), then 8 bytes for each of
+    // the 2000 / 16 = 125 buckets.
+    ASSERT_EQ(ext.data.size(), 1002u);
     for (std::size_t b = 0; 2 + 8 * b < ext.data.size(); ++b) {
         const std::size_t s = b * perBucket;
         EXPECT_EQ(ReadU32(ext.data, 2 + 8 * b), starts[s]) << "bucket " << b;
@@ -192,11 +218,11 @@ TEST(XlsWorkbook, CellAndSheetRecordsCarryTheData)
 
     std::vector<const BiffRecord*> boundSheets, labels, rows, bofs, dims;
     for (const BiffRecord& r : records) {
-        if (r.id == biff::kBoundSheet) boundSheets.push_back(&r);
-        if (r.id == biff::kLabelSst) labels.push_back(&r);
-        if (r.id == biff::kRow) rows.push_back(&r);
-        if (r.id == biff::kBof) bofs.push_back(&r);
-        if (r.id == biff::kDimensions) dims.push_back(&r);
+        if (r.id == record::kBoundSheet) boundSheets.push_back(&r);
+        if (r.id == record::kLabelSst) labels.push_back(&r);
+        if (r.id == record::kRow) rows.push_back(&r);
+        if (r.id == record::kBof) bofs.push_back(&r);
+        if (r.id == record::kDimensions) dims.push_back(&r);
     }
     ASSERT_EQ(boundSheets.size(), 2u);
     ASSERT_EQ(bofs.size(), 3u);
@@ -222,7 +248,7 @@ TEST(XlsWorkbook, CellAndSheetRecordsCarryTheData)
     EXPECT_EQ(rows[0]->data, (Bytes{0, 0, 1, 0, 3, 0, 0xFF, 0, 0, 0, 0, 0, 0, 1, 15, 0}));
     // DIMENSIONS: rows 0..1 (exclusive end), columns 0..3.
     EXPECT_EQ(dims[0]->data, (Bytes{0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 3, 0, 0, 0}));
-    EXPECT_EQ(records.back().id, biff::kEof);
+    EXPECT_EQ(records.back().id, record::kEof);
 }
 
 TEST(XlsWorkbook, RefusesWhatASheetCannotHold)
@@ -231,10 +257,11 @@ TEST(XlsWorkbook, RefusesWhatASheetCannotHold)
     const std::size_t sheet = book.AddSheet("S", 2);
     EXPECT_FALSE(book.AddRow(sheet, std::vector<std::string>{"a", "b", "c"}));
     const std::vector<std::string> row{"a"};
-    for (std::size_t i = 0; i < XlsWorkbook::kMaxRows; ++i)
+    // A BIFF8 sheet has 65536 rows.
+    for (std::size_t i = 0; i < 65536; ++i)
         ASSERT_TRUE(book.AddRow(sheet, row));
     EXPECT_FALSE(book.AddRow(sheet, row));
-    EXPECT_EQ(book.RowCount(sheet), XlsWorkbook::kMaxRows);
+    EXPECT_EQ(book.RowCount(sheet), 65536u);
     EXPECT_THROW(book.AddSheet("T", 0), std::invalid_argument);
     EXPECT_THROW(book.AddSheet("T", 257), std::invalid_argument);
 }
