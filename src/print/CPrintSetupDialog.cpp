@@ -40,7 +40,16 @@ CPrintSetupDialog::CPrintSetupDialog(const QPrinter& printer, QWidget* parent) :
     QString fileName = printer.outputFileName();
     if (fileName.isEmpty())
         fileName = QDir::home().filePath(QStringLiteral("Orvex-Tallimar.pdf"));
-    file_->setText(fileName);
+    // Wide enough for a usual path; a longer one shows its end, the file's
+    // name, and the whole path as the tooltip.
+    file_->setMinimumWidth(file_->fontMetrics().averageCharWidth() * kFileFieldChars);
+    const auto showFile = [this](const QString& path) {
+        file_->setText(path);
+        file_->setCursorPosition(static_cast<int>(path.size()));
+        file_->setToolTip(path);
+    };
+    showFile(fileName);
+    connect(file_, &QLineEdit::textEdited, file_, &QWidget::setToolTip);
     auto* browse = new QPushButton(QStringLiteral("..."), this);
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(file_, 1);
@@ -80,11 +89,11 @@ CPrintSetupDialog::CPrintSetupDialog(const QPrinter& printer, QWidget* parent) :
         FillPapers(papers_->currentData().toString());
         updateFile();
     });
-    connect(browse, &QPushButton::clicked, this, [this] {
+    connect(browse, &QPushButton::clicked, this, [this, showFile] {
         const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("PDF-Datei"), file_->text(),
                                                             QStringLiteral("PDF-Dateien (*.pdf)"));
         if (!chosen.isEmpty())
-            file_->setText(chosen);
+            showFile(chosen);
     });
     FillPapers(printer.pageLayout().pageSize().key());
     updateFile();

@@ -18,6 +18,8 @@ class CPrintSetupDialog : public QDialog {
 public:
     /// The entry of the printer list that prints into a PDF file.
     static constexpr const char* kPdfEntry = "In PDF-Datei drucken";
+    /// Least width of the file field, in average characters.
+    static constexpr int kFileFieldChars = 40;
 
     explicit CPrintSetupDialog(const QPrinter& printer, QWidget* parent = nullptr);
 

@@ -83,7 +83,7 @@ TEST_F(CMainFrameTest, MenuFollowsWhetherADocumentWindowIsOpen)
     const std::vector<std::string> menu129 = {
         "&Datei: Laufwerk ö&ffnen...\tStrg+O | &Speichern...\tStrg+S | Listen&layout speichern unter... | - | "
         "&Drucken...\tStrg+P | "
-        "Dru&ckeinrichtung... | - | &Schließen |",
+        "Dru&ckeinrichtung... | - | &Schließen | - | &Beenden |",
         "&Bearbeiten: Geheimhaltungsgrad... |",
         "&Ansicht: &Symbolleiste | Status&leiste |",
         "&Fenster: Ü&berlappend | &Nebeneinander | &Symbole anordnen |",
@@ -350,11 +350,11 @@ TEST_F(CMainFrameTest, EachOpenedMediumGetsItsOwnMaximisedWindowAndTab)
     EXPECT_EQ(tabs.tabText(0), "MEDIUM2");
     EXPECT_EQ(tabs.WindowAt(0), second);
 
-    // An empty window (Ctrl+N) is "Unbenannt" until it has a title.
+    // An empty window (Ctrl+N) is numbered until it has a title.
     frame_->RunCommand(id::kFileNew);
     tabs.Refresh();
     ASSERT_EQ(tabs.count(), 2);
-    EXPECT_EQ(tabs.tabText(1), "Unbenannt");
+    EXPECT_EQ(tabs.tabText(1), "Unbenannt 1");
 }
 
 TEST_F(CMainFrameTest, StatusBarShowsTextsInItsPaneAndTheLockKeys)

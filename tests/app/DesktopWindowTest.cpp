@@ -11,6 +11,7 @@
 #include "support/PdfReading.h"
 #include "support/TempDir.h"
 
+#include <QFileDialog>
 #include <QImage>
 #include <QPrinter>
 #include <QMdiArea>
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orvex::app {
 namespace {
@@ -45,22 +47,39 @@ TEST(DesktopWindowTest, OpenedMediumShowsItsInventoryAndKeepsItsListSettingsOnCl
     CMainFrame& frame = *app.MainFrame();
     frame.resize(1000, 760);
     frame.show();
-    frame.SetFolderChooser([&](QWidget*) { return medium.Path(); });
+    // The folder choice and the save dialogs are the frame's, shared by
+    // every window.
+    std::vector<QString> fileDialogs;
+    QString answer = QString::fromStdString(medium.Path());
+    frame.Dialogs().SetRunner([&](QFileDialog& dialog) {
+        fileDialogs.push_back(dialog.windowTitle());
+        return answer;
+    });
     ASSERT_TRUE(frame.RunCommand(id::kFileOpen));
     CChildFrame* child = frame.ActiveChild();
     ASSERT_NE(child, nullptr);
     auto* view = dynamic_cast<COrvex_TallimarView*>(child->widget());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->Rows().size(), 3u);
+    // The tab and the window carry the volume label; a medium without one
+    // (as a temporary folder mostly is) is named by its folder as well.
     EXPECT_FALSE(view->WindowTitle().empty());
-    EXPECT_EQ(frame.TabBar().tabText(0).toStdString(), view->WindowTitle());
-    EXPECT_EQ(child->windowTitle().toStdString(), view->WindowTitle());
+    const QString shown = CChildFrame::TitleFor(view->WindowTitle(), medium.Path());
+    EXPECT_TRUE(shown.startsWith(QString::fromStdString(view->WindowTitle())));
+    EXPECT_EQ(frame.TabBar().tabText(0), shown);
+    EXPECT_EQ(child->windowTitle(), shown);
+    EXPECT_EQ(frame.windowTitle(), "Orvex - Tallimar - [" + shown + "]");
 
     // The inventory's commands are there now.
     frame.UpdateCommandStates();
     for (int command : {id::kFileSaveAs, id::kFilePrint, id::kSetClassification, id::kZoomWholePage,
                         id::kZoomPageWidth, id::kZoomIn, id::kZoomOut})
         EXPECT_TRUE(frame.Action(command)->isEnabled()) << command;
+
+    answer = QString::fromStdString(start.File("stick.xls"));
+    ASSERT_TRUE(frame.RunCommand(id::kFileSaveAs));
+    EXPECT_TRUE(test::Exists(start.File("stick.xls")));
+    EXPECT_EQ(fileDialogs, (std::vector<QString>{"Bitte wählen Sie ein Verzeichnis", "Speichern unter"}));
 
     // The page lies white on the grey background of the page view.
     const QImage shot = frame.grab().toImage();

@@ -10,19 +10,22 @@
 #include "print/CPrinterSettings.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
-#include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace orvex::app {
@@ -45,7 +48,7 @@ const std::vector<MenuSpec> kMenu128 = {
 const std::vector<MenuSpec> kMenu129 = {
     {"&Datei",
      {id::kFileOpen, id::kFileSaveAs, id::kFileSaveLayoutAs, kSeparator, id::kFilePrint, id::kFilePrintSetup,
-      kSeparator, id::kFileClose}},
+      kSeparator, id::kFileClose, kSeparator, id::kAppExit}},
     {"&Bearbeiten", {id::kSetClassification}},
     {"&Ansicht", {id::kViewToolbar, id::kViewStatusBar}},
     {"&Fenster", {id::kWindowCascade, id::kWindowTile, id::kWindowArrange}},
@@ -91,25 +94,20 @@ bool HasNoHandler(int command)
            command == id::kEditPaste || command == id::kNextPane || command == id::kPrevPane;
 }
 
-std::string ChooseFolder(QWidget*)
+// The window list of the "Fenster" menu: "&1 " before the first nine
+// titles, as the keys to reach them; an "&" in a title is no mnemonic.
+QString WindowListText(int index, const QString& title)
 {
-    // No owner window, as the folder browser; the dialog of Qt itself so
-    // that a path can always be typed.
-    QFileDialog dialog(nullptr, QString::fromUtf8(CMainFrame::kChooseFolderTitle), QDir::homePath());
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::string();
-    return dialog.selectedFiles().front().toStdString();
+    const QString text = QString(title).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return QStringLiteral("%1%2 %3").arg(index < 9 ? QStringLiteral("&") : QString()).arg(index + 1).arg(text);
 }
 
 } // namespace
 
 CMainFrame::CMainFrame(DocumentViewFactory views, CPrinterSettings& printer, VolumeQuery& volumes, QWidget* parent)
     : QMainWindow(parent), views_(std::move(views)), printer_(printer), volumes_(volumes),
-      folderChooser_(&ChooseFolder), aboutRunner_([](CAboutDlg& dialog) { dialog.exec(); }),
-      lockKeyReader_([] { return ReadLockKeys(); })
+      folderChooser_([this](QWidget* owner) { return dialogs_.ChooseFolder(owner); }),
+      aboutRunner_([](CAboutDlg& dialog) { dialog.exec(); }), lockKeyReader_(MakeLockKeyReader(XServerIndicators()))
 {
     setWindowTitle(QString::fromUtf8(kAppTitle));
     setWindowIcon(ApplicationIcon());
@@ -152,6 +150,8 @@ CMainFrame::~CMainFrame()
     // a frame that is gone.
     idleTimer_.stop();
     disconnect(area_, nullptr, this, nullptr);
+    for (QMdiSubWindow* window : area_->subWindowList())
+        disconnect(window, nullptr, this, nullptr);
 }
 
 QAction* CMainFrame::MakeAction(int command)
@@ -200,6 +200,10 @@ void CMainFrame::BuildMenus()
             }
             connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
             menus_[menuId].push_back(menu);
+            if (menuId == menu::kDocument && menuSpec.items.front() == id::kWindowCascade) {
+                windowMenu_ = menu;
+                connect(menu, &QMenu::aboutToShow, this, [this] { FillWindowList(); });
+            }
         }
     }
 }
@@ -285,6 +289,14 @@ bool CMainFrame::event(QEvent* event)
         SetMessage(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
+    if (event->type() == QEvent::WindowTitleChange && !settingCaption_) {
+        // A maximised sub-window writes its own caption into the frame's
+        // and puts back an old one when it is restored; the frame's rule
+        // wins either way.
+        const bool result = QMainWindow::event(event);
+        UpdateCaption();
+        return result;
+    }
     if (event->type() == QEvent::Close) {
         // Every document window closes first, so that each writes its list
         // settings while the frame is still whole. No window asks to save.
@@ -350,9 +362,61 @@ void CMainFrame::UpdateCommandStates()
     actions_[id::kViewToolbar]->setChecked(!toolBar_->isHidden());
     actions_[id::kViewStatusBar]->setChecked(!statusBar()->isHidden());
     ShowMenu(Children().empty() ? menu::kFrame : menu::kDocument);
-    // The caption (application title first, then the active document's
-    // title in brackets while it is maximised) is kept by the document
-    // area itself.
+    UpdateCaption();
+}
+
+QString CMainFrame::Caption() const
+{
+    QString caption = QString::fromUtf8(kAppTitle);
+    if (!area_) // while the constructor sets the first caption
+        return caption;
+    // The current window rather than the active one: the caption keeps its
+    // document while another application has the focus.
+    auto* child = dynamic_cast<CChildFrame*>(area_->currentSubWindow());
+    if (!child || child->isHidden())
+        return caption;
+    const QString title = child->windowTitle();
+    return caption + QString::fromLatin1(child->isMaximized() ? " - [%1]" : " - %1").arg(title);
+}
+
+void CMainFrame::UpdateCaption()
+{
+    const QString caption = Caption();
+    if (windowTitle() == caption || settingCaption_)
+        return;
+    settingCaption_ = true;
+    setWindowTitle(caption);
+    settingCaption_ = false;
+}
+
+void CMainFrame::FillWindowList()
+{
+    for (QAction* action : windowList_) {
+        windowMenu_->removeAction(action);
+        action->deleteLater();
+    }
+    windowList_.clear();
+    delete windowGroup_;
+    // One entry marked: the window in front.
+    windowGroup_ = new QActionGroup(windowMenu_);
+    const std::vector<CChildFrame*> children = Children();
+    if (children.empty())
+        return;
+    windowList_.push_back(windowMenu_->addSeparator());
+    QMdiSubWindow* current = area_->currentSubWindow();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        QPointer<CChildFrame> child = children[i];
+        QAction* action = windowMenu_->addAction(WindowListText(static_cast<int>(i), child->windowTitle()));
+        action->setCheckable(true);
+        action->setChecked(child == current);
+        windowGroup_->addAction(action);
+        action->setStatusTip(QStringLiteral("Aktiviert dieses Fenster."));
+        connect(action, &QAction::triggered, this, [this, child] {
+            if (child)
+                CMdiTabBar::ShowWindow(*area_, *child);
+        });
+        windowList_.push_back(action);
+    }
 }
 
 void CMainFrame::OnActivated()
@@ -393,7 +457,7 @@ bool CMainFrame::RunCommand(int command)
         area_->activeSubWindow()->close();
         break;
     case id::kWindowCascade:
-        area_->cascadeSubWindows();
+        CascadeWindows();
         break;
     case id::kWindowTile:
         area_->tileSubWindows();
@@ -434,10 +498,57 @@ void CMainFrame::ArrangeIcons()
     }
 }
 
-CChildFrame* CMainFrame::AddChild(bool maximised)
+void CMainFrame::CascadeWindows()
+{
+    // The area's own cascade gives each window its size hint, which for a
+    // page view is a postage stamp; here each gets the area less the steps
+    // of the cascade.
+    std::vector<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : area_->subWindowList(QMdiArea::StackingOrder)) {
+        if (!window->isHidden() && !window->isMinimized())
+            windows.push_back(window);
+    }
+    if (windows.empty())
+        return;
+    QMdiSubWindow* current = area_->currentSubWindow();
+    for (QMdiSubWindow* window : windows) {
+        if (window->isMaximized())
+            window->showNormal();
+    }
+    // One step is the height of a title bar with its frame, so that every
+    // title stays readable.
+    QStyleOptionTitleBar option;
+    option.initFrom(windows.front());
+    QStyle* style = windows.front()->style();
+    const int step = std::max(8, style->pixelMetric(QStyle::PM_TitleBarHeight, &option, windows.front()) +
+                                     style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, windows.front()));
+    const QSize area = area_->viewport()->size();
+    // As many steps as leave each window two thirds of the area; a longer
+    // cascade starts again at the top left.
+    const int fitting = std::max(1, std::min(area.width(), area.height()) / 3 / step + 1);
+    const int places = std::min(static_cast<int>(windows.size()), fitting);
+    const QSize size(std::max(1, area.width() - (places - 1) * step),
+                     std::max(1, area.height() - (places - 1) * step));
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const int place = static_cast<int>(i) % places;
+        windows[i]->setGeometry(QRect(QPoint(place * step, place * step), size));
+        windows[i]->raise();
+    }
+    if (current && !current->isMinimized()) {
+        current->raise();
+        area_->setActiveSubWindow(current);
+    }
+    UpdateCaption();
+}
+
+CChildFrame* CMainFrame::AddChild(bool maximised, const QString& untitledName)
 {
     auto* child = new CChildFrame(views_());
+    if (!untitledName.isEmpty())
+        child->SetUntitledName(untitledName);
     area_->addSubWindow(child);
+    connect(child, &QWidget::windowTitleChanged, this, [this] { UpdateCaption(); });
+    connect(child, &QMdiSubWindow::windowStateChanged, this, [this] { UpdateCaption(); });
     child->setWindowIcon(ApplicationIcon());
     if (maximised)
         child->showMaximized();
@@ -454,7 +565,19 @@ CChildFrame* CMainFrame::AddChild(bool maximised)
 CChildFrame* CMainFrame::NewDocumentWindow()
 {
     const CChildFrame* active = ActiveChild();
-    return AddChild(active == nullptr || active->isMaximized());
+    // The lowest number that no open empty window carries.
+    const auto nameOf = [](int number) {
+        return QStringLiteral("%1 %2").arg(QString::fromUtf8(CChildFrame::kUntitled)).arg(number);
+    };
+    const std::vector<CChildFrame*> open = Children();
+    const auto taken = [&](int candidate) {
+        return std::any_of(open.begin(), open.end(),
+                           [&](const CChildFrame* child) { return child->UntitledName() == nameOf(candidate); });
+    };
+    int number = 1;
+    while (taken(number))
+        ++number;
+    return AddChild(active == nullptr || active->isMaximized(), nameOf(number));
 }
 
 CChildFrame* CMainFrame::OpenDrive()
@@ -473,6 +596,7 @@ CChildFrame* CMainFrame::OpenDrive()
         return nullptr;
 
     CChildFrame* child = AddChild(true);
+    child->SetFolder(folder);
     if (!child->View().OpenMedium(folder)) {
         child->close();
         UpdateCommandStates();

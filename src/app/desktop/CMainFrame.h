@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/desktop/DocumentView.h"
+#include "app/desktop/FileDialogs.h"
 #include "app/desktop/LockKeys.h"
 
 #include <QMainWindow>
@@ -12,6 +13,7 @@
 #include <vector>
 
 class QAction;
+class QActionGroup;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -38,6 +40,10 @@ class CMdiTabBar;
 /// while that view says so. Menu menu::kFrame is shown while no document
 /// window is open, menu::kDocument otherwise.
 ///
+/// The caption names the active document ("Orvex - Tallimar - MEDIUM", the
+/// title in brackets while the window is maximised), whatever arranged the
+/// windows. The "Fenster" menu lists the open windows below its commands.
+///
 /// The folder choice, the About box and the lock key state go through
 /// replaceable functions so that tests need no person.
 class CMainFrame : public QMainWindow {
@@ -50,7 +56,7 @@ public:
     using LockKeyReader = std::function<LockKeyState()>;
 
     /// Title of the folder choice.
-    static constexpr const char* kChooseFolderTitle = "Bitte wählen Sie ein Verzeichnis";
+    static constexpr const char* kChooseFolderTitle = FileDialogs::kChooseFolderTitle;
     /// Least width of the status bar's message pane; it grows with the window.
     static constexpr int kMessagePaneWidth = 300;
 
@@ -75,8 +81,13 @@ public:
     /// document window that reads the folder. Returns the window, or null
     /// when nothing was opened.
     CChildFrame* OpenDrive();
-    /// A new document window with an empty view (Ctrl+N).
+    /// A new document window with an empty view (Ctrl+N), numbered with
+    /// the lowest number no open empty window has ("Unbenannt 1").
     CChildFrame* NewDocumentWindow();
+    /// "Überlappend": the windows that are not minimised, in their stacking
+    /// order, each a title bar further down and right, as large as the area
+    /// allows while most of each stays in view; the active one in front.
+    void CascadeWindows();
 
     // State ---------------------------------------------------------------
 
@@ -95,6 +106,13 @@ public:
     int MenuShown() const { return menuShown_; }
     /// Top-level menus of menu::kFrame and menu::kDocument.
     const std::vector<QMenu*>& Menus(int menuId) const;
+    /// The "Fenster" menu of menu::kDocument.
+    QMenu& WindowMenu() const { return *windowMenu_; }
+    /// The caption for the present state: the application's title, then
+    /// the active document's.
+    QString Caption() const;
+    /// The folder choice and the save dialogs of the document windows.
+    FileDialogs& Dialogs() { return dialogs_; }
 
     // Seams ---------------------------------------------------------------
 
@@ -117,9 +135,11 @@ private:
     void BuildStatusBar();
     void ShowMenu(int menuId);
     void OnActivated();
-    CChildFrame* AddChild(bool maximised);
+    CChildFrame* AddChild(bool maximised, const QString& untitledName = QString());
     void ShowAbout();
     void ArrangeIcons();
+    void UpdateCaption();
+    void FillWindowList();
     bool IsShellCommand(int id) const;
     void SetMessage(const QString& text);
 
@@ -134,6 +154,11 @@ private:
     std::vector<QLabel*> indicators_;
     std::map<int, QAction*> actions_;
     std::map<int, std::vector<QMenu*>> menus_;
+    QMenu* windowMenu_ = nullptr;
+    std::vector<QAction*> windowList_; // the entries below the window commands
+    QActionGroup* windowGroup_ = nullptr;
+    bool settingCaption_ = false;
+    FileDialogs dialogs_;
     int menuShown_ = 0;
     QTimer idleTimer_;
 

@@ -13,6 +13,13 @@ CMdiTabBar::CMdiTabBar(QMdiArea& area, QWidget* parent) : QTabBar(parent), area_
     setDrawBase(true);
     setFocusPolicy(Qt::NoFocus);
     connect(&area_, &QMdiArea::subWindowActivated, this, [this] { Refresh(); });
+    // A click on the tab of a minimised window brings the window back; the
+    // click on the current tab changes nothing else, so this is not left
+    // to currentChanged.
+    connect(this, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (QMdiSubWindow* window = WindowAt(index))
+            ShowWindow(area_, *window);
+    });
     connect(this, &QTabBar::currentChanged, this, [this](int index) {
         // Only a change the user made activates a window; changes made by
         // Refresh follow the area.
@@ -24,6 +31,14 @@ CMdiTabBar::CMdiTabBar(QMdiArea& area, QWidget* parent) : QTabBar(parent), area_
     connect(&timer_, &QTimer::timeout, this, [this] { Refresh(); });
     timer_.start(kRefreshMs);
     Refresh();
+}
+
+void CMdiTabBar::ShowWindow(QMdiArea& area, QMdiSubWindow& window)
+{
+    if (window.isMinimized())
+        window.showNormal();
+    // The area maximises the window when the one active before was.
+    area.setActiveSubWindow(&window);
 }
 
 QMdiSubWindow* CMdiTabBar::WindowAt(int index) const

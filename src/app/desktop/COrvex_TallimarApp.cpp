@@ -52,7 +52,10 @@ bool COrvex_TallimarApp::InitInstance(VolumeQuery* volumes)
     notifier_ = std::make_unique<MessageBoxNotifier>();
     scope_ = std::make_unique<ScopedNotifier>(*notifier_);
     const std::string directory = startDirectory_;
-    mainFrame_ = std::make_unique<CMainFrame>([directory] { return MakeInventoryView(directory); }, *printer_,
+    // Windows are made only once the frame stands, so they can share its
+    // dialogs.
+    mainFrame_ = std::make_unique<CMainFrame>(
+        [directory, this] { return MakeInventoryView(directory, &mainFrame_->Dialogs()); }, *printer_,
                                               volumes ? *volumes : SystemVolumeQuery::Instance());
     notifier_->SetFallbackParent(mainFrame_.get());
     printer_->SetDialogParent(mainFrame_.get());

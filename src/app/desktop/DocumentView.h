@@ -33,8 +33,12 @@ public:
 /// Makes the view of a new document window.
 using DocumentViewFactory = std::function<std::unique_ptr<DocumentView>()>;
 
+class FileDialogs;
+
 /// The inventory view of the application, with its documents' files in
 /// `startDirectory` and its print command on the application's printer.
-std::unique_ptr<DocumentView> MakeInventoryView(const std::string& startDirectory);
+/// Its save commands ask through `dialogs` (not owned; null: the view's own
+/// dialogs).
+std::unique_ptr<DocumentView> MakeInventoryView(const std::string& startDirectory, FileDialogs* dialogs = nullptr);
 
 } // namespace orvex::app

@@ -1,5 +1,6 @@
 #include "app/desktop/DocumentView.h"
 
+#include "app/desktop/FileDialogs.h"
 #include "inventory/qt/COrvex_TallimarView.h"
 
 namespace orvex::app {
@@ -10,9 +11,21 @@ namespace {
 /// print job on the application's printer settings.
 class InventoryDocumentView : public DocumentView {
 public:
-    explicit InventoryDocumentView(const std::string& startDirectory)
+    InventoryDocumentView(const std::string& startDirectory, FileDialogs* dialogs)
         : view_(new COrvex_TallimarView(startDirectory))
     {
+        if (!dialogs)
+            return;
+        // The application's dialogs remember the last folder across every
+        // window.
+        view_->SetSaveTargetChooser([dialogs](QWidget* parent) {
+            return dialogs->ChooseSaveTarget(parent, {QString::fromUtf8(COrvex_TallimarView::kExcelFilter),
+                                                      QString::fromUtf8(COrvex_TallimarView::kMaterialFilter)});
+        });
+        view_->SetSaveFileChooser([dialogs](QWidget* parent, const std::string& current) {
+            return dialogs->ChooseLayoutTarget(parent, current, QString::fromUtf8(CScriptListView::kLayoutFilter),
+                                               QString::fromLatin1(CScriptListView::kLayoutExtension));
+        });
     }
     QWidget* Widget() override { return view_; }
     bool OnCommand(int id) override { return view_->OnCommand(id); }
@@ -33,9 +46,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<DocumentView> MakeInventoryView(const std::string& startDirectory)
+std::unique_ptr<DocumentView> MakeInventoryView(const std::string& startDirectory, FileDialogs* dialogs)
 {
-    return std::make_unique<InventoryDocumentView>(startDirectory);
+    return std::make_unique<InventoryDocumentView>(startDirectory, dialogs);
 }
 
 } // namespace orvex::app

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QFileDialog;
+class QWidget;
+
+namespace orvex {
+class MountTable;
+} // namespace orvex
+
+namespace orvex::app {
+
+/// The folder choice of "Laufwerk öffnen" and the save dialogs of the
+/// document windows. Each dialog opens where its last accepted choice was
+/// in this session (nothing is written to disk), or in the nearest folder
+/// above it that is still there; the folder choice lists the mounted
+/// removable media in its side bar.
+class FileDialogs {
+public:
+    /// Shows `dialog` modally; the accepted path, or empty for cancel.
+    using Runner = std::function<QString(QFileDialog& dialog)>;
+    /// The mount points to offer in the folder choice's side bar.
+    using MediaLister = std::function<std::vector<std::string>()>;
+
+    /// Title of the folder choice.
+    static constexpr const char* kChooseFolderTitle = "Bitte wählen Sie ein Verzeichnis";
+    /// Title of the save dialogs.
+    static constexpr const char* kSaveTitle = "Speichern unter";
+
+    /// The media come from the running system's mount table by default.
+    FileDialogs();
+
+    /// "Laufwerk öffnen": the chosen folder, or empty for cancel. The first
+    /// choice opens in the home folder.
+    std::string ChooseFolder(QWidget* parent);
+    /// "Speichern...": the chosen file, none for cancel. Offers `filters`
+    /// (the first is preselected) and asks before it replaces a file.
+    std::optional<std::string> ChooseSaveTarget(QWidget* parent, const QStringList& filters);
+    /// "Listenlayout speichern unter...": `current` is the layout's path
+    /// now; its name is proposed in the last folder a layout went to.
+    std::optional<std::string> ChooseLayoutTarget(QWidget* parent, const std::string& current,
+                                                  const QString& filter, const QString& suffix);
+
+    void SetRunner(Runner runner) { runner_ = std::move(runner); }
+    void SetMediaLister(MediaLister lister) { mediaLister_ = std::move(lister); }
+
+private:
+    QString Run(QFileDialog& dialog);
+
+    Runner runner_;
+    MediaLister mediaLister_;
+    std::string lastFolder_;     // chosen in "Laufwerk öffnen"
+    std::string lastSaveFolder_; // of the last inventory save
+    std::string lastLayoutFolder_;
+};
+
+/// The mount points of removable media in `mounts`: those below /media and
+/// /run/media (where the desktop mounts sticks and discs), in table order,
+/// each once.
+std::vector<std::string> RemovableMediaFolders(const MountTable& mounts);
+
+/// `folder` when it is a folder now, else the nearest folder above it that
+/// is; empty when none is (or `folder` is empty or relative).
+std::string ExistingFolder(const std::string& folder);
+
+} // namespace orvex::app
