@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace orvex {
@@ -14,6 +15,7 @@ struct InventoryRow {
     std::string dateText; ///< creation date "%d.%m.%Y" in local time
     std::string fileType; ///< extension with its dot, or empty
     std::string classification;
+    std::uint64_t sizeBytes = 0; ///< the exact size, for the typed workbook
 
     bool operator==(const InventoryRow&) const = default;
 };

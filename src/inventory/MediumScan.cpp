@@ -122,6 +122,7 @@ MediumScanResult MediumScan::Scan(const std::string& folder, const std::atomic<i
         row.name = std::move(parts.name);
         row.fileType = std::move(parts.extension);
         row.sizeText = FormatSizeText(entry.size);
+        row.sizeBytes = entry.size;
         row.dateText = FormatDateText(entry.created);
         result.rows.push_back(std::move(row));
         // The entry's path is no longer needed; giving it back now keeps the

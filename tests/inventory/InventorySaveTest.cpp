@@ -53,27 +53,35 @@ protected:
     test::TempDir dir;
 };
 
-TEST_F(InventorySaveTest, OnlyANameEndingExactlyInXlsGivesAWorkbook)
+TEST_F(InventorySaveTest, TheNameDecidesTheForm)
 {
+    enum class Form { Xls, Xlsx, Material };
     const struct {
         const char* name;
-        bool workbook;
+        Form form;
     } cases[] = {
-        {"inventar.xls", true},
-        {"inventar.ome", false},
-        {"inventar.XLS", false},
-        {"inventar.xlsx", false},
-        {"inventar", false},
-        {"inventar.xls.ome", false},
+        {"inventar.xls", Form::Xls},
+        {"inventar.ome", Form::Material},
+        {"inventar.XLS", Form::Material},
+        {"inventar.xlsx", Form::Xlsx},
+        {"inventar.XLSX", Form::Xlsx},
+        {"inventar.Xlsx", Form::Xlsx},
+        {"inventar", Form::Material},
+        {"inventar.xls.ome", Form::Material},
+        {"inventar.xlsx.ome", Form::Material},
     };
     for (const auto& c : cases) {
         const std::string path = dir.File(c.name);
-        EXPECT_EQ(InventorySave::IsWorkbookName(path), c.workbook) << c.name;
+        EXPECT_EQ(InventorySave::IsWorkbookName(path), c.form == Form::Xls) << c.name;
+        EXPECT_EQ(InventorySave::IsXlsxName(path), c.form == Form::Xlsx) << c.name;
         ASSERT_EQ(InventorySave::Save(path, "MEDIUM", rows, layout), 0) << c.name;
         const std::string content = test::ReadFile(path);
-        if (c.workbook) {
+        if (c.form == Form::Xls) {
             // The signature of an OLE2 compound document.
             EXPECT_EQ(content.substr(0, 4), "\xD0\xCF\x11\xE0") << c.name;
+        } else if (c.form == Form::Xlsx) {
+            // Office Open XML is a zip archive.
+            EXPECT_EQ(content.substr(0, 4), "PK\x03\x04") << c.name;
         } else {
             ScriptSaveObject read;
             ASSERT_EQ(read.Load(path), 0) << c.name;
