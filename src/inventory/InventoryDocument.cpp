@@ -1,5 +1,7 @@
 #include "inventory/InventoryDocument.h"
 
+#include "inventory/ClassificationMarking.h"
+
 #include "inventory/BuiltInLayout.h"
 #include "inventory/InventoryFormat.h"
 #include "inventory/InventorySave.h"
@@ -182,6 +184,10 @@ void InventoryDocument::FillList(DeviceContext& screen, unsigned threads)
     for (int column = 0; column < list.GetColumnCount(); ++column)
         list.SetWordbreak(column, true, false);
     layout_.SetHeaderValue("NAME_DT_HD", volumeName_);
+    // Every fill follows a change of the levels (the scan, the
+    // classification dialog, a level for all), so the marking of the
+    // highest level on every page is brought up to date here.
+    layout_.SetHeaderValue(classification::kMarkingField, classification::Marking(rows_));
     layout_.InvalidateLayout();
     // The user's column order comes from the list settings. Their widths
     // were fitted to another medium: this one gets its own, fitted after

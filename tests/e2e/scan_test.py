@@ -232,6 +232,22 @@ class PrintedInventory(ScanFixture):
             self.assertIn("Geheim", found[0])
             self.assertIn(".txt", found[0])
 
+    def test_every_page_carries_the_highest_level_at_its_top_and_bottom(self):
+        pages = int(self.pdfinfo()["Pages"])
+        for page in range(1, pages + 1):
+            lines = [line.strip() for line in self.page_text(page).splitlines() if line.strip()]
+            self.assertEqual(lines[0], "GEHEIM", "top of page %d" % page)
+            self.assertEqual(lines[-1], "GEHEIM", "bottom of page %d" % page)
+
+    def test_an_inventory_without_classified_files_carries_no_marking(self):
+        pdf = self.path("offen.pdf")
+        self.assertSucceeded(self.scan("--pdf", pdf, "--level", "Offen"))
+        text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True,
+                              check=True).stdout
+        lines = [line.strip() for line in text.splitlines() if line.strip()]
+        self.assertNotIn("OFFEN", lines)
+        self.assertNotIn("GEHEIM", lines)
+
     def test_a_pdf_that_cannot_take_its_place_fails_and_keeps_what_is_there(self):
         blocked = self.path("blockiert.pdf")
         os.makedirs(os.path.join(blocked, "inhalt"))

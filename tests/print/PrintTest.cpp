@@ -55,31 +55,31 @@ protected:
 };
 
 
-TEST_F(PrintTest, PdfHasOnePagePerFortyRowsAndItsTextCanBeExtracted)
+TEST_F(PrintTest, PdfHasOnePagePerThirtyEightRowsAndItsTextCanBeExtracted)
 {
     FillInventory(document, 200);
     document.SetHeaderValue("TGBNR_HD", "TB-4711");
     const std::string path = dir.File("inventar.pdf");
     std::string error;
     // A4 portrait at 600 dpi: 4961 x 7016 pixels, scale 4.2332 (the page
-    // height decides). The list area runs from 1000 + 5500 + 300 down to
-    // 29700 - 1000 - (700 + 200) with the footer switched on: 21000, less a
-    // header row of 600 (minHeight) leaves 20400 for rows of 500 (the empty
-    // remark cell: bottom padding 100 + minHeight 400): 40 rows a page, 5
+    // height decides). The list area runs from 1000 + 6000 + 300 down to
+    // 29700 - 1000 - (1150 + 200) with the footer switched on: 20050, less a
+    // header row of 600 (minHeight) leaves 19450 for rows of 500 (the empty
+    // remark cell: bottom padding 100 + minHeight 400): 38 rows a page, 6
     // pages for 200 rows.
-    EXPECT_EQ(PrintToPdf(document, path, {}, error), 5) << error;
+    EXPECT_EQ(PrintToPdf(document, path, {}, error), 6) << error;
 
     const std::string info = test::CommandOutput("pdfinfo '" + path + "'");
-    EXPECT_NE(info.find("Pages:           5"), std::string::npos) << info;
+    EXPECT_NE(info.find("Pages:           6"), std::string::npos) << info;
     EXPECT_NE(info.find("595 x 842 pts (A4)"), std::string::npos) << "A4 portrait\n" << info;
 
     const std::string text = test::PdfText(path);
     for (const char* expected : {"Bezeichnung", "Geheimhaltungsgrad", "Erstellt am", "TB-4711", "Dokument_1000",
-                                 "Dokument_1199", "VS-NfD", "01.02.2024", "Seite 1 von 5", "Seite 5 von 5"}) {
+                                 "Dokument_1199", "VS-NfD", "01.02.2024", "Seite 1 von 6", "Seite 6 von 6"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     }
-    // Every row exactly once, in order, across the page breaks: row 40 ends
-    // page 1 and row 41 begins page 2.
+    // Every row exactly once, in order, across the page breaks: row 38 ends
+    // page 1 and row 39 begins page 2.
     std::size_t at = 0;
     for (int i = 0; i < 200; ++i) {
         const std::string name = "Dokument_" + std::to_string(1000 + i);
@@ -89,8 +89,8 @@ TEST_F(PrintTest, PdfHasOnePagePerFortyRowsAndItsTextCanBeExtracted)
         at = found;
     }
     const std::string page2 = test::PdfText(path, 2, 2);
-    EXPECT_EQ(page2.find("Dokument_1039"), std::string::npos);
-    EXPECT_NE(page2.find("Dokument_1040"), std::string::npos);
+    EXPECT_EQ(page2.find("Dokument_1037"), std::string::npos);
+    EXPECT_NE(page2.find("Dokument_1038"), std::string::npos);
 }
 
 TEST_F(PrintTest, PrintingPutsTheLayoutAndTheScreenSettingsBack)
@@ -138,9 +138,9 @@ TEST_F(PrintTest, PageImageHasThePageSizeAndDrawsTheList)
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(1000, 1414));
 
-    // The header row's top frame line runs at y = 6800 / 21 = 323 from the
+    // The header row's top frame line runs at y = 7300 / 21 = 347 from the
     // list's left edge 1000 / 21 = 47 to its right edge 19000 / 21 = 904.
-    EXPECT_EQ(image.pixel(100, 323), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(100, 347), qRgb(0, 0, 0));
     EXPECT_EQ(image.pixel(47, 400), qRgb(0, 0, 0)) << "left frame";
     EXPECT_EQ(image.pixel(20, 400), qRgb(255, 255, 255)) << "page border stays white";
     EXPECT_EQ(document.PageSettings().GetScaleX(), 1.0) << "settings put back";
