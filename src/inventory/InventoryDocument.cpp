@@ -12,6 +12,7 @@
 #include "platform/LoginName.h"
 #include "platform/Notifier.h"
 #include "platform/ParallelFor.h"
+#include "platform/TextEncoding.h"
 #include "script/ScriptSaveObject.h"
 
 #include <array>
@@ -183,7 +184,8 @@ void InventoryDocument::FillList(DeviceContext& screen, unsigned threads)
     // medium has: the layout's own "Wordbreak" value does not decide it.
     for (int column = 0; column < list.GetColumnCount(); ++column)
         list.SetWordbreak(column, true, false);
-    layout_.SetHeaderValue("NAME_DT_HD", volumeName_);
+    // The volume label comes from the medium: shown, not trusted.
+    layout_.SetHeaderValue("NAME_DT_HD", ShowFormatCharacters(volumeName_));
     // Every fill follows a change of the levels (the scan, the
     // classification dialog, a level for all), so the marking of the
     // highest level on every page is brought up to date here.

@@ -1,5 +1,7 @@
 #include "platform/TextEncoding.h"
 
+#include <algorithm>
+
 namespace orvex {
 
 namespace {
@@ -172,6 +174,46 @@ std::string ToUpperAnsi(std::string_view text)
         pos += length;
     }
     return out;
+}
+
+bool IsInvisibleFormatCharacter(char32_t c)
+{
+    return (c >= 0x80 && c <= 0x9F) || c == 0xAD || c == 0x61C || c == 0x180E || (c >= 0x200B && c <= 0x200F)
+           || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x206F)
+           || c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB) || (c >= 0x1D173 && c <= 0x1D17A) || c == 0xE0001
+           || (c >= 0xE0020 && c <= 0xE007F);
+}
+
+std::u32string ShowFormatCharacters(std::u32string text)
+{
+    if (std::none_of(text.begin(), text.end(), IsInvisibleFormatCharacter))
+        return text;
+    std::u32string shown;
+    shown.reserve(text.size() + 16);
+    static const char digits[] = "0123456789ABCDEF";
+    for (const char32_t c : text) {
+        if (!IsInvisibleFormatCharacter(c)) {
+            shown += c;
+            continue;
+        }
+        shown += U"\u27E8U+";
+        char hex[8];
+        int n = 0;
+        for (char32_t v = c; v != 0 || n < 4; v >>= 4)
+            hex[n++] = digits[v & 0xF];
+        while (n > 0)
+            shown += static_cast<char32_t>(hex[--n]);
+        shown += U'\u27E9';
+    }
+    return shown;
+}
+
+std::string ShowFormatCharacters(std::string_view utf8)
+{
+    const std::u32string points = DecodeUtf8(utf8);
+    if (std::none_of(points.begin(), points.end(), IsInvisibleFormatCharacter))
+        return std::string(utf8);
+    return EncodeUtf8(ShowFormatCharacters(points));
 }
 
 } // namespace orvex

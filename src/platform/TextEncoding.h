@@ -34,4 +34,18 @@ std::string EncodeUtf8(std::u32string_view text);
 /// …); ß stays as it is, like everything that is not a letter.
 std::string ToUpperAnsi(std::string_view text);
 
+/// True for the characters that change how text is shown without showing
+/// themselves: the C1 controls, bidirectional embeddings, overrides,
+/// isolates and marks, zero-width characters and joiners, the soft hyphen,
+/// the byte order mark used as a zero-width no-break space, interlinear
+/// annotation marks and the tag characters.
+bool IsInvisibleFormatCharacter(char32_t c);
+
+/// `text` with every invisible format character replaced by its visible
+/// name, e.g. U+202E by "⟨U+202E⟩", so that a file name cannot pose as
+/// another on screen or paper. Only for showing: saved data keeps the true
+/// characters.
+std::u32string ShowFormatCharacters(std::u32string text);
+std::string ShowFormatCharacters(std::string_view utf8);
+
 } // namespace orvex

@@ -48,3 +48,31 @@ TEST(TextEncoding, AnsiUpperCase)
     EXPECT_EQ(ToUpperAnsi("name = müller ß ÿ é"), "NAME = MÜLLER ß Ÿ É");
     EXPECT_EQ(ToUpperAnsi("a\xFF"), "A\xFF"); // stray bytes pass unchanged
 }
+
+namespace orvex {
+namespace {
+
+TEST(ShowFormatCharacters, InvisibleFormatCharactersAreShownByName)
+{
+    const struct {
+        const char* what;
+        std::u32string text;
+        std::u32string shown;
+    } cases[] = {
+        {"a right-to-left override poses an .exe as a .pdf", U"Rechnung\u202Efdp.exe",
+         U"Rechnung\u27E8U+202E\u27E9fdp.exe"},
+        {"zero-width space, joiner and byte order mark", U"a\u200Bb\u200Dc\uFEFF",
+         U"a\u27E8U+200B\u27E9b\u27E8U+200D\u27E9c\u27E8U+FEFF\u27E9"},
+        {"isolates, the soft hyphen and a C1 control", U"\u2066x\u2069\u00AD\u0085",
+         U"\u27E8U+2066\u27E9x\u27E8U+2069\u27E9\u27E8U+00AD\u27E9\u27E8U+0085\u27E9"},
+        {"a tag character has five digits", U"\U000E0041", U"\u27E8U+E0041\u27E9"},
+        {"visible letters, umlauts and line breaks stay", U"Prüfbericht\r\nÄnderung", U"Prüfbericht\r\nÄnderung"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShowFormatCharacters(c.text), c.shown) << c.what;
+        EXPECT_EQ(ShowFormatCharacters(EncodeUtf8(c.text)), EncodeUtf8(c.shown)) << c.what;
+    }
+}
+
+} // namespace
+} // namespace orvex

@@ -388,9 +388,11 @@ std::u32string CellTextLayout::CodePoints(std::string_view text)
 {
     // Most cell texts (paths, sizes, dates) are plain ASCII, whose bytes are
     // their code points in UTF-8 and in the Windows-1252 fallback alike.
+    // Other texts may hold invisible format characters (a right-to-left
+    // override in a file name): they are measured and drawn by name.
     for (unsigned char c : text) {
         if (c >= 0x80) {
-            return DecodeUtf8(text);
+            return ShowFormatCharacters(DecodeUtf8(text));
         }
     }
     return std::u32string(text.begin(), text.end());

@@ -136,7 +136,9 @@ public:
     /// breaks: narrower than this, a caption would be cut.
     static int WidestCaptionWord(std::u32string_view text, const CharWidthTable& widths);
 
-    /// The code points of a cell text (UTF-8, or the Windows-1252 fallback).
+    /// The code points of a cell text (UTF-8, or the Windows-1252 fallback)
+    /// as they are shown: invisible format characters by name
+    /// (ShowFormatCharacters).
     static std::u32string CodePoints(std::string_view text);
 
     /// Breaks `text` into its final lines against `avail` layout units.
