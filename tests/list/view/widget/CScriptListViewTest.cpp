@@ -564,5 +564,23 @@ TEST_F(PageView, PrintCommandStopsWhenTheDialogIsCancelled)
     EXPECT_TRUE(view.printed.empty());
 }
 
+TEST_F(PageView, PreviewDrawsEveryPageOntoThePrinterThePreviewHandsOver)
+{
+    doc.AddRows(60, 1000);
+    Paint();
+    test::TempDir dir;
+    const std::string path = dir.File("vorschau.pdf");
+    view.SetPreviewRunner([&](QWidget*, QPrinter& printer, const std::function<void(QPrinter*)>& paint) {
+        EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape) << "page wider than high";
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(path));
+        paint(&printer);
+    });
+    EXPECT_TRUE(view.OnCommand(CScriptListView::kIdFilePrintPreview));
+    ASSERT_GT(view.printed.size(), 1u);
+    EXPECT_EQ(test::PdfPageCount(path), static_cast<int>(view.printed.size()));
+    EXPECT_FALSE(view.IsPrinting());
+}
+
 } // namespace
 } // namespace orvex
