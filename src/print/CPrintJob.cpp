@@ -2,13 +2,9 @@
 
 #include "platform/Notifier.h"
 #include "print/CPrinterSettings.h"
-#include "print/DocumentPrinting.h"
+#include "print/PageLoop.h"
 
-#include <QPainter>
 #include <QPrinter>
-
-#include <algorithm>
-#include <climits>
 
 namespace orvex {
 
@@ -41,50 +37,14 @@ bool CPrintJob::Print(CPrinterSettings& settings, PrintableView& view, bool show
     if (!printer)
         return false;
 
-    const bool rangeChosen = settings.PageRangeChosen();
-    const int firstChosen = rangeChosen ? printer->fromPage() : 1;
-    const int lastChosen = rangeChosen ? printer->toPage() : INT_MAX;
+    const PrintRange range =
+        settings.PageRangeChosen() ? PrintRange{printer->fromPage(), printer->toPage()} : PrintRange{};
     printer->setDocName(view.DocumentName());
-
-    // Starting the painter starts the document on the printer. When it does
-    // not start, nothing was handed to the view and nothing is printed.
-    QPainter painter;
-    if (!painter.begin(printer)) {
-        settings.ReleasePrinterDC();
-        CurrentNotifier().Inform(kCannotStart);
-        return false;
-    }
-
-    const int pageCount = view.BeginPrinting(painter, PhysicalPageOf(*printer));
-    const int last = std::min(pageCount, lastChosen);
-    const int first = std::max(firstChosen, 1);
-    bool complete = true;
-    bool pageStarted = false;
-    for (int page = first; page <= last; ++page) {
-        // The first page is open from the start of the document; every
-        // further one has to be started, which is where a printer reports
-        // that it cannot go on.
-        if (pageStarted && !printer->newPage()) {
-            complete = false;
-            break;
-        }
-        pageStarted = true;
-        view.PrintPage(page);
-    }
-    // The view's end of the job goes first: the device context it drew
-    // through holds a saved state of the painter, which must be put back
-    // before the painter ends.
-    view.EndPrinting();
-    if (complete) {
-        complete = painter.end() && printer->printerState() != QPrinter::Error;
-    } else {
-        printer->abort();
-        painter.end();
-    }
+    const PrintedPages printed = PrintPages(*printer, view, range);
     settings.ReleasePrinterDC();
-    if (!complete)
-        CurrentNotifier().Inform(kPageFailed);
-    return complete && pageStarted;
+    if (printed.failure)
+        CurrentNotifier().Inform(*printed.failure);
+    return !printed.failure && printed.pages > 0;
 }
 
 } // namespace orvex

@@ -1,8 +1,9 @@
 #include "print/DocumentPrinting.h"
 
 #include "list/model/ScriptList.h"
+#include "list/view/PrintJob.h"
 #include "platform/SafeFileWriter.h"
-#include "platform/qt/QtDeviceContext.h"
+#include "print/PageLoop.h"
 
 #include <QIODevice>
 #include <QPageLayout>
@@ -48,59 +49,20 @@ PhysicalPage PhysicalPageOf(const QPagedPaintDevice& device)
     return PhysicalPage{full.width(), full.height(), paint.left() - full.left(), paint.top() - full.top()};
 }
 
-bool BeginPrintPainter(QPagedPaintDevice& device, QPainter& painter, PhysicalPage& sheet, std::string* error)
+Failure BeginPrintPainter(QPagedPaintDevice& device, QPainter& painter, PhysicalPage& sheet)
 {
     sheet = PhysicalPageOf(device);
-    if (sheet.width <= 0 || sheet.height <= 0) {
-        if (error) {
-            *error = "Das Papier des Druckers hat keine Größe.";
-        }
-        return false;
-    }
-    if (!painter.begin(&device)) {
-        if (error) {
-            *error = "Der Druck konnte nicht begonnen werden.";
-        }
-        return false;
-    }
-    return true;
+    if (sheet.width <= 0 || sheet.height <= 0)
+        return kPrintNoPaper;
+    if (!painter.begin(&device))
+        return kPrintCannotStart;
+    return std::nullopt;
 }
 
-int PrintDocument(ScriptList& document, QPagedPaintDevice& device, std::string* error)
+PrintedPages PrintDocument(ScriptList& document, QPagedPaintDevice& device)
 {
-    PhysicalPage sheet;
-    QPainter painter;
-    if (!BeginPrintPainter(device, painter, sheet, error))
-        return -1;
-    int pages = 0;
-    {
-        QtDeviceContext dc(painter, /*printing=*/true);
-        // The pages are drawn here and nowhere else, so the characters of a
-        // page can go out as a few glyph runs; they are drawn before the next
-        // page begins.
-        dc.SetCollectText(true);
-        PrintJob job(document);
-        pages = job.Begin(dc, sheet);
-        for (int page = 0; page < pages; ++page) {
-            if (page > 0) {
-                dc.FlushText();
-                if (!device.newPage()) {
-                    pages = page;
-                    break;
-                }
-            }
-            job.PrintPage(dc, page);
-        }
-        dc.FlushText();
-        job.End();
-    }
-    if (!painter.end()) {
-        if (error) {
-            *error = "Der Druck konnte nicht abgeschlossen werden.";
-        }
-        return -1;
-    }
-    return pages;
+    PrintJob job(document, FooterOnPaper::Always);
+    return PrintPages(device, job);
 }
 
 int PrintToPdf(ScriptList& document, const std::string& path, const PdfOptions& options, std::string& error)
@@ -128,13 +90,13 @@ int PrintToPdf(ScriptList& document, const std::string& path, const PdfOptions& 
             orientation = QPageLayout::Landscape;
         }
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0)));
-        std::string printError;
-        pages = PrintDocument(document, pdf, &printError);
+        const PrintedPages printed = PrintDocument(document, pdf);
         file.close();
-        if (pages < 0) {
-            error = "Die PDF-Datei " + path + " konnte nicht geschrieben werden: " + printError;
+        if (printed.failure) {
+            error = "Die PDF-Datei " + path + " konnte nicht geschrieben werden: " + *printed.failure;
             return -1;
         }
+        pages = printed.pages;
     }
     if (!writer.Ok() || !writer.Commit()) {
         error = writer.ErrorText();

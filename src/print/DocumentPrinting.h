@@ -1,6 +1,7 @@
 #pragma once
 
-#include "list/view/PrintJob.h"
+#include "list/view/PageSource.h"
+#include "platform/Failure.h"
 
 #include <string>
 
@@ -10,22 +11,21 @@ class QPainter;
 namespace orvex {
 
 class ScriptList;
+struct PrintedPages;
 
 /// The paper of a paged device in its device pixels, with the offset of its
 /// printable area (its page layout's margins).
 PhysicalPage PhysicalPageOf(const QPagedPaintDevice& device);
 
 /// Begins `painter` on `device` for a print job and gives the device's
-/// paper in `sheet`. False, with a German message in `error` when given,
-/// when the paper has no size or the device cannot be painted on.
-bool BeginPrintPainter(QPagedPaintDevice& device, QPainter& painter, PhysicalPage& sheet, std::string* error);
+/// paper in `sheet`. Fails when the paper has no size or the device cannot
+/// be painted on.
+Failure BeginPrintPainter(QPagedPaintDevice& device, QPainter& painter, PhysicalPage& sheet);
 
 /// Prints every page of `document` onto `device` (a QPrinter or a
-/// QPdfWriter) as a print job does: footer on, the page scaled to fit the
-/// paper, the layout put back afterwards. Returns the number of pages
-/// printed, or -1 with a German message in `error` when the device cannot
-/// be painted on.
-int PrintDocument(ScriptList& document, QPagedPaintDevice& device, std::string* error = nullptr);
+/// QPdfWriter) through the page loop: footer on, the page scaled to fit the
+/// paper, the layout put back afterwards.
+PrintedPages PrintDocument(ScriptList& document, QPagedPaintDevice& device);
 
 /// Paper orientation of a PDF file.
 enum class PdfOrientation {

@@ -1,18 +1,20 @@
+#include "platform/DeviceContext.h"
 #include "print/CPrintJob.h"
 #include "print/CPrinterSettings.h"
+#include "print/PageLoop.h"
 #include "support/PdfReading.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
 #include "support/qt/QtTestApplication.h"
 
 #include <QGuiApplication>
-#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,43 +28,32 @@ class RecordingView : public PrintableView {
 public:
     explicit RecordingView(int pages) : pages_(pages) {}
 
-    int BeginPrinting(QPainter& painter, const PhysicalPage& sheet) override
+    int Begin(DeviceContext&, const PhysicalPage& sheet) override
     {
-        painter_ = &painter;
         sheet_ = sheet;
         ++begins;
-        // As the page view's device context does for the whole job.
-        if (holdsPainterState)
-            painter.save();
         return pages_;
     }
-    void PrintPage(int page) override
+    void PrintPage(DeviceContext& dc, int page) override
     {
-        printed.push_back(page);
-        painter_->drawText(100, 100, QString::number(page));
+        printed.push_back(page + 1);
+        dc.DrawString(100, 100, std::to_string(page + 1));
         if (onPage)
-            onPage(page);
+            onPage(page + 1);
     }
-    void EndPrinting() override
-    {
-        ++ends;
-        if (holdsPainterState)
-            painter_->restore();
-    }
+    void End() override { ++ends; }
     QString DocumentName() const override { return QStringLiteral("USB-STICK"); }
     int PagesOffered() const override { return offered; }
 
     int offered = 0; ///< what the view knows of its count before the job
-    bool holdsPainterState = false;
     int begins = 0;
     int ends = 0;
-    std::vector<int> printed;
+    std::vector<int> printed; ///< page numbers as the dialog counts them
     PhysicalPage sheet_;
     std::function<void(int)> onPage;
 
 private:
     int pages_;
-    QPainter* painter_ = nullptr;
 };
 
 class CPrintJobTest : public testing::Test {
@@ -125,28 +116,6 @@ TEST_F(CPrintJobTest, PrintsTheChosenRangeWithinThePageCount)
         }
     }
     EXPECT_TRUE(notifier_.messages.empty());
-}
-
-QStringList qtWarnings;
-
-void RecordQtWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtWarningMsg)
-        qtWarnings.push_back(message);
-}
-
-TEST_F(CPrintJobTest, AViewThatKeepsThePaintersStateGivesItBackBeforeThePainterEnds)
-{
-    auto settings = PdfSettings(dir_.File("ausgeglichen.pdf"));
-    settings->SetPrintDialogRunner([](QWidget*, QPrinter&, int) { return true; });
-    RecordingView view(2);
-    view.holdsPainterState = true;
-    qtWarnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(RecordQtWarning);
-    const bool printed = CPrintJob::Print(*settings, view, true, true);
-    qInstallMessageHandler(previous);
-    EXPECT_TRUE(printed);
-    EXPECT_TRUE(qtWarnings.isEmpty()) << qtWarnings.join('\n').toStdString();
 }
 
 TEST_F(CPrintJobTest, TheDialogOffersThePagesTheViewKnows)
@@ -273,7 +242,7 @@ TEST_F(CPrintJobTest, PrinterThatCannotStartIsReportedAndTheViewIsLeftAlone)
     EXPECT_FALSE(CPrintJob::Print(*settings, view, false, true));
     EXPECT_EQ(view.begins, 0);
     EXPECT_EQ(view.ends, 0);
-    EXPECT_EQ(notifier_.messages, std::vector<std::string>{CPrintJob::kCannotStart});
+    EXPECT_EQ(notifier_.messages, std::vector<std::string>{kPrintCannotStart});
     EXPECT_EQ(settings->PrinterDC(), nullptr);
 }
 
@@ -295,7 +264,7 @@ TEST_F(CPrintJobTest, PageThatCannotBeFinishedAbortsTheJob)
     EXPECT_EQ(view.printed, (std::vector<int>{1, 2}));
     EXPECT_EQ(view.ends, 1) << "the view gets its settings back also after an abort";
     EXPECT_EQ(settings->PrinterDC(), nullptr);
-    EXPECT_EQ(notifier_.messages, std::vector<std::string>{CPrintJob::kPageFailed});
+    EXPECT_EQ(notifier_.messages, std::vector<std::string>{kPrintPageFailed});
 }
 
 TEST_F(CPrintJobTest, WithoutAdoptedPrinterOnlyTheDialogCanPrint)

@@ -4,6 +4,7 @@
 #include "inventory/qt/CDlgSetGGrad.h"
 #include "list/settings/Papersettings.h"
 #include "list/view/PageViewGeometry.h"
+#include "list/view/widget/PageViewPrinting.h"
 #include "platform/Notifier.h"
 #include "platform/qt/QtDeviceContext.h"
 #include "print/CPrintJob.h"
@@ -67,7 +68,11 @@ COrvex_TallimarView::COrvex_TallimarView(std::string startDirectory, QWidget* pa
 
     saveTargetChooser_ = ChooseSaveTarget;
     dialogRunner_ = [](CDlgSetGGrad& dialog) { return dialog.exec(); };
-    printRunner_ = [](COrvex_TallimarView& view) { CPrintJob::Print(&view, /*showDialog=*/true, /*portrait=*/true); };
+    printRunner_ = [](COrvex_TallimarView& view) {
+        CPrintJob::Print(&view.Printing(), /*showDialog=*/true, /*portrait=*/true);
+    };
+    // The footer goes on paper; the screen shows it as the layout has it.
+    Printing().SetFooter(FooterOnPaper::Always);
     scanRunner_ = [this](const std::string& folder) { return ScanWithProgress(folder); };
 }
 
@@ -295,40 +300,6 @@ void COrvex_TallimarView::OnSetClassification()
 int COrvex_TallimarView::ExportMaterial(const std::string& fileName) const
 {
     return MaterialExport::ExportMaterial(fileName, inventory_.VolumeName(), inventory_.Rows());
-}
-
-// Printing ---------------------------------------------------------------------------
-
-void COrvex_TallimarView::SetFooter(bool on)
-{
-    Papersettings settings;
-    Document().GetPageSettings(settings);
-    settings.SetFooterEnable(on);
-    Document().SetPageSettings(settings);
-}
-
-bool COrvex_TallimarView::FooterOn() const
-{
-    Papersettings settings;
-    Document().GetPageSettings(settings);
-    return settings.GetFooterEnable();
-}
-
-int COrvex_TallimarView::OnBeginPrinting(QPainter& painter, const PhysicalPage& sheet)
-{
-    footerBeforePrinting_ = FooterOn();
-    SetFooter(true);
-    const int pages = CScriptListView::OnBeginPrinting(painter, sheet);
-    // A job that could not start has no end that would put it back.
-    if (!IsPrinting())
-        SetFooter(footerBeforePrinting_);
-    return pages;
-}
-
-void COrvex_TallimarView::OnEndPrinting()
-{
-    CScriptListView::OnEndPrinting();
-    SetFooter(footerBeforePrinting_);
 }
 
 // Drawing ------------------------------------------------------------------------------

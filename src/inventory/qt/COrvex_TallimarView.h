@@ -63,9 +63,9 @@ public:
     /// Runs the classification dialog modally; returns QDialog's result
     /// code (Accepted after "OK"). The default calls exec().
     using ClassificationDialogRunner = std::function<int(CDlgSetGGrad& dialog)>;
-    /// Runs the print job of "Drucken..." for `view`. The default prints
-    /// through the page view's own print command (print dialog, then every
-    /// page through the begin/print/end notifications).
+    /// Runs the print job of "Drucken..." for `view`. The default is the
+    /// print command's job (print dialog, then the chosen pages) on the
+    /// application's printer.
     using PrintRunner = std::function<void(COrvex_TallimarView& view)>;
     /// Runs the scan of `folder`; the default is MediumScan on the running
     /// system, in a worker thread while a progress dialog shows the files
@@ -137,15 +137,6 @@ public:
     /// Writes the material export of the rows to `fileName`; 0 written.
     int ExportMaterial(const std::string& fileName) const;
 
-    // Printing notifications ----------------------------------------------
-
-    /// The footer is switched on before the page view starts the job, so it
-    /// is printed on paper.
-    int OnBeginPrinting(QPainter& painter, const PhysicalPage& sheet) override;
-    /// After the page view has put the screen settings back, the footer is
-    /// switched off again: the screen never shows it.
-    void OnEndPrinting() override;
-
     // Seams -------------------------------------------------------------------
 
     void SetSaveTargetChooser(SaveTargetChooser chooser) { saveTargetChooser_ = std::move(chooser); }
@@ -160,13 +151,8 @@ protected:
 
 private:
     MediumScanResult ScanWithProgress(const std::string& folder);
-    void SetFooter(bool on);
-    bool FooterOn() const;
 
     InventoryDocument inventory_;
-    /// Whether the footer showed before the running print job switched it
-    /// on: the inventory shows it on screen too, an empty view does not.
-    bool footerBeforePrinting_ = false;
     bool scanRequested_ = false;
     bool setUpDone_ = false;
     std::function<void(const std::string&)> titleListener_;

@@ -96,6 +96,19 @@ Point PageViewGeometry::PageToClient(int x, int y, int page) const
     return Point{device.x + gaps_.left - scrollX_, static_cast<int>(cy)};
 }
 
+Point PageViewGeometry::ScrollShowing(const PagePoint& held, Point at, int pages) const
+{
+    const Point now = PageToClient(held.point.x, held.point.y, held.page);
+    const std::int64_t x = static_cast<std::int64_t>(scrollX_) + now.x - at.x;
+    if (!pageMode_) {
+        // The rows stay; how far the list reaches to the right is the
+        // list's to say when it is drawn.
+        return Point{Clamp(x, 0, INT32_MAX), scrollY_};
+    }
+    const std::int64_t y = static_cast<std::int64_t>(scrollY_) + now.y - at.y;
+    return Point{Clamp(x, 0, MaxScrollX()), Clamp(y, 0, MaxScrollY(pages))};
+}
+
 int PageViewGeometry::FirstPageShown() const
 {
     const int stride = Stride();

@@ -92,6 +92,10 @@ public:
     // Coordinates.
     PagePoint ClientToPage(int x, int y) const;
     Point PageToClient(int x, int y, int page) const;
+    /// The scroll position (x, y) at which the layout point `held` lies at
+    /// the client pixel `at`, within the scroll limits of `pages` pages. In
+    /// list mode only x follows (not below 0); scrollY stays the first row.
+    Point ScrollShowing(const PagePoint& held, Point at, int pages) const;
     /// scrollY ÷ stride.
     int FirstPageShown() const;
     /// Whether [page × stride, (page + 1) × stride] meets [scrollY, scrollY

@@ -9,7 +9,7 @@
 
 namespace orvex {
 
-PrintJob::PrintJob(ScriptList& document) : document_(document) {}
+PrintJob::PrintJob(ScriptList& document, FooterOnPaper footer) : document_(document), footer_(footer) {}
 
 PrintJob::~PrintJob()
 {
@@ -18,7 +18,7 @@ PrintJob::~PrintJob()
     }
 }
 
-int PrintJob::Begin(DeviceContext& dc, const PhysicalPage& sheet, bool footerOn)
+int PrintJob::Begin(DeviceContext& dc, const PhysicalPage& sheet)
 {
     if (printing_) {
         End();
@@ -37,7 +37,7 @@ int PrintJob::Begin(DeviceContext& dc, const PhysicalPage& sheet, bool footerOn)
     paper.SetScale(scale_, scale_);
     paper.SetDrawAsPage(true);
     paper.SetPageSize(TruncateToInt(sheet.width * scale_), TruncateToInt(sheet.height * scale_));
-    if (footerOn) {
+    if (footer_ == FooterOnPaper::Always) {
         paper.SetFooterEnable(true);
     }
     document_.SetPageSettings(paper);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "list/settings/Papersettings.h"
+#include "list/view/PageSource.h"
 #include "platform/DeviceContext.h"
 
 #include <memory>
@@ -10,13 +11,11 @@ namespace orvex {
 class ScriptList;
 class ScriptSaveObject;
 
-/// The sheet of a printer (or print file) in its own device pixels: the
-/// whole paper and where the printable area begins on it.
-struct PhysicalPage {
-    int width = 0;   ///< paper width
-    int height = 0;  ///< paper height
-    int offsetX = 0; ///< left edge of the printable area, from the paper's left edge
-    int offsetY = 0; ///< top edge of the printable area, from the paper's top edge
+/// Whether a print job prints the footer band. Every job decides it here,
+/// when it begins.
+enum class FooterOnPaper {
+    AsLayout, ///< as the layout's page settings have it
+    Always,   ///< switched on for the job, whatever the layout says
 };
 
 /// One print job over a layout document: Begin takes a snapshot of the
@@ -26,26 +25,26 @@ struct PhysicalPage {
 ///
 /// The scale is the greater of page width ÷ paper width and page height ÷
 /// paper height, so the whole page fits the sheet; the page size becomes the
-/// paper size at that scale. Pages are drawn as pages, and the footer is
-/// switched on unless the caller says otherwise.
-class PrintJob {
+/// paper size at that scale. Pages are drawn as pages, and the footer as
+/// the job's FooterOnPaper says.
+class PrintJob : public PageSource {
 public:
-    explicit PrintJob(ScriptList& document);
+    PrintJob(ScriptList& document, FooterOnPaper footer);
     /// Ends a job that is still running.
-    ~PrintJob();
+    ~PrintJob() override;
     PrintJob(const PrintJob&) = delete;
     PrintJob& operator=(const PrintJob&) = delete;
 
     /// Starts the job on `dc` (a printing context) for `sheet` and returns
     /// the number of pages to print, or 0 when the sheet has no size (the
     /// document is then left as it was).
-    int Begin(DeviceContext& dc, const PhysicalPage& sheet, bool footerOn = true);
+    int Begin(DeviceContext& dc, const PhysicalPage& sheet) override;
     /// Draws page `page` (0-based) of the running job.
-    void PrintPage(DeviceContext& dc, int page);
+    void PrintPage(DeviceContext& dc, int page) override;
     /// Ends the job: the header and footer elements and the columns are
     /// loaded again from the snapshot, the screen settings are written back
     /// and the layout is marked for new pagination.
-    void End();
+    void End() override;
 
     bool Printing() const { return printing_; }
     /// The scale the running job prints at.
@@ -53,6 +52,7 @@ public:
 
 private:
     ScriptList& document_;
+    FooterOnPaper footer_;
     bool printing_ = false;
     double scale_ = 0.0;
     PhysicalPage sheet_;

@@ -3,8 +3,10 @@
 #include "list/model/PaperList.h"
 #include "list/model/ScriptList.h"
 #include "list/view/Pagination.h"
+#include "list/view/widget/PageViewPrinting.h"
 #include "platform/qt/QtDeviceContext.h"
 #include "print/CPrintJob.h"
+#include "print/DocumentPrinting.h"
 #include "support/FixtureTree.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
@@ -273,17 +275,20 @@ TEST_F(COrvex_TallimarViewTest, TheFooterShowsOnTheScreenAsOnPaperBeforeAndAfter
 
     QImage paper(2480, 3508, QImage::Format_RGB32);
     QPainter painter(&paper);
-    const int pages = view->OnBeginPrinting(painter, PhysicalPage{2480, 3508, 0, 0});
+    QtDeviceContext dc(painter, /*printing=*/true);
+    EXPECT_EQ(view->Printing().Footer(), FooterOnPaper::Always);
+    const int pages = view->Printing().Begin(dc, PhysicalPage{2480, 3508, 0, 0});
     EXPECT_GE(pages, 1);
     EXPECT_TRUE(view->Document().PageSettings().GetFooterEnable());
     EXPECT_FALSE(view->IsCommandEnabled(COrvex_TallimarView::kIdFilePrint));
-    view->OnPrintPage(1);
-    view->OnEndPrinting();
+    view->Printing().PrintPage(dc, 0);
+    view->Printing().End();
     EXPECT_TRUE(view->Document().PageSettings().GetFooterEnable());
     EXPECT_TRUE(view->IsCommandEnabled(COrvex_TallimarView::kIdFilePrint));
 
     // A sheet without size starts no job and leaves the footer as it was.
-    EXPECT_EQ(view->OnBeginPrinting(painter, PhysicalPage{}), 0);
+    EXPECT_EQ(view->Printing().Begin(dc, PhysicalPage{}), 0);
+    EXPECT_FALSE(view->IsPrinting());
     EXPECT_TRUE(view->Document().PageSettings().GetFooterEnable());
 }
 
@@ -324,9 +329,13 @@ TEST_F(COrvex_TallimarViewTest, TheScreenBreaksThePagesAsThePdfDoesAtEveryZoom)
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageOrientation(QPageLayout::Portrait);
     QPainter painter(&pdf);
-    ASSERT_EQ(view->BeginPrinting(painter, pdf), static_cast<int>(pageWidth.size()));
-    const auto printed = view->Document().GetList().Pages();
-    view->OnEndPrinting();
+    std::vector<PaperList::PageRange> printed;
+    {
+        QtDeviceContext dc(painter, /*printing=*/true);
+        ASSERT_EQ(view->Printing().Begin(dc, PhysicalPageOf(pdf)), static_cast<int>(pageWidth.size()));
+        printed = view->Document().GetList().Pages();
+        view->Printing().End();
+    }
 
     EXPECT_EQ(zoomedIn, pageWidth);
     EXPECT_EQ(wholePage, pageWidth);
@@ -335,7 +344,7 @@ TEST_F(COrvex_TallimarViewTest, TheScreenBreaksThePagesAsThePdfDoesAtEveryZoom)
     // The window counts every page, and the print dialog offers them.
     view->viewport()->repaint();
     EXPECT_EQ(view->PageCount(), static_cast<int>(pageWidth.size()));
-    EXPECT_EQ(PageViewPrinting<COrvex_TallimarView>(*view).PagesOffered(), static_cast<int>(pageWidth.size()));
+    EXPECT_EQ(view->Printing().PagesOffered(), static_cast<int>(pageWidth.size()));
 }
 
 TEST_F(COrvex_TallimarViewTest, ZoomCommandsAndTheDrawnPage)

@@ -154,7 +154,7 @@ TEST_F(PageRenderingTest, PrintJobScalesThePageToTheSheetAndPutsEverythingBack)
     const std::string before = doc.document.Save()->SaveText();
     TestDevice printer(true);
 
-    PrintJob job(doc.document);
+    PrintJob job(doc.document, FooterOnPaper::Always);
     // 29000 / 4961 = 5.8456..., 20700 / 3508 = 5.9008...: the height decides
     // and the page becomes 4961 x 5.9008... = 29273 wide.
     const int pages = job.Begin(printer, PhysicalPage{4961, 3508, 100, 80});
@@ -184,6 +184,13 @@ TEST_F(PageRenderingTest, PrintJobScalesThePageToTheSheetAndPutsEverythingBack)
 
     EXPECT_EQ(job.Begin(printer, PhysicalPage{0, 3508, 0, 0}), 0) << "a sheet without size";
     EXPECT_FALSE(job.Printing());
+    EXPECT_EQ(doc.document.Save()->SaveText(), before);
+
+    // A job that prints the footer as the layout has it leaves it off.
+    PrintJob asLayout(doc.document, FooterOnPaper::AsLayout);
+    EXPECT_GT(asLayout.Begin(printer, PhysicalPage{4961, 3508, 0, 0}), 0);
+    EXPECT_FALSE(doc.Settings().GetFooterEnable());
+    asLayout.End();
     EXPECT_EQ(doc.document.Save()->SaveText(), before);
 }
 

@@ -211,6 +211,34 @@ TEST_F(StackedPages, ScrollMessagesInPageMode)
     }
 }
 
+TEST_F(StackedPages, ScrollingALayoutPointToAClientPixel)
+{
+    // Three pages: scrollY within 0 .. 1820, scrollX within 0 .. 1940, as
+    // above; the geometry's own scroll position does not matter.
+    struct Case {
+        const char* name;
+        PagePoint held;
+        Point at;
+        Point expected;
+    };
+    const Case cases[] = {
+        // (1000, 500) on page 1 is pixel (120, 20 + 800 + 50).
+        {"a point on page 1 to the window's middle", {1, {1000, 500}}, {500, 300}, {0, 570}},
+        {"further right", {1, {10000, 500}}, {500, 300}, {520, 570}},
+        {"not before the start", {0, {1000, 500}}, {700, 500}, {0, 0}},
+        {"not past the last page or the right edge", {2, {29000, 7800}}, {10, 10}, {1940, 1820}},
+    };
+    for (const Case& c : cases) {
+        for (const Point& from : {Point{0, 0}, Point{300, 900}}) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(At(from.x, from.y).ScrollShowing(c.held, c.at, 3), c.expected);
+        }
+    }
+    // List mode: the rows stay, x follows.
+    settings.SetDrawAsPage(false);
+    EXPECT_EQ(At(40, 12).ScrollShowing(PagePoint{12, {10000, 300}}, Point{600, 30}, 3), (Point{400, 12}));
+}
+
 TEST(PageViewListMode, ScrollBars)
 {
     double scale = 0;

@@ -1,19 +1,17 @@
 #include "list/view/widget/CScriptListView.h"
 
 #include "list/elements/HFElement.h"
-#include "list/view/ColumnDropPosition.h"
 #include "list/view/PageRendering.h"
 #include "list/view/Pagination.h"
-#include "list/view/RowMarking.h"
 #include "list/view/widget/ListCellEdit.h"
+#include "list/view/widget/PageViewMouse.h"
+#include "list/view/widget/PageViewPrinting.h"
 #include "platform/Notifier.h"
 #include "platform/qt/QtDeviceContext.h"
-#include "print/DocumentPrinting.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QMouseEvent>
-#include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -29,7 +27,6 @@ namespace orvex {
 namespace {
 
 constexpr Color kBackgroundGrey = MakeColor(200, 200, 200);
-constexpr Color kIndicatorBlue = MakeColor(0, 0, 255);
 
 std::optional<std::string> ChooseLayoutFile(QWidget* parent, const std::string& current)
 {
@@ -81,6 +78,7 @@ QRect ToQRect(const Rect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.righ
 
 CScriptListView::CScriptListView(QWidget* parent)
     : QAbstractScrollArea(parent), ownDocument_(std::make_unique<ScriptList>()), document_(ownDocument_.get()),
+      mouse_(std::make_unique<PageViewMouse>(*this)), printing_(std::make_unique<PageViewPrinting>(*this)),
       saveFileChooser_(ChooseLayoutFile), printDialogRunner_(RunPrintDialog), previewRunner_(RunPreview)
 {
     document_->SetOwner(this);
@@ -109,9 +107,7 @@ CScriptListView::CScriptListView(QWidget* parent)
 
 CScriptListView::~CScriptListView()
 {
-    if (printing_) {
-        OnEndPrinting();
-    }
+    printing_->End();
     editor_.reset();
     if (document_) {
         document_->SetOwner(nullptr);
@@ -129,17 +125,13 @@ void CScriptListView::ApplyInitialSettings()
 void CScriptListView::SetDocument(ScriptList* document)
 {
     CloseEditor();
-    if (printing_) {
-        OnEndPrinting();
-    }
+    printing_->End();
     document_->SetOwner(nullptr);
     document_ = document ? document : ownDocument_.get();
     document_->SetOwner(this);
     scrollX_ = 0;
     scrollY_ = 0;
-    markAnchor_ = 0;
-    resizeDrag_ = false;
-    moveDrag_ = false;
+    mouse_->Reset();
     verticalScrollScale_ = 1.0;
     viewport()->update();
 }
@@ -174,39 +166,52 @@ void CScriptListView::OnNotALayout() { QApplication::beep(); }
 
 // Zoom ---------------------------------------------------------------------
 
-void CScriptListView::SetScale(double scale)
+Point CScriptListView::ClientMiddle() const { return Point{ClientWidth() / 2, ClientHeight() / 2}; }
+
+void CScriptListView::ZoomTo(double scaleX, double scaleY, const PagePoint& held, Point at)
 {
+    // The editor sits on its cell as the old scale shows it.
+    CloseEditor();
     Papersettings settings;
     document_->GetPageSettings(settings);
-    settings.SetScale(scale, scale);
+    settings.SetScale(scaleX, scaleY);
     document_->SetPageSettings(settings);
+    const Point scroll = Geometry().ScrollShowing(held, at, pageCount_);
+    scrollX_ = scroll.x;
+    scrollY_ = scroll.y;
     viewport()->update();
 }
 
-void CScriptListView::ZoomIn()
+void CScriptListView::ZoomAbout(double scaleX, double scaleY, Point at)
 {
-    Papersettings settings;
-    document_->GetPageSettings(settings);
-    settings.SetScale(PageViewGeometry::ZoomedIn(settings.GetScaleX()), PageViewGeometry::ZoomedIn(settings.GetScaleY()));
-    document_->SetPageSettings(settings);
-    viewport()->update();
+    ZoomTo(scaleX, scaleY, ClientToPage(at.x, at.y), at);
 }
 
-void CScriptListView::ZoomOut()
+void CScriptListView::ZoomStep(bool in, Point at)
 {
-    Papersettings settings;
-    document_->GetPageSettings(settings);
-    settings.SetScale(PageViewGeometry::ZoomedOut(settings.GetScaleX()),
-                      PageViewGeometry::ZoomedOut(settings.GetScaleY()));
-    document_->SetPageSettings(settings);
-    viewport()->update();
+    const Papersettings& settings = document_->PageSettings();
+    double (*const zoomed)(double) = in ? PageViewGeometry::ZoomedIn : PageViewGeometry::ZoomedOut;
+    ZoomAbout(zoomed(settings.GetScaleX()), zoomed(settings.GetScaleY()), at);
 }
+
+void CScriptListView::ZoomIn() { ZoomStep(true, ClientMiddle()); }
+
+void CScriptListView::ZoomOut() { ZoomStep(false, ClientMiddle()); }
 
 void CScriptListView::ZoomWholePage()
 {
-    if (const std::optional<double> scale = Geometry().WholePageScale()) {
-        SetScale(*scale);
+    const PageViewGeometry geometry = Geometry();
+    const std::optional<double> scale = geometry.WholePageScale();
+    if (!scale) {
+        return;
     }
+    if (!geometry.PageMode()) {
+        ZoomAbout(*scale, *scale, ClientMiddle());
+        return;
+    }
+    // The page the user looks at, whole: its corner at the gaps' corner.
+    const int page = ClientToPage(ClientMiddle().x, ClientMiddle().y).page;
+    ZoomTo(*scale, *scale, PagePoint{page, Point{0, 0}}, Point{gaps_.left, gaps_.top});
 }
 
 void CScriptListView::ZoomPageWidth()
@@ -220,7 +225,7 @@ void CScriptListView::ZoomPageWidth()
                                     scrollY_);
     }
     if (const std::optional<double> scale = geometry.PageWidthScale()) {
-        SetScale(*scale);
+        ZoomAbout(*scale, *scale, ClientMiddle());
     }
 }
 
@@ -308,9 +313,11 @@ void CScriptListView::wheelEvent(QWheelEvent* event)
     wheelRemainder_ -= notches * kNotch;
     event->accept();
     const bool zoom = (event->modifiers() & Qt::ControlModifier) != 0;
+    const Point mouse{event->position().toPoint().x(), event->position().toPoint().y()};
     for (int i = 0; i < std::abs(notches); ++i) {
         if (zoom) {
-            notches > 0 ? ZoomIn() : ZoomOut();
+            // The point under the mouse stays under it.
+            ZoomStep(notches > 0, mouse);
         } else {
             Scroll(ScrollAxis::Vertical, notches > 0 ? ScrollAction::LineBack : ScrollAction::LineForward);
         }
@@ -411,9 +418,11 @@ void CScriptListView::paintEvent(QPaintEvent*)
     PaintClient(painter);
 }
 
+bool CScriptListView::IsPrinting() const { return printing_->IsPrinting(); }
+
 void CScriptListView::PaintClient(QPainter& painter)
 {
-    if (printing_) {
+    if (IsPrinting()) {
         return;
     }
     QtDeviceContext dc(painter);
@@ -443,9 +452,7 @@ void CScriptListView::PaintClient(QPainter& painter)
             dc.SelectBrush(Brush::Solid(kColorWhite));
             dc.Rectangle(rect.Intersect(client));
             DrawPage(*document_, dc, rect.left, rect.top, page);
-            if (moveDrag_) {
-                DrawDragIndicator(dc, page);
-            }
+            mouse_->DrawDragIndicator(dc, page);
             OnPageDrawn(dc, page);
         }
         const int maxScroll = geometry.MaxScrollY(pageCount_);
@@ -459,56 +466,12 @@ void CScriptListView::PaintClient(QPainter& painter)
         dc.SelectBrush(Brush::Solid(kColorWhite));
         dc.Rectangle(client);
         DrawPage(*document_, dc, -scrollX_, gaps_.top - scrollY_, scrollY_);
-        if (moveDrag_) {
-            DrawDragIndicator(dc, scrollY_);
-        }
+        mouse_->DrawDragIndicator(dc, scrollY_);
         UpdateListScrollBars();
     }
 }
 
-void CScriptListView::DrawDragIndicator(DeviceContext& dc, int page)
-{
-    const Rect column = document_->GetColumnRect(moveFrom_);
-    const Rect header = document_->GetRowRect(-1);
-    if (column.IsEmpty() || header.IsEmpty()) {
-        return;
-    }
-    const Point topLeft = PageToClient(column.left, header.top, page);
-    const Point bottomRight = PageToClient(column.right, header.bottom, page);
-
-    dc.SelectPen(Pen{1, kIndicatorBlue});
-    dc.MoveTo(topLeft);
-    dc.LineTo(Point{bottomRight.x, topLeft.y});
-    dc.LineTo(bottomRight);
-    dc.LineTo(Point{topLeft.x, bottomRight.y});
-    dc.LineTo(topLeft);
-
-    const Rect list = document_->GetBandRect(kListBand);
-    const int boundary = PageToClient(document_->GetColumnLeft(moveTo_), 0, page).x;
-    const int middle = (topLeft.x + bottomRight.x) / 2;
-    const int bend = bottomRight.y + 20;
-    dc.SelectPen(Pen{5, kIndicatorBlue});
-    dc.MoveTo(Point{middle, bottomRight.y});
-    dc.LineTo(Point{middle, bend});
-    dc.LineTo(Point{boundary, bend});
-    dc.MoveTo(Point{boundary, PageToClient(0, list.top, page).y});
-    dc.LineTo(Point{boundary, PageToClient(0, list.bottom, page).y});
-}
-
 // Mouse ------------------------------------------------------------------------
-
-void CScriptListView::ShowResizeCursor(bool on)
-{
-    if (on == resizeCursorShown_) {
-        return;
-    }
-    resizeCursorShown_ = on;
-    if (on) {
-        viewport()->setCursor(Qt::SizeHorCursor);
-    } else {
-        viewport()->setCursor(Qt::ArrowCursor);
-    }
-}
 
 void CScriptListView::mousePressEvent(QMouseEvent* event)
 {
@@ -520,94 +483,17 @@ void CScriptListView::mousePressEvent(QMouseEvent* event)
     // pagination the closing editor discards is only renewed afterwards,
     // so the click that ends an edit still marks or opens what it hits.
     const bool editorClosed = editor_->Close();
-    // Qt grabs the mouse for the pressed widget until the release.
-    mouseCaptured_ = true;
-    PressAt(event->position().toPoint(), event->modifiers());
+    mouse_->Press(event->position().toPoint(), event->modifiers().testFlag(Qt::ControlModifier),
+                  event->modifiers().testFlag(Qt::ShiftModifier));
     if (editorClosed) {
         document_->InvalidateLayout();
         viewport()->update();
     }
 }
 
-void CScriptListView::PressAt(const QPoint& at, Qt::KeyboardModifiers keys)
-{
-    const PagePoint hit = ClientToPage(at.x(), at.y());
-    const int x = hit.point.x;
-    const int y = hit.point.y;
-    lastMousePoint_ = hit.point;
-    const int band = document_->HitBand(x, y);
-    const int flags = document_->PageSettings().GetListFlags();
-
-    if (band == kHeaderBand || band == kFooterBand) {
-        HFElement* element = document_->FindElementAt(x, y);
-        if (element && element->IsEditable()) {
-            EditElement(element, hit.page);
-        }
-        return;
-    }
-    if (band != kListBand) {
-        return;
-    }
-    resizeDrag_ = false;
-    moveDrag_ = false;
-    const std::optional<PaperList::ColumnBorder> border = document_->ColumnBorderAt(x, y);
-    if (border && border->border >= 1 && (flags & Papersettings::kColumnsSizable)) {
-        resizeDrag_ = true;
-        resizePosition_ = border->border - 1;
-        return;
-    }
-    const std::optional<int> row = document_->RowAt(x, y, hit.page);
-    if (!row) {
-        return;
-    }
-    const std::optional<int> column = document_->ColumnAt(x, y);
-    if (*row >= 0) {
-        if (flags & Papersettings::kRowsMarkable) {
-            markAnchor_ = ApplyRowClick(document_->GetList(), *row, markAnchor_, keys.testFlag(Qt::ControlModifier),
-                                        keys.testFlag(Qt::ShiftModifier));
-            viewport()->update();
-        }
-        OnRowClicked(*row);
-        if (column && IsColumnEditable(*column)) {
-            EditCell(*column, *row);
-        }
-    } else if ((flags & Papersettings::kColumnsMovable) && column) {
-        moveDrag_ = true;
-        moveFrom_ = *column;
-        moveTo_ = NearestColumnBoundary(*document_, x);
-        viewport()->update();
-    }
-}
-
 void CScriptListView::mouseMoveEvent(QMouseEvent* event)
 {
-    const bool leftDown = event->buttons().testFlag(Qt::LeftButton);
-    const QPoint at = event->position().toPoint();
-    const PagePoint hit = ClientToPage(at.x(), at.y());
-    if (!leftDown) {
-        ShowResizeCursor(false);
-        const int flags = document_->PageSettings().GetListFlags();
-        if ((flags & Papersettings::kColumnsSizable) && document_->HitBand(hit.point.x, hit.point.y) == kListBand) {
-            const std::optional<PaperList::ColumnBorder> border = document_->ColumnBorderAt(hit.point.x, hit.point.y);
-            if (border && border->border >= 1) {
-                ShowResizeCursor(true);
-            }
-        }
-    }
-    if (resizeDrag_) {
-        document_->GetList().ResizeColumn(resizePosition_, hit.point.x - lastMousePoint_.x);
-        ShowResizeCursor(true);
-        viewport()->update();
-    }
-    if (moveDrag_) {
-        // The indicator follows the mouse: one repaint per move.
-        const int drop = NearestColumnBoundary(*document_, hit.point.x);
-        if (drop != moveTo_) {
-            moveTo_ = drop;
-        }
-        viewport()->update();
-    }
-    lastMousePoint_ = hit.point;
+    mouse_->Move(event->position().toPoint(), event->buttons().testFlag(Qt::LeftButton));
 }
 
 void CScriptListView::mouseReleaseEvent(QMouseEvent* event)
@@ -616,24 +502,7 @@ void CScriptListView::mouseReleaseEvent(QMouseEvent* event)
         QAbstractScrollArea::mouseReleaseEvent(event);
         return;
     }
-    const QPoint at = event->position().toPoint();
-    const PagePoint hit = ClientToPage(at.x(), at.y());
-    if (resizeDrag_) {
-        resizeDrag_ = false;
-        document_->InvalidateLayout();
-        CloseEditor();
-        viewport()->update();
-    }
-    mouseCaptured_ = false;
-    if (moveDrag_) {
-        moveDrag_ = false;
-        moveTo_ = NearestColumnBoundary(*document_, hit.point.x);
-        MoveColumn(moveFrom_, moveTo_);
-        // The new order changes where every cell is drawn.
-        document_->InvalidateLayout();
-        CloseEditor();
-        viewport()->update();
-    }
+    mouse_->Release(event->position().toPoint());
 }
 
 // Editor -------------------------------------------------------------------------
@@ -711,7 +580,7 @@ bool CScriptListView::IsCommandEnabled(int id) const
     case kIdFilePrint:
     case kIdFilePrintDirect:
     case kIdFilePrintPreview:
-        return !printing_;
+        return !IsPrinting();
     default:
         return false;
     }
@@ -751,13 +620,12 @@ void CScriptListView::OnFilePrint(bool direct)
 {
     CloseEditor();
     QPrinter printer(QPrinter::HighResolution);
-    OnPreparePrinting(printer);
+    printing_->PrepareOrientation(printer);
     if (!direct && !(printDialogRunner_ && printDialogRunner_(this, printer))) {
         return;
     }
-    std::string error;
-    if (Print(printer, &error) < 0) {
-        CurrentNotifier().Inform(error);
+    if (const PrintedPages printed = printing_->Print(printer); printed.failure) {
+        CurrentNotifier().Inform(*printed.failure);
     }
 }
 
@@ -765,99 +633,14 @@ void CScriptListView::OnFilePrintPreview()
 {
     CloseEditor();
     QPrinter printer(QPrinter::HighResolution);
-    OnPreparePrinting(printer);
+    printing_->PrepareOrientation(printer);
     if (previewRunner_) {
         previewRunner_(this, printer, [this](QPrinter* target) {
             if (target) {
-                Print(*target);
+                printing_->Print(*target);
             }
         });
     }
-}
-
-// Printing ---------------------------------------------------------------------------
-
-void CScriptListView::OnPreparePrinting(QPrinter& printer)
-{
-    const Papersettings& settings = document_->PageSettings();
-    printer.setPageOrientation(settings.GetPageHeight() < settings.GetPageWidth() ? QPageLayout::Landscape
-                                                                                 : QPageLayout::Portrait);
-}
-
-int CScriptListView::OnBeginPrinting(QPainter& painter, const PhysicalPage& sheet)
-{
-    if (printing_) {
-        OnEndPrinting();
-    }
-    CloseEditor();
-    printDc_ = std::make_unique<QtDeviceContext>(painter, /*printing=*/true);
-    printJob_ = std::make_unique<PrintJob>(*document_);
-    // The footer stays as the layout has it; a derived view decides.
-    const int pages = printJob_->Begin(*printDc_, sheet, /*footerOn=*/false);
-    if (!printJob_->Printing()) {
-        printJob_.reset();
-        printDc_.reset();
-        return 0;
-    }
-    printing_ = true;
-    return pages;
-}
-
-void CScriptListView::OnPrintPage(int page)
-{
-    if (printing_ && printJob_ && printDc_) {
-        printJob_->PrintPage(*printDc_, page - 1);
-    }
-}
-
-void CScriptListView::OnEndPrinting()
-{
-    printing_ = false;
-    if (printJob_) {
-        printJob_->End();
-    }
-    printJob_.reset();
-    printDc_.reset();
-    viewport()->update();
-}
-
-int CScriptListView::BeginPrinting(QPainter& painter, QPagedPaintDevice& device)
-{
-    return OnBeginPrinting(painter, PhysicalPageOf(device));
-}
-
-int CScriptListView::Print(QPagedPaintDevice& device, std::string* error)
-{
-    PhysicalPage sheet;
-    QPainter painter;
-    if (!BeginPrintPainter(device, painter, sheet, error)) {
-        return -1;
-    }
-    const int count = OnBeginPrinting(painter, sheet);
-    int first = 1;
-    int last = count;
-    if (auto* printer = dynamic_cast<QPrinter*>(&device);
-        printer && printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
-        first = printer->fromPage();
-        last = std::min(count, printer->toPage() > 0 ? printer->toPage() : count);
-    }
-    int printed = 0;
-    for (int page = first; page <= last; ++page) {
-        if (printed > 0 && !device.newPage()) {
-            break;
-        }
-        OnPrintPage(page);
-        ++printed;
-    }
-    // The job's device context holds the painter's state: it goes first.
-    OnEndPrinting();
-    if (!painter.end()) {
-        if (error) {
-            *error = "Der Druck konnte nicht abgeschlossen werden.";
-        }
-        return -1;
-    }
-    return printed;
 }
 
 } // namespace orvex

@@ -2,18 +2,15 @@
 
 #include "list/model/ScriptList.h"
 #include "list/view/PageViewGeometry.h"
-#include "list/view/PrintJob.h"
 #include "list/view/widget/CommandIds.h"
 
 #include <QAbstractScrollArea>
-#include <QCursor>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -21,7 +18,8 @@ namespace orvex {
 
 class HFElement;
 class ListCellEdit;
-class QtDeviceContext;
+class PageViewMouse;
+class PageViewPrinting;
 
 /// The window in which a layout document is shown: its pages stacked one
 /// below the other on a grey background (or, with DrawAsPage off, one
@@ -36,12 +34,15 @@ class QtDeviceContext;
 /// (for example inside its own inventory). The view is the document's owner
 /// (ScriptList::Owner) while it shows it, so DrawPage calls OnDrawPage.
 ///
-/// Printing follows the notifications of a print job: OnBeginPrinting
-/// (snapshot of the layout, the printer's scale, the page count),
-/// OnPrintPage for each page, OnEndPrinting (layout and screen settings put
-/// back). While a job runs the view paints nothing on screen. Print() runs
-/// a whole job onto a QPrinter or QPdfWriter; the commands print, direct
-/// print and print preview use it.
+/// The mouse (marking, resizing and moving columns, opening the editor) is
+/// PageViewMouse's, the print jobs and their state are PageViewPrinting's
+/// (Printing()); the commands print, direct print and print preview run
+/// their jobs through it. While a job runs the view paints nothing on
+/// screen.
+///
+/// Zooming keeps the place the user looks at: the layout point under the
+/// mouse for Ctrl+wheel, the one at the middle of the window for the zoom
+/// commands.
 ///
 /// The dialogs the view opens (save file, print, print preview) go through
 /// replaceable functions so that tests and other callers need no person.
@@ -114,14 +115,17 @@ public:
 
     // Zoom ------------------------------------------------------------------
 
-    /// "Vergrößern": both scales × 1 ÷ 1.1.
+    /// "Vergrößern": both scales × 1 ÷ 1.1; the point at the middle of the
+    /// window stays there.
     void ZoomIn();
-    /// "Verkleinern": both scales × 1.1.
+    /// "Verkleinern": both scales × 1.1, about the middle as ZoomIn.
     void ZoomOut();
-    /// "Ganze Seite zoomen": the whole page fits the window.
+    /// "Ganze Seite zoomen": the whole page fits the window; the page at the
+    /// middle of the window is shown whole.
     void ZoomWholePage();
     /// "Zoom auf Seitenbreite": the page width fits the window (integer
-    /// scale). Without usable room the scale stays as it is.
+    /// scale); the point at the middle of the window keeps its height.
+    /// Without usable room the scale stays as it is.
     void ZoomPageWidth();
 
     // Coordinates -----------------------------------------------------------
@@ -160,36 +164,17 @@ public:
     void OnFilePrint(bool direct = false);
     void OnFilePrintPreview();
 
-    // Printing notifications ----------------------------------------------
+    // Print jobs, mouse, editor ---------------------------------------------
 
-    /// Sets the printer's orientation from the page: landscape when the
-    /// page is wider than high.
-    virtual void OnPreparePrinting(QPrinter& printer);
-    /// Starts a print job whose pages go onto `painter` (active on a
-    /// printer or PDF writer) for the paper `sheet`: keeps the screen page
-    /// settings and a snapshot of the layout, sets the printer's scale and
-    /// counts the pages. Returns the page count (0: nothing to print). The
-    /// painter must stay active until OnEndPrinting.
-    virtual int OnBeginPrinting(QPainter& painter, const PhysicalPage& sheet);
-    /// Draws page `page` (1-based) of the running job so that the sheet's
-    /// physical corner is the page corner.
-    virtual void OnPrintPage(int page);
-    /// Ends the job: header/footer elements and columns back from the
-    /// snapshot, screen settings back.
-    virtual void OnEndPrinting();
-    /// OnBeginPrinting with the sheet of `device`.
-    int BeginPrinting(QPainter& painter, QPagedPaintDevice& device);
-    /// A whole job onto `device`: begin, every page, end. Returns the number
-    /// of pages printed, or -1 with a German message in `error`.
-    int Print(QPagedPaintDevice& device, std::string* error = nullptr);
-    /// True between begin and end of a print job.
-    bool IsPrinting() const { return printing_; }
+    /// The view's print jobs: the footer choice, the running job, a whole
+    /// job onto a device.
+    PageViewPrinting& Printing() { return *printing_; }
+    const PageViewPrinting& Printing() const { return *printing_; }
+    /// True while a print job runs.
+    bool IsPrinting() const;
+    /// Row marks' anchor and the column drags.
+    const PageViewMouse& Mouse() const { return *mouse_; }
 
-    // Mouse interaction state -------------------------------------------------
-
-    int MarkAnchor() const { return markAnchor_; }
-    bool IsResizing() const { return resizeDrag_; }
-    bool IsMovingColumn() const { return moveDrag_; }
     /// The in-place editor (hidden when nothing is edited).
     ListCellEdit& Editor() { return *editor_; }
     /// Opens the editor on the cell of `position` and `row`.
@@ -240,9 +225,14 @@ protected:
 
 private:
     void ApplyInitialSettings();
-    /// A left-button press at a client point, the editor already closed.
-    void PressAt(const QPoint& at, Qt::KeyboardModifiers keys);
-    void SetScale(double scale);
+    /// Sets both scales and scrolls so that the layout point `held` comes
+    /// to the client pixel `at`, as far as the scroll range allows.
+    void ZoomTo(double scaleX, double scaleY, const PagePoint& held, Point at);
+    /// ZoomTo, keeping the layout point under the client pixel `at`.
+    void ZoomAbout(double scaleX, double scaleY, Point at);
+    /// One step in (× 1 ÷ 1.1) or out (× 1.1) about the client pixel `at`.
+    void ZoomStep(bool in, Point at);
+    Point ClientMiddle() const;
     /// Page mode: both bars from the page size and the estimated pages.
     void UpdateScrollBars(const PageViewGeometry& geometry);
     /// List mode: the bars from the columns' right edge and the rows shown.
@@ -250,8 +240,6 @@ private:
     void SetBar(ScrollAxis axis, const ScrollBarState& state);
     void OnBarAction(ScrollAxis axis, int action);
     void OnBarValue(ScrollAxis axis, int value);
-    void DrawDragIndicator(DeviceContext& dc, int page);
-    void ShowResizeCursor(bool on);
     int ListRightEdgeClient() const;
 
     std::unique_ptr<ScriptList> ownDocument_;
@@ -262,20 +250,9 @@ private:
     std::string layoutPath_;
     double verticalScrollScale_ = 1.0;
     int pageCount_ = 1;
-    bool printing_ = false;
 
-    int markAnchor_ = 0;
-    bool resizeDrag_ = false;
-    int resizePosition_ = 0;
-    bool moveDrag_ = false;
-    int moveFrom_ = 0;
-    int moveTo_ = 0;
-    bool mouseCaptured_ = false;
-    Point lastMousePoint_;
-    bool resizeCursorShown_ = false;
-
-    std::unique_ptr<PrintJob> printJob_;
-    std::unique_ptr<QtDeviceContext> printDc_;
+    std::unique_ptr<PageViewMouse> mouse_;
+    std::unique_ptr<PageViewPrinting> printing_;
     std::unique_ptr<ListCellEdit> editor_;
     bool updatingBars_ = false;
     int wheelRemainder_ = 0; ///< eighths of a degree not yet a whole notch

@@ -1,6 +1,9 @@
 #include "list/elements/HFText.h"
 #include "list/view/widget/CScriptListView.h"
 #include "list/view/widget/ListCellEdit.h"
+#include "list/view/widget/PageViewMouse.h"
+#include "list/view/widget/PageViewPrinting.h"
+#include "support/PdfReading.h"
 #include "support/TempDir.h"
 #include "support/qt/QtTestApplication.h"
 
@@ -17,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,25 +34,21 @@ class RecordingView : public CScriptListView {
 public:
     void OnRowClicked(int row) override { clickedRows.push_back(row); }
     void OnPageDrawn(DeviceContext&, int page) override { drawnPages.push_back(page); }
-    int OnBeginPrinting(QPainter& painter, const PhysicalPage& sheet) override
+    void OnDrawPage(DeviceContext& dc, int page) override
     {
-        events.push_back("begin");
-        return CScriptListView::OnBeginPrinting(painter, sheet);
-    }
-    void OnPrintPage(int page) override
-    {
-        events.push_back("page " + std::to_string(page));
-        CScriptListView::OnPrintPage(page);
-    }
-    void OnEndPrinting() override
-    {
-        events.push_back("end");
-        CScriptListView::OnEndPrinting();
+        if (dc.IsPrinting())
+            printed.push_back(PrintedPage{page, IsPrinting(), Document().PageSettings().GetFooterEnable()});
     }
 
+    struct PrintedPage {
+        int page;
+        bool printing; ///< the view knew its job was running
+        bool footer;   ///< the footer band was on for the page
+        bool operator==(const PrintedPage&) const = default;
+    };
     std::vector<int> clickedRows;
     std::vector<int> drawnPages;
-    std::vector<std::string> events;
+    std::vector<PrintedPage> printed;
 };
 
 // Three columns of 150, 200 and 250 pixels at scale 20 (3000, 4000, 5000
@@ -167,6 +167,70 @@ TEST_F(PageView, AWheelNotchScrollsALineStepWhateverThePageCountAndCtrlZooms)
     EXPECT_DOUBLE_EQ(doc.Settings().GetScaleX(), scale * 0.9090909090909091 * 1.1);
 }
 
+TEST_F(PageView, ZoomingKeepsThePlaceTheUserLooksAt)
+{
+    doc.List().ClearRows();
+    doc.AddRows(200, 1000); // 20 pages
+    const auto wheel = [&](QPoint at, int delta) {
+        QWheelEvent event(QPointF(at), view.viewport()->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &event);
+    };
+    const QPoint middle(view.viewport()->width() / 2, view.viewport()->height() / 2);
+    struct Case {
+        const char* name;
+        QPoint scrolledTo;
+        QPoint kept; ///< the client pixel whose layout point must stay there
+        std::function<void()> zoom;
+    };
+    const Case cases[] = {
+        {"Ctrl+wheel away: in about the mouse", {300, 2000}, {150, 120}, [&] { wheel({150, 120}, 120); }},
+        {"Ctrl+wheel towards: out about the mouse", {300, 2000}, {600, 450}, [&] { wheel({600, 450}, -120); }},
+        {"two notches at once", {300, 2000}, {500, 100}, [&] { wheel({500, 100}, 240); }},
+        {"Vergrößern: about the middle", {300, 2000}, middle, [&] { view.ZoomIn(); }},
+        {"Verkleinern: about the middle", {300, 2000}, middle, [&] { view.ZoomOut(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.Settings().SetScale(20, 20);
+        view.SetScrollPosition(c.scrolledTo.x(), c.scrolledTo.y());
+        Paint();
+        const PagePoint held = view.ClientToPage(c.kept.x(), c.kept.y());
+        const double scale = doc.Settings().GetScaleX();
+        c.zoom();
+        Paint();
+        ASSERT_NE(doc.Settings().GetScaleX(), scale);
+        const Point now = view.PageToClient(held.point.x, held.point.y, held.page);
+        EXPECT_NEAR(now.x, c.kept.x(), 1);
+        EXPECT_NEAR(now.y, c.kept.y(), 1);
+    }
+
+    // Near the top left the point cannot stay: the view does not scroll
+    // before its start.
+    doc.Settings().SetScale(20, 20);
+    view.SetScrollPosition(0, 0);
+    Paint();
+    wheel({700, 500}, -120);
+    Paint();
+    EXPECT_EQ(view.ScrollX(), 0);
+    EXPECT_EQ(view.ScrollY(), 0);
+
+    // The page width keeps the height looked at; the whole page shows the
+    // page at the middle from its top.
+    doc.Settings().SetScale(20, 20);
+    view.SetScrollPosition(300, 3000);
+    Paint();
+    PagePoint held = view.ClientToPage(middle.x(), middle.y());
+    view.ZoomPageWidth();
+    Paint();
+    EXPECT_EQ(view.ScrollX(), 0);
+    EXPECT_NEAR(view.PageToClient(held.point.x, held.point.y, held.page).y, middle.y(), 1);
+    held = view.ClientToPage(middle.x(), middle.y());
+    view.ZoomWholePage();
+    Paint();
+    EXPECT_EQ(view.PageToClient(0, 0, held.page), (Point{20, 20})) << "page " << held.page << " in the gaps' corner";
+}
+
 TEST_F(PageView, ZoomCommandsChangeBothScales)
 {
     const int usable = view.viewport()->width() - 40;
@@ -270,7 +334,7 @@ TEST_F(PageView, ClicksMarkRowsAndReportThem)
     Click(RowPoint(7));
     Click(RowPoint(3), Qt::ShiftModifier);
     EXPECT_EQ(Marks(10), "0001111100");
-    EXPECT_EQ(view.MarkAnchor(), 7);
+    EXPECT_EQ(view.Mouse().MarkAnchor(), 7);
     Click(RowPoint(5), Qt::ControlModifier);
     EXPECT_EQ(Marks(10), "0001101100");
     EXPECT_EQ(view.clickedRows, (std::vector<int>{7, 3, 5}));
@@ -289,7 +353,7 @@ TEST_F(PageView, DraggingABorderResizesTheColumnLeftOfIt)
     // 40 pixels right are 800 layout units.
     Drag(RowPoint(1, 3000), RowPoint(1, 3000) + QPoint(40, 0));
     EXPECT_EQ(doc.List().GetHeader(0).GetSize().width, 3800);
-    EXPECT_FALSE(view.IsResizing());
+    EXPECT_FALSE(view.Mouse().IsResizing());
     EXPECT_TRUE(doc.Settings().PagesChanged()) << "the layout is paginated again";
 
     // The border left of the first column is no column's right border.
@@ -308,14 +372,14 @@ TEST_F(PageView, DraggingAHeaderMovesTheColumn)
     const QPoint header = At(1000, 250);
     // Past the right edge of the last column (12000): to the end.
     Mouse(QEvent::MouseButtonPress, header, Qt::LeftButton);
-    EXPECT_TRUE(view.IsMovingColumn());
+    EXPECT_TRUE(view.Mouse().IsMovingColumn());
     Mouse(QEvent::MouseMove, At(13000, 3000), Qt::LeftButton);
     // The indicator: the boundary line at the drop position, in blue.
     const QImage image = Paint();
     const QPoint boundary = At(12000, 6000);
     EXPECT_EQ(image.pixelColor(boundary), QColor(0, 0, 255));
     Mouse(QEvent::MouseButtonRelease, At(13000, 3000), Qt::NoButton);
-    EXPECT_FALSE(view.IsMovingColumn());
+    EXPECT_FALSE(view.Mouse().IsMovingColumn());
     EXPECT_EQ(doc.List().GetColumnOrderText(), "000100020000");
 
     // Onto the boundary between the (now) first and second column.
@@ -450,25 +514,41 @@ TEST_F(PageView, SaveAsAsksForTheFileAndSaveWritesThereAgain)
     EXPECT_FALSE(view.OnCommand(32787)) << "not a command of the page view";
 }
 
-TEST_F(PageView, PrintingRunsTheNotificationsAndPutsTheScreenBack)
+TEST_F(PageView, PrintingDrawsEveryPageAndPutsTheScreenBack)
 {
     doc.AddRows(60, 1000);
-    test::TempDir dir;
-    QPdfWriter pdf(QString::fromStdString(dir.File("liste.pdf")));
-    pdf.setResolution(100);
+    doc.Settings().SetFooterEnable(false);
     const double screenScale = doc.Settings().GetScaleX();
-    std::string error;
-    const int pages = view.Print(pdf, &error);
-    EXPECT_GT(pages, 1) << error;
-    ASSERT_EQ(view.events.size(), static_cast<std::size_t>(pages) + 2);
-    EXPECT_EQ(view.events.front(), "begin");
-    EXPECT_EQ(view.events[1], "page 1");
-    EXPECT_EQ(view.events.back(), "end");
-    EXPECT_FALSE(view.IsPrinting());
-    EXPECT_DOUBLE_EQ(doc.Settings().GetScaleX(), screenScale);
-    EXPECT_EQ(doc.Settings().GetPageWidth(), 29000);
-    EXPECT_EQ(doc.List().GetColumnCount(), 3);
-    EXPECT_GT(test::ReadFile(dir.File("liste.pdf")).size(), 1000u);
+    struct Case {
+        const char* name;
+        FooterOnPaper footer;
+        bool footerOnPaper;
+    };
+    for (const Case& c : {Case{"footer as the layout has it", FooterOnPaper::AsLayout, false},
+                          Case{"footer on paper", FooterOnPaper::Always, true}}) {
+        SCOPED_TRACE(c.name);
+        view.printed.clear();
+        view.Printing().SetFooter(c.footer);
+        test::TempDir dir;
+        PrintedPages printed;
+        {
+            QPdfWriter pdf(QString::fromStdString(dir.File("liste.pdf")));
+            pdf.setResolution(100);
+            printed = view.Printing().Print(pdf);
+        }
+        EXPECT_FALSE(printed.failure);
+        ASSERT_GT(printed.pages, 1);
+        std::vector<RecordingView::PrintedPage> expected;
+        for (int page = 0; page < printed.pages; ++page)
+            expected.push_back({page, true, c.footerOnPaper});
+        EXPECT_EQ(view.printed, expected);
+        EXPECT_EQ(test::PdfPageCount(dir.File("liste.pdf")), printed.pages);
+        EXPECT_FALSE(view.IsPrinting());
+        EXPECT_DOUBLE_EQ(doc.Settings().GetScaleX(), screenScale);
+        EXPECT_EQ(doc.Settings().GetPageWidth(), 29000);
+        EXPECT_FALSE(doc.Settings().GetFooterEnable()) << "the screen as before";
+        EXPECT_EQ(doc.List().GetColumnCount(), 3);
+    }
 }
 
 TEST_F(PageView, PrintCommandStopsWhenTheDialogIsCancelled)
@@ -481,7 +561,25 @@ TEST_F(PageView, PrintCommandStopsWhenTheDialogIsCancelled)
     });
     EXPECT_TRUE(view.OnCommand(CScriptListView::kIdFilePrint));
     EXPECT_EQ(dialogs, 1);
-    EXPECT_TRUE(view.events.empty());
+    EXPECT_TRUE(view.printed.empty());
+}
+
+TEST_F(PageView, PreviewDrawsEveryPageOntoThePrinterThePreviewHandsOver)
+{
+    doc.AddRows(60, 1000);
+    Paint();
+    test::TempDir dir;
+    const std::string path = dir.File("vorschau.pdf");
+    view.SetPreviewRunner([&](QWidget*, QPrinter& printer, const std::function<void(QPrinter*)>& paint) {
+        EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape) << "page wider than high";
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(path));
+        paint(&printer);
+    });
+    EXPECT_TRUE(view.OnCommand(CScriptListView::kIdFilePrintPreview));
+    ASSERT_GT(view.printed.size(), 1u);
+    EXPECT_EQ(test::PdfPageCount(path), static_cast<int>(view.printed.size()));
+    EXPECT_FALSE(view.IsPrinting());
 }
 
 } // namespace

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "list/view/PageSource.h"
+#include "platform/Failure.h"
+
+class QPagedPaintDevice;
+class QPrinter;
+
+namespace orvex {
+
+/// Pages as the print dialog counts them, from 1, both ends included;
+/// `last` 0 or below: up to the last page.
+struct PrintRange {
+    int first = 1;
+    int last = 0;
+};
+
+/// The range chosen in `printer`'s print dialog; every page when none was.
+PrintRange ChosenRange(const QPrinter& printer);
+
+/// What a print job did.
+struct PrintedPages {
+    int pages = 0;   ///< pages handed to the device
+    Failure failure; ///< why the job did not start or was not finished
+};
+
+/// Messages of the page loop.
+inline constexpr const char* kPrintNoPaper = "Das Papier des Druckers hat keine Größe.";
+inline constexpr const char* kPrintCannotStart = "Der Druck konnte nicht begonnen werden.";
+inline constexpr const char* kPrintPageFailed =
+    "Der Druck wurde abgebrochen: eine Seite konnte nicht gedruckt werden.";
+inline constexpr const char* kPrintNotFinished = "Der Druck konnte nicht abgeschlossen werden.";
+
+/// The page loop of every print job, onto a QPrinter or a QPdfWriter:
+/// begins a painter on `device` (see BeginPrintPainter; on failure `source`
+/// is not called), makes one printing device context for the job, begins
+/// `source` for the device's sheet, prints the pages of `range` that the
+/// job has, each on a page of its own, ends `source` and then the painter.
+/// A page the device cannot start aborts the job (a QPrinter drops what it
+/// spooled); a device that cannot finish the document fails the job too.
+PrintedPages PrintPages(QPagedPaintDevice& device, PageSource& source, PrintRange range = {});
+
+} // namespace orvex
