@@ -144,8 +144,9 @@ std::unique_ptr<DirectoryLister::Folder> PosixDirectoryLister::OpenSubfolder(Fol
     const int fd = openat(PosixFolderOf(parent).Fd(), item.name.c_str(),
                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        // ELOOP: the name is a symbolic link now, not the folder listed.
-        error = errno == ELOOP ? ESTALE : errno;
+        // The listing saw a folder: no folder (ENOTDIR; ELOOP where a kernel
+        // reports a link so) means it was replaced since, by a link or a file.
+        error = errno == ENOTDIR || errno == ELOOP ? ESTALE : errno;
         return nullptr;
     }
     if (item.inode != 0) {
