@@ -81,7 +81,7 @@ const char* KindOf(mode_t mode)
         return "ein Socket";
     if (S_ISLNK(mode))
         return "eine symbolische Verknüpfung";
-    return "keine gewöhnliche Datei";
+    return "von unbekannter Art";
 }
 
 // `path` with the symbolic links at its end followed, as open() follows
