@@ -192,8 +192,9 @@ TEST(SafeFileWriter, FilesTheUserMayNotWriteAreRefused)
     EXPECT_TRUE(refused);
     EXPECT_EQ(test::ReadFile(protectedFile), "alt");
     EXPECT_EQ(ModeOf(protectedFile) & 0777, 0444u);
-    if (!othersFile.empty())
+    if (!othersFile.empty()) {
         EXPECT_EQ(test::ReadFile(othersFile), "alt");
+    }
     EXPECT_EQ(test::ReadFile(dir.File("neu.ome")), "neu");
     EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), "."), 0);
 
