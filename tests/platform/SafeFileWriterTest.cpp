@@ -181,6 +181,8 @@ TEST(SafeFileWriter, FilesTheUserMayNotWriteAreRefused)
         othersFile = dir.Write("fremd.ome", "alt");
         ASSERT_EQ(chmod(othersFile.c_str(), 0644), 0);
     }
+    if (!AsOrdinaryUser([&] { return access(dir.Path().c_str(), W_OK | X_OK) == 0; }))
+        GTEST_SKIP() << "the user nobody cannot reach " << dir.Path() << " (a private TMPDIR)";
     const bool refused = AsOrdinaryUser([&] {
         std::string error;
         bool ok = !Save(protectedFile, "neu", &error) && error.find("Zugriff verweigert") != std::string::npos;
