@@ -52,8 +52,8 @@ public:
     /// Opens `item`, a folder of the listing of `parent` (a Folder of this
     /// lister), as the folder parent.Path() + item.name + "/". Null, with the
     /// errno value in `error`, when it cannot be opened; ESTALE when it is no
-    /// longer the folder that was listed (replaced by a link or by another
-    /// folder).
+    /// longer the folder that was listed (replaced by a link, a file or
+    /// another folder).
     virtual std::unique_ptr<Folder> OpenSubfolder(Folder& parent, const DirectoryItem& item, int& error);
 
     /// Lists an open folder as List does.
