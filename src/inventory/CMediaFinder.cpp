@@ -51,18 +51,24 @@ std::int64_t CMediaFinder::Find(const std::string& folderPrefix, const std::stri
                                 int sortMode, bool includeFolders, const std::atomic<int>* cancelFlag,
                                 std::atomic<std::uint32_t>* counter)
 {
-    const std::int64_t found = Walk(folderPrefix, mask, recurse, sortMode, includeFolders, cancelFlag, counter);
+    std::int64_t found = 0;
+    int error = 0;
+    if (const std::unique_ptr<DirectoryLister::Folder> start = lister_.OpenFolder(folderPrefix, error))
+        found = Walk(*start, mask, recurse, sortMode, includeFolders, cancelFlag, counter);
+    else
+        unreadable_.push_back({WithoutTrailingSlash(folderPrefix), error});
     Settle();
     return found;
 }
 
-std::int64_t CMediaFinder::Walk(const std::string& folderPrefix, const std::string& mask, bool recurse,
+std::int64_t CMediaFinder::Walk(DirectoryLister::Folder& folder, const std::string& mask, bool recurse,
                                 int sortMode, bool includeFolders, const std::atomic<int>* cancelFlag,
                                 std::atomic<std::uint32_t>* counter)
 {
+    const std::string& folderPrefix = folder.Path();
     // One listing serves both passes: first the subfolders, then the files.
     std::vector<DirectoryItem> items;
-    if (const int error = lister_.List(folderPrefix, items))
+    if (const int error = lister_.ListFolder(folder, items))
         unreadable_.push_back({WithoutTrailingSlash(folderPrefix), error});
 
     std::int64_t found = 0;
@@ -70,9 +76,16 @@ std::int64_t CMediaFinder::Walk(const std::string& folderPrefix, const std::stri
         if (item.IsDirectory()) {
             if (includeFolders)
                 found += Report(folderPrefix, item, sortMode, counter);
-            if (recurse)
-                found += Walk(folderPrefix + item.name + "/", mask, recurse, sortMode, includeFolders,
-                              cancelFlag, counter);
+            if (recurse) {
+                // Opened through its parent, which stays open until the
+                // subfolder and everything below it are walked.
+                int error = 0;
+                if (const std::unique_ptr<DirectoryLister::Folder> subfolder =
+                        lister_.OpenSubfolder(folder, item, error))
+                    found += Walk(*subfolder, mask, recurse, sortMode, includeFolders, cancelFlag, counter);
+                else
+                    unreadable_.push_back({folderPrefix + item.name, error});
+            }
         }
         if (Cancelled(cancelFlag))
             break;

@@ -45,6 +45,11 @@ public:
     /// more. `counter`, when given, is incremented once per reported entry.
     /// Both may be watched or set from another thread.
     ///
+    /// Each subfolder is opened through the open folder above it
+    /// (DirectoryLister::OpenSubfolder), so the walk reaches folders below
+    /// any path length, and a folder that was replaced after its listing is
+    /// not entered but noted as unreadable.
+    ///
     /// Folders that cannot be read contribute what could be read and are
     /// noted in UnreadableFolders(). Returns the number of entries reported.
     std::int64_t Find(const std::string& folderPrefix, const std::string& mask, bool recurse, int sortMode,
@@ -71,7 +76,7 @@ public:
     const std::vector<UnreadableFolder>& UnreadableFolders() const { return unreadable_; }
 
 private:
-    std::int64_t Walk(const std::string& folderPrefix, const std::string& mask, bool recurse, int sortMode,
+    std::int64_t Walk(DirectoryLister::Folder& folder, const std::string& mask, bool recurse, int sortMode,
                       bool includeFolders, const std::atomic<int>* cancelFlag,
                       std::atomic<std::uint32_t>* counter);
     std::int64_t Report(const std::string& folderPrefix, const DirectoryItem& item, int sortMode,

@@ -24,12 +24,6 @@ namespace orvex {
 
 namespace {
 
-bool FileExists(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
-}
-
 bool IsRegularFile(const std::string& path)
 {
     struct stat info {};
@@ -77,7 +71,9 @@ InventoryDocument::LayoutSource InventoryDocument::SetUp(const SetUpValues& valu
 InventoryDocument::LayoutSource InventoryDocument::LoadLayout()
 {
     const std::string path = FileInStartDirectory(kLayoutFile);
-    if (FileExists(path)) {
+    // Anything but a plain file in the layout's place (a folder, a pipe that
+    // would block the loader) counts as no layout at all.
+    if (IsRegularFile(path)) {
         if (layout_.LoadFile(path) == 0)
             return LayoutSource::StartDirectory;
         // A layout the user keeps beside the program but that does not load

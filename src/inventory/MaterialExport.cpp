@@ -1,6 +1,7 @@
 #include "inventory/MaterialExport.h"
 
 #include "platform/Notifier.h"
+#include "platform/SafeFileWriter.h"
 #include "script/ScriptSaveObject.h"
 
 namespace orvex {
@@ -42,10 +43,14 @@ int MaterialExport::ExportMaterial(const std::string& fileName, const std::strin
 {
     const int result = Build(volumeName, rows)->Save(fileName);
     if (result != 0) {
-        CurrentNotifier().Inform("Die Materialexport-Datei " + fileName +
-                                 " konnte nicht geschrieben werden. Bitte prüfen Sie, ob der Ordner vorhanden "
-                                 "und beschreibbar ist und genug Speicherplatz bleibt. Eine vorhandene Datei "
-                                 "dieses Namens ist unverändert.");
+        // The save's writer knows why it failed; without its word the user
+        // gets the usual suspects.
+        const std::string& why = SafeFileWriter::LastFailure();
+        CurrentNotifier().Inform("Die Materialexport-Datei " + fileName + " konnte nicht geschrieben werden. "
+                                 + (why.empty() ? "Bitte prüfen Sie, ob der Ordner vorhanden und beschreibbar ist "
+                                                  "und genug Speicherplatz bleibt."
+                                                : why + ".")
+                                 + " Eine vorhandene Datei dieses Namens ist unverändert.");
     }
     return result;
 }

@@ -57,6 +57,9 @@ std::string ErrorText(int error)
     case EMFILE:
     case ENFILE:
         return "zu viele offene Dateien";
+    case ESTALE:
+        // The walk's word for a folder replaced while the medium was read.
+        return "während des Lesens ersetzt";
     default:
         return "Fehler " + std::to_string(error);
     }

@@ -24,6 +24,11 @@ struct DirectoryItem {
     std::int64_t created = 0;      ///< birth time, else modification time (Unix seconds)
     std::int64_t accessed = 0;     ///< last access (Unix seconds)
     std::int64_t written = 0;      ///< last modification (Unix seconds)
+    /// Device and inode number as the listing saw the item; both 0 when the
+    /// lister does not know them. A walk compares them with the folder it
+    /// opens, so that a folder replaced after the listing is not read.
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
 
     bool IsDirectory() const { return (attributes & FileAttribute::Directory) != 0; }
 };

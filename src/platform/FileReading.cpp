@@ -10,10 +10,17 @@ namespace orvex {
 bool ReadWholeFile(const std::string& path, std::string& bytes)
 {
     bytes.clear();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a regular file is read. Anything else is not even opened where
+    // stat already tells, and the open itself does not wait: opening a FIFO
+    // for reading blocks until someone writes to it, and a device may wait
+    // for its medium. For a regular file the flag changes nothing; the check
+    // that counts is the one on the open descriptor.
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
         return false;

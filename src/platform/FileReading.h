@@ -9,6 +9,8 @@ namespace orvex {
 /// read fails; `bytes` then holds what was read before the failure. Reading
 /// a folder through a C++ stream throws from deep inside the library, which
 /// would end the program: every reader of a whole file comes through here.
+/// The file is opened without blocking and checked on the open descriptor,
+/// so a FIFO or a device put in the file's place never makes it wait.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 
 } // namespace orvex

@@ -13,6 +13,14 @@ namespace orvex {
 namespace {
 
 std::optional<std::size_t> simulatedDiskFull;
+thread_local std::string lastFailure;
+
+// As many symbolic links as the kernel follows in one path (MAXSYMLINKS).
+constexpr int kMaxLinks = 40;
+
+// Every temporary name has this length, whatever the target is called: a
+// name derived from the target's would not fit beside a long one.
+constexpr const char* kTempPrefix = ".orvex-";
 
 std::string FolderOf(const std::string& path)
 {
@@ -22,6 +30,82 @@ std::string FolderOf(const std::string& path)
     if (slash == 0)
         return "/";
     return path.substr(0, slash);
+}
+
+// The causes a save meets, worded for the user.
+std::string CauseText(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return "Zugriff verweigert";
+    case EROFS:
+        return "der Datenträger ist schreibgeschützt";
+    case ENOSPC:
+        return "kein Speicherplatz mehr auf dem Datenträger";
+    case EDQUOT:
+        return "das Speicherkontingent ist erschöpft";
+    case EFBIG:
+        return "die Datei wird zu groß";
+    case ENOENT:
+        return "der Ordner ist nicht vorhanden";
+    case ENOTDIR:
+        return "ein Teil des Pfades ist kein Ordner";
+    case ENAMETOOLONG:
+        return "der Name oder Pfad ist zu lang";
+    case ELOOP:
+        return "zu viele symbolische Verknüpfungen";
+    case EIO:
+        return "Ein-/Ausgabefehler des Datenträgers";
+    case EBUSY:
+    case ETXTBSY:
+        return "die Datei ist in Gebrauch";
+    case EMFILE:
+    case ENFILE:
+        return "zu viele offene Dateien";
+    case ENOMEM:
+        return "nicht genug Speicher";
+    default:
+        return "Fehler " + std::to_string(error) + " (" + std::strerror(error) + ")";
+    }
+}
+
+// What a file that is no regular one is, for the refusal.
+const char* KindOf(mode_t mode)
+{
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "eine Gerätedatei";
+    if (S_ISFIFO(mode))
+        return "eine benannte Pipe (FIFO)";
+    if (S_ISSOCK(mode))
+        return "ein Socket";
+    if (S_ISLNK(mode))
+        return "eine symbolische Verknüpfung";
+    return "von unbekannter Art";
+}
+
+// `path` with the symbolic links at its end followed, as open() follows
+// them; the file named need not exist (a dangling link names the file that
+// a save creates). 0, or the errno value of the fault.
+int FollowLinks(const std::string& path, std::string& resolved)
+{
+    std::string current = path;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        struct stat info {};
+        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            resolved = std::move(current);
+            return 0;
+        }
+        std::string text(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096) + 1, '\0');
+        const ssize_t length = readlink(current.c_str(), text.data(), text.size());
+        if (length < 0)
+            return errno;
+        text.resize(static_cast<std::size_t>(length));
+        if (text.empty())
+            return ENOENT;
+        current = text.front() == '/' ? text : FolderOf(current) + "/" + text;
+    }
+    return ELOOP;
 }
 
 mode_t NewFileMode()
@@ -41,18 +125,55 @@ void SafeFileWriter::SimulateDiskFullAfter(std::optional<std::size_t> bytes)
 SafeFileWriter::SafeFileWriter(std::string target)
     : target_(std::move(target)), failAfter_(simulatedDiskFull)
 {
+    lastFailure.clear();
 }
+
+const std::string& SafeFileWriter::LastFailure() { return lastFailure; }
 
 SafeFileWriter::~SafeFileWriter() { Discard(); }
 
 void SafeFileWriter::Fail(const std::string& what, int errorNumber)
 {
+    Fail(what, errorNumber != 0 ? CauseText(errorNumber) : std::string());
+}
+
+void SafeFileWriter::Fail(const std::string& what, const std::string& cause)
+{
     if (ok_) {
         error_ = what + " " + target_;
-        if (errorNumber != 0)
-            error_ += ": " + std::string(std::strerror(errorNumber));
+        if (!cause.empty())
+            error_ += ": " + cause;
+        lastFailure = error_;
     }
     ok_ = false;
+}
+
+bool SafeFileWriter::CheckRealTarget()
+{
+    struct stat info {};
+    if (lstat(realTarget_.c_str(), &info) != 0) {
+        if (errno == ENOENT)
+            return true; // a new file
+        Fail("Die Datei kann nicht geschrieben werden:", errno);
+        return false;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        Fail("Ein Ordner kann nicht überschrieben werden:", 0);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        Fail("Die Datei wird nicht ersetzt:", std::string("sie ist ") + KindOf(info.st_mode)
+                                                  + ", keine gewöhnliche Datei");
+        return false;
+    }
+    // The rename needs only the folder's permission; the file itself must be
+    // one the user could open for writing, judged by the effective user as
+    // open() judges it (ACLs and read-only mounts included).
+    if (faccessat(AT_FDCWD, realTarget_.c_str(), W_OK, AT_EACCESS) != 0) {
+        Fail("Die Datei kann nicht geschrieben werden:", errno);
+        return false;
+    }
+    return true;
 }
 
 void SafeFileWriter::Discard()
@@ -77,13 +198,14 @@ bool SafeFileWriter::Open()
         Fail("Kein Dateiname angegeben:", 0);
         return false;
     }
-    struct stat info {};
-    if (stat(target_.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        Fail("Ein Ordner kann nicht überschrieben werden:", 0);
+    if (const int error = FollowLinks(target_, realTarget_)) {
+        Fail("Die Datei kann nicht geschrieben werden:", error);
         return false;
     }
+    if (!CheckRealTarget())
+        return false;
     errno = 0;
-    tempPath_ = CreateTempFile("." + target_.substr(target_.rfind('/') + 1) + ".", FolderOf(target_));
+    tempPath_ = CreateTempFile(kTempPrefix, FolderOf(realTarget_));
     if (tempPath_.empty()) {
         Fail("Die Datei kann nicht geschrieben werden:", errno);
         return false;
@@ -133,8 +255,21 @@ bool SafeFileWriter::Commit()
         Discard();
         return false;
     }
+    // The target may have changed during a long save.
+    if (!CheckRealTarget()) {
+        Discard();
+        return false;
+    }
     struct stat info {};
-    const mode_t mode = stat(target_.c_str(), &info) == 0 ? (info.st_mode & 07777) : NewFileMode();
+    mode_t mode = NewFileMode();
+    if (stat(realTarget_.c_str(), &info) == 0) {
+        mode = info.st_mode & 07777;
+        // Where the user may give the file its owner and group back (root,
+        // or a member of the group), the replacement keeps them. Before the
+        // mode: a change of owner clears the set-id bits.
+        if (fchown(fd, info.st_uid, info.st_gid) != 0)
+            static_cast<void>(fchown(fd, static_cast<uid_t>(-1), info.st_gid));
+    }
     fchmod(fd, mode);
     const int closeResult = std::fclose(stream_);
     stream_ = nullptr;
@@ -143,7 +278,7 @@ bool SafeFileWriter::Commit()
         Discard();
         return false;
     }
-    if (std::rename(tempPath_.c_str(), target_.c_str()) != 0) {
+    if (std::rename(tempPath_.c_str(), realTarget_.c_str()) != 0) {
         Fail("Die Datei kann nicht ersetzt werden:", errno);
         Discard();
         return false;

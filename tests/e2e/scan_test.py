@@ -11,6 +11,7 @@ import datetime
 import os
 import re
 import shutil
+import stat
 import struct
 import subprocess
 
@@ -473,6 +474,104 @@ class Failures(ScanFixture):
         self.assertIn("Gespeichert: " + self.path("a.ome"), run.stdout)
         self.assertIn("MAT_DVInhalt.lst", run.stderr)
         self.assertTrue(os.path.isdir(os.path.join(self.start, "MAT_DVInhalt.lst", "inhalt")))
+
+class HostileTargetsAndTrees(ScanFixture):
+    """Save targets that must not be replaced, links as targets, long names,
+    deep trees and data files that are no files."""
+
+    def material_files(self, path):
+        return [a["values"] for a in self.dump(path)["attributes"] if a["name"] == "FILE"]
+
+    def test_targets_that_are_no_regular_files_are_refused_and_kept(self):
+        # A device through a link (the system's /dev/null itself) and FIFOs
+        # were replaced by regular files and reported as saved.
+        os.makedirs(self.path("d"))
+        null = self.path("d", "null")
+        os.symlink("/dev/null", null)
+        fifos = [self.path("f.ome"), self.path("f.xls")]
+        for fifo in fifos:
+            os.mkfifo(fifo)
+        run = self.scan("--save", null, "--save", fifos[0], "--save", fifos[1], "--save", self.path("gut.ome"))
+        self.assertEqual(run.status, 1, run.stderr)
+        for target, kind in ((null, "Gerätedatei"), (fifos[0], "FIFO"), (fifos[1], "FIFO")):
+            self.assertNotIn("Gespeichert: " + target + "\n", run.stdout)
+            self.assertRegex(run.stderr, re.escape(target) + ": sie ist [^\n]*" + kind)
+        self.assertIn("Gespeichert: " + self.path("gut.ome"), run.stdout)
+        self.assertEqual(os.readlink(null), "/dev/null")
+        for fifo in fifos:
+            self.assertTrue(stat.S_ISFIFO(os.lstat(fifo).st_mode))
+        self.assertEqual(sorted(os.listdir(self.path("d"))), ["null"])
+        self.assertEqual(sorted(os.listdir(self.work)), ["d", "f.ome", "f.xls", "gut.ome", "medium", "start"])
+
+    def test_a_write_protected_target_is_refused(self):
+        if os.geteuid() == 0:
+            self.skipTest("root may write every file; the unit tests check this as another user")
+        target = self.path("alt.ome")
+        with open(target, "w") as f:
+            f.write("alt")
+        os.chmod(target, 0o444)
+        run = self.scan("--save", target)
+        self.assertEqual(run.status, 1)
+        self.assertIn("Zugriff verweigert", run.stderr)
+        with open(target) as f:
+            self.assertEqual(f.read(), "alt")
+
+    def test_a_link_as_target_saves_into_the_file_it_points_to(self):
+        os.makedirs(self.path("ablage"))
+        real = self.path("ablage", "inventar.ome")
+        with open(real, "w") as f:
+            f.write("alt")
+        os.chmod(real, 0o640)
+        link = self.path("inventar.ome")
+        os.symlink("ablage/inventar.ome", link)
+        run = self.scan("--save", link)
+        self.assertSucceeded(run)
+        self.assertEqual(os.readlink(link), "ablage/inventar.ome")
+        self.assertEqual(os.stat(real).st_mode & 0o777, 0o640)
+        self.assertEqual(len(self.material_files(real)), len(FIXTURE_FILES))
+        self.assertEqual(sorted(os.listdir(self.path("ablage"))), ["inventar.ome"])
+
+    def test_a_name_of_244_characters_saves(self):
+        target = self.path("n" * 240 + ".ome")
+        run = self.scan("--save", target)
+        self.assertSucceeded(run)
+        self.assertIn("Gespeichert: " + target, run.stdout)
+        self.assertEqual(len(self.material_files(target)), len(FIXTURE_FILES))
+
+    def test_every_file_of_a_tree_deeper_than_path_max_is_listed(self):
+        # 40 levels of 210-character names: paths of over 8 000 characters.
+        # Half the files were missing, named on standard error only.
+        deep = self.path("tief")
+        os.makedirs(deep)
+        fd = os.open(deep, os.O_RDONLY)
+        names = []
+        for level in range(40):
+            name = "datei-%d.txt" % level
+            os.close(os.open(name, os.O_WRONLY | os.O_CREAT, 0o644, dir_fd=fd))
+            names.append(name)
+            folder = ("ordner-%d-" % level).ljust(210, "x")
+            os.mkdir(folder, dir_fd=fd)
+            inner = os.open(folder, os.O_RDONLY, dir_fd=fd)
+            os.close(fd)
+            fd = inner
+        os.close(fd)
+        run = self.scan("--save", self.path("tief.ome"), folder=deep)
+        self.assertSucceeded(run)
+        self.assertIn(", 40 Dateien", run.stdout)
+        self.assertNotIn("nicht gelesen", run.stderr)
+        files = self.material_files(self.path("tief.ome"))
+        self.assertEqual(sorted(f[5] + f[0] for f in files), sorted(names))
+        self.assertGreater(max(len(f[2]) for f in files), 8000)
+
+    def test_data_files_that_are_fifos_read_as_missing(self):
+        # Each of them used to stop the program for good.
+        for name in ("MAT_DVInhalt.scl", "Company.ini", "BookNo.ini", "logo.jpg"):
+            os.remove(os.path.join(self.start, name))
+            os.mkfifo(os.path.join(self.start, name))
+        run = self.scan("--save", self.path("a.ome"), "--pdf", self.path("a.pdf"))
+        self.assertSucceeded(run)
+        self.assertIn("Gespeichert: " + self.path("a.ome"), run.stdout)
+        self.assertIn("Gedruckt: " + self.path("a.pdf"), run.stdout)
 
 
 if __name__ == "__main__":

@@ -8,8 +8,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
 #include <random>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 using namespace orvex;
 using orvex::test::FixtureTree;
@@ -284,6 +291,138 @@ TEST(CMediaFinder, RealTreeWithLinkLoopAndHiddenFiles)
 
     CMediaFinder empty(PosixDirectoryLister::Instance());
     EXPECT_EQ(empty.Find(dir.Path() + "/Daten/Leer/", "*.*", true, SortPathAscending, true), 0);
+}
+
+// The system's lister, which swaps a folder right after the listing of its
+// parent: the walk has seen it as a folder and opens it next.
+class SwappingLister : public PosixDirectoryLister {
+public:
+    std::string parent;                      // the folder whose listing triggers the swap
+    std::function<void()> swap;
+
+    int ListFolder(Folder& folder, std::vector<DirectoryItem>& items) override
+    {
+        const int result = PosixDirectoryLister::ListFolder(folder, items);
+        if (folder.Path() == parent && swap)
+            std::exchange(swap, nullptr)();
+        return result;
+    }
+};
+
+TEST(CMediaFinder, AFolderReplacedAfterItsListingIsNotEntered)
+{
+    // A folder swapped for a link to /etc used to be followed, and the files
+    // there were listed as if they were on the medium.
+    const struct {
+        const char* what;
+        bool link; // else another folder is renamed into its place
+    } cases[] = {{"link", true}, {"other folder", false}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        FixtureTree tree(dir.Path());
+        tree.File("medium/oben.txt", 1);
+        tree.File("medium/Daten/a.txt", 2);
+        tree.File("anderswo/geheim.txt", 3);
+        SwappingLister lister;
+        lister.parent = tree.Path("medium/");
+        lister.swap = [&] {
+            ASSERT_EQ(std::rename(tree.Path("medium/Daten").c_str(), tree.Path("Daten.alt").c_str()), 0);
+            if (c.link)
+                ASSERT_EQ(symlink(tree.Path("anderswo").c_str(), tree.Path("medium/Daten").c_str()), 0);
+            else
+                ASSERT_EQ(std::rename(tree.Path("anderswo").c_str(), tree.Path("medium/Daten").c_str()), 0);
+        };
+
+        CMediaFinder finder(lister);
+        EXPECT_EQ(finder.Find(tree.Path("medium/"), "*.*", true, SortPathAscending, false), 1) << c.what;
+        EXPECT_EQ(Paths(finder), std::vector<std::string>{tree.Path("medium/oben.txt")}) << c.what;
+        EXPECT_EQ(finder.UnreadableFolders(), (std::vector<UnreadableFolder>{{tree.Path("medium/Daten"), ESTALE}}))
+            << c.what;
+    }
+}
+
+namespace {
+
+// Makes `levels` folders one inside the other, each named `nameLength`
+// characters long and holding one file, through handles: the paths grow far
+// beyond PATH_MAX. Returns the files' paths.
+std::vector<std::string> MakeDeepTree(const std::string& root, int levels, std::size_t nameLength)
+{
+    std::vector<std::string> files;
+    std::string path = root + "/";
+    int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 0; level < levels && fd >= 0; ++level) {
+        const std::string file = "datei-" + std::to_string(level) + ".txt";
+        const int made = openat(fd, file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (made < 0)
+            break;
+        close(made);
+        files.push_back(path + file);
+        std::string folder = "ordner-" + std::to_string(level) + "-";
+        folder.resize(nameLength, 'x');
+        const int inner = mkdirat(fd, folder.c_str(), 0755) == 0
+                              ? openat(fd, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                              : -1;
+        close(fd);
+        fd = inner;
+        path += folder + "/";
+    }
+    if (fd >= 0)
+        close(fd);
+    return files;
+}
+
+// Removes everything in the folder open as `fd` (closed here), through
+// handles as well.
+void EmptyThroughHandles(int fd)
+{
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        close(fd);
+        return;
+    }
+    std::vector<std::pair<std::string, bool>> names;
+    while (const dirent* record = readdir(dir)) {
+        const std::string name = record->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name, record->d_type == DT_DIR);
+    }
+    for (const auto& [name, folder] : names) {
+        if (folder) {
+            const int inner = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (inner >= 0)
+                EmptyThroughHandles(inner);
+        }
+        unlinkat(fd, name.c_str(), folder ? AT_REMOVEDIR : 0);
+    }
+    closedir(dir);
+}
+
+} // namespace
+
+TEST(CMediaFinder, PathsBeyondPathMaxAreWalked)
+{
+    // 40 levels of 210-character names: the deepest file's path has over
+    // 8 000 characters; only the files within 4 096 bytes were listed.
+    TempDir dir;
+    const std::string root = dir.File("tief");
+    ASSERT_EQ(mkdir(root.c_str(), 0755), 0);
+    std::vector<std::string> files = MakeDeepTree(root, 40, 210);
+    ASSERT_EQ(files.size(), 40u);
+    ASSERT_GT(files.back().size(), 8000u);
+
+    PosixDirectoryLister lister;
+    CMediaFinder finder(lister);
+    const std::int64_t found = finder.Find(root + "/", "*.*", true, SortPathAscending, false);
+    const std::vector<UnreadableFolder> unreadable = finder.UnreadableFolders();
+    const std::vector<std::string> paths = Paths(finder);
+    EmptyThroughHandles(open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+
+    EXPECT_EQ(found, 40);
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(paths, files);
+    EXPECT_TRUE(unreadable.empty()) << unreadable.size() << " unreadable, the first " << unreadable[0].path.size()
+                                    << " characters long";
 }
 
 TEST(CMediaEntry, TimesOutsideTheTimeValueBecomeZero)

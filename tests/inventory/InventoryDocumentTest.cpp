@@ -5,6 +5,7 @@
 #include "list/model/PaperList.h"
 #include "list/settings/ListSettings.h"
 #include "script/ScriptSaveObject.h"
+#include "support/Fifo.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
 #include "support/TestDevice.h"
@@ -20,6 +21,7 @@ namespace {
 
 using test::ReadFile;
 using test::TempDir;
+using test::WatchedFifo;
 
 const std::string kShippedLayout = ReadFile(ORVEX_SOURCE_DIR "/data/MAT_DVInhalt.scl");
 
@@ -125,6 +127,22 @@ TEST_F(InventoryDocumentTest, ARelativeLogoIsFoundInTheStartDirectory)
     InventoryDocument document(dir.Path());
     document.SetUp(Values());
     EXPECT_EQ(ElementText(document.Layout(), "FIRMA_LOGO_HD"), dir.File("bilder/firma.png"));
+}
+
+TEST_F(InventoryDocumentTest, DataFilesThatAreFifosReadAsMissing)
+{
+    // Each of them used to stop the program for good: opening a FIFO waits
+    // for a writer.
+    WatchedFifo layout(dir.File(InventoryDocument::kLayoutFile));
+    WatchedFifo company(dir.File(InventoryDocument::kCompanyFile));
+    WatchedFifo bookNo(dir.File(InventoryDocument::kBookNoFile));
+    InventoryDocument document(dir.Path());
+    EXPECT_EQ(document.SetUp(Values()), InventoryDocument::LayoutSource::BuiltIn);
+    EXPECT_EQ(ElementText(document.Layout(), "FIRMA_GESAMTBLOCK_HD"), "\n\n\n");
+    EXPECT_EQ(ElementText(document.Layout(), "USER_NAME_HD"), "kennung7");
+    EXPECT_EQ(ElementText(document.Layout(), "TGBNR_HD"), "");
+    EXPECT_TRUE(notifier.messages.empty());
+    EXPECT_EQ(layout.Rescues() + company.Rescues() + bookNo.Rescues(), 0) << "a reader waited on a FIFO";
 }
 
 TEST(InventoryDocumentCompanyBlock, EmptyAdditionAddsNoLineButEmptyAddressLinesStay)

@@ -106,9 +106,12 @@ TEST(MaterialExport, AFailedWriteIsReportedAndKeepsTheOldFile)
         EXPECT_EQ(test::ReadFile(path), "alter Inhalt");
     }
     {
+        // The message says why: here the folder is missing.
         test::RecordingNotifier notifier;
         EXPECT_EQ(MaterialExport::ExportMaterial(dir.File("fehlt/inventar.ome"), "M", rows), -1);
-        EXPECT_EQ(notifier.messages.size(), 1u);
+        ASSERT_EQ(notifier.messages.size(), 1u);
+        EXPECT_NE(notifier.messages[0].find("der Ordner ist nicht vorhanden"), std::string::npos)
+            << notifier.messages[0];
     }
 }
 

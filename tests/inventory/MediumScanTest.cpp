@@ -205,16 +205,19 @@ TEST(MediumScan, UnreadableFoldersAreNamed)
     tree.File("Daten/a.txt");
     tree.File("Daten/Geschlossen/geheim.txt");
     tree.File("Daten/Zu\xE4/b.txt");
+    tree.File("Daten/Getauscht/c.txt");
     RefusingDirectoryLister lister(PosixDirectoryLister::Instance());
     lister.Refuse(root + "/Daten/Geschlossen", EACCES);
     lister.Refuse(root + "/Daten/Zu\xE4", EIO);
+    lister.Refuse(root + "/Daten/Getauscht", ESTALE); // the walk's word for a folder swapped meanwhile
 
     FixedVolumeQuery volumes(VolumeAt(root, "L"));
     const MediumScanResult result = MediumScan(lister, volumes).Scan(root + "/Daten");
     EXPECT_EQ(RowPaths(result), (std::vector<std::string>{"/Daten/a.txt"}));
-    ASSERT_EQ(result.unreadableFolders.size(), 2u);
+    ASSERT_EQ(result.unreadableFolders.size(), 3u);
     const std::string message = MediumScan::UnreadableFoldersMessage(result);
-    EXPECT_NE(message.find("2 Ordner konnten nicht gelesen werden"), std::string::npos) << message;
+    EXPECT_NE(message.find("3 Ordner konnten nicht gelesen werden"), std::string::npos) << message;
+    EXPECT_NE(message.find("/Daten/Getauscht (während des Lesens ersetzt)"), std::string::npos) << message;
     EXPECT_NE(message.find("/Daten/Geschlossen (Zugriff verweigert)"), std::string::npos) << message;
     EXPECT_NE(message.find("/Daten/Zuä (Lesefehler des Datenträgers)"), std::string::npos) << message;
 

@@ -1,12 +1,15 @@
 #include "platform/CIniFile.h"
 #include "platform/FileReading.h"
 #include "platform/MountTable.h"
+#include "support/Fifo.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace orvex;
 using orvex::test::TempDir;
+using orvex::test::WatchedFifo;
 
 TEST(FileReading, WholeFilesAndWhatIsNoFile)
 {
@@ -36,4 +39,19 @@ TEST(FileReading, ReadersOfWholeFilesTakeAFolderAsAMissingFile)
     dir.Write("Company.ini/inside", "[COMPANY]\nNAME=x\n");
     EXPECT_EQ(CIniFile::GetValue(dir.File("Company.ini"), "[COMPANY]", "NAME"), "");
     EXPECT_TRUE(MountTable::Read(dir.Path()).Entries().empty());
+}
+
+TEST(FileReading, AFifoReadsAsMissingWithoutWaiting)
+{
+    // Opening a FIFO for reading used to wait for a writer for ever; a link
+    // to one is no different.
+    TempDir dir;
+    WatchedFifo fifo(dir.File("Company.ini"));
+    ASSERT_EQ(symlink(fifo.Path().c_str(), dir.File("BookNo.ini").c_str()), 0);
+    std::string bytes = "stale";
+    EXPECT_FALSE(ReadWholeFile(fifo.Path(), bytes));
+    EXPECT_EQ(bytes, "");
+    EXPECT_EQ(CIniFile::GetValue(fifo.Path(), "[COMPANY]", "NAME"), "");
+    EXPECT_EQ(CIniFile::GetValue(dir.File("BookNo.ini"), "[BOOKNO]", "NO"), "");
+    EXPECT_EQ(fifo.Rescues(), 0) << "a reader waited on the FIFO";
 }

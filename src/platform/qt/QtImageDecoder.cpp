@@ -1,7 +1,9 @@
 #include "platform/qt/QtImageDecoder.h"
 
+#include "platform/FileReading.h"
+
+#include <QByteArray>
 #include <QImage>
-#include <QString>
 
 #include <cstring>
 
@@ -13,8 +15,15 @@ ImagePtr DecodeImageFileWithQt(const std::string& path)
     if (path.empty()) {
         return image;
     }
-    QImage decoded(QString::fromStdString(path));
-    if (decoded.isNull()) {
+    // The bytes come through ReadWholeFile, so a pipe or a device named as
+    // the image reads as no image instead of blocking the program; Qt would
+    // open whatever the path names. The format is told by the content.
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        return image;
+    }
+    QImage decoded;
+    if (!decoded.loadFromData(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())))) {
         return image;
     }
     decoded = decoded.convertToFormat(QImage::Format_ARGB32);

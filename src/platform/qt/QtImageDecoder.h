@@ -7,8 +7,8 @@
 namespace orvex {
 
 /// Decodes an image file (any format the Qt image plug-ins read: JPEG, PNG,
-/// BMP, GIF, ...) into pixels. A file that cannot be read or decoded gives an
-/// invalid image, never nullptr.
+/// BMP, GIF, ...) into pixels. A file that cannot be read or decoded, or that
+/// is not a regular file, gives an invalid image, never nullptr.
 ImagePtr DecodeImageFileWithQt(const std::string& path);
 
 /// Makes DecodeImageFile (DeviceContext.h) decode with Qt; the application

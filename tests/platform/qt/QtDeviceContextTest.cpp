@@ -1,5 +1,6 @@
 #include "platform/qt/QtDeviceContext.h"
 #include "platform/qt/QtImageDecoder.h"
+#include "support/Fifo.h"
 #include "support/TempDir.h"
 #include "support/qt/QtTestApplication.h"
 
@@ -390,6 +391,12 @@ TEST_F(QtDeviceContextTest, ImagesAreDecodedByQtAndDrawnStretched)
     EXPECT_EQ(image->height, 2);
     EXPECT_FALSE(dc->DecodeImageFile(dir.Write("broken.jpg", "no image"))->valid);
     EXPECT_FALSE(dc->DecodeImageFile(dir.File("absent.png"))->valid);
+    {
+        // A logo that is a FIFO is no image, and reading it does not wait.
+        test::WatchedFifo fifo(dir.File("logo.jpg"));
+        EXPECT_FALSE(dc->DecodeImageFile(fifo.Path())->valid);
+        EXPECT_EQ(fifo.Rescues(), 0) << "the decoder waited on the FIFO";
+    }
 
     dc->DrawImage(*image, {100, 20, 140, 40}); // scaled by 10
     dc->DrawImage(*dc->DecodeImageFile(dir.File("absent.png")), {0, 0, 200, 120});
