@@ -117,9 +117,11 @@ void COrvex_TallimarView::InitialSetUp()
     values.clientHeight = ClientHeight();
     inventory_.SetUp(values);
     setUpDone_ = true;
-    // The layout was loaded anew: scroll position and marks start afresh.
+    // The layout was loaded anew: scroll position and marks start afresh,
+    // and a new inventory shows its first page from the top.
     SetDocument(&inventory_.Layout());
     ZoomPageWidth();
+    SetScrollPosition(0, 0);
 }
 
 void COrvex_TallimarView::SetInventory(std::string volumeName, std::vector<InventoryRow> rows)
