@@ -194,7 +194,12 @@ void InventoryDocument::FillList(DeviceContext& screen, unsigned threads)
     const std::string settings = FileInStartDirectory(kListSettingsFile);
     if (IsRegularFile(settings))
         list.LoadListSettings(settings);
-    FitColumns(layout_, screen, kFitMode, threads);
+    FitColumns(screen, threads);
+}
+
+void InventoryDocument::FitColumns(DeviceContext& screen, unsigned threads)
+{
+    orvex::FitColumns(layout_, screen, kFitMode, threads);
 }
 
 int InventoryDocument::Save(const std::string& fileName) const

@@ -83,6 +83,11 @@ public:
     /// the rows spread over `threads` threads, 0: one per core).
     void FillList(DeviceContext& screen, unsigned threads = 0);
 
+    /// Fits the columns to this medium as FillList does at its end: short
+    /// columns whole, the long ones sharing the rest of the paper (measured
+    /// on `screen`, the rows spread over `threads` threads, 0: one per core).
+    void FitColumns(DeviceContext& screen, unsigned threads = 0);
+
     /// Appends `rows` to `list` as FillList does: the running number "N."
     /// in the first column, the row's index as item data, and the seven
     /// texts in the columns whose header names their field; the cells are

@@ -1,37 +1,37 @@
 #include "inventory/qt/COrvex_TallimarView.h"
 
 #include "inventory/MaterialExport.h"
+#include "inventory/MediumScanJob.h"
 #include "inventory/qt/CDlgSetGGrad.h"
+#include "inventory/qt/CSortListCtrl.h"
+#include "inventory/qt/WorkProgress.h"
 #include "list/settings/Papersettings.h"
+#include "list/view/ColumnFitting.h"
 #include "list/view/PageViewGeometry.h"
+#include "list/view/Pagination.h"
 #include "list/view/widget/PageViewPrinting.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Notifier.h"
 #include "platform/qt/QtDeviceContext.h"
 #include "print/CPrintJob.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QCloseEvent>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QProgressDialog>
+#include <QTreeWidgetItem>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
-#include <thread>
+#include <utility>
 
 namespace orvex {
 
 namespace {
 
-// A scan that ends within this time shows only the wait cursor.
-constexpr int kProgressDelayMs = 700;
+const QString kOpenTitle = QStringLiteral("Laufwerk öffnen");
+// The grey around the pages of the page view.
+const QColor kFillingBackground(200, 200, 200);
 
 std::optional<std::string> ChooseSaveTarget(QWidget* parent)
 {
@@ -44,12 +44,17 @@ std::optional<std::string> ChooseSaveTarget(QWidget* parent)
     return path.toStdString();
 }
 
-class WaitCursor {
+/// Sets a flag for the life of the object and puts the old value back.
+class ScopedFlag {
 public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+    explicit ScopedFlag(bool& flag) : flag_(flag), old_(std::exchange(flag, true)) {}
+    ~ScopedFlag() { flag_ = old_; }
+    ScopedFlag(const ScopedFlag&) = delete;
+    ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+private:
+    bool& flag_;
+    bool old_;
 };
 
 } // namespace
@@ -93,6 +98,16 @@ COrvex_TallimarView::OpenResult COrvex_TallimarView::OpenFolder(const std::strin
 {
     scanRequested_ = true;
     InitialSetUp();
+    const ScopedFlag busy(busy_);
+    // One progress for the whole wait: the scan's dialog goes on showing
+    // while the list is filled.
+    WorkProgress progress(this, kOpenTitle, QString::fromStdString(MediumScanJob::ProgressText(0)),
+                          /*cancellable=*/true);
+    openProgress_ = &progress;
+    struct Forget {
+        WorkProgress*& progress;
+        ~Forget() { progress = nullptr; }
+    } forget{openProgress_};
     MediumScanResult result = scanRunner_(folder);
     if (!result.opened)
         return OpenResult::NotOpened;
@@ -135,87 +150,66 @@ void COrvex_TallimarView::SetInventory(std::string volumeName, std::vector<Inven
 
 void COrvex_TallimarView::FillList()
 {
+    WorkOnList(kOpenTitle, QString::fromUtf8(kFillingText), [this](DeviceContext& screen) { inventory_.FillList(screen); });
+}
+
+void COrvex_TallimarView::WorkOnList(const QString& title, const QString& text,
+                                     const std::function<void(DeviceContext&)>& work)
+{
     CloseEditor();
-    // Measuring a large medium takes a moment, even on every core.
-    const WaitCursor waitCursor;
+    const ScopedFlag busy(busy_);
+    std::optional<WorkProgress> own;
+    WorkProgress* progress = openProgress_;
+    if (progress)
+        progress->GoOn(text, /*cancellable=*/false);
+    else
+        progress = &own.emplace(this, title, text, /*cancellable=*/false);
     // The device the columns are measured on: an image of the window's
     // size stands in for the window itself.
-    QImage screen(std::max(1, ClientWidth()), std::max(1, ClientHeight()), QImage::Format_RGB32);
+    const int width = std::max(1, ClientWidth());
+    const int height = std::max(1, ClientHeight());
+    ScriptList& layout = inventory_.Layout();
     {
-        QPainter painter(&screen);
-        QtDeviceContext dc(painter);
-        inventory_.FillList(dc);
+        const ScopedFlag filling(filling_);
+        workText_ = text;
+        viewport()->update();
+        RunBeside(
+            [&] {
+                QImage screen(width, height, QImage::Format_RGB32);
+                QPainter painter(&screen);
+                QtDeviceContext dc(painter);
+                work(dc);
+                // The first paint counts every page of the new list; counted
+                // here, it finds them known.
+                CountPages(layout, dc);
+            },
+            [&] { progress->Beat(); });
     }
     viewport()->update();
 }
 
 MediumScanResult COrvex_TallimarView::ScanWithProgress(const std::string& folder)
 {
-    const WaitCursor waitCursor;
-    std::atomic<int> cancel{0};
-    std::atomic<std::uint32_t> counter{0};
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    MediumScanResult result;
-    std::exception_ptr failure;
-
-    // The scan runs beside the window so that the progress dialog can show
-    // the count and take a cancel; the window waits for it either way.
-    std::thread worker([&] {
-        try {
-            result = MediumScan().Scan(folder, &cancel, &counter);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        const std::lock_guard lock(mutex);
-        done = true;
-        finished.notify_one();
+    const ScopedFlag busy(busy_);
+    std::optional<WorkProgress> own;
+    WorkProgress* progress = openProgress_;
+    if (!progress)
+        progress = &own.emplace(this, kOpenTitle, QString::fromStdString(MediumScanJob::ProgressText(0)),
+                                /*cancellable=*/true);
+    const MediumScan scan;
+    return MediumScanJob(scan).Run(folder, [&](std::uint32_t files) {
+        progress->SetText(QString::fromStdString(MediumScanJob::ProgressText(files)));
+        return progress->Beat();
     });
-
-    QProgressDialog progress(QStringLiteral("Der Datenträger wird gelesen ..."), QStringLiteral("Abbrechen"), 0, 0,
-                             this);
-    progress.setWindowTitle(QStringLiteral("Laufwerk öffnen"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(0);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    progress.hide();
-    QElapsedTimer elapsed;
-    elapsed.start();
-    for (;;) {
-        {
-            std::unique_lock lock(mutex);
-            if (finished.wait_for(lock, std::chrono::milliseconds(30), [&] { return done; }))
-                break;
-        }
-        if (!progress.isVisible() && elapsed.elapsed() >= kProgressDelayMs)
-            progress.show();
-        if (progress.isVisible()) {
-            const std::uint32_t files = counter.load();
-            progress.setLabelText(files == 1 ? QStringLiteral("Der Datenträger wird gelesen ...\n1 Datei gefunden")
-                                             : QStringLiteral("Der Datenträger wird gelesen ...\n%1 Dateien gefunden")
-                                                   .arg(files));
-            // While the dialog shows, it takes every input (it is modal).
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (progress.wasCanceled())
-                cancel.store(1);
-        } else {
-            // Before it shows, nothing may reach the windows: the user must
-            // not close this one while its scan runs.
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-        }
-    }
-    worker.join();
-    if (failure)
-        std::rethrow_exception(failure);
-    return result;
 }
 
 // Commands -------------------------------------------------------------------------
 
 bool COrvex_TallimarView::OnCommand(int id)
 {
+    // The window's work uses the list; the frame's commands wait for it.
+    if (busy_)
+        return true;
     switch (id) {
     case kIdFileSaveAs:
         OnFileSaveAs();
@@ -248,6 +242,8 @@ bool COrvex_TallimarView::OnCommand(int id)
 
 bool COrvex_TallimarView::IsCommandEnabled(int id) const
 {
+    if (busy_)
+        return false;
     switch (id) {
     case kIdFileSaveAs:
     case kIdFileSaveLayoutAs:
@@ -285,6 +281,11 @@ void COrvex_TallimarView::OnFileSaveLayoutAs()
 void COrvex_TallimarView::OnFilePrint()
 {
     CloseEditor();
+    // Columns beyond the paper's edge would be missing from the printout
+    // without a word.
+    if (ColumnsWiderThanPaper(inventory_.Layout()) && CurrentNotifier().Ask(kFitToPaperQuestion))
+        WorkOnList(QStringLiteral("Drucken"), QStringLiteral("Die Spalten werden an das Papier angepasst ..."),
+                   [this](DeviceContext& screen) { inventory_.FitColumns(screen); });
     if (printRunner_)
         printRunner_(*this);
 }
@@ -295,13 +296,34 @@ void COrvex_TallimarView::OnSetClassification()
     CDlgSetGGrad dialog(inventory_.Rows(), this);
     if (dialogRunner_(dialog) != QDialog::Accepted)
         return;
-    FillList();
-    viewport()->update();
+    // The dialog's file list holds an item for every file; deleting them
+    // takes the interface thread most of a second on a large medium. Taken
+    // out of the list they belong to no view, and the fill's thread deletes
+    // them after the list is done (at the same time it would only contend
+    // with the fill, and with this thread, for the memory allocator).
+    QList<QTreeWidgetItem*> items = dialog.FileList().invisibleRootItem()->takeChildren();
+    WorkOnList(QStringLiteral("Geheimhaltungsgrad"), QString::fromUtf8(kFillingText),
+               [this, &items](DeviceContext& screen) {
+                   struct Dispose {
+                       QList<QTreeWidgetItem*>& items;
+                       ~Dispose() { qDeleteAll(items); }
+                   } dispose{items};
+                   inventory_.FillList(screen);
+               });
 }
 
 int COrvex_TallimarView::ExportMaterial(const std::string& fileName) const
 {
     return MaterialExport::ExportMaterial(fileName, inventory_.VolumeName(), inventory_.Rows());
+}
+
+void COrvex_TallimarView::closeEvent(QCloseEvent* event)
+{
+    if (busy_) {
+        event->ignore();
+        return;
+    }
+    CScriptListView::closeEvent(event);
 }
 
 // Drawing ------------------------------------------------------------------------------
@@ -314,7 +336,18 @@ void COrvex_TallimarView::paintEvent(QPaintEvent*)
     QImage buffer(viewport()->size(), QImage::Format_RGB32);
     {
         QPainter painter(&buffer);
-        PaintClient(painter);
+        if (filling_) {
+            // The list belongs to the fill's thread until it is done.
+            painter.fillRect(buffer.rect(), kFillingBackground);
+            painter.setPen(Qt::black);
+            painter.setFont(font());
+            // Above the middle, where the progress dialog does not hide it.
+            QRect upper = buffer.rect();
+            upper.setHeight(buffer.height() * 2 / 3);
+            painter.drawText(upper, Qt::AlignCenter, workText_);
+        } else {
+            PaintClient(painter);
+        }
     }
     QPainter window(viewport());
     window.drawImage(0, 0, buffer);

@@ -5,18 +5,23 @@
 #include "inventory/MediumScan.h"
 #include "list/view/widget/CScriptListView.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class QCloseEvent;
 class QPainter;
 class QPaintEvent;
 
 namespace orvex {
 
 class CDlgSetGGrad;
+class DeviceContext;
+class WorkProgress;
 
 /// The window of one inventory: the page view of its list, specialised for
 /// the medium that was opened in it. It wraps an InventoryDocument (the
@@ -28,6 +33,13 @@ class CDlgSetGGrad;
 /// layout and shows an empty page view. The open-drive flow calls
 /// OpenFolder, which sets scanRequested, runs the set-up (layout, header
 /// values, page-width zoom), scans the folder and fills the list.
+///
+/// The scan and every fill of the list run on a thread of their own while
+/// the window keeps repainting: the wait cursor shows, and a progress
+/// dialog once the work takes longer than 0.7 s ("Abbrechen" only during
+/// the scan: a fill always runs to its end, so the list is never half
+/// there). Meanwhile the view takes no command, cannot be closed, and
+/// paints "Die Liste wird aufgebaut ..." instead of the list being filled.
 ///
 /// When the view is destroyed it writes the list settings
 /// (MAT_DVInhalt.lst) of its list into the start directory.
@@ -67,9 +79,9 @@ public:
     /// print command's job (print dialog, then the chosen pages) on the
     /// application's printer.
     using PrintRunner = std::function<void(COrvex_TallimarView& view)>;
-    /// Runs the scan of `folder`; the default is MediumScan on the running
-    /// system, in a worker thread while a progress dialog shows the files
-    /// found so far and offers to cancel.
+    /// Runs the scan of `folder`; the default is MediumScanJob on the
+    /// running system, in a worker thread while a progress dialog shows the
+    /// files found so far and offers to cancel.
     using ScanRunner = std::function<MediumScanResult(const std::string& folder)>;
 
     /// `startDirectory`: where MAT_DVInhalt.scl, MAT_DVInhalt.lst,
@@ -100,8 +112,20 @@ public:
     void SetInventory(std::string volumeName, std::vector<InventoryRow> rows);
     /// Hands all rows and the volume label to the list (running numbers,
     /// cells by field name, word wrapping, columns fitted for the screen,
-    /// the user's list settings over them) and repaints.
+    /// the user's list settings over them) and repaints. The work runs
+    /// beside the window (see above); this returns when it is done.
     void FillList();
+
+    /// True while a scan or a fill runs for this window.
+    bool IsBusy() const { return busy_; }
+    /// The text the view shows while its list is being filled.
+    static constexpr const char* kFillingText = "Die Liste wird aufgebaut ...";
+    /// The question "Drucken..." asks when the columns are wider than the
+    /// paper.
+    static constexpr const char* kFitToPaperQuestion =
+        "Die Spalten der Liste sind zusammen breiter als das Papier. Was rechts über den Seitenrand "
+        "hinausragt, wird nicht gedruckt.\n\nSollen die Spalten vor dem Drucken an die Papierbreite "
+        "angepasst werden?\n\nJa: Die Spalten werden angepasst.\nNein: Die Liste wird gedruckt, wie sie ist.";
 
     /// Volume label of the medium; empty until a scan.
     const std::string& VolumeName() const { return inventory_.VolumeName(); }
@@ -130,6 +154,9 @@ public:
     /// caption.
     void OnFileSaveLayoutAs();
     /// "Drucken...": the print job with the print dialog, portrait preset.
+    /// A list wider than the paper (after the user widened or moved
+    /// columns) is first offered the inventory's fitting: "Ja" fits the
+    /// columns to the paper, "Nein" prints as is.
     void OnFilePrint();
     /// "Geheimhaltungsgrad...": the classification dialog; after "OK" the
     /// list is filled again and the window repainted.
@@ -148,13 +175,27 @@ protected:
     /// Draws the client area into an off-screen image and copies it to the
     /// window in one piece, so the pages never flicker.
     void paintEvent(QPaintEvent* event) override;
+    /// Refused while the window's work runs: the work uses the window.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     MediumScanResult ScanWithProgress(const std::string& folder);
+    /// Runs `work` on the list beside the window, on a device of the
+    /// window's size, then counts the pages, so the next paint finds them.
+    void WorkOnList(const QString& title, const QString& text, const std::function<void(DeviceContext&)>& work);
 
     InventoryDocument inventory_;
     bool scanRequested_ = false;
     bool setUpDone_ = false;
+    /// A scan or a fill runs: no commands, no closing.
+    bool busy_ = false;
+    /// The list is being filled on another thread: nothing may touch it.
+    bool filling_ = false;
+    /// The progress of the open-drive flow, which the scan and the first
+    /// fill share; null outside it.
+    WorkProgress* openProgress_ = nullptr;
+    /// What the view shows instead of the list while it is filled.
+    QString workText_;
     std::function<void(const std::string&)> titleListener_;
     SaveTargetChooser saveTargetChooser_;
     ClassificationDialogRunner dialogRunner_;

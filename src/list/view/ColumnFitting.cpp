@@ -16,6 +16,12 @@ namespace orvex {
 
 namespace {
 
+long long PrintableWidth(const Papersettings& settings)
+{
+    const Rect& border = settings.GetPageBorder();
+    return static_cast<long long>(settings.GetPageWidth()) - border.left - border.right;
+}
+
 std::int32_t ClampToInt32(long long value)
 {
     return static_cast<std::int32_t>(std::clamp<long long>(value, 0, INT_MAX));
@@ -26,9 +32,7 @@ public:
     Fitter(ScriptList& document, DeviceContext& dc)
         : document_(document), list_(document.GetList()), dc_(dc)
     {
-        const Papersettings& settings = document.PageSettings();
-        const Rect& border = settings.GetPageBorder();
-        printable_ = static_cast<long long>(settings.GetPageWidth()) - border.left - border.right;
+        printable_ = PrintableWidth(document.PageSettings());
         for (int column = 0; column < list_.GetColumnCount(); ++column) {
             if (list_.GetHeader(column).IsVisible()) {
                 visible_.push_back(column);
@@ -315,6 +319,19 @@ std::vector<long long> ShareShortColumnsWhole(const std::vector<long long>& natu
     }
     widths[widest] += std::max(0LL, room);
     return widths;
+}
+
+bool ColumnsWiderThanPaper(const ScriptList& document)
+{
+    const PaperList& list = document.GetList();
+    long long sum = 0;
+    for (int column = 0; column < list.GetColumnCount(); ++column) {
+        const ListHeader& header = list.GetHeader(column);
+        if (header.IsVisible()) {
+            sum += header.GetSize().width;
+        }
+    }
+    return sum > PrintableWidth(document.PageSettings());
 }
 
 void FitColumns(ScriptList& document, DeviceContext& dc, int mode, unsigned threads)

@@ -36,6 +36,12 @@ enum FitMode : int {
 /// number of threads. The other modes run on the calling thread alone.
 void FitColumns(ScriptList& document, DeviceContext& dc, int mode, unsigned threads = 0);
 
+/// Whether the visible columns of `document` are together wider than the
+/// printable width of its paper (page width less the left and right
+/// border), so that the columns beyond its right edge would not be printed.
+/// A moved or resized column can make a fitted list so wide.
+bool ColumnsWiderThanPaper(const ScriptList& document);
+
 /// Shares `printable` layout units among columns of natural widths
 /// `natural` and caption floors `floor` (one entry per visible column, in
 /// column index order), as kFitShortColumnsWhole does:

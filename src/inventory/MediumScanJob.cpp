@@ -1,0 +1,33 @@
+#include "inventory/MediumScanJob.h"
+
+#include "platform/BackgroundWork.h"
+
+#include <atomic>
+
+namespace orvex {
+
+MediumScanResult MediumScanJob::Run(const std::string& folder, const Beat& beat,
+                                    std::chrono::milliseconds interval) const
+{
+    if (!beat)
+        return scan_.Scan(folder);
+    std::atomic<int> cancel{0};
+    std::atomic<std::uint32_t> counter{0};
+    MediumScanResult result;
+    RunBeside([&] { result = scan_.Scan(folder, &cancel, &counter); },
+              [&] {
+                  if (cancel.load() == 0 && !beat(counter.load()))
+                      cancel.store(1);
+              },
+              interval);
+    return result;
+}
+
+std::string MediumScanJob::ProgressText(std::uint32_t filesFound)
+{
+    const std::string found =
+        filesFound == 1 ? std::string("1 Datei gefunden") : std::to_string(filesFound) + " Dateien gefunden";
+    return "Der Datenträger wird gelesen ...\n" + found;
+}
+
+} // namespace orvex
