@@ -1,0 +1,54 @@
+#include "app/CommandLinePaths.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvex::app {
+
+std::string AbsolutePath(const std::string& path)
+{
+    if (path.starts_with('/'))
+        return path;
+    char* cwd = getcwd(nullptr, 0);
+    const std::string base = cwd ? cwd : ".";
+    std::free(cwd);
+    return base == "/" ? "/" + path : base + "/" + path;
+}
+
+bool IsFolder(const std::string& path, int& error)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        error = errno;
+        return false;
+    }
+    error = ENOTDIR;
+    return S_ISDIR(info.st_mode);
+}
+
+std::string WhyNoFolder(int error)
+{
+    if (error == ENOTDIR)
+        return " ist kein Ordner.\n";
+    if (error == ENOENT)
+        return " ist nicht vorhanden.\n";
+    return std::string(" kann nicht gelesen werden: ") + std::strerror(error) + "\n";
+}
+
+bool TargetFolderExists(const std::string& target)
+{
+    const std::string absolute = AbsolutePath(target);
+    const std::string folder = absolute.substr(0, absolute.rfind('/') + 1);
+    int error = 0;
+    if (IsFolder(folder, error))
+        return true;
+    std::cerr << "orvex-tallimar: " << target << " kann nicht gespeichert werden: der Ordner " << folder
+              << " ist nicht vorhanden.\n";
+    return false;
+}
+
+} // namespace orvex::app
