@@ -92,6 +92,9 @@ bool WorkProgress::DialogShown() const { return dialog_->isVisible(); }
 
 bool WorkProgress::Beat()
 {
+    // A cancel hides the dialog; it must not come back for the rest.
+    if (cancellable_ && dialog_->wasCanceled())
+        cancelled_ = true;
     if (!dialog_->isVisible() && !cancelled_ && elapsed_.elapsed() >= showAfter_.count()) {
         dialog_->setLabelText(text_);
         dialog_->show();

@@ -2,6 +2,8 @@
 #include "inventory/qt/COrvex_TallimarView.h"
 #include "list/model/PaperList.h"
 #include "list/model/ScriptList.h"
+#include "list/settings/Papersettings.h"
+#include "list/view/ColumnFitting.h"
 #include "list/view/Pagination.h"
 #include "list/view/widget/PageViewPrinting.h"
 #include "platform/qt/QtDeviceContext.h"
@@ -18,6 +20,7 @@
 #include <QPdfWriter>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -80,9 +83,132 @@ protected:
         return texts;
     }
 
+    /// What a turn of the event loop found while the window worked.
+    struct DuringTheWork {
+        int turns = 0;
+        bool busy = false;
+        bool waitCursor = false;
+        bool printEnabled = true;
+        bool closed = true;
+        bool whitePaper = true;
+        bool zoomed = true;
+    };
+
+    /// Arms a timer that looks at `view` at the first turn of the event
+    /// loop, which comes only while the view waits for its work.
+    static void LookDuringTheWork(COrvex_TallimarView& view, DuringTheWork& seen)
+    {
+        QTimer::singleShot(0, &view, [&view, &seen] {
+            ++seen.turns;
+            seen.busy = view.IsBusy();
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            seen.waitCursor = cursor && cursor->shape() == Qt::WaitCursor;
+            seen.printEnabled = view.IsCommandEnabled(COrvex_TallimarView::kIdFilePrint);
+            const double scale = view.Document().PageSettings().GetScaleX();
+            view.OnCommand(COrvex_TallimarView::kIdZoomIn);
+            seen.zoomed = view.Document().PageSettings().GetScaleX() != scale;
+            seen.closed = view.close();
+            seen.whitePaper = HasWhite(view.viewport()->grab().toImage());
+        });
+    }
+
+    static bool HasWhite(const QImage& image)
+    {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == QColor(Qt::white))
+                    return true;
+        return false;
+    }
+
     QApplication& application = test::QtTestApplication();
     test::TempDir start;
 };
+
+TEST_F(COrvex_TallimarViewTest, TheWindowTurnsWhileItsListIsFilledButLeavesTheListAlone)
+{
+    test::RecordingNotifier notifier(/*answer=*/true);
+    auto view = MakeView();
+    view->SetScanRunner([](const std::string&) { return ScanOf({Row("brief"), Row("bild")}); });
+    DuringTheWork fill;
+    LookDuringTheWork(*view, fill);
+    ASSERT_EQ(view->OpenFolder("/media/stick"), COrvex_TallimarView::OpenResult::Opened);
+
+    EXPECT_EQ(fill.turns, 1) << "the event loop turns during the fill";
+    EXPECT_TRUE(fill.busy);
+    EXPECT_TRUE(fill.waitCursor);
+    EXPECT_FALSE(fill.printEnabled);
+    EXPECT_FALSE(fill.zoomed) << "no command reaches the list being filled";
+    EXPECT_FALSE(fill.closed) << "the window cannot go while its list is filled";
+    EXPECT_FALSE(fill.whitePaper) << "no page is drawn from the list being filled";
+
+    // Afterwards: the list, the page, the commands; the wait cursor is gone.
+    EXPECT_EQ(view->Document().GetList().GetRowCount(), 2);
+    EXPECT_FALSE(view->IsBusy());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(view->IsCommandEnabled(COrvex_TallimarView::kIdFilePrint));
+    EXPECT_TRUE(HasWhite(view->viewport()->grab().toImage()));
+
+    // The refill after "OK" runs the same way.
+    view->SetClassificationDialogRunner([&](CDlgSetGGrad& dialog) {
+        dialog.LevelBox().setEditText("VS-NfD");
+        dialog.OnSetLevel();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    DuringTheWork refill;
+    LookDuringTheWork(*view, refill);
+    EXPECT_TRUE(view->OnCommand(COrvex_TallimarView::kIdSetClassification));
+    EXPECT_EQ(refill.turns, 1);
+    EXPECT_TRUE(refill.busy);
+    EXPECT_TRUE(refill.waitCursor);
+    EXPECT_FALSE(refill.whitePaper);
+    EXPECT_EQ(ListColumn(*view, "GGrad_IDV"), (std::vector<std::string>{"VS-NfD", "VS-NfD"}));
+    EXPECT_TRUE(view->close());
+}
+
+TEST_F(COrvex_TallimarViewTest, AListWiderThanThePaperIsOfferedTheFittingBeforeItPrints)
+{
+    auto view = MakeView();
+    view->SetScanRunner([](const std::string&) { return ScanOf({Row("brief"), Row("bild")}); });
+    ASSERT_EQ(view->OpenFolder("/media/stick"), COrvex_TallimarView::OpenResult::Opened);
+    ASSERT_FALSE(ColumnsWiderThanPaper(view->Document())) << "the fill fits the columns to the paper";
+    PaperList& list = view->Document().GetList();
+    const int name = list.ColumnOfField("Bezeichnung_IDV");
+    ASSERT_GE(name, 0);
+    const ListHeader& header = list.GetHeader(name);
+    const int fittedWidth = header.GetSize().width;
+    const int pageWidth = view->Document().PageSettings().GetPageWidth();
+
+    const struct {
+        const char* what;
+        int widenBy;
+        bool answer;
+        bool asked;
+        bool widerWhenPrinted;
+    } cases[] = {
+        {"a list that fits", 0, true, false, false},
+        {"Ja fits it", pageWidth, true, true, false},
+        {"Nein prints it as is", pageWidth, false, true, true},
+    };
+    for (const auto& c : cases) {
+        // As after the user dragged the column's right edge.
+        list.GetHeader(name).SetSize(fittedWidth + c.widenBy, header.GetSize().height);
+        test::RecordingNotifier notifier(c.answer);
+        int printed = 0;
+        bool widerWhenPrinted = false;
+        view->SetPrintRunner([&](COrvex_TallimarView& printing) {
+            ++printed;
+            widerWhenPrinted = ColumnsWiderThanPaper(printing.Document());
+        });
+        EXPECT_TRUE(view->OnCommand(COrvex_TallimarView::kIdFilePrint)) << c.what;
+        EXPECT_EQ(printed, 1) << c.what;
+        EXPECT_EQ(notifier.questions.size(), c.asked ? 1u : 0u) << c.what;
+        if (c.asked)
+            EXPECT_EQ(notifier.questions[0], COrvex_TallimarView::kFitToPaperQuestion);
+        EXPECT_EQ(widerWhenPrinted, c.widerWhenPrinted) << c.what;
+    }
+    EXPECT_EQ(list.GetHeader(name).GetSize().width, fittedWidth + pageWidth) << "Nein leaves the widths";
+}
 
 TEST_F(COrvex_TallimarViewTest, OpenFolderSetsUpScansAndFillsTheList)
 {
