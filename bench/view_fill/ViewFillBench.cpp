@@ -8,7 +8,9 @@
 //   view_fill_bench TREE_DIR [--runs N] [--screenshots DIR]
 //
 // With --screenshots, the window with its progress dialog is saved as PNG
-// 0.9 s into each wait (DIR/open.png, DIR/classification.png).
+// 0.9 s into each wait (DIR/scan.png, DIR/open.png, DIR/classification.png)
+// and once the list is shown (DIR/list.png); the pictures cost the waits
+// some time.
 //
 // TREE_DIR is any folder tree (bench/fit/run.sh, scan_bench or a script
 // make one); it is read as the medium. The window is 1280 × 1024.
@@ -133,6 +135,7 @@ int main(int argc, char** argv)
         view.show();
         QApplication::processEvents();
 
+        screenshotLater(view, "scan.png");
         const Clock::time_point opened = Clock::now();
         Clock::time_point scanned{};
         view.SetTitleListener([&](const std::string&) {
@@ -143,6 +146,8 @@ int main(int argc, char** argv)
         const Clock::time_point filled = Clock::now();
         view.viewport()->repaint();
         const Clock::time_point shown = Clock::now();
+        if (!screenshots.empty())
+            SaveScreenshot(view, screenshots + "/list.png");
         std::printf("run %d: %zu files, %d pages\n", run + 1, view.Rows().size(), view.PageCount());
         ticks.Report("scan", opened, scanned);
         ticks.Report("scan end to list filled", scanned, filled);

@@ -203,8 +203,9 @@ TEST_F(COrvex_TallimarViewTest, AListWiderThanThePaperIsOfferedTheFittingBeforeI
         EXPECT_TRUE(view->OnCommand(COrvex_TallimarView::kIdFilePrint)) << c.what;
         EXPECT_EQ(printed, 1) << c.what;
         EXPECT_EQ(notifier.questions.size(), c.asked ? 1u : 0u) << c.what;
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(notifier.questions[0], COrvex_TallimarView::kFitToPaperQuestion);
+        }
         EXPECT_EQ(widerWhenPrinted, c.widerWhenPrinted) << c.what;
     }
     EXPECT_EQ(list.GetHeader(name).GetSize().width, fittedWidth + pageWidth) << "Nein leaves the widths";
