@@ -50,9 +50,12 @@ TEST(DesktopWindowTest, OpenedMediumShowsItsInventoryAndKeepsItsListSettingsOnCl
     // The folder choice and the save dialogs are the frame's, shared by
     // every window.
     std::vector<QString> fileDialogs;
+    QStringList saveFilters;
     QString answer = QString::fromStdString(medium.Path());
     frame.Dialogs().SetRunner([&](QFileDialog& dialog) {
         fileDialogs.push_back(dialog.windowTitle());
+        if (dialog.acceptMode() == QFileDialog::AcceptSave)
+            saveFilters = dialog.nameFilters();
         return answer;
     });
     ASSERT_TRUE(frame.RunCommand(id::kFileOpen));
@@ -80,6 +83,8 @@ TEST(DesktopWindowTest, OpenedMediumShowsItsInventoryAndKeepsItsListSettingsOnCl
     ASSERT_TRUE(frame.RunCommand(id::kFileSaveAs));
     EXPECT_TRUE(test::Exists(start.File("stick.xls")));
     EXPECT_EQ(fileDialogs, (std::vector<QString>{"Bitte wählen Sie ein Verzeichnis", "Speichern unter"}));
+    EXPECT_EQ(saveFilters, (QStringList{"Microsoft Excel (*.xls)", "Excel-Arbeitsmappe (*.xlsx)",
+                                        "Orvex-Material Export (*.ome)"}));
 
     // The page lies white on the grey background of the page view.
     const QImage shot = frame.grab().toImage();

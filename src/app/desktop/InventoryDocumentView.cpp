@@ -20,6 +20,7 @@ public:
         // window.
         view_->SetSaveTargetChooser([dialogs](QWidget* parent) {
             return dialogs->ChooseSaveTarget(parent, {QString::fromUtf8(COrvex_TallimarView::kExcelFilter),
+                                                      QString::fromUtf8(COrvex_TallimarView::kXlsxFilter),
                                                       QString::fromUtf8(COrvex_TallimarView::kMaterialFilter)});
         });
         view_->SetSaveFileChooser([dialogs](QWidget* parent, const std::string& current) {

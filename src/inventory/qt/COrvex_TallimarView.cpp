@@ -36,7 +36,8 @@ const QColor kFillingBackground(200, 200, 200);
 std::optional<std::string> ChooseSaveTarget(QWidget* parent)
 {
     const QString filter =
-        QString::fromUtf8(COrvex_TallimarView::kExcelFilter) + ";;" + COrvex_TallimarView::kMaterialFilter;
+        QString::fromUtf8(COrvex_TallimarView::kExcelFilter) + ";;" + COrvex_TallimarView::kXlsxFilter + ";;"
+        + COrvex_TallimarView::kMaterialFilter;
     // No default suffix: only a name the user ends in ".xls" is a workbook.
     const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Speichern unter"), QString(), filter);
     if (path.isEmpty())

@@ -60,6 +60,7 @@ public:
 
     /// Filters of the save dialog, in this order.
     static constexpr const char* kExcelFilter = "Microsoft Excel (*.xls)";
+    static constexpr const char* kXlsxFilter = "Excel-Arbeitsmappe (*.xlsx)";
     static constexpr const char* kMaterialFilter = "Orvex-Material Export (*.ome)";
 
     /// What OpenFolder did.
