@@ -13,6 +13,7 @@
 #include "app/Command.h"
 #include "app/CommandLineNotifier.h"
 #include "app/CommandLinePaths.h"
+#include "app/ProgressLine.h"
 #include "app/QtLogFilter.h"
 #include "app/ScanOptions.h"
 #include "app/VirtualScreen.h"
@@ -24,6 +25,8 @@
 #include "print/DocumentPrinting.h"
 
 #include <QGuiApplication>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <iostream>
@@ -83,15 +86,28 @@ void SetUp(InventoryDocument& document)
     VirtualScreen::ZoomPageWidth(document.Layout());
 }
 
-// Reads the medium into the document and tells what was found.
-void Scan(InventoryDocument& document, const std::string& folder, Notifier& notifier)
+// Reads the medium into the document and tells what was found; on a
+// terminal the files found so far count up meanwhile.
+void Scan(InventoryDocument& document, const std::string& folder, Notifier& notifier, ProgressLine& progress)
 {
     const MediumScan scan;
-    MediumScanResult result = MediumScanJob(scan).Run(folder);
+    MediumScanJob::Beat beat;
+    if (progress.Enabled())
+        beat = [&](std::uint32_t found) {
+            // The dialog's two lines on the one line of the terminal.
+            std::string text = MediumScanJob::ProgressText(found);
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            progress.Show(text);
+            return true;
+        };
+    MediumScanResult result = MediumScanJob(scan).Run(folder, beat);
+    progress.Clear();
     if (const std::string unreadable = MediumScan::UnreadableFoldersMessage(result); !unreadable.empty())
         notifier.Inform(unreadable);
     const std::size_t files = result.rows.size();
-    std::cout << "Datenträger: " << result.volumeName << ", " << files << (files == 1 ? " Datei\n" : " Dateien\n");
+    // Every line is flushed as it is written, so that a pipe sees it then.
+    std::cout << "Datenträger: " << result.volumeName << ", " << files << (files == 1 ? " Datei" : " Dateien")
+              << std::endl;
     document.SetInventory(result.volumeName, std::move(result.rows));
 }
 
@@ -101,7 +117,7 @@ bool Save(const InventoryDocument& document, const std::vector<std::string>& tar
     bool saved = true;
     for (const std::string& target : targets) {
         if (document.Save(target) == 0)
-            std::cout << "Gespeichert: " << target << '\n';
+            std::cout << "Gespeichert: " << target << std::endl;
         else
             saved = false;
     }
@@ -109,20 +125,25 @@ bool Save(const InventoryDocument& document, const std::vector<std::string>& tar
 }
 
 // The print job into `pdfFile`; false after telling why it failed.
-bool Print(InventoryDocument& document, const std::string& pdfFile, Notifier& notifier)
+bool Print(InventoryDocument& document, const std::string& pdfFile, Notifier& notifier, ProgressLine& progress)
 {
     // The print job switches the footer on for the paper and puts the
     // screen's layout back afterwards.
     PdfOptions pdf;
     pdf.orientation = PdfOrientation::Portrait;
     pdf.title = "Bestandsverzeichnis " + document.VolumeName();
+    if (progress.Enabled())
+        pdf.progress = [&](int page, int last) {
+            progress.Show("Seite " + std::to_string(page) + " von " + std::to_string(last));
+        };
     std::string error;
     const int pages = PrintToPdf(document.Layout(), pdfFile, pdf, error);
+    progress.Clear();
     if (pages < 0) {
         notifier.Inform(error);
         return false;
     }
-    std::cout << "Gedruckt: " << pdfFile << " (" << pages << (pages == 1 ? " Seite)\n" : " Seiten)\n");
+    std::cout << "Gedruckt: " << pdfFile << " (" << pages << (pages == 1 ? " Seite)" : " Seiten)") << std::endl;
     return true;
 }
 
@@ -150,7 +171,8 @@ int RunScan(const std::vector<std::string>& args)
 
     InventoryDocument document(paths.startDirectory);
     SetUp(document);
-    Scan(document, paths.folder, notifier);
+    ProgressLine progress;
+    Scan(document, paths.folder, notifier, progress);
     // The level is part of the rows before the list is filled: one fill,
     // measured once.
     if (options.level)
@@ -159,7 +181,7 @@ int RunScan(const std::vector<std::string>& args)
     document.FillList(screen.Device());
 
     bool failed = !Save(document, options.saves);
-    if (options.pdf && !Print(document, *options.pdf, notifier))
+    if (options.pdf && !Print(document, *options.pdf, notifier, progress))
         failed = true;
     if (document.Close() != 0)
         failed = true;

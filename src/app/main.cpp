@@ -1,5 +1,6 @@
 #include "app/Command.h"
 #include "app/desktop/COrvex_TallimarApp.h"
+#include "platform/Interruption.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>
@@ -65,6 +66,9 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 
 int main(int argc, char** argv)
 {
+    // Interrupted saves leave no temporary files behind, and a write past
+    // the file-size limit fails instead of ending the process.
+    orvex::InstallInterruptHandlers();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         PrintHelp();

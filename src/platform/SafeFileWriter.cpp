@@ -1,5 +1,7 @@
 #include "platform/SafeFileWriter.h"
 
+#include "platform/Interruption.h"
+
 #include "platform/TempFiles.h"
 
 #include <cerrno>
@@ -184,6 +186,7 @@ void SafeFileWriter::Discard()
     }
     if (!tempPath_.empty()) {
         unlink(tempPath_.c_str());
+        ForgetTempFile(tempPath_);
         tempPath_.clear();
     }
 }
@@ -283,6 +286,7 @@ bool SafeFileWriter::Commit()
         Discard();
         return false;
     }
+    ForgetTempFile(tempPath_);
     tempPath_.clear();
     return true;
 }

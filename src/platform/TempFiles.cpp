@@ -1,5 +1,7 @@
 #include "platform/TempFiles.h"
 
+#include "platform/Interruption.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -74,6 +76,7 @@ std::string CreateTempFile(const std::string& prefix, const std::string& directo
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
             close(fd);
+            RegisterTempFile(path);
             return path;
         }
         if (errno != EEXIST)
@@ -82,10 +85,18 @@ std::string CreateTempFile(const std::string& prefix, const std::string& directo
     return {};
 }
 
+void TempFileGuard::Release()
+{
+    ForgetTempFile(path_);
+    path_.clear();
+}
+
 TempFileGuard::~TempFileGuard()
 {
-    if (!path_.empty())
+    if (!path_.empty()) {
         unlink(path_.c_str());
+        ForgetTempFile(path_);
+    }
 }
 
 } // namespace orvex

@@ -26,8 +26,9 @@ public:
     TempFileGuard(const TempFileGuard&) = delete;
     TempFileGuard& operator=(const TempFileGuard&) = delete;
     const std::string& Path() const { return path_; }
-    /// Keeps the file: the guard no longer removes it.
-    void Release() { path_.clear(); }
+    /// Keeps the file: the guard no longer removes it, nor does an
+    /// interruption.
+    void Release();
 
 private:
     std::string path_;

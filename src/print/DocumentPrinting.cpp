@@ -59,10 +59,10 @@ Failure BeginPrintPainter(QPagedPaintDevice& device, QPainter& painter, Physical
     return std::nullopt;
 }
 
-PrintedPages PrintDocument(ScriptList& document, QPagedPaintDevice& device)
+PrintedPages PrintDocument(ScriptList& document, QPagedPaintDevice& device, const PageProgress& progress)
 {
     PrintJob job(document, FooterOnPaper::Always);
-    return PrintPages(device, job);
+    return PrintPages(device, job, {}, progress);
 }
 
 int PrintToPdf(ScriptList& document, const std::string& path, const PdfOptions& options, std::string& error)
@@ -90,7 +90,7 @@ int PrintToPdf(ScriptList& document, const std::string& path, const PdfOptions& 
             orientation = QPageLayout::Landscape;
         }
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0)));
-        const PrintedPages printed = PrintDocument(document, pdf);
+        const PrintedPages printed = PrintDocument(document, pdf, options.progress);
         file.close();
         if (printed.failure) {
             error = "Die PDF-Datei " + path + " konnte nicht geschrieben werden: " + *printed.failure;

@@ -2,7 +2,9 @@
 
 #include "list/view/PageSource.h"
 #include "platform/Failure.h"
+#include "print/PageLoop.h"
 
+#include <functional>
 #include <string>
 
 class QPagedPaintDevice;
@@ -24,8 +26,8 @@ Failure BeginPrintPainter(QPagedPaintDevice& device, QPainter& painter, Physical
 
 /// Prints every page of `document` onto `device` (a QPrinter or a
 /// QPdfWriter) through the page loop: footer on, the page scaled to fit the
-/// paper, the layout put back afterwards.
-PrintedPages PrintDocument(ScriptList& document, QPagedPaintDevice& device);
+/// paper, the layout put back afterwards. `progress` hears of every page.
+PrintedPages PrintDocument(ScriptList& document, QPagedPaintDevice& device, const PageProgress& progress = {});
 
 /// Paper orientation of a PDF file.
 enum class PdfOrientation {
@@ -38,6 +40,8 @@ struct PdfOptions {
     PdfOrientation orientation = PdfOrientation::FromLayout;
     int resolution = 600; ///< device pixels per inch
     std::string title;    ///< document title; empty: none
+    /// Hears of every page before it is drawn (page from 1, last page).
+    std::function<void(int page, int last)> progress;
 };
 
 /// Prints `document` into the PDF file `path` on A4 paper without margins.

@@ -18,7 +18,7 @@ PrintRange ChosenRange(const QPrinter& printer)
     return PrintRange{printer.fromPage(), printer.toPage()};
 }
 
-PrintedPages PrintPages(QPagedPaintDevice& device, PageSource& source, PrintRange range)
+PrintedPages PrintPages(QPagedPaintDevice& device, PageSource& source, PrintRange range, const PageProgress& progress)
 {
     PrintedPages result;
     PhysicalPage sheet;
@@ -48,6 +48,8 @@ PrintedPages PrintPages(QPagedPaintDevice& device, PageSource& source, PrintRang
                     break;
                 }
             }
+            if (progress)
+                progress(page, last);
             source.PrintPage(dc, page - 1);
             ++result.pages;
         }

@@ -3,6 +3,8 @@
 #include "list/view/PageSource.h"
 #include "platform/Failure.h"
 
+#include <functional>
+
 class QPagedPaintDevice;
 class QPrinter;
 
@@ -17,6 +19,10 @@ struct PrintRange {
 
 /// The range chosen in `printer`'s print dialog; every page when none was.
 PrintRange ChosenRange(const QPrinter& printer);
+
+/// Told before each page is drawn: the page (from 1) and the job's last
+/// page.
+using PageProgress = std::function<void(int page, int last)>;
 
 /// What a print job did.
 struct PrintedPages {
@@ -38,6 +44,8 @@ inline constexpr const char* kPrintNotFinished = "Der Druck konnte nicht abgesch
 /// job has, each on a page of its own, ends `source` and then the painter.
 /// A page the device cannot start aborts the job (a QPrinter drops what it
 /// spooled); a device that cannot finish the document fails the job too.
-PrintedPages PrintPages(QPagedPaintDevice& device, PageSource& source, PrintRange range = {});
+/// `progress`, when given, hears of every page before it is drawn.
+PrintedPages PrintPages(QPagedPaintDevice& device, PageSource& source, PrintRange range = {},
+                        const PageProgress& progress = {});
 
 } // namespace orvex

@@ -2,8 +2,47 @@
 environment's display (see e2e_support.py for how it is run)."""
 
 import os
+import pty
+import resource
+import signal
+import subprocess
 
 from e2e_support import ProgramTest, main
+
+
+def make_medium(folder, files):
+    for i in range(files):
+        sub = os.path.join(folder, "Ordner_%02d" % (i % 20))
+        os.makedirs(sub, exist_ok=True)
+        with open(os.path.join(sub, "Datei_%05d.txt" % i), "wb") as f:
+            f.write(b"x" * (i % 300))
+
+
+class MediumTest(ProgramTest):
+    """A medium of many small files and an empty start directory."""
+
+    FILES = 3000
+
+    def setUp(self):
+        super().setUp()
+        self.medium = self.path("medium")
+        make_medium(self.medium, self.FILES)
+        self.start = self.path("start")
+        os.makedirs(self.start)
+        self.out = self.path("out")
+        os.makedirs(self.out)
+        self.tmp = self.path("tmp")
+        os.makedirs(self.tmp)
+
+    def scan_command(self, *args):
+        return [self.program, "scan", self.medium, "--yes", "--start-dir", self.start] + list(args)
+
+    def environment(self):
+        return dict(os.environ, QT_QPA_PLATFORM="offscreen", TMPDIR=self.tmp)
+
+    def leftovers(self):
+        return sorted(name for folder in (self.out, self.tmp) for name in os.listdir(folder)
+                      if name.startswith((".orvex-", "LST", "orvex-")))
 
 
 class CommandHelp(ProgramTest):
@@ -51,6 +90,83 @@ class NoDisplay(ProgramTest):
                 self.assertStatus(run, 1)
                 self.assertIn("orvex-tallimar: Die Desktop-Anwendung braucht eine grafische Anzeige", run.stderr)
                 self.assertIn("DISPLAY=:97", run.stderr)
+
+
+class Progress(MediumTest):
+    FILES = 400
+
+    def test_a_terminal_sees_the_count_and_the_pages_on_one_rewritten_line(self):
+        master, slave = pty.openpty()
+        process = subprocess.Popen(self.scan_command("--pdf", self.path("out", "l.pdf")), stdout=subprocess.PIPE,
+                                   stderr=slave, env=self.environment())
+        os.close(slave)
+        terminal = b""
+        while True:
+            try:
+                chunk = os.read(master, 4096)
+            except OSError:
+                break
+            if not chunk:
+                break
+            terminal += chunk
+        stdout = process.stdout.read().decode()
+        self.assertEqual(process.wait(), 0)
+        os.close(master)
+        text = terminal.decode("utf-8", "replace")
+        self.assertRegex(text, r"\rDer Datenträger wird gelesen \.\.\. \d+ Dateien? gefunden\x1b\[K")
+        self.assertRegex(text, r"\rSeite 1 von \d+")
+        self.assertTrue(text.endswith("\r\x1b[K") or "Hinweis" in text, repr(text[-80:]))
+        # The final lines on standard output are the same as without a
+        # terminal.
+        self.assertRegex(stdout, r"\ADatenträger: .*, %d Dateien\nGedruckt: .* \(\d+ Seiten\)\n\Z" % self.FILES)
+
+    def test_no_progress_without_a_terminal(self):
+        run = self.run_program(self.scan_command("--pdf", self.path("out", "l.pdf")), env={"TMPDIR": self.tmp})
+        self.assertSucceeded(run)
+        self.assertNotIn("\r", run.stderr)
+        self.assertNotIn("gefunden", run.stderr)
+        self.assertNotIn("Seite", run.stderr)
+
+
+class Interrupted(MediumTest):
+    def test_a_signal_during_the_saves_keeps_the_finished_ones_and_removes_the_started(self):
+        saves = []
+        for i in range(30):
+            saves += ["--save", self.path("out", "inventar_%02d.%s" % (i, ("xls", "xlsx", "ome")[i % 3]))]
+        for sent, status, message in [(signal.SIGTERM, 143, "beendet (SIGTERM)"),
+                                      (signal.SIGINT, 130, "abgebrochen (Strg+C)")]:
+            with self.subTest(signal=sent):
+                for name in os.listdir(self.out):
+                    os.remove(os.path.join(self.out, name))
+                process = subprocess.Popen(self.scan_command(*saves), stdout=subprocess.PIPE,
+                                           stderr=subprocess.PIPE, env=self.environment())
+                lines = [process.stdout.readline().decode(), process.stdout.readline().decode()]
+                # The first save is reported as soon as it is done: the
+                # line is flushed, the program still works on the others.
+                self.assertTrue(lines[1].startswith("Gespeichert: "), lines)
+                process.send_signal(sent)
+                rest = process.stdout.read().decode()
+                stderr = process.stderr.read().decode()
+                self.assertEqual(process.wait(), status, stderr)
+                self.assertIn("orvex-tallimar: " + message, stderr)
+                self.assertLess(len(rest.splitlines()), 29, "the signal came before the last save")
+                self.assertEqual(self.leftovers(), [])
+                # Every file reported as saved is there and whole.
+                for line in [lines[1]] + rest.splitlines():
+                    saved = line[len("Gespeichert: "):].strip()
+                    self.assertTrue(os.path.getsize(saved) > 0, saved)
+
+    def test_a_save_past_the_file_size_limit_fails_and_leaves_no_temporary_file(self):
+        def limit():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (50_000, 50_000))
+        target = self.path("out", "gross.ome")
+        process = subprocess.run(self.scan_command("--save", target), capture_output=True,
+                                 env=self.environment(), preexec_fn=limit)
+        stderr = process.stderr.decode()
+        self.assertEqual(process.returncode, 1, stderr)
+        self.assertFalse(os.path.exists(target))
+        self.assertIn("gross.ome", stderr)
+        self.assertEqual(self.leftovers(), [])
 
 
 if __name__ == "__main__":
