@@ -52,9 +52,11 @@ TEST_P(ExtremeElementCases, LoadClampsDrawsAndSavesWhatWasRead)
     Papersettings settings;
     settings.SetScale(10.0, 10.0);
     settings.SetPageCount(3);
-    const Rect band = settings.GetBandRect(kHeaderBand);
+    settings.SetPageBorder(1000, 500, 1000, 500);
+    const Rect band = settings.GetBandRect(kHeaderBand); // origin (1000, 500)
     for (const bool printing : {false, true}) {
         test::TestDevice dc(printing);
+        dc.AddImage("logo.jpg", 300, 200);
         EXPECT_EQ(element->Draw(dc, settings, band), 0);
     }
 
