@@ -17,9 +17,9 @@ class Papersettings;
 /// It reads and writes these common attributes, paints the background and
 /// answers hit tests.
 ///
-/// Each kind reads its attributes by the rules of its class and of the
-/// classes it derives from (see AttributeReader.h); which kind declares
-/// which attribute is listed at its rules.
+/// Each kind reads its attributes by the tables of rules of its own class
+/// and of the classes it derives from (see list/settings/AttributeReader.h);
+/// the comment at each table names the attributes it holds.
 ///
 /// Geometry is in layout units; drawing converts through the page settings.
 /// A white background means that no background is painted.
@@ -83,7 +83,8 @@ public:
 protected:
     /// "BkColor", "FgColor", "Position" (stored as written; only
     /// SetPosition normalises), "Border", "ObjectName",
-    /// "AtPrintingInvisible" and "Editable".
+    /// "AtPrintingInvisible" and "Editable". Position and border are
+    /// lengths, clamped to ±kMaxLayoutLength.
     static AttributeTable<HFElement> ElementAttributes();
     /// Whether the element stays off the paper on this context.
     bool HiddenOn(const DeviceContext& dc) const { return invisibleWhenPrinting_ && dc.IsPrinting(); }

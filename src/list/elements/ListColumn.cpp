@@ -7,6 +7,7 @@ namespace orvex {
 
 namespace {
 
+// The border is made of lengths, clamped to ±kMaxLayoutLength as it is read.
 const AttributeRule<ListColumn> kRules[] = {
     // Editable alone trims its value before the comparison.
     {"Editable", 1, [](ListColumn& c, const ScriptSaveAttribute& a, const ScriptSaveObject&) { c.editable = a.GetBool(0); }},

@@ -8,6 +8,7 @@ namespace orvex {
 
 namespace {
 
+// Border and size are lengths, clamped to ±kMaxLayoutLength as they are read.
 const AttributeRule<ListHeader> kRules[] = {
     {"Visible", 1, [](ListHeader& h, const ScriptSaveAttribute& a, const ScriptSaveObject&) { h.visible = ReadUntrimmedBool(a); }},
     {"Wordbreak", 1, [](ListHeader& h, const ScriptSaveAttribute& a, const ScriptSaveObject&) { h.wordbreak = ReadUntrimmedBool(a); }},
