@@ -1,12 +1,27 @@
 #include "list/elements/DatabaseSection.h"
 
-#include "list/elements/HFElement.h"
-#include "script/ScriptSaveObject.h"
+#include "list/settings/AttributeReader.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace orvex {
+
+namespace {
+
+using A = ScriptSaveAttribute;
+using O = ScriptSaveObject;
+
+// Texts are overwritten, fields merged by their key.
+constexpr AttributeRule<DatabaseSection> kRules[] = {
+    {"Order", 1, [](DatabaseSection& d, const A& a, const O&) { d.SetOrder(a.GetValue(0)); }},
+    {"Where", 1, [](DatabaseSection& d, const A& a, const O&) { d.SetWhere(a.GetValue(0)); }},
+    {"From", 1, [](DatabaseSection& d, const A& a, const O&) { d.SetFrom(a.GetValue(0)); }},
+    {"Group", 1, [](DatabaseSection& d, const A& a, const O&) { d.SetGroup(a.GetValue(0)); }},
+    {"ItemDataField", 1, [](DatabaseSection& d, const A& a, const O&) { d.SetItemDataField(a.GetValue(0)); }},
+    {"Field", 2, [](DatabaseSection& d, const A& a, const O&) { d.SetField(a.GetValue(0), a.GetValue(1)); }},
+};
+
+} // namespace
 
 void DatabaseSection::SetField(const std::string& value, const std::string& key)
 {
@@ -19,11 +34,11 @@ void DatabaseSection::SetField(const std::string& value, const std::string& key)
 
 void DatabaseSection::Save(ScriptSaveObject& node) const
 {
-    node.AddAttribute(std::make_unique<ScriptSaveAttribute>("Order")).AddValue(order_);
-    node.AddAttribute(std::make_unique<ScriptSaveAttribute>("Where")).AddValue(where_);
-    node.AddAttribute(std::make_unique<ScriptSaveAttribute>("Group")).AddValue(group_);
-    node.AddAttribute(std::make_unique<ScriptSaveAttribute>("ItemDataField")).AddValue(itemDataField_);
-    node.AddAttribute(std::make_unique<ScriptSaveAttribute>("From")).AddValue(from_);
+    AddText(node, "Order", order_);
+    AddText(node, "Where", where_);
+    AddText(node, "Group", group_);
+    AddText(node, "ItemDataField", itemDataField_);
+    AddText(node, "From", from_);
     for (const Field& field : fields_) {
         auto& a = node.AddAttribute(std::make_unique<ScriptSaveAttribute>("Field"));
         a.AddValue(field.value);
@@ -31,33 +46,6 @@ void DatabaseSection::Save(ScriptSaveObject& node) const
     }
 }
 
-int DatabaseSection::Load(const ScriptSaveObject& node)
-{
-    for (int i = 0; i < node.GetAttributeCount(); ++i) {
-        const ScriptSaveAttribute& a = node.GetAttribute(i);
-        std::string* text = nullptr;
-        if (a.IsName("Order"))
-            text = &order_;
-        else if (a.IsName("Where"))
-            text = &where_;
-        else if (a.IsName("From"))
-            text = &from_;
-        else if (a.IsName("Group"))
-            text = &group_;
-        else if (a.IsName("ItemDataField"))
-            text = &itemDataField_;
-
-        if (text) {
-            if (int r = CheckValueCount(a, 1))
-                return r;
-            *text = a.GetValue(0);
-        } else if (a.IsName("Field")) {
-            if (int r = CheckValueCount(a, 2))
-                return r;
-            SetField(a.GetValue(0), a.GetValue(1));
-        }
-    }
-    return 0;
-}
+int DatabaseSection::Load(const ScriptSaveObject& node) { return ReadAttributes(*this, node, kRules); }
 
 } // namespace orvex

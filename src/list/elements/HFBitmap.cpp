@@ -1,7 +1,6 @@
 #include "list/elements/HFBitmap.h"
 
 #include "list/settings/Papersettings.h"
-#include "script/ScriptSaveObject.h"
 
 namespace orvex {
 
@@ -48,7 +47,21 @@ int HFBitmap::Draw(DeviceContext& dc, const Papersettings& settings, const Rect&
     return 0;
 }
 
-int HFBitmap::Load(const ScriptSaveObject& node) { return LoadAttributes(node); }
+AttributeTable<HFBitmap> HFBitmap::BitmapAttributes()
+{
+    using A = ScriptSaveAttribute;
+    using O = ScriptSaveObject;
+    static constexpr AttributeRule<HFBitmap> kRules[] = {
+        {"BitmapPath", 1, [](HFBitmap& e, const A& a, const O&) { e.SetBitmapPath(a.GetValue(0)); }},
+        {"BitmapRatio", 1, [](HFBitmap& e, const A& a, const O&) { e.keepRatio_ = a.GetBool(0); }},
+    };
+    return kRules;
+}
+
+int HFBitmap::Load(const ScriptSaveObject& node)
+{
+    return ReadAttributes(*this, node, ElementAttributes(), BitmapAttributes());
+}
 
 void HFBitmap::Save(ScriptSaveObject& parent) const
 {
@@ -57,27 +70,11 @@ void HFBitmap::Save(ScriptSaveObject& parent) const
     parent.AddObject(std::move(node));
 }
 
-int HFBitmap::LoadAttribute(const ScriptSaveAttribute& a, const ScriptSaveObject& owner)
-{
-    if (int r = HFElement::LoadAttribute(a, owner))
-        return r;
-    if (a.IsName("BitmapPath")) {
-        if (int r = CheckValueCount(a, 1))
-            return r;
-        SetBitmapPath(a.GetValue(0));
-    } else if (a.IsName("BitmapRatio")) {
-        if (int r = CheckValueCount(a, 1))
-            return r;
-        keepRatio_ = a.GetBool(0);
-    }
-    return 0;
-}
-
 void HFBitmap::SaveAttributes(ScriptSaveObject& node) const
 {
     HFElement::SaveAttributes(node);
-    node.AddAttribute(std::make_unique<ScriptSaveAttribute>("BitmapPath")).AddValue(bitmapPath_);
-    node.AddAttribute(std::make_unique<ScriptSaveAttribute>("BitmapRatio")).AddBool(keepRatio_);
+    AddText(node, "BitmapPath", bitmapPath_);
+    AddBool(node, "BitmapRatio", keepRatio_);
 }
 
 } // namespace orvex

@@ -15,12 +15,11 @@ class HFBitmap : public HFElement {
 public:
     std::string GetText() const override { return bitmapPath_; }
     void SetText(const std::string& text) override { SetBitmapPath(text); }
-    /// Keyword "HFBitmap", version "1.0".
+    /// Keyword "HFBitmap", version "1.0". The common attributes,
+    /// "BitmapPath" and "BitmapRatio".
     int Load(const ScriptSaveObject& node) override;
     void Save(ScriptSaveObject& parent) const override;
     int Draw(DeviceContext& dc, const Papersettings& settings, const Rect& band) override;
-    /// The common attributes, then "BitmapPath" and "BitmapRatio".
-    int LoadAttribute(const ScriptSaveAttribute& attribute, const ScriptSaveObject& owner) override;
     /// The common block, then "BitmapPath" and "BitmapRatio".
     void SaveAttributes(ScriptSaveObject& node) const override;
 
@@ -35,6 +34,8 @@ public:
     static Rect FitImage(const Rect& target, int imageWidth, int imageHeight, bool keepRatio);
 
 private:
+    static AttributeTable<HFBitmap> BitmapAttributes();
+
     std::string bitmapPath_;
     ImagePtr image_;
     bool keepRatio_ = true;

@@ -25,8 +25,6 @@ std::string HFDate::ExpandedText(const Papersettings&) const
     return ExpandDateFormat(Format(), clock_ ? clock_() : LocalNow());
 }
 
-int HFDate::Load(const ScriptSaveObject& node) { return LoadAttributes(node); }
-
 void HFDate::Save(ScriptSaveObject& parent) const { SaveAs(parent, "HFDate"); }
 
 } // namespace orvex

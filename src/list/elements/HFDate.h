@@ -21,7 +21,6 @@ public:
     HFDate();
 
     /// Keyword "HFDate", version "1.1".
-    int Load(const ScriptSaveObject& node) override;
     void Save(ScriptSaveObject& parent) const override;
 
     void SetClock(Clock clock) { clock_ = std::move(clock); }

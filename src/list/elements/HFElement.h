@@ -1,5 +1,6 @@
 #pragma once
 
+#include "list/settings/AttributeReader.h"
 #include "platform/DeviceContext.h"
 
 #include <memory>
@@ -8,8 +9,6 @@
 namespace orvex {
 
 class Papersettings;
-class ScriptSaveAttribute;
-class ScriptSaveObject;
 
 /// Base of the page header and footer elements (text, date, page number,
 /// line, rectangle, image). It holds what every element has: a rectangle
@@ -17,6 +16,10 @@ class ScriptSaveObject;
 /// colours, the name by which the application sets its text, and two flags.
 /// It reads and writes these common attributes, paints the background and
 /// answers hit tests.
+///
+/// Each kind reads its attributes by the tables of rules of its own class
+/// and of the classes it derives from (see list/settings/AttributeReader.h);
+/// the comment at each table names the attributes it holds.
 ///
 /// Geometry is in layout units; drawing converts through the page settings.
 /// A white background means that no background is painted.
@@ -49,8 +52,10 @@ public:
     /// What a value sent to the element by name does depends on its kind;
     /// the base ignores it.
     virtual void SetText(const std::string& /*text*/) {}
-    /// Reads the element from its script object; 0 on success, 3 for a
-    /// known attribute with the wrong number of values.
+    /// Reads the element from its script object (here the common
+    /// attributes; each kind adds its own). 0 on success, 3 after tracing
+    /// "Unbekannte Menge Parameter" for a known attribute with the wrong
+    /// number of values.
     virtual int Load(const ScriptSaveObject& node);
     /// Appends the element's own script object to `parent`.
     virtual void Save(ScriptSaveObject& parent) const;
@@ -59,9 +64,6 @@ public:
     /// Draws the element into the band whose page rectangle (layout units)
     /// is `band`. The base paints the background. Returns 0.
     virtual int Draw(DeviceContext& dc, const Papersettings& settings, const Rect& band);
-    /// Reads one common attribute of `owner`; other attributes are ignored.
-    /// 0, or 3 after tracing "Unbekannte Menge Parameter" on the attribute.
-    virtual int LoadAttribute(const ScriptSaveAttribute& attribute, const ScriptSaveObject& owner);
     /// Appends "BkColor", "FgColor", "Position", "Border", "ObjectName",
     /// "AtPrintingInvisible" and "Editable" to `node`, in this order.
     virtual void SaveAttributes(ScriptSaveObject& node) const;
@@ -79,9 +81,11 @@ public:
     void SetObjectName(std::string name) { objectName_ = std::move(name); }
 
 protected:
-    /// Passes every attribute of `node`, in order, to LoadAttribute; the
-    /// first nonzero result ends the walk and is returned.
-    int LoadAttributes(const ScriptSaveObject& node);
+    /// "BkColor", "FgColor", "Position" (stored as written; only
+    /// SetPosition normalises), "Border", "ObjectName",
+    /// "AtPrintingInvisible" and "Editable". Position and border are
+    /// lengths, clamped to ±kMaxLayoutLength.
+    static AttributeTable<HFElement> ElementAttributes();
     /// Whether the element stays off the paper on this context.
     bool HiddenOn(const DeviceContext& dc) const { return invisibleWhenPrinting_ && dc.IsPrinting(); }
     /// The element rectangle on the page: position moved by the band origin.
@@ -100,10 +104,5 @@ private:
     Rect position_{};
     std::string objectName_;
 };
-
-/// Traces "Unbekannte Menge Parameter" on `attribute` and gives 3 when it
-/// does not carry exactly `count` values, else 0. Shared by every element
-/// loader.
-int CheckValueCount(const ScriptSaveAttribute& attribute, int count);
 
 } // namespace orvex

@@ -1,7 +1,5 @@
 #include "list/elements/HFFormatText.h"
 
-#include "script/ScriptSaveObject.h"
-
 namespace orvex {
 
 int HFFormatText::Draw(DeviceContext& dc, const Papersettings& settings, const Rect& band)
@@ -14,21 +12,23 @@ int HFFormatText::Draw(DeviceContext& dc, const Papersettings& settings, const R
     return 0;
 }
 
-int HFFormatText::LoadAttribute(const ScriptSaveAttribute& a, const ScriptSaveObject& owner)
+AttributeTable<HFFormatText> HFFormatText::FormatAttributes()
 {
-    if (int r = HFText::LoadAttribute(a, owner))
-        return r;
-    if (a.IsName("Format")) {
-        if (int r = CheckValueCount(a, 1))
-            return r;
-        format_ = a.GetValue(0);
-    }
-    return 0;
+    static constexpr AttributeRule<HFFormatText> kRules[] = {
+        {"Format", 1,
+         [](HFFormatText& e, const ScriptSaveAttribute& a, const ScriptSaveObject&) { e.format_ = a.GetValue(0); }},
+    };
+    return kRules;
+}
+
+int HFFormatText::Load(const ScriptSaveObject& node)
+{
+    return ReadAttributes(*this, node, ElementAttributes(), TextAttributes(), FormatAttributes());
 }
 
 void HFFormatText::SaveAttributes(ScriptSaveObject& node) const
 {
-    node.AddAttribute(std::make_unique<ScriptSaveAttribute>("Format")).AddValue(format_);
+    AddText(node, "Format", format_);
     HFText::SaveAttributes(node);
 }
 

@@ -18,8 +18,9 @@ public:
 
     /// Background, then the format expanded for this drawing as the text.
     int Draw(DeviceContext& dc, const Papersettings& settings, const Rect& band) override;
-    /// Everything of the text element, then "Format".
-    int LoadAttribute(const ScriptSaveAttribute& attribute, const ScriptSaveObject& owner) override;
+    /// Everything of the text element, and "Format". The date and the
+    /// page-number elements load this way.
+    int Load(const ScriptSaveObject& node) override;
     /// "Format", then the text element's attributes.
     void SaveAttributes(ScriptSaveObject& node) const override;
 
@@ -28,6 +29,9 @@ protected:
     virtual std::string ExpandedText(const Papersettings& settings) const = 0;
 
 private:
+    /// "Format".
+    static AttributeTable<HFFormatText> FormatAttributes();
+
     std::string format_;
 };
 

@@ -25,8 +25,6 @@ std::string HFPage::PageText(const Papersettings& settings) const
 
 std::string HFPage::ExpandedText(const Papersettings& settings) const { return PageText(settings); }
 
-int HFPage::Load(const ScriptSaveObject& node) { return LoadAttributes(node); }
-
 void HFPage::Save(ScriptSaveObject& parent) const { SaveAs(parent, "HFPage"); }
 
 } // namespace orvex

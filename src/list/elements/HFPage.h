@@ -13,7 +13,6 @@ namespace orvex {
 class HFPage : public HFFormatText {
 public:
     /// Keyword "HFPage", version "1.1".
-    int Load(const ScriptSaveObject& node) override;
     void Save(ScriptSaveObject& parent) const override;
 
     /// The format with the page codes replaced for `settings`.

@@ -1,7 +1,6 @@
 #include "list/elements/HFRect.h"
 
 #include "list/settings/Papersettings.h"
-#include "script/ScriptSaveObject.h"
 
 namespace orvex {
 
@@ -14,7 +13,19 @@ Pen HFRect::LinePen(const DeviceContext& dc) const
     return Pen{width, GetFgColor()};
 }
 
-int HFRect::Load(const ScriptSaveObject& node) { return LoadAttributes(node); }
+AttributeTable<HFRect> HFRect::RectAttributes()
+{
+    static constexpr AttributeRule<HFRect> kRules[] = {
+        {"Linesize", 1,
+         [](HFRect& e, const ScriptSaveAttribute& a, const ScriptSaveObject&) { e.lineSize_ = a.GetInt(0); }},
+    };
+    return kRules;
+}
+
+int HFRect::Load(const ScriptSaveObject& node)
+{
+    return ReadAttributes(*this, node, ElementAttributes(), RectAttributes());
+}
 
 void HFRect::SaveAs(ScriptSaveObject& parent, const char* keyword) const
 {
@@ -40,20 +51,9 @@ int HFRect::Draw(DeviceContext& dc, const Papersettings& settings, const Rect& b
     return 0;
 }
 
-int HFRect::LoadAttribute(const ScriptSaveAttribute& a, const ScriptSaveObject& owner)
-{
-    if (a.IsName("Linesize")) {
-        if (int r = CheckValueCount(a, 1))
-            return r;
-        lineSize_ = a.GetInt(0);
-        return 0;
-    }
-    return HFElement::LoadAttribute(a, owner);
-}
-
 void HFRect::SaveAttributes(ScriptSaveObject& node) const
 {
-    node.AddAttribute(std::make_unique<ScriptSaveAttribute>("Linesize")).AddInt(lineSize_);
+    AddInts(node, "Linesize", {lineSize_});
     HFElement::SaveAttributes(node);
 }
 

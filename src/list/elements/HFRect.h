@@ -11,12 +11,11 @@ class HFRect : public HFElement {
 public:
     void SetLineSize(int size) override { lineSize_ = size; }
     int GetLineSize() const { return lineSize_; }
-    /// Keyword "HFRect", version "1.0".
+    /// Keyword "HFRect", version "1.0". The common attributes and
+    /// "Linesize"; the line element loads this way too.
     int Load(const ScriptSaveObject& node) override;
     void Save(ScriptSaveObject& parent) const override;
     int Draw(DeviceContext& dc, const Papersettings& settings, const Rect& band) override;
-    /// "Linesize", then the common attributes.
-    int LoadAttribute(const ScriptSaveAttribute& attribute, const ScriptSaveObject& owner) override;
     /// "Linesize", then the common block.
     void SaveAttributes(ScriptSaveObject& node) const override;
 
@@ -28,6 +27,9 @@ protected:
     void SaveAs(ScriptSaveObject& parent, const char* keyword) const;
 
 private:
+    /// "Linesize".
+    static AttributeTable<HFRect> RectAttributes();
+
     int lineSize_ = 1;
 };
 

@@ -3,7 +3,6 @@
 #include "list/elements/FontCache.h"
 
 #include "list/settings/Papersettings.h"
-#include "script/ScriptSaveObject.h"
 
 namespace orvex {
 
@@ -14,7 +13,23 @@ void HFText::SetFont(const std::string& face, int size, int style)
     fontStyle_ = style;
 }
 
-int HFText::Load(const ScriptSaveObject& node) { return LoadAttributes(node); }
+AttributeTable<HFText> HFText::TextAttributes()
+{
+    using A = ScriptSaveAttribute;
+    using O = ScriptSaveObject;
+    static constexpr AttributeRule<HFText> kRules[] = {
+        {"Text", 1, [](HFText& e, const A& a, const O&) { e.text_ = a.GetValue(0); }},
+        {"Font", 1, [](HFText& e, const A& a, const O&) { e.fontName_ = a.GetValue(0); }},
+        {"Fontsize", 1, [](HFText& e, const A& a, const O& node) { e.fontSize_ = ReadFontSize(a, node); }},
+        {"Fontstyle", 1, [](HFText& e, const A& a, const O&) { e.fontStyle_ = a.GetInt(0); }},
+    };
+    return kRules;
+}
+
+int HFText::Load(const ScriptSaveObject& node)
+{
+    return ReadAttributes(*this, node, ElementAttributes(), TextAttributes());
+}
 
 void HFText::SaveAs(ScriptSaveObject& parent, const char* keyword) const
 {
@@ -25,39 +40,12 @@ void HFText::SaveAs(ScriptSaveObject& parent, const char* keyword) const
 
 void HFText::Save(ScriptSaveObject& parent) const { SaveAs(parent, "HFText"); }
 
-int HFText::LoadAttribute(const ScriptSaveAttribute& a, const ScriptSaveObject& owner)
-{
-    if (int r = HFElement::LoadAttribute(a, owner))
-        return r;
-    if (a.IsName("Text")) {
-        if (int r = CheckValueCount(a, 1))
-            return r;
-        text_ = a.GetValue(0);
-    } else if (a.IsName("Font")) {
-        if (int r = CheckValueCount(a, 1))
-            return r;
-        fontName_ = a.GetValue(0);
-    } else if (a.IsName("Fontsize")) {
-        if (int r = CheckValueCount(a, 1))
-            return r;
-        fontSize_ = a.GetInt(0);
-        // Version 1.0 layouts gave the size in a unit 7/6 of today's.
-        if (owner.GetVersion() == "1.0")
-            fontSize_ = fontSize_ * 6 / 7;
-    } else if (a.IsName("Fontstyle")) {
-        if (int r = CheckValueCount(a, 1))
-            return r;
-        fontStyle_ = a.GetInt(0);
-    }
-    return 0;
-}
-
 void HFText::SaveAttributes(ScriptSaveObject& node) const
 {
-    node.AddAttribute(std::make_unique<ScriptSaveAttribute>("Font")).AddValue(fontName_);
-    node.AddAttribute(std::make_unique<ScriptSaveAttribute>("Text")).AddValue(text_);
-    node.AddAttribute(std::make_unique<ScriptSaveAttribute>("Fontsize")).AddInt(fontSize_);
-    node.AddAttribute(std::make_unique<ScriptSaveAttribute>("Fontstyle")).AddInt(fontStyle_);
+    AddText(node, "Font", fontName_);
+    AddText(node, "Text", text_);
+    AddInts(node, "Fontsize", {fontSize_});
+    AddInts(node, "Fontstyle", {fontStyle_});
     HFElement::SaveAttributes(node);
 }
 

@@ -29,13 +29,11 @@ public:
     std::string GetText() const override { return text_; }
     void SetFont(const std::string& face, int size, int style) override;
     void SetText(const std::string& text) override { text_ = text; }
-    /// Keyword "HFText", version "1.1".
+    /// Keyword "HFText", version "1.1". The common attributes and the text
+    /// element's.
     int Load(const ScriptSaveObject& node) override;
     void Save(ScriptSaveObject& parent) const override;
     int Draw(DeviceContext& dc, const Papersettings& settings, const Rect& band) override;
-    /// The common attributes, then "Text", "Font", "Fontsize" (a version
-    /// "1.0" size is converted by 6/7) and "Fontstyle".
-    int LoadAttribute(const ScriptSaveAttribute& attribute, const ScriptSaveObject& owner) override;
     /// "Font", "Text", "Fontsize", "Fontstyle", then the common block.
     void SaveAttributes(ScriptSaveObject& node) const override;
 
@@ -43,6 +41,9 @@ public:
     static FontCache& ElementFonts();
 
 protected:
+    /// "Text", "Font", "Fontsize" (a version "1.0" size is converted by
+    /// 6/7) and "Fontstyle".
+    static AttributeTable<HFText> TextAttributes();
     /// Draws `text_` with the element's font, colour and alignment, without
     /// the background. Used by the date and page elements after they have
     /// set the text.

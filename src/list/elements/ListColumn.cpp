@@ -1,18 +1,14 @@
 #include "list/elements/ListColumn.h"
 
-#include "list/elements/ListColumnAttributes.h"
 #include "list/elements/ListHeader.h"
-
-#include <array>
+#include "list/settings/AttributeReader.h"
 
 namespace orvex {
 
 namespace {
 
-using namespace column_attributes;
-using ColumnReader = Reader<ListColumn>;
-
-const std::array<ColumnReader, 10> kReaders{{
+// The border is made of lengths, clamped to ±kMaxLayoutLength as it is read.
+const AttributeRule<ListColumn> kRules[] = {
     // Editable alone trims its value before the comparison.
     {"Editable", 1, [](ListColumn& c, const ScriptSaveAttribute& a, const ScriptSaveObject&) { c.editable = a.GetBool(0); }},
     {"Wordbreak", 1, [](ListColumn& c, const ScriptSaveAttribute& a, const ScriptSaveObject&) { c.wordbreak = ReadUntrimmedBool(a); }},
@@ -20,7 +16,7 @@ const std::array<ColumnReader, 10> kReaders{{
     {"BkColor", 3, [](ListColumn& c, const ScriptSaveAttribute& a, const ScriptSaveObject&) { c.bkColor = ReadColor(a); }},
     {"Border", 4,
      [](ListColumn& c, const ScriptSaveAttribute& a, const ScriptSaveObject&) {
-         c.border = {a.GetInt(0), a.GetInt(1), a.GetInt(2), a.GetInt(3)};
+         c.border = {ReadLength(a, 0), ReadLength(a, 1), ReadLength(a, 2), ReadLength(a, 3)};
      }},
     {"HeightDynamic", 1,
      [](ListColumn& c, const ScriptSaveAttribute& a, const ScriptSaveObject&) { c.heightDynamic = ReadUntrimmedBool(a); }},
@@ -32,7 +28,7 @@ const std::array<ColumnReader, 10> kReaders{{
     {"Fontstyle", 1, [](ListColumn& c, const ScriptSaveAttribute& a, const ScriptSaveObject&) { c.fontStyle = a.GetInt(0); }},
     {"Fontsize", 1, [](ListColumn& c, const ScriptSaveAttribute& a, const ScriptSaveObject& n) { c.fontSize = ReadFontSize(a, n); }},
     {"Fontname", 1, [](ListColumn& c, const ScriptSaveAttribute& a, const ScriptSaveObject&) { c.fontName = a.GetValue(0); }},
-}};
+};
 
 const std::string kNoText;
 
@@ -101,6 +97,6 @@ void ListColumn::Save(ScriptSaveObject& parent) const
     parent.AddObject(std::move(node));
 }
 
-int ListColumn::Load(const ScriptSaveObject& node) { return ReadAll<ListColumn>(*this, node, kReaders); }
+int ListColumn::Load(const ScriptSaveObject& node) { return ReadAttributes(*this, node, kRules); }
 
 } // namespace orvex

@@ -1,18 +1,15 @@
 #include "list/elements/ListHeader.h"
 
-#include "list/elements/ListColumnAttributes.h"
+#include "list/settings/AttributeReader.h"
 
 #include <algorithm>
-#include <array>
 
 namespace orvex {
 
 namespace {
 
-using namespace column_attributes;
-using HeaderReader = Reader<ListHeader>;
-
-const std::array<HeaderReader, 14> kReaders{{
+// Border and size are lengths, clamped to ±kMaxLayoutLength as they are read.
+const AttributeRule<ListHeader> kRules[] = {
     {"Visible", 1, [](ListHeader& h, const ScriptSaveAttribute& a, const ScriptSaveObject&) { h.visible = ReadUntrimmedBool(a); }},
     {"Wordbreak", 1, [](ListHeader& h, const ScriptSaveAttribute& a, const ScriptSaveObject&) { h.wordbreak = ReadUntrimmedBool(a); }},
     {"FgColor", 3, [](ListHeader& h, const ScriptSaveAttribute& a, const ScriptSaveObject&) { h.fgColor = ReadColor(a); }},
@@ -27,7 +24,7 @@ const std::array<HeaderReader, 14> kReaders{{
     {"Fontname", 1, [](ListHeader& h, const ScriptSaveAttribute& a, const ScriptSaveObject&) { h.fontName = a.GetValue(0); }},
     {"Border", 4,
      [](ListHeader& h, const ScriptSaveAttribute& a, const ScriptSaveObject&) {
-         h.border = {a.GetInt(0), a.GetInt(1), a.GetInt(2), a.GetInt(3)};
+         h.border = {ReadLength(a, 0), ReadLength(a, 1), ReadLength(a, 2), ReadLength(a, 3)};
      }},
     {"Text", 1, [](ListHeader& h, const ScriptSaveAttribute& a, const ScriptSaveObject&) { h.text = a.GetValue(0); }},
     {"Name", 1, [](ListHeader& h, const ScriptSaveAttribute& a, const ScriptSaveObject&) { h.name = a.GetValue(0); }},
@@ -35,12 +32,12 @@ const std::array<HeaderReader, 14> kReaders{{
      [](ListHeader& h, const ScriptSaveAttribute& a, const ScriptSaveObject&) { h.images = {a.GetInt(0), a.GetInt(1)}; }},
     {"Size", 2,
      [](ListHeader& h, const ScriptSaveAttribute& a, const ScriptSaveObject&) {
-         h.width = a.GetInt(0);
-         h.height = a.GetInt(1);
+         h.width = ReadLength(a, 0);
+         h.height = ReadLength(a, 1);
      }},
     {"HeightDynamic", 1,
      [](ListHeader& h, const ScriptSaveAttribute& a, const ScriptSaveObject&) { h.heightDynamic = ReadUntrimmedBool(a); }},
-}};
+};
 
 } // namespace
 
@@ -122,7 +119,7 @@ void ListHeader::Save(ScriptSaveObject& parent) const
 
 int ListHeader::Load(const ScriptSaveObject& node)
 {
-    return ReadAll<ListHeader>(*this, node, kReaders);
+    return ReadAttributes(*this, node, kRules);
 }
 
 } // namespace orvex

@@ -1,9 +1,9 @@
 #include "list/model/PaperList.h"
 
+#include "list/settings/AttributeReader.h"
 #include "list/settings/ListSettings.h"
 #include "list/settings/Papersettings.h"
 #include "platform/Notifier.h"
-#include "script/ScriptSaveObject.h"
 
 #include <algorithm>
 #include <limits>
@@ -13,6 +13,12 @@ namespace orvex {
 namespace {
 
 const std::string kNoText;
+
+// The list's own attributes; its headers and columns are its children.
+constexpr AttributeRule<PaperList> kListAttributes[] = {
+    {"LinesEnable", 1,
+     [](PaperList& list, const ScriptSaveAttribute& a, const ScriptSaveObject&) { list.SetLinesEnable(a.GetInt(0)); }},
+};
 
 int ClampToInt(long long value)
 {
@@ -72,16 +78,8 @@ int PaperList::InsertColumn(int position)
 
 int PaperList::Load(const ScriptSaveObject& node, bool create)
 {
-    for (int i = 0; i < node.GetAttributeCount(); ++i) {
-        const ScriptSaveAttribute& attribute = node.GetAttribute(i);
-        if (!attribute.IsName("LinesEnable"))
-            continue;
-        if (!attribute.HasValueCount(1)) {
-            attribute.TraceLine("Unbekannte Menge Parameter");
-            return 3;
-        }
-        linesEnable_ = attribute.GetInt(0);
-    }
+    if (const int result = ReadAttributes(*this, node, kListAttributes); result != 0)
+        return result;
 
     int headersRead = 0;
     int columnsRead = 0;
@@ -111,9 +109,7 @@ int PaperList::Load(const ScriptSaveObject& node, bool create)
 void PaperList::Save(ScriptSaveObject& parent) const
 {
     auto node = std::make_unique<ScriptSaveObject>("PaperList", "1.0");
-    auto lines = std::make_unique<ScriptSaveAttribute>("LinesEnable");
-    lines->AddInt(linesEnable_);
-    node->AddAttribute(std::move(lines));
+    AddInts(*node, "LinesEnable", {linesEnable_});
     for (const auto& header : headers_)
         header->Save(*node);
     for (const auto& column : columns_)

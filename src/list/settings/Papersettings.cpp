@@ -1,11 +1,7 @@
 #include "list/settings/Papersettings.h"
 
-#include "platform/TextEncoding.h"
-#include "script/ScriptSaveObject.h"
-
 #include <cmath>
 #include <limits>
-#include <memory>
 
 namespace orvex {
 
@@ -192,93 +188,49 @@ void Papersettings::SetPageSize(int width, int height)
     }
 }
 
-namespace {
-
-// Page settings take a boolean as true only when it reads "TRUE" in any
-// case, without trimming.
-bool ReadBool(const ScriptSaveAttribute& attribute)
+AttributeTable<Papersettings> Papersettings::Attributes()
 {
-    return ToUpperAnsi(attribute.GetValue(0)) == "TRUE";
+    // Page settings take a boolean as true only when it reads "TRUE" in any
+    // case, without trimming.
+    using A = ScriptSaveAttribute;
+    using O = ScriptSaveObject;
+    using P = Papersettings;
+    static constexpr AttributeRule<Papersettings> kRules[] = {
+        {"FooterEnable", 1, [](P& p, const A& a, const O&) { p.footerEnable_ = ReadUntrimmedBool(a); }},
+        {"HeaderEnable", 1, [](P& p, const A& a, const O&) { p.headerEnable_ = ReadUntrimmedBool(a); }},
+        {"ListEnable", 1, [](P& p, const A& a, const O&) { p.listEnable_ = ReadUntrimmedBool(a); }},
+        {"DrawAsPage", 1, [](P& p, const A& a, const O&) { p.drawAsPage_ = ReadUntrimmedBool(a); }},
+        {"FooterDistance", 1, [](P& p, const A& a, const O&) { p.footerDistance_ = ReadLength(a, 0); }},
+        {"HeaderDistance", 1, [](P& p, const A& a, const O&) { p.headerDistance_ = ReadLength(a, 0); }},
+        {"FooterSize", 1, [](P& p, const A& a, const O&) { p.footerSize_ = ReadLength(a, 0); }},
+        {"HeaderSize", 1, [](P& p, const A& a, const O&) { p.headerSize_ = ReadLength(a, 0); }},
+        {"PageSize", 2,
+         [](P& p, const A& a, const O&) {
+             p.pageWidth_ = ReadLength(a, 0);
+             p.pageHeight_ = ReadLength(a, 1);
+         }},
+        {"PageBorder", 4, [](P& p, const A& a, const O&) { p.pageBorder_ = ReadRect(a); }},
+        {"ListFlags", 1, [](P& p, const A& a, const O&) { p.listFlags_ = a.GetInt(0); }},
+    };
+    return kRules;
 }
 
-std::unique_ptr<ScriptSaveAttribute> BoolAttribute(const char* name, bool value)
-{
-    auto attribute = std::make_unique<ScriptSaveAttribute>(name);
-    attribute->AddBool(value);
-    return attribute;
-}
-
-std::unique_ptr<ScriptSaveAttribute> IntAttribute(const char* name, std::initializer_list<int> values)
-{
-    auto attribute = std::make_unique<ScriptSaveAttribute>(name);
-    for (int value : values)
-        attribute->AddInt(value);
-    return attribute;
-}
-
-} // namespace
-
-int Papersettings::Load(const ScriptSaveObject& node)
-{
-    for (int i = 0; i < node.GetAttributeCount(); ++i) {
-        const ScriptSaveAttribute& a = node.GetAttribute(i);
-        bool* flag = nullptr;
-        int* number = nullptr;
-        if (a.IsName("FooterEnable"))
-            flag = &footerEnable_;
-        else if (a.IsName("HeaderEnable"))
-            flag = &headerEnable_;
-        else if (a.IsName("ListEnable"))
-            flag = &listEnable_;
-        else if (a.IsName("DrawAsPage"))
-            flag = &drawAsPage_;
-        else if (a.IsName("FooterDistance"))
-            number = &footerDistance_;
-        else if (a.IsName("HeaderDistance"))
-            number = &headerDistance_;
-        else if (a.IsName("FooterSize"))
-            number = &footerSize_;
-        else if (a.IsName("HeaderSize"))
-            number = &headerSize_;
-        else if (a.IsName("ListFlags"))
-            number = &listFlags_;
-
-        const int expected = (flag || number) ? 1 : a.IsName("PageSize") ? 2 : a.IsName("PageBorder") ? 4 : 0;
-        if (expected == 0)
-            continue; // not ours
-        if (!a.HasValueCount(expected)) {
-            a.TraceLine("Unbekannte Menge Parameter");
-            return 3;
-        }
-        if (flag) {
-            *flag = ReadBool(a);
-        } else if (number) {
-            *number = a.GetInt(0);
-        } else if (expected == 2) {
-            pageWidth_ = a.GetInt(0);
-            pageHeight_ = a.GetInt(1);
-        } else {
-            pageBorder_ = Rect{a.GetInt(0), a.GetInt(1), a.GetInt(2), a.GetInt(3)};
-        }
-    }
-    return 0;
-}
+int Papersettings::Load(const ScriptSaveObject& node) { return ReadAttributes(*this, node, Attributes()); }
 
 void Papersettings::Save(ScriptSaveObject& parent) const
 {
     auto node = std::make_unique<ScriptSaveObject>("Papersettings", "1.0");
-    node->AddAttribute(BoolAttribute("FooterEnable", footerEnable_));
-    node->AddAttribute(BoolAttribute("HeaderEnable", headerEnable_));
-    node->AddAttribute(BoolAttribute("ListEnable", listEnable_));
-    node->AddAttribute(BoolAttribute("DrawAsPage", drawAsPage_));
-    node->AddAttribute(IntAttribute("FooterDistance", {footerDistance_}));
-    node->AddAttribute(IntAttribute("HeaderDistance", {headerDistance_}));
-    node->AddAttribute(IntAttribute("FooterSize", {footerSize_}));
-    node->AddAttribute(IntAttribute("HeaderSize", {headerSize_}));
-    node->AddAttribute(IntAttribute("PageSize", {pageWidth_, pageHeight_}));
-    node->AddAttribute(
-        IntAttribute("PageBorder", {pageBorder_.left, pageBorder_.top, pageBorder_.right, pageBorder_.bottom}));
-    node->AddAttribute(IntAttribute("ListFlags", {listFlags_}));
+    AddBool(*node, "FooterEnable", footerEnable_);
+    AddBool(*node, "HeaderEnable", headerEnable_);
+    AddBool(*node, "ListEnable", listEnable_);
+    AddBool(*node, "DrawAsPage", drawAsPage_);
+    AddInts(*node, "FooterDistance", {footerDistance_});
+    AddInts(*node, "HeaderDistance", {headerDistance_});
+    AddInts(*node, "FooterSize", {footerSize_});
+    AddInts(*node, "HeaderSize", {headerSize_});
+    AddInts(*node, "PageSize", {pageWidth_, pageHeight_});
+    AddRect(*node, "PageBorder", pageBorder_);
+    AddInts(*node, "ListFlags", {listFlags_});
     parent.AddObject(std::move(node));
 }
 

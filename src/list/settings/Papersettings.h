@@ -1,12 +1,11 @@
 #pragma once
 
+#include "list/settings/AttributeReader.h"
 #include "platform/Geometry.h"
 
 #include <cstdint>
 
 namespace orvex {
-
-class ScriptSaveObject;
 
 /// The three areas of a page, in page layout units. An area that is switched
 /// off or has no room is the empty rectangle (all edges 0).
@@ -80,7 +79,8 @@ public:
     /// Reads the "Papersettings" attributes of `node`. Returns 0, or 3 (after
     /// tracing "Unbekannte Menge Parameter" on the attribute) for a known
     /// attribute with the wrong number of values; what was read before it is
-    /// kept. Loading does not touch the change flags.
+    /// kept. Lengths are clamped to ±kMaxLayoutLength. Loading does not
+    /// touch the change flags.
     int Load(const ScriptSaveObject& node);
     /// Appends a "Papersettings" object of version "1.0" to `parent`.
     void Save(ScriptSaveObject& parent) const;
@@ -135,6 +135,8 @@ public:
     static constexpr std::uint32_t kDefaultMarkedColor = 150 | (150 << 8) | (255u << 16);
 
 private:
+    static AttributeTable<Papersettings> Attributes();
+
     int listFlags_ = kRowsMarkable;
     std::uint32_t markedColor_ = kDefaultMarkedColor;
     int pageIndex_ = 0;

@@ -177,6 +177,9 @@ TEST(HFElementKindsTest, FontSizeOfVersionOneZeroIsConvertedBySixSevenths)
     } cases[] = {
         {"HFText", "1.0", "700", 600}, {"HFText", "1.1", "700", 700}, {"HFDate", "1.0", "700", 600},
         {"HFPage", "1.0", "700", 600}, {"HFText", "1.0", "500", 428}, {"HFText", "1.0", "-7", -6},
+        // 2147483647 * 6 / 7 = 1840700268.86 and -2147483648 * 6 / 7 = -1840700269.71: the
+        // products need 64 bits.
+        {"HFText", "1.0", "2147483647", 1840700268}, {"HFPage", "1.0", "-2147483648", -1840700269},
     };
     for (const auto& c : cases) {
         auto node = ElementNode(c.keyword, c.version, std::string("Fontsize(") + c.size + ");\n");

@@ -20,16 +20,6 @@ namespace {
 using test::ElementNode;
 using test::TestDevice;
 
-// Passes every attribute of `node` to the base reader, as a derived
-// element's Load does.
-int LoadCommon(HFElement& element, const ScriptSaveObject& node)
-{
-    for (int i = 0; i < node.GetAttributeCount(); ++i)
-        if (int r = element.LoadAttribute(node.GetAttribute(i), node))
-            return r;
-    return 0;
-}
-
 TEST(HFElementTest, ReadsTheCommonAttributes)
 {
     auto node = ElementNode("HFText", "1.1",
@@ -37,7 +27,7 @@ TEST(HFElementTest, ReadsTheCommonAttributes)
                             "Border(1,2,3,4);\nObjectName(FIRMA_HD);\nAtPrintingInvisible(\\_TRUE\\_);\n"
                             "Editable(true);\nSomethingElse(1,2,3,4,5);\n");
     HFElement e;
-    ASSERT_EQ(LoadCommon(e, *node), 0);
+    ASSERT_EQ(e.Load(*node), 0);
     EXPECT_EQ(e.GetBkColor(), MakeColor(255, 255, 254));
     // Only the low byte of each component is kept: 300 & 255 = 44, -1 & 255 = 255.
     EXPECT_EQ(e.GetFgColor(), MakeColor(44, 1, 255));
@@ -58,7 +48,7 @@ TEST(HFElementTest, BooleansAreTrueOnlyForTheWordTrue)
         HFElement e;
         e.SetInvisibleWhenPrinting(!c.expected);
         auto node = ElementNode("HFText", "1.1", std::string("AtPrintingInvisible(") + c.value + ");\n");
-        ASSERT_EQ(LoadCommon(e, *node), 0);
+        ASSERT_EQ(e.Load(*node), 0);
         EXPECT_EQ(e.IsInvisibleWhenPrinting(), c.expected) << c.value;
     }
 }
@@ -71,7 +61,7 @@ TEST(HFElementTest, WrongValueCountOfACommonAttributeGivesThree)
         test::RecordingNotifier notifier;
         HFElement e;
         auto node = ElementNode("HFText", "1.1", std::string("Editable(TRUE);\n") + line + "\n");
-        EXPECT_EQ(LoadCommon(e, *node), 3) << line;
+        EXPECT_EQ(e.Load(*node), 3) << line;
         ASSERT_EQ(notifier.traces.size(), 1u) << line;
         EXPECT_EQ(notifier.traces[0], std::make_pair(4, std::string("Unbekannte Menge Parameter")));
         EXPECT_TRUE(e.IsEditable()) << "what came before stays";
@@ -90,7 +80,7 @@ TEST(HFElementTest, HitTestWidensTheNormalisedRectangle)
     // Stored unnormalised, as a layout file may hold it: (50, 20)-(100, 200).
     HFElement e;
     auto node = ElementNode("HFRect", "1.0", "Position(100,200,50,20);\n");
-    ASSERT_EQ(LoadCommon(e, *node), 0);
+    ASSERT_EQ(e.Load(*node), 0);
     struct {
         int x, y, tx, ty;
         bool hit;

@@ -331,6 +331,40 @@ TEST(PapersettingsTest, WrongValueCountStopsLoadingWithThree)
     }
 }
 
+// Lengths at the ends of the int range are clamped to ±kMaxLayoutLength
+// (M) when read, so that the band arithmetic stays in range; the default
+// page is 29000 × 20700 with bands of 2000 and distances of 100.
+TEST(PapersettingsTest, ExtremeLengthsAreClampedSoThatTheBandsStayInRange)
+{
+    constexpr int M = kMaxLayoutLength;
+    struct {
+        const char* name;
+        const char* attributes;
+        BandRects bands;
+    } cases[] = {
+        {"Borders",
+         "PageBorder(2147483647,-2147483648,99999999999,-2147483648);\n",
+         {{M, -M, 29000 - M, -M + 2000}, {M, 20700 + M - 2000, 29000 - M, 20700 + M},
+          {M, -M + 2100, 29000 - M, 20700 + M - 2100}}},
+        // The extents cancel out: M - M above the list and below it.
+        {"BandSizesAndDistances",
+         "HeaderSize(2147483647);\nFooterSize(-2147483648);\nHeaderDistance(-2147483648);\n"
+         "FooterDistance(2147483647);\n",
+         {{0, 0, 29000, M}, {0, 20700 + M, 29000, 20700}, {0, 0, 29000, 20700}}},
+        // The footer would begin above the header's bottom and vanishes; the
+        // list has no room left.
+        {"PageSize", "PageSize(2147483647,-2147483648);\n", {{0, 0, M, 2000}, {}, {}}},
+    };
+    for (const auto& c : cases) {
+        Papersettings s;
+        ASSERT_EQ(s.Load(*Node(c.attributes)), 0) << c.name;
+        const BandRects bands = s.GetBandRects();
+        EXPECT_EQ(bands.header, c.bands.header) << c.name;
+        EXPECT_EQ(bands.footer, c.bands.footer) << c.name;
+        EXPECT_EQ(bands.list, c.bands.list) << c.name;
+    }
+}
+
 TEST(PapersettingsTest, SaveWritesTheAttributesInOrderAndRoundTrips)
 {
     Papersettings s;
