@@ -1,5 +1,7 @@
 #include "app/CommandLinePaths.h"
 
+#include "platform/TextEncoding.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -46,7 +48,7 @@ bool TargetFolderExists(const std::string& target)
     int error = 0;
     if (IsFolder(folder, error))
         return true;
-    std::cerr << "orvex-tallimar: " << target << " kann nicht gespeichert werden: der Ordner " << folder
+    std::cerr << "orvex-tallimar: " << ShowControlCharacters(target) << " kann nicht gespeichert werden: der Ordner " << ShowControlCharacters(folder)
               << " ist nicht vorhanden.\n";
     return false;
 }

@@ -1,6 +1,7 @@
 #include "app/ArgumentParser.h"
 #include "app/Command.h"
 #include "app/CommandLineNotifier.h"
+#include "platform/TextEncoding.h"
 #include "script/ScriptJson.h"
 #include "script/ScriptSaveObject.h"
 
@@ -32,11 +33,11 @@ int RunDump(const std::vector<std::string>& args)
     std::cout << ScriptTreeToJsonText(root) << '\n';
     std::cerr << "result " << result << '\n';
     if (result == -1)
-        std::cerr << "Die Datei " << file << " kann nicht gelesen werden.\n";
+        std::cerr << "Die Datei " << ShowControlCharacters(file) << " kann nicht gelesen werden.\n";
     if (result != 0)
         return 1;
     if (saveTo && root.Save(*saveTo) != 0) {
-        std::cerr << "Die Datei " << *saveTo << " kann nicht geschrieben werden.\n";
+        std::cerr << "Die Datei " << ShowControlCharacters(*saveTo) << " kann nicht geschrieben werden.\n";
         return 1;
     }
     return 0;

@@ -22,6 +22,7 @@
 #include "inventory/MediumScan.h"
 #include "inventory/MediumScanJob.h"
 #include "platform/SystemVolumeQuery.h"
+#include "platform/TextEncoding.h"
 #include "print/DocumentPrinting.h"
 
 #include <QGuiApplication>
@@ -48,12 +49,12 @@ bool CheckPaths(const ScanOptions& options, ScanPaths& paths)
     paths.startDirectory = AbsolutePath(options.startDirectory.value_or("."));
     int error = 0;
     if (!IsFolder(paths.startDirectory, error)) {
-        std::cerr << "orvex-tallimar: Das Startverzeichnis " << paths.startDirectory << WhyNoFolder(error);
+        std::cerr << "orvex-tallimar: Das Startverzeichnis " << ShowControlCharacters(paths.startDirectory) << WhyNoFolder(error);
         return false;
     }
     paths.folder = AbsolutePath(options.folder);
     if (!IsFolder(paths.folder, error)) {
-        std::cerr << "orvex-tallimar: Der Ordner " << options.folder << WhyNoFolder(error);
+        std::cerr << "orvex-tallimar: Der Ordner " << ShowControlCharacters(options.folder) << WhyNoFolder(error);
         return false;
     }
     for (const std::string& target : options.saves)
@@ -81,7 +82,7 @@ void SetUp(InventoryDocument& document)
     values.clientHeight = VirtualScreen::Height();
     if (document.SetUp(values) == InventoryDocument::LayoutSource::BuiltIn
         && !std::filesystem::exists(document.FileInStartDirectory(InventoryDocument::kLayoutFile)))
-        std::cerr << "Hinweis: " << document.FileInStartDirectory(InventoryDocument::kLayoutFile)
+        std::cerr << "Hinweis: " << ShowControlCharacters(document.FileInStartDirectory(InventoryDocument::kLayoutFile))
                   << " fehlt; das eingebaute Layout des Bestandsverzeichnisses wird verwendet.\n";
     VirtualScreen::ZoomPageWidth(document.Layout());
 }
@@ -106,7 +107,7 @@ void Scan(InventoryDocument& document, const std::string& folder, Notifier& noti
         notifier.Inform(unreadable);
     const std::size_t files = result.rows.size();
     // Every line is flushed as it is written, so that a pipe sees it then.
-    std::cout << "Datenträger: " << result.volumeName << ", " << files << (files == 1 ? " Datei" : " Dateien")
+    std::cout << "Datenträger: " << ShowControlCharacters(result.volumeName) << ", " << files << (files == 1 ? " Datei" : " Dateien")
               << std::endl;
     document.SetInventory(result.volumeName, std::move(result.rows));
 }
@@ -117,7 +118,7 @@ bool Save(const InventoryDocument& document, const std::vector<std::string>& tar
     bool saved = true;
     for (const std::string& target : targets) {
         if (document.Save(target) == 0)
-            std::cout << "Gespeichert: " << target << std::endl;
+            std::cout << "Gespeichert: " << ShowControlCharacters(target) << std::endl;
         else
             saved = false;
     }
@@ -143,7 +144,7 @@ bool Print(InventoryDocument& document, const std::string& pdfFile, Notifier& no
         notifier.Inform(error);
         return false;
     }
-    std::cout << "Gedruckt: " << pdfFile << " (" << pages << (pages == 1 ? " Seite)" : " Seiten)") << std::endl;
+    std::cout << "Gedruckt: " << ShowControlCharacters(pdfFile) << " (" << pages << (pages == 1 ? " Seite)" : " Seiten)") << std::endl;
     return true;
 }
 

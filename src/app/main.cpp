@@ -1,6 +1,7 @@
 #include "app/Command.h"
 #include "app/desktop/COrvex_TallimarApp.h"
 #include "platform/Interruption.h"
+#include "platform/TextEncoding.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>
@@ -21,7 +22,7 @@ std::vector<Command>& Commands()
 
 int UsageError(const std::string& text)
 {
-    std::cerr << "orvex-tallimar: " << text << "\nAufruf: orvex-tallimar --help\n";
+    std::cerr << "orvex-tallimar: " << orvex::ShowControlCharacters(text) << "\nAufruf: orvex-tallimar --help\n";
     return 2;
 }
 
@@ -103,7 +104,7 @@ int main(int argc, char** argv)
     }
     std::error_code error;
     if (!startDirectory.empty() && !std::filesystem::is_directory(startDirectory, error)) {
-        std::cerr << "orvex-tallimar: Das Startverzeichnis " << startDirectory << " gibt es nicht.\n";
+        std::cerr << "orvex-tallimar: Das Startverzeichnis " << orvex::ShowControlCharacters(startDirectory) << " gibt es nicht.\n";
         return 1;
     }
     previousHandler = qInstallMessageHandler(StartupMessageHandler);

@@ -146,7 +146,8 @@ std::string MediumScan::UnreadableFoldersMessage(const MediumScanResult& result)
     text += "; ihre Dateien fehlen ganz oder teilweise im Verzeichnis:";
     for (std::size_t i = 0; i < count && i < Named; ++i) {
         const UnreadableFolder& folder = result.unreadableFolders[i];
-        text += "\n" + folder.path + " (" + ErrorText(folder.error) + ")";
+        // One line per folder, whatever its name holds.
+        text += "\n" + ShowControlCharacters(folder.path) + " (" + ErrorText(folder.error) + ")";
     }
     if (count > Named)
         text += "\n… und " + std::to_string(count - Named) + " weitere";

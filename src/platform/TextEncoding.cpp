@@ -216,4 +216,40 @@ std::string ShowFormatCharacters(std::string_view utf8)
     return EncodeUtf8(ShowFormatCharacters(points));
 }
 
+std::string ShowControlCharacters(std::string_view text, bool keepLineBreaks)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        // A C1 control in UTF-8: C2 80 to C2 9F.
+        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80
+            && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            const auto next = static_cast<unsigned char>(text[++i]);
+            shown += "\\u00";
+            shown += digits[next >> 4];
+            shown += digits[next & 0xF];
+            continue;
+        }
+        if (c >= 0x20 && c != 0x7F) {
+            shown += static_cast<char>(c);
+            continue;
+        }
+        switch (c) {
+        case '\n':
+            shown += keepLineBreaks ? "\n" : "\\n";
+            break;
+        case '\r': shown += "\\r"; break;
+        case '\t': shown += "\\t"; break;
+        case 0x1B: shown += "\\e"; break;
+        default:
+            shown += "\\x";
+            shown += digits[c >> 4];
+            shown += digits[c & 0xF];
+        }
+    }
+    return shown;
+}
+
 } // namespace orvex

@@ -48,4 +48,12 @@ bool IsInvisibleFormatCharacter(char32_t c);
 std::u32string ShowFormatCharacters(std::u32string text);
 std::string ShowFormatCharacters(std::string_view utf8);
 
+/// `text` (UTF-8) with its control characters written out, so that a name
+/// from a medium cannot steer a terminal or forge a line of output: line
+/// feed, carriage return and tab as \n, \r, \t, escape as \e, every other
+/// C0 control, DEL and the C1 controls as \xHH (\u0085 for a C1 control
+/// encoded in UTF-8). With `keepLineBreaks` a line feed stays a line feed
+/// (for messages whose own lines are made of them).
+std::string ShowControlCharacters(std::string_view text, bool keepLineBreaks = false);
+
 } // namespace orvex

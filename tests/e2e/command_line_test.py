@@ -92,6 +92,23 @@ class NoDisplay(ProgramTest):
                 self.assertIn("DISPLAY=:97", run.stderr)
 
 
+class HostileNames(MediumTest):
+    FILES = 3
+
+    def test_names_cannot_steer_the_terminal_or_forge_lines(self):
+        start = self.path("st\x1b]0;weg\x07art")
+        os.makedirs(start)
+        target = self.path("out", "a\nGespeichert: passwd.ome")
+        run = self.run_program([self.program, "scan", self.medium, "--yes", "--start-dir", start,
+                                "--save", target], env={"TMPDIR": self.tmp})
+        self.assertSucceeded(run)
+        self.assertTrue(os.path.isfile(target), "the file gets its true name")
+        saved = [line for line in run.stdout.splitlines() if line.startswith("Gespeichert: ")]
+        self.assertEqual(saved, ["Gespeichert: " + self.path("out", "a\\nGespeichert: passwd.ome")])
+        self.assertNotIn("\x1b", run.stderr)
+        self.assertIn("st\\e]0;weg\\x07art", run.stderr)
+
+
 class Progress(MediumTest):
     FILES = 400
 

@@ -76,3 +76,29 @@ TEST(ShowFormatCharacters, InvisibleFormatCharactersAreShownByName)
 
 } // namespace
 } // namespace orvex
+
+namespace orvex {
+namespace {
+
+TEST(ShowControlCharacters, ControlCharactersAreWrittenOut)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        bool keepLineBreaks;
+        std::string shown;
+    } cases[] = {
+        {"a label that clears the screen and retitles the terminal", "\x1b[2J\x1b]0;weg\x07USB", false,
+         "\\e[2J\\e]0;weg\\x07USB"},
+        {"a folder name that forges a line of output", "Akten\nGespeichert: /etc/passwd", false,
+         "Akten\\nGespeichert: /etc/passwd"},
+        {"a message keeps its own lines", "Zeile 1\nOrdner\r\x7f", true, "Zeile 1\nOrdner\\r\\x7F"},
+        {"tab, NUL byte and a C1 control in UTF-8", std::string("a\tb\0c\xC2\x9B", 7), false, "a\\tb\\x00c\\u009B"},
+        {"umlauts, symbols and backslashes stay", "Prüfung €\\Ablage", false, "Prüfung €\\Ablage"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShowControlCharacters(c.text, c.keepLineBreaks), c.shown) << c.what;
+}
+
+} // namespace
+} // namespace orvex
