@@ -34,31 +34,31 @@ struct FuzzScratchFiles {
     }
 };
 
-// Walks everything a loader would walk and asks every attachment for its
-// data, so that the directory lookup and the decoder run on the input too.
-inline void FuzzWalk(orvex::ScriptSaveObject& node, const std::string& output, int& budget);
-
-inline void FuzzWalkBinary(orvex::ScriptSaveBinary& binary, const std::string& output, int& budget)
+// Walks everything a loader would walk: reads every value as a number and as
+// a flag, compares every keyword, and asks every attachment for its data, so
+// that the directory lookup and the decoder run on the input too.
+inline void FuzzWalk(const orvex::ScriptNodeContents& contents, const std::string& output, int& budget)
 {
-    if (budget-- > 0)
-        binary.ExtractTo(output);
-    for (int i = 0; i < binary.GetAttributeCount(); ++i)
-        for (int v = 0; v < binary.GetAttribute(i).GetValueCount(); ++v)
-            (void)binary.GetAttribute(i).GetBool(v);
-    for (int i = 0; i < binary.GetBinaryCount(); ++i)
-        FuzzWalkBinary(binary.GetBinary(i), output, budget);
-    for (int i = 0; i < binary.GetObjectCount(); ++i)
-        FuzzWalk(binary.GetObject(i), output, budget);
+    contents.ForEach(
+        [](const orvex::ScriptSaveAttribute& attribute) {
+            for (int v = 0; v < attribute.GetValueCount(); ++v) {
+                (void)attribute.GetInt(v);
+                (void)attribute.GetBool(v);
+            }
+        },
+        [&](const orvex::ScriptSaveBinary& binary) {
+            if (budget-- > 0)
+                binary.ExtractTo(output);
+            FuzzWalk(binary.Contents(), output, budget);
+        },
+        [&](const orvex::ScriptSaveObject& child) {
+            (void)child.IsKeyword("ScriptList");
+            FuzzWalk(child.Contents(), output, budget);
+        });
 }
 
-inline void FuzzWalk(orvex::ScriptSaveObject& node, const std::string& output, int& budget)
+inline void FuzzWalk(const orvex::ScriptSaveObject& root, const std::string& output, int& budget)
 {
-    (void)node.IsKeyword("ScriptList");
-    for (int i = 0; i < node.GetAttributeCount(); ++i)
-        for (int v = 0; v < node.GetAttribute(i).GetValueCount(); ++v)
-            (void)node.GetAttribute(i).GetInt(v);
-    for (int i = 0; i < node.GetBinaryCount(); ++i)
-        FuzzWalkBinary(node.GetBinary(i), output, budget);
-    for (int i = 0; i < node.GetObjectCount(); ++i)
-        FuzzWalk(node.GetObject(i), output, budget);
+    (void)root.IsKeyword("ScriptList");
+    FuzzWalk(root.Contents(), output, budget);
 }

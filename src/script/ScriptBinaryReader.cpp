@@ -131,8 +131,7 @@ bool ScriptBinaryReader::Count(std::uint32_t& value)
     return true;
 }
 
-template <class Container>
-int ScriptBinaryReader::ReadItems(Container& item, std::string_view endTag, int depth)
+int ScriptBinaryReader::ReadItems(ScriptNodeContents& contents, std::string_view endTag, int depth)
 {
     std::string tag;
     for (;;) {
@@ -144,11 +143,11 @@ int ScriptBinaryReader::ReadItems(Container& item, std::string_view endTag, int 
         if (tag == endTag)
             return 0;
         if (tag == ScriptSaveAttribute::kBeginTag)
-            result = ReadAttribute(item.AddAttribute(std::make_unique<ScriptSaveAttribute>()));
+            result = ReadAttribute(contents.AddAttribute(std::make_unique<ScriptSaveAttribute>()));
         else if (tag == ScriptSaveObject::kBeginTag)
-            result = ReadNode(item.AddObject(std::make_unique<ScriptSaveObject>()), depth + 1);
+            result = ReadNode(contents.AddObject(std::make_unique<ScriptSaveObject>()), depth + 1);
         else if (tag == ScriptSaveBinary::kBeginTag)
-            result = ReadBinary(item.AddBinary(std::make_unique<ScriptSaveBinary>()), depth + 1);
+            result = ReadBinary(contents.AddBinary(std::make_unique<ScriptSaveBinary>()), depth + 1);
         else
             return -1;
         if (result != 0)
@@ -167,7 +166,7 @@ int ScriptBinaryReader::ReadNode(ScriptSaveObject& node, int depth)
     if (!Text(text))
         return -1;
     node.SetVersion(std::move(text));
-    return ReadItems(node, ScriptSaveObject::kEndTag, depth);
+    return ReadItems(node.Contents(), ScriptSaveObject::kEndTag, depth);
 }
 
 int ScriptBinaryReader::ReadAttribute(ScriptSaveAttribute& attribute)
@@ -208,7 +207,7 @@ int ScriptBinaryReader::ReadBinary(ScriptSaveBinary& binary, int depth)
         return -1;
     binary.SetId(std::move(text));
     binary.SetInScriptFile(&root_, true);
-    return ReadItems(binary, ScriptSaveBinary::kEndTag, depth);
+    return ReadItems(binary.Contents(), ScriptSaveBinary::kEndTag, depth);
 }
 
 } // namespace orvex

@@ -6,6 +6,7 @@
 
 namespace orvex {
 
+class ScriptNodeContents;
 class ScriptSaveAttribute;
 class ScriptSaveBinary;
 class ScriptSaveObject;
@@ -37,8 +38,7 @@ private:
     int ReadNode(ScriptSaveObject& node, int depth);
     int ReadAttribute(ScriptSaveAttribute& attribute);
     int ReadBinary(ScriptSaveBinary& binary, int depth);
-    template <class Container>
-    int ReadItems(Container& item, std::string_view endTag, int depth);
+    int ReadItems(ScriptNodeContents& contents, std::string_view endTag, int depth);
 
     ScriptSaveObject& root_;
     std::FILE* file_;

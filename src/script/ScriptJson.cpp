@@ -9,44 +9,28 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-template <class Item>
-Json Attributes(const Item& item)
+// Adds the "attributes", "attachments" and "children" of `contents` to
+// `json`, in that order.
+void AddContents(Json& json, const ScriptNodeContents& contents)
 {
-    Json list = Json::array();
-    for (int i = 0; i < item.GetAttributeCount(); ++i) {
-        const ScriptSaveAttribute& attribute = item.GetAttribute(i);
-        list.push_back(Json{{"name", attribute.GetName()}, {"values", attribute.Values()}});
-    }
-    return list;
-}
-
-template <class Item>
-Json Attachments(const Item& item);
-
-template <class Item>
-Json Children(const Item& item)
-{
-    Json list = Json::array();
-    for (int i = 0; i < item.GetObjectCount(); ++i)
-        list.push_back(ScriptTreeToJson(item.GetObject(i)));
-    return list;
-}
-
-template <class Item>
-Json Attachments(const Item& item)
-{
-    Json list = Json::array();
-    for (int i = 0; i < item.GetBinaryCount(); ++i) {
-        const ScriptSaveBinary& binary = item.GetBinary(i);
-        Json entry;
-        entry["name"] = binary.GetName();
-        entry["id"] = binary.GetId();
-        entry["attributes"] = Attributes(binary);
-        entry["attachments"] = Attachments(binary);
-        entry["children"] = Children(binary);
-        list.push_back(std::move(entry));
-    }
-    return list;
+    Json attributes = Json::array();
+    Json attachments = Json::array();
+    Json children = Json::array();
+    contents.ForEach(
+        [&](const ScriptSaveAttribute& attribute) {
+            attributes.push_back(Json{{"name", attribute.GetName()}, {"values", attribute.Values()}});
+        },
+        [&](const ScriptSaveBinary& binary) {
+            Json entry;
+            entry["name"] = binary.GetName();
+            entry["id"] = binary.GetId();
+            AddContents(entry, binary.Contents());
+            attachments.push_back(std::move(entry));
+        },
+        [&](const ScriptSaveObject& child) { children.push_back(ScriptTreeToJson(child)); });
+    json["attributes"] = std::move(attributes);
+    json["attachments"] = std::move(attachments);
+    json["children"] = std::move(children);
 }
 
 } // namespace
@@ -56,9 +40,7 @@ nlohmann::ordered_json ScriptTreeToJson(const ScriptSaveObject& node)
     Json json;
     json["keyword"] = node.GetKeyword();
     json["version"] = node.GetVersion();
-    json["attributes"] = Attributes(node);
-    json["attachments"] = Attachments(node);
-    json["children"] = Children(node);
+    AddContents(json, node.Contents());
     return json;
 }
 

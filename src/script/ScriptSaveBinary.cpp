@@ -5,7 +5,6 @@
 
 #include "script/ScriptListAccess_p.h"
 
-#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,8 +12,6 @@ namespace orvex {
 
 namespace {
 
-using detail::Append;
-using detail::At;
 using detail::FilePtr;
 
 bool FileExists(const std::string& path)
@@ -31,9 +28,7 @@ ScriptSaveBinary::~ScriptSaveBinary() { Clear(); }
 
 void ScriptSaveBinary::Clear()
 {
-    attributes_.clear();
-    children_.clear();
-    binaries_.clear();
+    contents_.Clear();
     data_.clear();
     data_.shrink_to_fit();
     if (ownsFile_ && !filePath_.empty())
@@ -72,28 +67,18 @@ void ScriptSaveBinary::SetInScriptFile(ScriptSaveObject* owner, bool fromBinaryF
 
 ScriptSaveAttribute& ScriptSaveBinary::AddAttribute(std::unique_ptr<ScriptSaveAttribute> attribute)
 {
-    return Append(attributes_, std::move(attribute), "ScriptSaveBinary::AddAttribute");
+    return contents_.AddAttribute(std::move(attribute));
 }
 
 ScriptSaveBinary& ScriptSaveBinary::AddBinary(std::unique_ptr<ScriptSaveBinary> binary)
 {
-    return Append(binaries_, std::move(binary), "ScriptSaveBinary::AddBinary");
+    return contents_.AddBinary(std::move(binary));
 }
 
 ScriptSaveObject& ScriptSaveBinary::AddObject(std::unique_ptr<ScriptSaveObject> child)
 {
-    return Append(children_, std::move(child), "ScriptSaveBinary::AddObject");
+    return contents_.AddObject(std::move(child));
 }
-
-ScriptSaveAttribute& ScriptSaveBinary::GetAttribute(int index) { return At(attributes_, index, "GetAttribute"); }
-const ScriptSaveAttribute& ScriptSaveBinary::GetAttribute(int index) const
-{
-    return At(attributes_, index, "GetAttribute");
-}
-ScriptSaveBinary& ScriptSaveBinary::GetBinary(int index) { return At(binaries_, index, "GetBinary"); }
-const ScriptSaveBinary& ScriptSaveBinary::GetBinary(int index) const { return At(binaries_, index, "GetBinary"); }
-ScriptSaveObject& ScriptSaveBinary::GetObject(int index) { return At(children_, index, "GetObject"); }
-const ScriptSaveObject& ScriptSaveBinary::GetObject(int index) const { return At(children_, index, "GetObject"); }
 
 std::string ScriptSaveBinary::NewTempPath() { return CreateTempFile({}); }
 
@@ -201,22 +186,9 @@ bool ScriptSaveBinary::ExtractFromScriptFile(const std::string& target) const
 
 void ScriptSaveBinary::CopyContent(const ScriptSaveBinary& other)
 {
-    for (const auto& attribute : other.attributes_) {
-        auto copy = std::make_unique<ScriptSaveAttribute>();
-        copy->CopyFrom(*attribute);
-        attributes_.push_back(std::move(copy));
-    }
-    for (const auto& binary : other.binaries_) {
-        auto copy = std::make_unique<ScriptSaveBinary>();
-        copy->CopyFrom(*binary);
-        binaries_.push_back(std::move(copy));
-    }
+    // Each child is copied into a node of its own kind.
+    contents_.CopyFrom(other.contents_, nullptr);
     headerLine_ = other.headerLine_;
-    for (const auto& child : other.children_) {
-        auto copy = child->CreateObject();
-        copy->CopyFrom(*child);
-        children_.push_back(std::move(copy));
-    }
     name_ = other.name_;
     id_ = other.id_;
     fromBinaryFile_ = other.fromBinaryFile_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "script/ScriptNodeContents.h"
 #include "script/ScriptSaveAttribute.h"
 #include "script/ScriptSaveObject.h"
 
@@ -15,7 +16,7 @@ namespace orvex {
 /// (for example an image) that travels inside the script file, behind the
 /// script, and is found again through a directory at the end of the file
 /// and checked with its MD5 digest. Like a node it carries attributes,
-/// nested attachments and child nodes.
+/// nested attachments and child nodes (ScriptNodeContents).
 ///
 /// Its data lies in one of four places (State): nowhere, in the script file
 /// it was loaded from, in a file of its own, or in memory. Data in the
@@ -87,16 +88,21 @@ public:
     ScriptSaveBinary& AddBinary(std::unique_ptr<ScriptSaveBinary> binary);
     ScriptSaveObject& AddObject(std::unique_ptr<ScriptSaveObject> child);
 
-    int GetAttributeCount() const { return static_cast<int>(attributes_.size()); }
-    int GetBinaryCount() const { return static_cast<int>(binaries_.size()); }
-    int GetObjectCount() const { return static_cast<int>(children_.size()); }
+    int GetAttributeCount() const { return contents_.GetAttributeCount(); }
+    int GetBinaryCount() const { return contents_.GetBinaryCount(); }
+    int GetObjectCount() const { return contents_.GetObjectCount(); }
     /// 0-based; each throws std::out_of_range outside its count.
-    ScriptSaveAttribute& GetAttribute(int index);
-    const ScriptSaveAttribute& GetAttribute(int index) const;
-    ScriptSaveBinary& GetBinary(int index);
-    const ScriptSaveBinary& GetBinary(int index) const;
-    ScriptSaveObject& GetObject(int index);
-    const ScriptSaveObject& GetObject(int index) const;
+    ScriptSaveAttribute& GetAttribute(int index) { return contents_.GetAttribute(index); }
+    const ScriptSaveAttribute& GetAttribute(int index) const { return contents_.GetAttribute(index); }
+    ScriptSaveBinary& GetBinary(int index) { return contents_.GetBinary(index); }
+    const ScriptSaveBinary& GetBinary(int index) const { return contents_.GetBinary(index); }
+    ScriptSaveObject& GetObject(int index) { return contents_.GetObject(index); }
+    const ScriptSaveObject& GetObject(int index) const { return contents_.GetObject(index); }
+
+    /// The attributes, nested attachments and children together; walk them
+    /// with ForEach.
+    ScriptNodeContents& Contents() { return contents_; }
+    const ScriptNodeContents& Contents() const { return contents_; }
 
     /// Record tags of the binary form.
     static constexpr std::string_view kBeginTag = "BS";
@@ -113,9 +119,7 @@ private:
     ScriptSaveObject* owner_ = nullptr;
     std::string name_;
     std::string id_;
-    std::vector<std::unique_ptr<ScriptSaveAttribute>> attributes_;
-    std::vector<std::unique_ptr<ScriptSaveBinary>> binaries_;
-    std::vector<std::unique_ptr<ScriptSaveObject>> children_;
+    ScriptNodeContents contents_;
     int headerLine_ = 0;
     State state_ = State::None;
     std::string filePath_;

@@ -12,15 +12,26 @@
 
 #include "script/ScriptListAccess_p.h"
 
-#include <stdexcept>
-
 namespace orvex {
 
 namespace {
 
-using detail::Append;
-using detail::At;
 using detail::FilePtr;
+
+// The attachments whose data follows the script, in the order it is
+// written: those of the children (deeper nodes) first, then each attachment
+// followed by what its own contents hold, by the same rule, so that the data
+// of nested attachments is saved too.
+void CollectBinaries(ScriptNodeContents& contents, std::vector<ScriptSaveBinary*>& out)
+{
+    for (int i = 0; i < contents.GetObjectCount(); ++i)
+        CollectBinaries(contents.GetObject(i).Contents(), out);
+    for (int i = 0; i < contents.GetBinaryCount(); ++i) {
+        ScriptSaveBinary& binary = contents.GetBinary(i);
+        out.push_back(&binary);
+        CollectBinaries(binary.Contents(), out);
+    }
+}
 
 } // namespace
 
@@ -33,35 +44,17 @@ ScriptSaveObject::~ScriptSaveObject() { Clear(); }
 
 ScriptSaveObject& ScriptSaveObject::AddObject(std::unique_ptr<ScriptSaveObject> child)
 {
-    return Append(children_, std::move(child), "ScriptSaveObject::AddObject");
+    return contents_.AddObject(std::move(child));
 }
 
 ScriptSaveAttribute& ScriptSaveObject::AddAttribute(std::unique_ptr<ScriptSaveAttribute> attribute)
 {
-    return Append(attributes_, std::move(attribute), "ScriptSaveObject::AddAttribute");
+    return contents_.AddAttribute(std::move(attribute));
 }
 
 ScriptSaveBinary& ScriptSaveObject::AddBinary(std::unique_ptr<ScriptSaveBinary> binary)
 {
-    return Append(binaries_, std::move(binary), "ScriptSaveObject::AddBinary");
-}
-
-ScriptSaveObject& ScriptSaveObject::GetObject(int index) { return At(children_, index, "GetObject"); }
-const ScriptSaveObject& ScriptSaveObject::GetObject(int index) const { return At(children_, index, "GetObject"); }
-ScriptSaveAttribute& ScriptSaveObject::GetAttribute(int index) { return At(attributes_, index, "GetAttribute"); }
-const ScriptSaveAttribute& ScriptSaveObject::GetAttribute(int index) const
-{
-    return At(attributes_, index, "GetAttribute");
-}
-ScriptSaveBinary& ScriptSaveObject::GetBinary(int index) { return At(binaries_, index, "GetBinary"); }
-const ScriptSaveBinary& ScriptSaveObject::GetBinary(int index) const { return At(binaries_, index, "GetBinary"); }
-
-const ScriptSaveAttribute* ScriptSaveObject::FindAttribute(std::string_view name) const
-{
-    for (const auto& attribute : attributes_)
-        if (attribute->IsName(name))
-            return attribute.get();
-    return nullptr;
+    return contents_.AddBinary(std::move(binary));
 }
 
 bool ScriptSaveObject::IsKeyword(std::string_view name) const
@@ -74,44 +67,13 @@ bool ScriptSaveObject::IsKeyword(std::string_view name) const
     return ToUpperAnsi(keyword) == ToUpperAnsi(name);
 }
 
-void ScriptSaveObject::Clear()
-{
-    attributes_.clear();
-    // A long chain of nested nodes is taken apart iteratively, so that
-    // destroying a deep tree cannot exhaust the stack.
-    std::vector<std::unique_ptr<ScriptSaveObject>> pending = std::move(children_);
-    children_.clear();
-    while (!pending.empty()) {
-        std::unique_ptr<ScriptSaveObject> node = std::move(pending.back());
-        pending.pop_back();
-        for (auto& child : node->children_)
-            pending.push_back(std::move(child));
-        node->children_.clear();
-    }
-    binaries_.clear();
-}
-
 void ScriptSaveObject::CopyFrom(const ScriptSaveObject& other)
 {
     if (&other == this)
         return;
     Clear();
-    for (const auto& attribute : other.attributes_) {
-        auto copy = std::make_unique<ScriptSaveAttribute>();
-        copy->CopyFrom(*attribute);
-        attributes_.push_back(std::move(copy));
-    }
-    for (const auto& binary : other.binaries_) {
-        auto copy = std::make_unique<ScriptSaveBinary>();
-        copy->CopyFrom(*binary);
-        binaries_.push_back(std::move(copy));
-    }
+    contents_.CopyFrom(other.contents_, this);
     headerLine_ = other.headerLine_;
-    for (const auto& child : other.children_) {
-        auto copy = CreateObject();
-        copy->CopyFrom(*child);
-        children_.push_back(std::move(copy));
-    }
     signature_ = other.signature_;
     keyword_ = other.keyword_;
     version_ = other.version_;
@@ -272,31 +234,10 @@ std::string ScriptSaveObject::SaveText() const
     return std::move(out.text);
 }
 
-void ScriptSaveObject::CollectBinaries(std::vector<ScriptSaveBinary*>& out)
-{
-    // Attachments of deeper nodes come first. Attachments nested in an
-    // attachment (and those of its nodes) follow it, so that their data is
-    // saved too.
-    for (auto& child : children_)
-        child->CollectBinaries(out);
-    std::vector<ScriptSaveBinary*> stack;
-    for (auto it = binaries_.rbegin(); it != binaries_.rend(); ++it)
-        stack.push_back(it->get());
-    while (!stack.empty()) {
-        ScriptSaveBinary* binary = stack.back();
-        stack.pop_back();
-        out.push_back(binary);
-        for (auto& child : binary->children_)
-            child->CollectBinaries(out);
-        for (auto it = binary->binaries_.rbegin(); it != binary->binaries_.rend(); ++it)
-            stack.push_back(it->get());
-    }
-}
-
 int ScriptSaveObject::Save(const std::string& path)
 {
     std::vector<ScriptSaveBinary*> binaries;
-    CollectBinaries(binaries);
+    CollectBinaries(contents_, binaries);
     // Data still in the file this tree came from moves into temporary files
     // first; that is what makes saving over that very file safe.
     for (ScriptSaveBinary* binary : binaries) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "script/ScriptNodeContents.h"
 #include "script/ScriptSaveAttribute.h"
 
 #include <cstddef>
@@ -14,10 +15,10 @@ namespace orvex {
 class ScriptSaveBinary;
 class ScriptOutput;
 
-/// A node of a script object tree: a keyword, a version, an ordered list of
-/// attributes, an ordered list of child nodes and an ordered list of binary
-/// attachments. Layout objects and the material export build such trees to
-/// save themselves and walk them after loading.
+/// A node of a script object tree: a keyword, a version and its contents,
+/// an ordered list of attributes, one of binary attachments and one of
+/// child nodes (ScriptNodeContents). Layout objects and the material export
+/// build such trees to save themselves and walk them after loading.
 ///
 /// A node owns everything it lists. `Load` reads a file in text or binary
 /// form; `Save` writes the text form, with the attachments' data and their
@@ -54,25 +55,30 @@ public:
     /// it.
     ScriptSaveBinary& AddBinary(std::unique_ptr<ScriptSaveBinary> binary);
 
-    int GetObjectCount() const { return static_cast<int>(children_.size()); }
+    int GetObjectCount() const { return contents_.GetObjectCount(); }
     /// Child `index`, 0-based; throws std::out_of_range outside the count.
-    ScriptSaveObject& GetObject(int index);
-    const ScriptSaveObject& GetObject(int index) const;
+    ScriptSaveObject& GetObject(int index) { return contents_.GetObject(index); }
+    const ScriptSaveObject& GetObject(int index) const { return contents_.GetObject(index); }
 
-    int GetAttributeCount() const { return static_cast<int>(attributes_.size()); }
+    int GetAttributeCount() const { return contents_.GetAttributeCount(); }
     /// Attribute `index`, 0-based; throws std::out_of_range outside the
     /// count.
-    ScriptSaveAttribute& GetAttribute(int index);
-    const ScriptSaveAttribute& GetAttribute(int index) const;
+    ScriptSaveAttribute& GetAttribute(int index) { return contents_.GetAttribute(index); }
+    const ScriptSaveAttribute& GetAttribute(int index) const { return contents_.GetAttribute(index); }
 
-    int GetBinaryCount() const { return static_cast<int>(binaries_.size()); }
+    int GetBinaryCount() const { return contents_.GetBinaryCount(); }
     /// Attachment `index`, 0-based; throws std::out_of_range outside the
     /// count.
-    ScriptSaveBinary& GetBinary(int index);
-    const ScriptSaveBinary& GetBinary(int index) const;
+    ScriptSaveBinary& GetBinary(int index) { return contents_.GetBinary(index); }
+    const ScriptSaveBinary& GetBinary(int index) const { return contents_.GetBinary(index); }
 
     /// The first attribute whose name matches `name` (IsName), or null.
-    const ScriptSaveAttribute* FindAttribute(std::string_view name) const;
+    const ScriptSaveAttribute* FindAttribute(std::string_view name) const { return contents_.FindAttribute(name); }
+
+    /// The attributes, attachments and children together; walk them with
+    /// ForEach.
+    ScriptNodeContents& Contents() { return contents_; }
+    const ScriptNodeContents& Contents() const { return contents_; }
 
     std::string GetKeyword() const { return keyword_; }
     std::string GetVersion() const { return version_; }
@@ -85,7 +91,7 @@ public:
 
     /// Deletes all attributes, all children and all attachments, in that
     /// order.
-    void Clear();
+    void Clear() { contents_.Clear(); }
 
     /// Deep copy of `other` into this node (after clearing it): attributes,
     /// attachments (each with a temporary file of its own for its data),
@@ -170,14 +176,11 @@ private:
     void ResetForLoad();
     int LoadTextFile(const std::string& path);
     int LoadBinaryFile(std::FILE* file);
-    void CollectBinaries(std::vector<ScriptSaveBinary*>& out);
     int WriteAttachments(ScriptOutput& out, const std::vector<ScriptSaveBinary*>& binaries);
 
     std::string signature_;
     int headerLine_ = 0;
-    std::vector<std::unique_ptr<ScriptSaveObject>> children_;
-    std::vector<std::unique_ptr<ScriptSaveAttribute>> attributes_;
-    std::vector<std::unique_ptr<ScriptSaveBinary>> binaries_;
+    ScriptNodeContents contents_;
     std::string version_;
     std::string keyword_;
     std::vector<std::string> binarySignatures_;

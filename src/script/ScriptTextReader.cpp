@@ -189,8 +189,8 @@ bool ScriptTextReader::NextNonEmptyLine()
     return false;
 }
 
-template <class Container, class Header>
-int ScriptTextReader::ReadBody(Container& item, Header readHeader)
+template <class Header>
+int ScriptTextReader::ReadBody(ScriptNodeContents& contents, Header readHeader)
 {
     if (depth_ >= kMaxDepth) {
         Trace("Zu tief verschachtelte Objekte");
@@ -236,11 +236,11 @@ int ScriptTextReader::ReadBody(Container& item, Header readHeader)
         }
         int result = 0;
         if (Find(kBinaryOpen) != std::string::npos) {
-            result = ReadBinary(item.AddBinary(std::make_unique<ScriptSaveBinary>()));
+            result = ReadBinary(contents.AddBinary(std::make_unique<ScriptSaveBinary>()));
         } else if (Find(kOpen) != std::string::npos) {
-            result = ReadNode(item.AddObject(std::make_unique<ScriptSaveObject>()));
+            result = ReadNode(contents.AddObject(std::make_unique<ScriptSaveObject>()));
         } else if (Find(kAttributeOpen) != std::string::npos) {
-            result = ReadAttribute(item.AddAttribute(std::make_unique<ScriptSaveAttribute>()));
+            result = ReadAttribute(contents.AddAttribute(std::make_unique<ScriptSaveAttribute>()));
         } else if (!MaskedRest().starts_with('}')) {
             Trace("Weder Objekt noch Attribut noch Binary gefunden");
             return 1;
@@ -252,7 +252,7 @@ int ScriptTextReader::ReadBody(Container& item, Header readHeader)
 
 int ScriptTextReader::ReadNode(ScriptSaveObject& node)
 {
-    return ReadBody(node, [&]() {
+    return ReadBody(node.Contents(), [&]() {
         const std::size_t open = Find(kOpen);
         if (open == std::string::npos || open == 0)
             return 1;
@@ -270,7 +270,7 @@ int ScriptTextReader::ReadNode(ScriptSaveObject& node)
 int ScriptTextReader::ReadBinary(ScriptSaveBinary& binary)
 {
     binary.Clear();
-    return ReadBody(binary, [&]() {
+    return ReadBody(binary.Contents(), [&]() {
         const std::size_t open = Find(kBinaryOpen);
         if (open == std::string::npos) {
             Trace("'[[' nicht gefunden");

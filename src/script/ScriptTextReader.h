@@ -7,6 +7,7 @@
 
 namespace orvex {
 
+class ScriptNodeContents;
 class ScriptSaveAttribute;
 class ScriptSaveBinary;
 class ScriptSaveObject;
@@ -113,8 +114,8 @@ private:
     };
     enum Needle { kBinaryOpen, kOpen, kAttributeOpen, kComma, kClose, kBracketClose, kBinaryClose, kNeedles };
 
-    template <class Container, class Header>
-    int ReadBody(Container& item, Header readHeader);
+    template <class Header>
+    int ReadBody(ScriptNodeContents& contents, Header readHeader);
     bool NextNonEmptyLine();
     void SetCurrent(std::string_view text);
     void Consume(std::size_t count);

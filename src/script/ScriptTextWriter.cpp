@@ -65,36 +65,24 @@ bool ScriptTextWriter::WriteAttribute(const ScriptSaveAttribute& attribute, cons
 
 bool ScriptTextWriter::WriteNode(const ScriptSaveObject& node, const std::string& indentation)
 {
-    if (!Line(indentation, node.GetKeyword() + "[" + node.GetVersion() + "]") || !Line(indentation, "{"))
-        return false;
-    const std::string inner = indentation + "  ";
-    for (int i = 0; i < node.GetAttributeCount(); ++i)
-        if (!WriteAttribute(node.GetAttribute(i), inner))
-            return false;
-    for (int i = 0; i < node.GetBinaryCount(); ++i)
-        if (!WriteBinary(node.GetBinary(i), inner))
-            return false;
-    for (int i = 0; i < node.GetObjectCount(); ++i)
-        if (!WriteNode(node.GetObject(i), inner))
-            return false;
-    return Line(indentation, "}");
+    return WriteBlock(node.GetKeyword() + "[" + node.GetVersion() + "]", node.Contents(), indentation);
 }
 
 bool ScriptTextWriter::WriteBinary(const ScriptSaveBinary& binary, const std::string& indentation)
 {
-    if (!Line(indentation, binary.GetName() + "[[" + binary.GetId() + "]]") || !Line(indentation, "{"))
+    return WriteBlock(binary.GetName() + "[[" + binary.GetId() + "]]", binary.Contents(), indentation);
+}
+
+bool ScriptTextWriter::WriteBlock(std::string_view header, const ScriptNodeContents& contents,
+                                  const std::string& indentation)
+{
+    if (!Line(indentation, header) || !Line(indentation, "{"))
         return false;
     const std::string inner = indentation + "  ";
-    for (int i = 0; i < binary.GetAttributeCount(); ++i)
-        if (!WriteAttribute(binary.GetAttribute(i), inner))
-            return false;
-    for (int i = 0; i < binary.GetBinaryCount(); ++i)
-        if (!WriteBinary(binary.GetBinary(i), inner))
-            return false;
-    for (int i = 0; i < binary.GetObjectCount(); ++i)
-        if (!WriteNode(binary.GetObject(i), inner))
-            return false;
-    return Line(indentation, "}");
+    return contents.ForEach([&](const ScriptSaveAttribute& attribute) { return WriteAttribute(attribute, inner); },
+                            [&](const ScriptSaveBinary& binary) { return WriteBinary(binary, inner); },
+                            [&](const ScriptSaveObject& child) { return WriteNode(child, inner); })
+        && Line(indentation, "}");
 }
 
 } // namespace orvex

@@ -5,6 +5,7 @@
 
 namespace orvex {
 
+class ScriptNodeContents;
 class ScriptOutput;
 class ScriptSaveAttribute;
 class ScriptSaveBinary;
@@ -31,6 +32,9 @@ public:
     static std::string Escape(std::string_view value);
 
 private:
+    /// A header line, the opening brace, `contents` one level deeper and
+    /// the closing brace.
+    bool WriteBlock(std::string_view header, const ScriptNodeContents& contents, const std::string& indentation);
     bool Line(const std::string& indentation, std::string_view text);
 
     ScriptOutput& out_;

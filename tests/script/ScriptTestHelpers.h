@@ -13,28 +13,27 @@ namespace orvex::test {
 /// Attachment[[id]]{...} Child[...]{...}}, values shown unescaped.
 inline std::string Describe(const ScriptSaveObject& node);
 
-inline std::string DescribeItems(const auto& item)
+/// The braced part of Describe for a node's or an attachment's contents.
+inline std::string Describe(const ScriptNodeContents& contents)
 {
     std::string out = "{";
-    for (int i = 0; i < item.GetAttributeCount(); ++i) {
-        const auto& attribute = item.GetAttribute(i);
-        out += attribute.GetName() + "(";
-        for (int v = 0; v < attribute.GetValueCount(); ++v)
-            out += (v ? "," : "") + attribute.GetValue(v);
-        out += ")";
-    }
-    for (int i = 0; i < item.GetBinaryCount(); ++i) {
-        const auto& binary = item.GetBinary(i);
-        out += binary.GetName() + "[[" + binary.GetId() + "]]" + DescribeItems(binary);
-    }
-    for (int i = 0; i < item.GetObjectCount(); ++i)
-        out += Describe(item.GetObject(i));
+    contents.ForEach(
+        [&](const ScriptSaveAttribute& attribute) {
+            out += attribute.GetName() + "(";
+            for (int v = 0; v < attribute.GetValueCount(); ++v)
+                out += (v ? "," : "") + attribute.GetValue(v);
+            out += ")";
+        },
+        [&](const ScriptSaveBinary& binary) {
+            out += binary.GetName() + "[[" + binary.GetId() + "]]" + Describe(binary.Contents());
+        },
+        [&](const ScriptSaveObject& child) { out += Describe(child); });
     return out + "}";
 }
 
 inline std::string Describe(const ScriptSaveObject& node)
 {
-    return node.GetKeyword() + "[" + node.GetVersion() + "]" + DescribeItems(node);
+    return node.GetKeyword() + "[" + node.GetVersion() + "]" + Describe(node.Contents());
 }
 
 inline std::unique_ptr<ScriptSaveAttribute> Attribute(const std::string& name, const std::vector<std::string>& values)
