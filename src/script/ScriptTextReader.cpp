@@ -166,7 +166,7 @@ std::size_t ScriptTextReader::Find(Needle needle, std::size_t offset, bool unmas
     Found& found = found_[index];
     if (found.from == std::string::npos || found.from > from || (found.at != std::string::npos && found.at < from)) {
         found.from = from;
-        found.at = haystack.find(text, from);
+        found.at = text.size() == 1 ? haystack.find(text[0], from) : haystack.find(text, from);
     }
     return found.at == std::string::npos ? std::string::npos : found.at - pos_;
 }
