@@ -39,9 +39,9 @@ std::unique_ptr<ScriptSaveObject> MaterialExport::Build(const std::string& volum
 }
 
 int MaterialExport::ExportMaterial(const std::string& fileName, const std::string& volumeName,
-                                    const std::vector<InventoryRow>& rows)
+                                    const std::vector<InventoryRow>& rows, WriteLimit limit)
 {
-    const int result = Build(volumeName, rows)->Save(fileName);
+    const int result = Build(volumeName, rows)->Save(fileName, limit);
     if (result != 0) {
         // The save's writer knows why it failed; without its word the user
         // gets the usual suspects.

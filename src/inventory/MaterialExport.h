@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inventory/InventoryRow.h"
+#include "platform/WriteLimit.h"
 
 #include <memory>
 #include <string>
@@ -27,8 +28,9 @@ public:
     /// Builds the tree and saves it to `fileName` in the script text form.
     /// Returns the save's result (0 written). A failed save is reported to
     /// the user through the notifier and leaves an existing file as it was.
+    /// `limit` stands for the room on the disk.
     static int ExportMaterial(const std::string& fileName, const std::string& volumeName,
-                              const std::vector<InventoryRow>& rows);
+                              const std::vector<InventoryRow>& rows, WriteLimit limit = {});
 };
 
 } // namespace orvex

@@ -14,7 +14,6 @@ namespace orvex {
 
 namespace {
 
-std::optional<std::size_t> simulatedDiskFull;
 thread_local std::string lastFailure;
 
 // As many symbolic links as the kernel follows in one path (MAXSYMLINKS).
@@ -119,13 +118,8 @@ mode_t NewFileMode()
 
 } // namespace
 
-void SafeFileWriter::SimulateDiskFullAfter(std::optional<std::size_t> bytes)
-{
-    simulatedDiskFull = bytes;
-}
-
-SafeFileWriter::SafeFileWriter(std::string target)
-    : target_(std::move(target)), failAfter_(simulatedDiskFull)
+SafeFileWriter::SafeFileWriter(std::string target, WriteLimit limit)
+    : target_(std::move(target)), limit_(limit)
 {
     lastFailure.clear();
 }
@@ -227,8 +221,8 @@ bool SafeFileWriter::Write(const void* data, std::size_t size)
     if (!stream_ || !ok_)
         return false;
     std::size_t allowed = size;
-    if (failAfter_ && written_ + size > *failAfter_)
-        allowed = *failAfter_ > written_ ? *failAfter_ - written_ : 0;
+    if (const auto& limit = limit_.bytes; limit && written_ + size > *limit)
+        allowed = *limit > written_ ? *limit - written_ : 0;
     if (allowed > 0 && std::fwrite(data, 1, allowed, stream_) != allowed) {
         Fail("Fehler beim Schreiben der Datei", errno);
         return false;

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/WriteLimit.h"
+
 #include <cstddef>
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,9 @@ namespace orvex {
 /// the file system allows for the target can be saved.
 class SafeFileWriter {
 public:
-    explicit SafeFileWriter(std::string target);
+    /// Writes to `target`; `limit` makes the writer fail as a full disk
+    /// would once it has taken that many bytes.
+    explicit SafeFileWriter(std::string target, WriteLimit limit = {});
     ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
@@ -63,10 +66,6 @@ public:
     /// code that only passes on success or failure.
     static const std::string& LastFailure();
 
-    /// Test seam: every writer created afterwards fails as a full disk
-    /// would once it has taken `bytes` bytes; std::nullopt switches it off.
-    static void SimulateDiskFullAfter(std::optional<std::size_t> bytes);
-
 private:
     void Fail(const std::string& what, int errorNumber);
     void Fail(const std::string& what, const std::string& cause);
@@ -78,7 +77,7 @@ private:
     std::string tempPath_;
     std::FILE* stream_ = nullptr;
     std::size_t written_ = 0;
-    std::optional<std::size_t> failAfter_;
+    WriteLimit limit_;
     bool ok_ = true;
     std::string error_;
 };

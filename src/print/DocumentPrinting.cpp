@@ -67,7 +67,7 @@ PrintedPages PrintDocument(ScriptList& document, QPagedPaintDevice& device, cons
 
 int PrintToPdf(ScriptList& document, const std::string& path, const PdfOptions& options, std::string& error)
 {
-    SafeFileWriter writer(path);
+    SafeFileWriter writer(path, options.limit);
     if (!writer.Open()) {
         error = writer.ErrorText();
         return -1;

@@ -2,6 +2,7 @@
 
 #include "list/view/PageSource.h"
 #include "platform/Failure.h"
+#include "platform/WriteLimit.h"
 #include "print/PageLoop.h"
 
 #include <functional>
@@ -42,6 +43,8 @@ struct PdfOptions {
     std::string title;    ///< document title; empty: none
     /// Hears of every page before it is drawn (page from 1, last page).
     std::function<void(int page, int last)> progress;
+    /// The room on the disk the file goes to.
+    WriteLimit limit;
 };
 
 /// Prints `document` into the PDF file `path` on A4 paper without margins.

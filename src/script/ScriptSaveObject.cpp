@@ -234,7 +234,7 @@ std::string ScriptSaveObject::SaveText() const
     return std::move(out.text);
 }
 
-int ScriptSaveObject::Save(const std::string& path)
+int ScriptSaveObject::Save(const std::string& path, WriteLimit limit)
 {
     std::vector<ScriptSaveBinary*> binaries;
     CollectBinaries(contents_, binaries);
@@ -257,7 +257,7 @@ int ScriptSaveObject::Save(const std::string& path)
     if (ToUpperAnsi(trimmed).ends_with(".XML"))
         CurrentNotifier().Inform("Speichern als XML Datei in dieser Version nicht möglich");
 
-    SafeFileWriter file(path);
+    SafeFileWriter file(path, limit);
     if (!file.Open())
         return -1;
     FileScriptOutput out(file);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/WriteLimit.h"
 #include "script/ScriptNodeContents.h"
 #include "script/ScriptSaveAttribute.h"
 
@@ -43,8 +44,8 @@ public:
     /// Writes this node's tree to `path` in text form (UTF-8, CR LF). The
     /// old file is replaced only when everything was written; a failed save
     /// leaves it as it was. Saving over the file the tree was loaded from
-    /// keeps every attachment.
-    virtual int Save(const std::string& path);
+    /// keeps every attachment. `limit` stands for the room on the disk.
+    virtual int Save(const std::string& path, WriteLimit limit = {});
 
     /// Appends `child` (taken over) at the end of the children; returns it.
     ScriptSaveObject& AddObject(std::unique_ptr<ScriptSaveObject> child);

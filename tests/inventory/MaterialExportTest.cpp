@@ -1,6 +1,5 @@
 #include "inventory/MaterialExport.h"
 
-#include "platform/SafeFileWriter.h"
 #include "script/ScriptSaveObject.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
@@ -98,9 +97,7 @@ TEST(MaterialExport, AFailedWriteIsReportedAndKeepsTheOldFile)
     const std::vector<InventoryRow> rows(100, Row("/a.txt", "a", ".txt", "1 Byte", "01.01.2000"));
     {
         test::RecordingNotifier notifier;
-        SafeFileWriter::SimulateDiskFullAfter(200);
-        EXPECT_EQ(MaterialExport::ExportMaterial(path, "M", rows), -1);
-        SafeFileWriter::SimulateDiskFullAfter(std::nullopt);
+        EXPECT_EQ(MaterialExport::ExportMaterial(path, "M", rows, WriteLimit::DiskFullAfter(200)), -1);
         ASSERT_EQ(notifier.messages.size(), 1u);
         EXPECT_NE(notifier.messages[0].find(path), std::string::npos);
         EXPECT_EQ(test::ReadFile(path), "alter Inhalt");

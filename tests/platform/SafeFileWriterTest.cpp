@@ -18,11 +18,6 @@ using orvex::test::TempDir;
 
 namespace {
 
-struct DiskFullScope {
-    explicit DiskFullScope(std::size_t bytes) { SafeFileWriter::SimulateDiskFullAfter(bytes); }
-    ~DiskFullScope() { SafeFileWriter::SimulateDiskFullAfter(std::nullopt); }
-};
-
 bool Save(const std::string& target, const std::string& content, std::string* error = nullptr)
 {
     SafeFileWriter writer(target);
@@ -91,10 +86,10 @@ TEST(SafeFileWriter, FailedWriteKeepsOldFile)
     TempDir dir;
     const std::string target = dir.Write("list.xls", "previous workbook");
     {
-        DiskFullScope full(4);
-        SafeFileWriter writer(target);
+        SafeFileWriter writer(target, WriteLimit::DiskFullAfter(4));
         ASSERT_TRUE(writer.Open());
-        EXPECT_FALSE(writer.Write("more than four bytes"));
+        EXPECT_TRUE(writer.Write("four")) << "the limit itself still fits";
+        EXPECT_FALSE(writer.Write("!"));
         EXPECT_FALSE(writer.Commit());
         EXPECT_FALSE(writer.ErrorText().empty());
     }

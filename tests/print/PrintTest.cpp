@@ -2,7 +2,6 @@
 #include "list/model/ScriptList.h"
 #include "list/settings/Papersettings.h"
 #include "list/view/Pagination.h"
-#include "platform/SafeFileWriter.h"
 #include "print/DocumentPrinting.h"
 #include "print/PageImage.h"
 #include "script/ScriptSaveObject.h"
@@ -123,9 +122,9 @@ TEST_F(PrintTest, FailedPdfKeepsTheOldFile)
     EXPECT_EQ(PrintToPdf(document, dir.File("fehlt/neu.pdf"), {}, error), -1);
     EXPECT_FALSE(error.empty());
 
-    SafeFileWriter::SimulateDiskFullAfter(1000);
-    EXPECT_EQ(PrintToPdf(document, path, {}, error), -1);
-    SafeFileWriter::SimulateDiskFullAfter(std::nullopt);
+    PdfOptions fullDisk;
+    fullDisk.limit = WriteLimit::DiskFullAfter(1000);
+    EXPECT_EQ(PrintToPdf(document, path, fullDisk, error), -1);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(test::ReadFile(path), "alter Inhalt");
     EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), "alt.pdf."), 0) << "no temporary file left";

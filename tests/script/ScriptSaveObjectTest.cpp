@@ -1,5 +1,4 @@
 #include "ScriptTestHelpers.h"
-#include "platform/SafeFileWriter.h"
 #include "script/ScriptSaveBinary.h"
 #include "script/ScriptSaveObject.h"
 #include "support/RecordingNotifier.h"
@@ -165,9 +164,7 @@ TEST(ScriptSaveObject, SaveFailuresLeaveTheOldFileAsItWas)
     for (int i = 0; i < 2000; ++i)
         root.AddAttribute(Attribute("Row", {std::to_string(i), "some text to fill the file"}));
 
-    SafeFileWriter::SimulateDiskFullAfter(10000);
-    EXPECT_EQ(root.Save(path), -1);
-    SafeFileWriter::SimulateDiskFullAfter(std::nullopt);
+    EXPECT_EQ(root.Save(path, WriteLimit::DiskFullAfter(10000)), -1);
     EXPECT_EQ(test::ReadFile(path), "old content");
     EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), ".keep.scl"), 0) << "temporary file left behind";
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <optional>
+#include "platform/Failure.h"
+
 #include <string>
 
 namespace orvex {
@@ -21,11 +22,11 @@ public:
     /// Connects to a new workbook that will be written at `path`. Refused
     /// means no connection without an error to report.
     virtual OpenResult Open(const std::string& path) = 0;
-    /// Carries out one statement; the error message, or nothing on success.
-    virtual std::optional<std::string> Execute(const std::string& statement) = 0;
+    /// Carries out one statement; the database's message when it failed.
+    virtual Failure Execute(const std::string& statement) = 0;
     /// Ends the connection; afterwards the workbook is complete on disk.
-    /// The error message when it could not be written.
-    virtual std::optional<std::string> Close() = 0;
+    /// The message when it could not be written.
+    virtual Failure Close() = 0;
 };
 
 } // namespace orvex

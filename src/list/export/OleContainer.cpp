@@ -22,9 +22,10 @@ std::string ErrorText(GsfOutput* output)
 
 } // namespace
 
-std::vector<std::uint8_t> BuildOleContainer(std::string_view streamName, const std::vector<std::uint8_t>& stream,
-                                            std::string& error)
+Failure BuildOleContainer(std::string_view streamName, const std::vector<std::uint8_t>& stream,
+                          std::vector<std::uint8_t>& document)
 {
+    document.clear();
     static std::once_flag initialised;
     std::call_once(initialised, [] { gsf_init(); });
 
@@ -34,7 +35,7 @@ std::vector<std::uint8_t> BuildOleContainer(std::string_view streamName, const s
     GsfOutfile* ole = gsf_outfile_msole_new(memory);
     const std::string name(streamName);
     GsfOutput* child = gsf_outfile_new_child(ole, name.c_str(), FALSE);
-    std::vector<std::uint8_t> result;
+    std::string error;
     bool ok = child != nullptr;
     if (!ok)
         error = "Der Datenstrom " + name + " kann nicht angelegt werden.";
@@ -57,15 +58,19 @@ std::vector<std::uint8_t> BuildOleContainer(std::string_view streamName, const s
     if (ok) {
         const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memory));
         const gsf_off_t size = gsf_output_size(memory);
-        if (bytes && size > 0)
-            result.assign(bytes, bytes + size);
-        else
+        if (bytes && size > 0) {
+            document.assign(bytes, bytes + size);
+        } else {
             error = "Fehler beim Zusammenstellen der Arbeitsmappe.";
+            ok = false;
+        }
     }
     if (!gsf_output_is_closed(memory))
         gsf_output_close(memory);
     g_object_unref(memory);
-    return result;
+    if (!ok)
+        return error;
+    return std::nullopt;
 }
 
 } // namespace orvex

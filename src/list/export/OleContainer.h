@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Failure.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,9 +10,9 @@
 namespace orvex {
 
 /// Wraps one stream into an OLE2 compound document, the container of .xls
-/// files. Returns the bytes of the whole document; on failure an empty
-/// vector and a German description in `error`.
-std::vector<std::uint8_t> BuildOleContainer(std::string_view streamName, const std::vector<std::uint8_t>& stream,
-                                            std::string& error);
+/// files, and gives the bytes of the whole document in `document` (empty
+/// when it fails).
+Failure BuildOleContainer(std::string_view streamName, const std::vector<std::uint8_t>& stream,
+                          std::vector<std::uint8_t>& document);
 
 } // namespace orvex

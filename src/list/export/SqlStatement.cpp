@@ -187,9 +187,9 @@ bool ParseInsert(Cursor& in, SqlStatement& statement)
 
 } // namespace
 
-bool ParseSqlStatement(std::string_view text, SqlStatement& statement, std::string& error)
+Failure ParseSqlStatement(std::string_view text, SqlStatement& statement)
 {
-    error.clear();
+    std::string error;
     Cursor in(text, error);
     bool ok = false;
     const char* kind = nullptr;
@@ -200,16 +200,15 @@ bool ParseSqlStatement(std::string_view text, SqlStatement& statement, std::stri
         kind = "INSERT INTO";
         ok = ParseInsert(in, statement);
     } else {
-        error = "Ungültige SQL-Anweisung; erwartet wird CREATE TABLE oder INSERT INTO.";
-        return false;
+        return "Ungültige SQL-Anweisung; erwartet wird CREATE TABLE oder INSERT INTO.";
     }
     if (ok && !in.AtEnd()) {
         ok = false;
         in.Fail("Zeichen nach dem Ende der Anweisung");
     }
     if (!ok)
-        error = std::string("Syntaxfehler in der ") + kind + "-Anweisung: " + error + ".";
-    return ok;
+        return std::string("Syntaxfehler in der ") + kind + "-Anweisung: " + error + ".";
+    return std::nullopt;
 }
 
 } // namespace orvex

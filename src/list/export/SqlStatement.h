@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Failure.h"
+
 #include <string>
 #include <string_view>
 #include <variant>
@@ -27,8 +29,8 @@ using SqlStatement = std::variant<CreateTableStatement, InsertStatement>;
 /// Keywords are case-insensitive and blanks between the parts are free.
 /// Names stand in brackets (anything but "]") or are bare words of
 /// letters, digits and "_"; the only column type is TEXT; values are texts
-/// in apostrophes. Returns false with a German description in `error` for
-/// anything else.
-bool ParseSqlStatement(std::string_view text, SqlStatement& statement, std::string& error);
+/// in apostrophes. Anything else fails with a German description of what
+/// is wrong where; `statement` is then unspecified.
+Failure ParseSqlStatement(std::string_view text, SqlStatement& statement);
 
 } // namespace orvex

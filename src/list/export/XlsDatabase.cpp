@@ -69,20 +69,19 @@ ExcelConnection::OpenResult XlsDatabase::Open(const std::string& path)
     return {OpenStatus::Connected, {}};
 }
 
-std::optional<std::string> XlsDatabase::Execute(const std::string& statement)
+Failure XlsDatabase::Execute(const std::string& statement)
 {
     if (!open_)
         return "Keine Verbindung zur Arbeitsmappe.";
     SqlStatement parsed;
-    std::string error;
-    if (!ParseSqlStatement(statement, parsed, error))
+    if (Failure error = ParseSqlStatement(statement, parsed))
         return error;
     if (auto* create = std::get_if<CreateTableStatement>(&parsed))
         return CreateTable(*create);
     return Insert(std::get<InsertStatement>(parsed));
 }
 
-std::optional<std::string> XlsDatabase::Close()
+Failure XlsDatabase::Close()
 {
     if (!open_)
         return std::nullopt;
@@ -93,9 +92,8 @@ std::optional<std::string> XlsDatabase::Close()
     // no workbook: nothing is written and an existing file stays.
     if (workbook->SheetCount() == 0)
         return std::nullopt;
-    std::string error;
-    if (!workbook->Save(path_, error))
-        return "Die Arbeitsmappe " + path_ + " konnte nicht geschrieben werden: " + error;
+    if (const Failure error = workbook->Save(path_, limit_))
+        return "Die Arbeitsmappe " + path_ + " konnte nicht geschrieben werden: " + *error;
     return std::nullopt;
 }
 
@@ -131,7 +129,7 @@ void XlsDatabase::StartSheet(Table& table, const std::string& sheetName)
     workbook_->AddRow(table.sheet, table.columns);
 }
 
-std::optional<std::string> XlsDatabase::CreateTable(CreateTableStatement& create)
+Failure XlsDatabase::CreateTable(CreateTableStatement& create)
 {
     if (FindTable(create.table) || SheetNameTaken(create.table))
         return "Die Tabelle '" + create.table + "' ist bereits vorhanden.";
@@ -157,7 +155,7 @@ std::optional<std::string> XlsDatabase::CreateTable(CreateTableStatement& create
     return std::nullopt;
 }
 
-std::optional<std::string> XlsDatabase::Insert(InsertStatement& insert)
+Failure XlsDatabase::Insert(InsertStatement& insert)
 {
     Table* table = FindTable(insert.table);
     if (!table)

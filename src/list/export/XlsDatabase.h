@@ -3,6 +3,7 @@
 #include "list/export/ExcelConnection.h"
 #include "list/export/SqlStatement.h"
 #include "list/export/XlsWorkbook.h"
+#include "platform/WriteLimit.h"
 
 #include <memory>
 #include <string>
@@ -25,9 +26,12 @@ public:
     /// The longest text a cell or name may have, in characters.
     static constexpr std::size_t kMaxTextLength = 255;
 
+    /// `limit` stands for the room on the disk the workbooks go to.
+    explicit XlsDatabase(WriteLimit limit = {}) : limit_(limit) {}
+
     OpenResult Open(const std::string& path) override;
-    std::optional<std::string> Execute(const std::string& statement) override;
-    std::optional<std::string> Close() override;
+    Failure Execute(const std::string& statement) override;
+    Failure Close() override;
 
 private:
     struct Table {
@@ -38,13 +42,14 @@ private:
         int sheetNumber = 1;       ///< 1 for the first worksheet, 2 for "_2", …
     };
 
-    std::optional<std::string> CreateTable(CreateTableStatement& create);
-    std::optional<std::string> Insert(InsertStatement& insert);
+    Failure CreateTable(CreateTableStatement& create);
+    Failure Insert(InsertStatement& insert);
     Table* FindTable(const std::string& name);
     bool SheetNameTaken(const std::string& name) const;
     std::string NextSheetName(Table& table);
     void StartSheet(Table& table, const std::string& sheetName);
 
+    WriteLimit limit_;
     bool open_ = false;
     std::string path_;
     std::unique_ptr<XlsWorkbook> workbook_;

@@ -134,17 +134,15 @@ std::vector<std::uint8_t> XlsWorkbook::WorkbookStream() const
     return sink.Take();
 }
 
-bool XlsWorkbook::Save(const std::string& path, std::string& error) const
+Failure XlsWorkbook::Save(const std::string& path, WriteLimit limit) const
 {
-    const std::vector<std::uint8_t> file = BuildOleContainer("Workbook", WorkbookStream(), error);
-    if (file.empty())
-        return false;
-    SafeFileWriter writer(path);
-    if (!writer.Open() || !writer.Write(file.data(), file.size()) || !writer.Commit()) {
-        error = writer.ErrorText();
-        return false;
-    }
-    return true;
+    std::vector<std::uint8_t> file;
+    if (Failure error = BuildOleContainer("Workbook", WorkbookStream(), file))
+        return error;
+    SafeFileWriter writer(path, limit);
+    if (!writer.Open() || !writer.Write(file.data(), file.size()) || !writer.Commit())
+        return writer.ErrorText();
+    return std::nullopt;
 }
 
 } // namespace orvex

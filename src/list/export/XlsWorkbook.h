@@ -1,6 +1,8 @@
 #pragma once
 
 #include "list/export/SharedStringTable.h"
+#include "platform/Failure.h"
+#include "platform/WriteLimit.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,9 +42,9 @@ public:
     std::vector<std::uint8_t> WorkbookStream() const;
 
     /// Writes the workbook as an OLE2 .xls file at `path`: all or nothing,
-    /// an existing file is replaced only once the new one is complete. On
-    /// failure `error` holds a German description.
-    bool Save(const std::string& path, std::string& error) const;
+    /// an existing file is replaced only once the new one is complete.
+    /// `limit` stands for the room on the disk.
+    Failure Save(const std::string& path, WriteLimit limit = {}) const;
 
     /// Whether Excel accepts `name` (UTF-8) as a sheet name: 1..31
     /// characters, none of : \ / ? * [ ], not beginning or ending with an

@@ -284,7 +284,7 @@ void PaperList::ClearMarks()
 
 // --- List settings file and column state texts ----------------------------
 
-int PaperList::SaveListSettings(const std::string& path) const
+int PaperList::SaveListSettings(const std::string& path, WriteLimit limit) const
 {
     if (GetColumnCount() == 0)
         return 0;
@@ -294,9 +294,8 @@ int PaperList::SaveListSettings(const std::string& path) const
     // day it is shown again.
     for (const auto& header : headers_)
         settings.widths.push_back(header->width);
-    std::string error;
-    if (!ListSettings::Write(path, settings, error)) {
-        CurrentNotifier().Inform("Die Listeneinstellungen konnten nicht gespeichert werden.\n" + error);
+    if (const Failure error = ListSettings::Write(path, settings, limit)) {
+        CurrentNotifier().Inform("Die Listeneinstellungen konnten nicht gespeichert werden.\n" + *error);
         return -1;
     }
     return 0;

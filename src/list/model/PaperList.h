@@ -4,6 +4,7 @@
 #include "list/elements/ListHeader.h"
 #include "list/settings/HyphenationWords.h"
 #include "platform/Geometry.h"
+#include "platform/WriteLimit.h"
 
 #include <cstdint>
 #include <memory>
@@ -156,8 +157,8 @@ public:
 
     /// Writes column order and widths to the list settings file. Nothing is
     /// written without columns (result 0). A failed write keeps the old file,
-    /// tells the user and gives -1.
-    int SaveListSettings(const std::string& path) const;
+    /// tells the user and gives -1. `limit` stands for the room on the disk.
+    int SaveListSettings(const std::string& path, WriteLimit limit = {}) const;
     /// Applies a list settings file: the order when it fits the current
     /// columns, the widths of the columns it covers. -1 for a missing file
     /// (silently), a foreign or a damaged one (with a message); a damaged

@@ -87,7 +87,7 @@ ListSettings::ReadResult ListSettings::Read(const std::string& path, ListSetting
     return ReadResult::Ok;
 }
 
-bool ListSettings::Write(const std::string& path, const ListSettings& settings, std::string& error)
+Failure ListSettings::Write(const std::string& path, const ListSettings& settings, WriteLimit limit)
 {
     std::string bytes(kTag);
     AppendInt32(bytes, static_cast<std::int32_t>(settings.widths.size()));
@@ -95,12 +95,10 @@ bool ListSettings::Write(const std::string& path, const ListSettings& settings, 
     for (const std::int32_t width : settings.widths)
         AppendInt32(bytes, width);
 
-    SafeFileWriter writer(path);
-    if (!writer.Open() || !writer.Write(bytes) || !writer.Commit()) {
-        error = writer.ErrorText();
-        return false;
-    }
-    return true;
+    SafeFileWriter writer(path, limit);
+    if (!writer.Open() || !writer.Write(bytes) || !writer.Commit())
+        return writer.ErrorText();
+    return std::nullopt;
 }
 
 std::string ListSettings::MakeOrderText(const std::vector<int>& order)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/Failure.h"
+#include "platform/WriteLimit.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,9 +36,9 @@ struct ListSettings {
     /// empty then.
     static ReadResult Read(const std::string& path, ListSettings& out);
 
-    /// Writes the file so that a failure keeps the previous one. On failure
-    /// `error` receives a German description and the result is false.
-    static bool Write(const std::string& path, const ListSettings& settings, std::string& error);
+    /// Writes the file so that a failure keeps the previous one; `limit`
+    /// stands for the room on the disk.
+    static Failure Write(const std::string& path, const ListSettings& settings, WriteLimit limit = {});
 
     /// The column order text of `order` ("%.4d" per entry).
     static std::string MakeOrderText(const std::vector<int>& order);

@@ -20,8 +20,8 @@ using Texts = std::vector<std::string>;
 class RecordingConnection : public ExcelConnection {
 public:
     OpenResult openResult;
-    std::deque<std::optional<std::string>> executeResults; ///< consumed in order; success once empty
-    std::optional<std::string> closeResult;
+    std::deque<Failure> executeResults; ///< consumed in order; success once empty
+    Failure closeResult;
 
     Texts statements;
     std::string openedPath;
@@ -32,7 +32,7 @@ public:
         openedPath = path;
         return openResult;
     }
-    std::optional<std::string> Execute(const std::string& statement) override
+    Failure Execute(const std::string& statement) override
     {
         statements.push_back(statement);
         if (executeResults.empty())
@@ -41,7 +41,7 @@ public:
         executeResults.pop_front();
         return result;
     }
-    std::optional<std::string> Close() override
+    Failure Close() override
     {
         ++closes;
         return closeResult;

@@ -1,7 +1,6 @@
 #include "list/export/XlsDatabase.h"
 
 #include "list/export/SqlStatement.h"
-#include "platform/SafeFileWriter.h"
 #include "support/TempDir.h"
 #include "support/XlrdReader.h"
 
@@ -18,16 +17,16 @@ using Texts = std::vector<std::string>;
 TEST(SqlStatement, ParsesTheExportsStatements)
 {
     SqlStatement statement;
-    std::string error;
-    ASSERT_TRUE(ParseSqlStatement("CREATE TABLE OrvexTallimar ([Nr] TEXT, [GrößeKB] TEXT)", statement, error)) << error;
+    Failure error = ParseSqlStatement("CREATE TABLE OrvexTallimar ([Nr] TEXT, [GrößeKB] TEXT)", statement);
+    ASSERT_FALSE(error) << *error;
     const auto& create = std::get<CreateTableStatement>(statement);
     EXPECT_EQ(create.table, "OrvexTallimar");
     EXPECT_EQ(create.columns, (Texts{"Nr", "GrößeKB"}));
 
-    ASSERT_TRUE(ParseSqlStatement("insert into [Orvex Tallimar] ( [A],B )values('O''Neil' , '''','',"
-                                  "'a,b)''c')",
-                                  statement, error))
-        << error;
+    error = ParseSqlStatement("insert into [Orvex Tallimar] ( [A],B )values('O''Neil' , '''','',"
+                              "'a,b)''c')",
+                              statement);
+    ASSERT_FALSE(error) << *error;
     const auto& insert = std::get<InsertStatement>(statement);
     EXPECT_EQ(insert.table, "Orvex Tallimar");
     EXPECT_EQ(insert.columns, (Texts{"A", "B"}));
@@ -56,15 +55,15 @@ TEST(SqlStatement, RefusesWhatItCannotParse)
     };
     for (const auto& c : cases) {
         SqlStatement statement;
-        std::string error;
-        EXPECT_FALSE(ParseSqlStatement(c.statement, statement, error)) << c.statement;
-        EXPECT_NE(error.find(c.messagePart), std::string::npos) << c.statement << " → " << error;
+        const Failure error = ParseSqlStatement(c.statement, statement);
+        ASSERT_TRUE(error) << c.statement;
+        EXPECT_NE(error->find(c.messagePart), std::string::npos) << c.statement << " → " << *error;
     }
 }
 
 class XlsDatabaseTest : public ::testing::Test {
 protected:
-    std::optional<std::string> Run(const std::string& statement) { return database.Execute(statement); }
+    Failure Run(const std::string& statement) { return database.Execute(statement); }
     nlohmann::json Written()
     {
         auto read = test::ReadWithXlrd(path);
@@ -179,11 +178,10 @@ TEST_F(XlsDatabaseTest, TheOldFileStaysUntilANewWorkbookIsComplete)
     }
     {
         SCOPED_TRACE("the disk fills up");
-        ASSERT_EQ(database.Open(path).status, ExcelConnection::OpenStatus::Connected);
-        ASSERT_FALSE(Run("CREATE TABLE T ([A] TEXT)"));
-        SafeFileWriter::SimulateDiskFullAfter(1000);
-        const auto error = database.Close();
-        SafeFileWriter::SimulateDiskFullAfter(std::nullopt);
+        XlsDatabase fullDisk(WriteLimit::DiskFullAfter(1000));
+        ASSERT_EQ(fullDisk.Open(path).status, ExcelConnection::OpenStatus::Connected);
+        ASSERT_FALSE(fullDisk.Execute("CREATE TABLE T ([A] TEXT)"));
+        const Failure error = fullDisk.Close();
         ASSERT_TRUE(error);
         EXPECT_NE(error->find(path), std::string::npos) << *error;
         EXPECT_EQ(test::ReadFile(path), "alte Mappe");

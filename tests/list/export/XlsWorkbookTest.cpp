@@ -1,7 +1,6 @@
 #include "list/export/XlsWorkbook.h"
 
 #include "BiffStream.h"
-#include "platform/SafeFileWriter.h"
 #include "support/TempDir.h"
 #include "support/XlrdReader.h"
 
@@ -59,8 +58,8 @@ TEST(XlsWorkbook, ReadsBackCellByCellInAnIndependentReader)
     const Rows second = {{"A", "B", "C"}, {"x", "y", "z"}};
     const XlsWorkbook book = MakeWorkbook({{"Tabelle", first}, {"Tabelle_2", second}}, 3);
     test::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(book.Save(dir.File("book.xls"), error)) << error;
+    const Failure error = book.Save(dir.File("book.xls"));
+    ASSERT_FALSE(error) << *error;
 
     const auto read = test::ReadWithXlrd(dir.File("book.xls"));
     ASSERT_FALSE(read.contains("error")) << read["error"];
@@ -103,8 +102,8 @@ TEST(XlsWorkbook, SharedStringsContinueAcrossRecords)
     EXPECT_GE(continues, 5u);
 
     test::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(book.Save(dir.File("lang.xls"), error)) << error;
+    const Failure error = book.Save(dir.File("lang.xls"));
+    ASSERT_FALSE(error) << *error;
     const auto read = test::ReadWithXlrd(dir.File("lang.xls"));
     ASSERT_FALSE(read.contains("error")) << read["error"];
     EXPECT_EQ(test::SheetTexts(read["sheets"][0]), rows);
@@ -141,8 +140,8 @@ TEST(XlsWorkbook, CharacterDataCutByARecordRestatesItsWidth)
     EXPECT_EQ(ReadU16(next.data, 1), 0x20AC);
 
     test::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(book.Save(dir.File("lang.xls"), error)) << error;
+    const Failure error = book.Save(dir.File("lang.xls"));
+    ASSERT_FALSE(error) << *error;
     const auto read = test::ReadWithXlrd(dir.File("lang.xls"));
     ASSERT_FALSE(read.contains("error")) << read["error"];
     EXPECT_EQ(test::SheetTexts(read["sheets"][0]), Rows{{text}});
@@ -292,17 +291,15 @@ TEST(XlsWorkbook, AFailedSaveLeavesTheOldFileAndSaysWhy)
     ASSERT_TRUE(book.AddRow(book.AddSheet("S", 1), std::vector<std::string>{"neu"}));
     test::TempDir dir;
     const std::string path = dir.Write("alt.xls", "alter Inhalt");
-    SafeFileWriter::SimulateDiskFullAfter(100);
-    std::string error;
-    EXPECT_FALSE(book.Save(path, error));
-    SafeFileWriter::SimulateDiskFullAfter(std::nullopt);
-    EXPECT_FALSE(error.empty());
+    const Failure full = book.Save(path, WriteLimit::DiskFullAfter(100));
+    ASSERT_TRUE(full);
+    EXPECT_FALSE(full->empty());
     EXPECT_EQ(test::ReadFile(path), "alter Inhalt");
     EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), "."), 0) << "no temporary file left behind";
 
-    error.clear();
-    EXPECT_FALSE(book.Save(dir.File("fehlt/neu.xls"), error));
-    EXPECT_FALSE(error.empty());
+    const Failure noFolder = book.Save(dir.File("fehlt/neu.xls"));
+    ASSERT_TRUE(noFolder);
+    EXPECT_FALSE(noFolder->empty());
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "list/model/PaperList.h"
 #include "list/settings/ListSettings.h"
 #include "list/settings/Papersettings.h"
-#include "platform/SafeFileWriter.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
 
@@ -138,10 +137,7 @@ TEST_F(ListSettingsTest, FailedSaveKeepsThePreviousFileAndIsReported)
     MakeColumns(list, {100, 200});
     const std::string path = dir.Write("MAT_DVInhalt.lst", "previous");
     test::RecordingNotifier notifier;
-    SafeFileWriter::SimulateDiskFullAfter(10);
-    const int result = list.SaveListSettings(path);
-    SafeFileWriter::SimulateDiskFullAfter(std::nullopt);
-    EXPECT_EQ(result, -1);
+    EXPECT_EQ(list.SaveListSettings(path, WriteLimit::DiskFullAfter(10)), -1);
     EXPECT_EQ(test::ReadFile(path), "previous");
     ASSERT_EQ(notifier.messages.size(), 1u);
     EXPECT_NE(notifier.messages[0].find("Listeneinstellungen"), std::string::npos);
