@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     char number[32];
     for (int i = 0; i < rows; ++i) {
         std::snprintf(number, sizeof number, "%d.", i + 1);
-        const int row = list.AddRow(number, static_cast<std::uint32_t>(i), 0, 0, 0);
+        const int row = list.AddRow(number, {.itemData = static_cast<std::uint32_t>(i)});
         list.SetCellByField(row, "Bezeichnung_IDV", "Zusammenfassung der Ergebnisse");
         list.SetCellByField(row, "Dateiname_IDV", "/Projekte/Berichte/2023/Quartal 3");
         list.SetCellByField(row, "Groesse_IDV", "12.34 KB");

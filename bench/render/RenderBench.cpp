@@ -70,7 +70,7 @@ void Fill(orvex::ScriptList& document, int rows)
     list.ClearRows();
     for (int i = 0; i < rows; ++i) {
         const Row r = MakeRow(i);
-        const int row = list.AddRow(std::to_string(i + 1) + ".", static_cast<std::uint32_t>(i), 0, 0, 0);
+        const int row = list.AddRow(std::to_string(i + 1) + ".", {.itemData = static_cast<std::uint32_t>(i)});
         list.SetCellByField(row, "Bezeichnung_IDV", r.name);
         list.SetCellByField(row, "Dateityp_IDV", r.type);
         list.SetCellByField(row, "Dateiname_IDV", r.path);

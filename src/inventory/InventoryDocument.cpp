@@ -157,7 +157,7 @@ void InventoryDocument::AddRows(PaperList& list, const std::vector<InventoryRow>
     const int first = list.GetRowCount();
     list.ReserveRows(first + static_cast<int>(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i)
-        list.AddRow(std::to_string(i + 1) + ".", static_cast<std::uint32_t>(i), 0, 0, 0);
+        list.AddRow(std::to_string(i + 1) + ".", {.itemData = static_cast<std::uint32_t>(i)});
     // The rows exist now: threads fill disjoint ones.
     ParallelFor(static_cast<int>(rows.size()), threads, [&](int begin, int end) {
         for (int i = begin; i < end; ++i) {

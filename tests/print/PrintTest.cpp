@@ -32,7 +32,7 @@ void FillInventory(ScriptList& document, int rows)
     PaperList& list = document.GetList();
     list.ClearRows();
     for (int i = 0; i < rows; ++i) {
-        const int row = list.AddRow(std::to_string(i + 1) + ".", static_cast<std::uint32_t>(i), 0, 0, 0);
+        const int row = list.AddRow(std::to_string(i + 1) + ".", {.itemData = static_cast<std::uint32_t>(i)});
         list.SetCellByField(row, "Bezeichnung_IDV", "Dokument_" + std::to_string(1000 + i));
         list.SetCellByField(row, "Dateityp_IDV", ".pdf");
         list.SetCellByField(row, "Dateiname_IDV", "/Akten/2024");

@@ -165,18 +165,17 @@ void PaperList::ClearRows()
         column->ClearRows();
 }
 
-int PaperList::AddRow(const std::string& text, std::uint32_t itemData, std::uint32_t a, std::uint32_t b,
-                      std::uint32_t c)
+int PaperList::AddRow(const std::string& text, const NewRow& row)
 {
     const int rowCount = GetRowCount();
     // A last page that ended at the old end of the list may take more rows.
     if (!pages_.empty() && pages_.back().end == rowCount)
         pages_.pop_back();
-    itemData_.push_back(itemData);
+    itemData_.push_back(row.itemData);
     rowFlags_.push_back(0);
     int index = rowCount;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
-        const int added = columns_[i]->AddRow(i == 0 ? text : kNoText, a, b, c);
+        const int added = columns_[i]->AddRow(i == 0 ? text : kNoText, row.height, row.valueA, row.valueB);
         if (i == 0)
             index = added;
     }

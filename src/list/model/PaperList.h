@@ -46,6 +46,14 @@ public:
         bool operator==(const PageRange&) const = default;
     };
 
+    /// What a row added by AddRow starts with besides its first cell's text.
+    struct NewRow {
+        std::uint32_t itemData = 0; ///< the caller's own value (GetItemData)
+        std::uint32_t height = 0;   ///< every cell's height until it is measured
+        std::uint32_t valueA = 0;   ///< every cell's two opaque integers
+        std::uint32_t valueB = 0;
+    };
+
     /// A column border found by ColumnBorderAt: border p lies left of the
     /// column at display position p, border n right of the last one.
     struct ColumnBorder {
@@ -109,12 +117,13 @@ public:
     /// Returns 0, or -1 after telling the user why the file could not be
     /// opened or read (what was read stays).
     int ImportRows(const std::string& path);
-    /// Appends a row: flags 0, `itemData`, and in every column a new cell
-    /// with the integers a, b, c (the first column with `text`, the others
-    /// empty). A last computed page that reached the end of the list is
-    /// dropped, so the next pagination continues it. Returns the row index.
-    int AddRow(const std::string& text, std::uint32_t itemData, std::uint32_t a, std::uint32_t b,
-               std::uint32_t c);
+    /// Appends a row with flags 0 and the values of `row`, and in every
+    /// column a new cell (the first column's with `text`, the others empty).
+    /// A last computed page that reached the end of the list is dropped, so
+    /// the next pagination continues it. Returns the row index.
+    int AddRow(const std::string& text, const NewRow& row);
+    /// The same with every value 0.
+    int AddRow(const std::string& text) { return AddRow(text, NewRow{}); }
     /// Row -1 sets the column's header caption (and marks the header sizes
     /// as changed); a row of the table replaces the cell's text and its
     /// first two integers.

@@ -75,7 +75,7 @@ int PaperList::ImportRows(const std::string& path)
                 continue;
             }
             if (j == 0)
-                row = AddRow(text, 0, 0, 0, 0);
+                row = AddRow(text);
             else if (j < kept)
                 SetCell(row, j, text);
             if (extended && j < kept) {

@@ -26,7 +26,7 @@ TEST(PaperListExport, WritesTheListInItsDisplayOrderWithCaptionsAsNames)
         list.GetHeader(i).name = fields[i];
     }
     for (int r = 0; r < 2; ++r) {
-        const int row = list.AddRow(std::to_string(r + 1) + ".", static_cast<std::uint32_t>(r), 0, 0, 0);
+        const int row = list.AddRow(std::to_string(r + 1) + ".", {.itemData = static_cast<std::uint32_t>(r)});
         list.SetCellByField(row, "Bezeichnung_IDV", r == 0 ? "O'Neil" : "Bericht");
         list.SetCellByField(row, "groesse_idv", r == 0 ? "1.50 KB" : "4.77 MB");
     }

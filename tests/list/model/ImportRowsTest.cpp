@@ -28,7 +28,7 @@ protected:
             list.GetHeader(i).text = std::string(1, static_cast<char>('A' + i));
             list.GetHeader(i).SetSize(1000, 500);
         }
-        list.AddRow("old", 7, 0, 0, 0);
+        list.AddRow("old", {.itemData = 7});
     }
 
     int Import(const std::string& bytes) { return list.ImportRows(dir.Write("rows.tab", bytes)); }
@@ -183,7 +183,7 @@ TEST_F(ImportRowsTest, FilesThatCannotBeReadAreReportedAfterTheRowsWereRemoved)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        list.AddRow("old", 7, 0, 0, 0);
+        list.AddRow("old", {.itemData = 7});
         notifier.messages.clear();
         EXPECT_EQ(list.ImportRows(c.path), -1);
         EXPECT_EQ(list.GetRowCount(), 0);

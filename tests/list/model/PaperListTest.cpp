@@ -48,7 +48,7 @@ protected:
     void AddRows(int count, std::uint32_t height)
     {
         for (int r = 0; r < count; ++r) {
-            const int row = list.AddRow(std::to_string(r + 1) + ".", static_cast<std::uint32_t>(r), 0, 0, 0);
+            const int row = list.AddRow(std::to_string(r + 1) + ".", {.itemData = static_cast<std::uint32_t>(r)});
             for (int c = 0; c < list.GetColumnCount(); ++c)
                 list.GetColumn(c).SetRowHeight(row, height);
         }
@@ -217,9 +217,9 @@ TEST_F(PaperListTest, AddRowFillsTheFirstColumnAndDropsALastPageThatReachedTheEn
     EXPECT_EQ(list.GetItemData(3), 3u);
 
     list.Pages() = {{0, 2}, {2, 4}};
-    list.AddRow("5.", 4, 0, 0, 0);
+    list.AddRow("5.", {.itemData = 4});
     EXPECT_EQ(list.Pages(), (std::vector<PaperList::PageRange>{{0, 2}}));
-    list.AddRow("6.", 5, 0, 0, 0);
+    list.AddRow("6.", {.itemData = 5});
     EXPECT_EQ(list.Pages(), (std::vector<PaperList::PageRange>{{0, 2}})) << "a page before the end stays";
 
     list.ClearRows();

@@ -197,7 +197,7 @@ TEST(ScriptListLoad, ReloadingASnapshotIntoTheKeptColumnsRestoresTheLayout)
     // What the page view does around a print job.
     ScriptList document;
     ASSERT_EQ(document.LoadFile(kShippedLayout), 0);
-    document.GetList().AddRow("1.", 0, 0, 0, 0);
+    document.GetList().AddRow("1.");
     const auto snapshot = document.Save();
     const std::size_t elements = document.HeaderElements().size();
 

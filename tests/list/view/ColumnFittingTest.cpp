@@ -266,7 +266,7 @@ TEST_F(ColumnFittingTest, ShortColumnsWholeGivesTheSameWidthsAndPagesForAnyNumbe
         // Lengths that vary from row to row, so every part of the rows has
         // its own widest cell and its own tall rows.
         for (int i = 0; i < 12000; ++i) {
-            const int row = d.List().AddRow(std::to_string(i + 1) + ".", 0, 0, 0, 0);
+            const int row = d.List().AddRow(std::to_string(i + 1) + ".");
             d.List().SetCell(row, 1, std::string(static_cast<std::size_t>((i * 7919) % 61), 'n') + " x");
             d.List().SetCell(row, 2, "/" + std::string(static_cast<std::size_t>((i * 104729) % 997), 'p'));
             d.List().SetCell(row, 3, std::to_string(i % 4096) + " KB");

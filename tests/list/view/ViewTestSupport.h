@@ -51,7 +51,7 @@ public:
     void AddRows(int count, int height)
     {
         for (int i = 0; i < count; ++i) {
-            const int row = List().AddRow("", 0, static_cast<std::uint32_t>(height), 0, 0);
+            const int row = List().AddRow("", {.height = static_cast<std::uint32_t>(height)});
             for (int c = 0; c < List().GetColumnCount(); ++c)
                 List().SetCell(row, c, "r" + std::to_string(row) + "c" + std::to_string(c));
         }
