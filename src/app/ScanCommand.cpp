@@ -66,7 +66,8 @@ bool CheckPaths(const ScanOptions& options, ScanPaths& paths)
 // The drive question of the open-drive flow, answered by --yes.
 bool MayReadFolder(const std::string& folder, Notifier& notifier)
 {
-    const std::string question = DriveQuestionFor(folder, SystemVolumeQuery::Instance());
+    SystemVolumeQuery volumes;
+    const std::string question = DriveQuestionFor(folder, volumes);
     if (!question.empty() && !notifier.Ask(question)) {
         std::cerr << "orvex-tallimar: Der Ordner wird nicht gelesen. Mit --yes wird er trotzdem gelesen.\n";
         return false;

@@ -1,6 +1,5 @@
 #include "inventory/CMediaFinder.h"
 
-#include "platform/PosixDirectoryLister.h"
 #include "platform/Wildcard.h"
 
 #include <algorithm>
@@ -44,8 +43,6 @@ bool Cancelled(const std::atomic<int>* flag) { return flag && flag->load(std::me
 } // namespace
 
 CMediaFinder::CMediaFinder(DirectoryLister& lister) : lister_(lister) {}
-
-CMediaFinder::CMediaFinder() : lister_(PosixDirectoryLister::Instance()) {}
 
 std::int64_t CMediaFinder::Find(const std::string& folderPrefix, const std::string& mask, bool recurse,
                                 int sortMode, bool includeFolders, const std::atomic<int>* cancelFlag,

@@ -25,9 +25,8 @@ namespace orvex {
 /// entries itself.
 class CMediaFinder {
 public:
-    /// `lister` (not owned) reads the folders; the system's by default.
+    /// `lister` (not owned) reads the folders.
     explicit CMediaFinder(DirectoryLister& lister);
-    CMediaFinder();
     virtual ~CMediaFinder() = default;
     CMediaFinder(const CMediaFinder&) = delete;
     CMediaFinder& operator=(const CMediaFinder&) = delete;

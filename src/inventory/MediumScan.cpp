@@ -79,9 +79,15 @@ bool CanonicalPath(const std::string& path, std::string& canonical, int& error)
 
 } // namespace
 
-MediumScan::MediumScan() : lister_(PosixDirectoryLister::Instance()), volumes_(SystemVolumeQuery::Instance()) {}
+MediumScan::MediumScan()
+    : ownLister_(std::make_unique<PosixDirectoryLister>()), ownVolumes_(std::make_unique<SystemVolumeQuery>()),
+      lister_(*ownLister_), volumes_(*ownVolumes_)
+{
+}
 
 MediumScan::MediumScan(DirectoryLister& lister, VolumeQuery& volumes) : lister_(lister), volumes_(volumes) {}
+
+MediumScan::~MediumScan() = default;
 
 MediumScanResult MediumScan::Scan(const std::string& folder, const std::atomic<int>* cancelFlag,
                                   std::atomic<std::uint32_t>* counter) const

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,14 @@ struct MediumScanResult {
 /// are shown decoded as Windows-1252.
 class MediumScan {
 public:
-    /// Reads through the running system.
+    /// Reads through the running system: a PosixDirectoryLister and a
+    /// SystemVolumeQuery of its own.
     MediumScan();
     /// Reads through `lister` and `volumes` (not owned).
     MediumScan(DirectoryLister& lister, VolumeQuery& volumes);
+    MediumScan(const MediumScan&) = delete;
+    MediumScan& operator=(const MediumScan&) = delete;
+    ~MediumScan();
 
     /// Scans `folder`. A caller that shows progress passes `counter`, which
     /// counts the files found so far, and may stop the scan from another
@@ -60,6 +65,9 @@ public:
     static std::string UnreadableFoldersMessage(const MediumScanResult& result);
 
 private:
+    // Set only when the scan reads through the running system.
+    std::unique_ptr<DirectoryLister> ownLister_;
+    std::unique_ptr<VolumeQuery> ownVolumes_;
     DirectoryLister& lister_;
     VolumeQuery& volumes_;
 };

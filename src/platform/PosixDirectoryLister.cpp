@@ -182,10 +182,4 @@ int PosixDirectoryLister::ListFolder(Folder& folder, std::vector<DirectoryItem>&
     return ListDescriptor(fd, items);
 }
 
-PosixDirectoryLister& PosixDirectoryLister::Instance()
-{
-    static PosixDirectoryLister lister;
-    return lister;
-}
-
 } // namespace orvex

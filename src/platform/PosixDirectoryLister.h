@@ -24,9 +24,6 @@ public:
     std::unique_ptr<Folder> OpenFolder(const std::string& path, int& error) override;
     std::unique_ptr<Folder> OpenSubfolder(Folder& parent, const DirectoryItem& item, int& error) override;
     int ListFolder(Folder& folder, std::vector<DirectoryItem>& items) override;
-
-    /// The lister the rest of the program uses.
-    static PosixDirectoryLister& Instance();
 };
 
 } // namespace orvex

@@ -173,10 +173,4 @@ bool SystemVolumeQuery::Describe(const std::string& folder, VolumeInfo& info)
     return true;
 }
 
-SystemVolumeQuery& SystemVolumeQuery::Instance()
-{
-    static SystemVolumeQuery query;
-    return query;
-}
-
 } // namespace orvex

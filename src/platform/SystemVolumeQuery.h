@@ -36,9 +36,6 @@ public:
     /// Resolves udev's \xNN escapes in a /dev/disk/by-label name.
     static std::string UnescapeLabel(const std::string& name);
 
-    /// The query the rest of the program uses.
-    static SystemVolumeQuery& Instance();
-
 private:
     std::string LabelFromLinks(unsigned major, unsigned minor) const;
     Paths paths_;

@@ -99,8 +99,9 @@ TEST(CMediaFinder, OrderMatchesOneByOneInsertion)
     std::mt19937 random(20240611);
     const int modes[] = {SortNone, SortSizeAscending, SortSizeDescending, SortPathAscending,
                          SortPathDescending, 7};
+    MemoryDirectoryLister nothing; // the entries come straight to OnFileFound
     for (int round = 0; round < 300; ++round) {
-        CMediaFinder finder;
+        CMediaFinder finder(nothing);
         LinearModel model;
         int serial = 0;
         // One mode per round for most rounds, as a walk has it; some rounds
@@ -252,7 +253,8 @@ TEST(CMediaFinder, UnreadableFoldersAreNotedNotDropped)
 
 TEST(CMediaFinder, IndexOutsideTheEntriesIsRejected)
 {
-    CMediaFinder finder;
+    MemoryDirectoryLister nothing;
+    CMediaFinder finder(nothing);
     EXPECT_THROW(finder.GetAt(0), std::invalid_argument);
     CMediaEntry entry;
     entry.path = "x";
@@ -275,7 +277,8 @@ TEST(CMediaFinder, RealTreeWithLinkLoopAndHiddenFiles)
     tree.Link("Daten/selbst", "selbst");      // a link to itself
     tree.Link("Daten/zeiger", "Sub/c.txt");   // a link to a file
 
-    CMediaFinder finder(PosixDirectoryLister::Instance());
+    PosixDirectoryLister disk;
+    CMediaFinder finder(disk);
     const std::string prefix = dir.Path() + "/Daten/";
     EXPECT_EQ(finder.Find(prefix, "*.*", true, SortPathAscending, false), 5);
     std::vector<std::string> relative;
@@ -289,7 +292,7 @@ TEST(CMediaFinder, RealTreeWithLinkLoopAndHiddenFiles)
     EXPECT_TRUE(finder.GetAt(0).attributes & FileAttribute::Hidden);
     EXPECT_EQ(finder.GetAt(1).size, 7u);
 
-    CMediaFinder empty(PosixDirectoryLister::Instance());
+    CMediaFinder empty(disk);
     EXPECT_EQ(empty.Find(dir.Path() + "/Daten/Leer/", "*.*", true, SortPathAscending, true), 0);
 }
 

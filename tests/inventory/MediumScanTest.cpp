@@ -71,6 +71,7 @@ std::vector<std::string> RowPaths(const MediumScanResult& result)
 
 TEST(MediumScan, RowsOfARealTree)
 {
+    PosixDirectoryLister disk;
     TempDir temp;
     const std::string root = Real(temp.Path());
     FixtureTree tree(root);
@@ -88,7 +89,7 @@ TEST(MediumScan, RowsOfARealTree)
     FixedVolumeQuery volumes(VolumeAt(root, "STICK \xC4")); // label in the Windows code page
     std::atomic<std::uint32_t> counter = 0;
     const MediumScanResult result =
-        MediumScan(PosixDirectoryLister::Instance(), volumes).Scan(root, nullptr, &counter);
+        MediumScan(disk, volumes).Scan(root, nullptr, &counter);
     ASSERT_TRUE(result.opened);
     EXPECT_FALSE(result.cancelled);
     EXPECT_EQ(counter.load(), result.rows.size());
@@ -130,6 +131,7 @@ TEST(MediumScan, RowsOfARealTree)
 
 TEST(MediumScan, SparseFilesOfLargeSizes)
 {
+    PosixDirectoryLister disk;
     TempDir temp;
     const std::string root = Real(temp.Path());
     FixtureTree tree(root);
@@ -147,7 +149,7 @@ TEST(MediumScan, SparseFilesOfLargeSizes)
     for (const Case& c : cases)
         tree.File(c.name, c.size);
     FixedVolumeQuery volumes(VolumeAt(root, ""));
-    const MediumScanResult result = MediumScan(PosixDirectoryLister::Instance(), volumes).Scan(root);
+    const MediumScanResult result = MediumScan(disk, volumes).Scan(root);
     ASSERT_EQ(result.rows.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(result.rows[i].sizeText, cases[i].text) << cases[i].size;
@@ -156,6 +158,7 @@ TEST(MediumScan, SparseFilesOfLargeSizes)
 
 TEST(MediumScan, PathsBelowTheMountPoint)
 {
+    PosixDirectoryLister disk;
     TempDir temp;
     const std::string root = Real(temp.Path());
     FixtureTree tree(root);
@@ -166,7 +169,7 @@ TEST(MediumScan, PathsBelowTheMountPoint)
     const std::vector<std::string> daten{"/Daten/B.txt", "/Daten/Sub/c.txt", "/Daten/a.txt"};
 
     FixedVolumeQuery volumes(VolumeAt(root, "L"));
-    const MediumScan scan(PosixDirectoryLister::Instance(), volumes);
+    const MediumScan scan(disk, volumes);
     // The drive root gives paths from its top, a folder keeps its own name
     // in front, and a trailing "/" or a link to the folder changes nothing.
     EXPECT_EQ(RowPaths(scan.Scan(root)),
@@ -179,26 +182,28 @@ TEST(MediumScan, PathsBelowTheMountPoint)
 
     // Without a known mount the whole path is shown.
     FixedVolumeQuery none(VolumeInfo{}, false);
-    const MediumScanResult unmounted = MediumScan(PosixDirectoryLister::Instance(), none).Scan(root + "/Anderes");
+    const MediumScanResult unmounted = MediumScan(disk, none).Scan(root + "/Anderes");
     EXPECT_EQ(RowPaths(unmounted), (std::vector<std::string>{root + "/Anderes/x.txt"}));
     EXPECT_EQ(unmounted.volumeName, "<unbekannt>");
 }
 
 TEST(MediumScan, LinkLoopIsListedNotFollowed)
 {
+    PosixDirectoryLister disk;
     TempDir temp;
     const std::string root = Real(temp.Path());
     FixtureTree tree(root);
     tree.File("Daten/x.txt");
     tree.Link("Daten/Sub/zurueck", "../..");
     FixedVolumeQuery volumes(VolumeAt(root, "L"));
-    const MediumScanResult result = MediumScan(PosixDirectoryLister::Instance(), volumes).Scan(root);
+    const MediumScanResult result = MediumScan(disk, volumes).Scan(root);
     EXPECT_EQ(RowPaths(result), (std::vector<std::string>{"/Daten/Sub/zurueck", "/Daten/x.txt"}));
     EXPECT_EQ(result.rows[0].sizeText, "5 Byte");
 }
 
 TEST(MediumScan, UnreadableFoldersAreNamed)
 {
+    PosixDirectoryLister disk;
     TempDir temp;
     const std::string root = Real(temp.Path());
     FixtureTree tree(root);
@@ -206,7 +211,7 @@ TEST(MediumScan, UnreadableFoldersAreNamed)
     tree.File("Daten/Geschlossen/geheim.txt");
     tree.File("Daten/Zu\xE4/b.txt");
     tree.File("Daten/Getauscht/c.txt");
-    RefusingDirectoryLister lister(PosixDirectoryLister::Instance());
+    RefusingDirectoryLister lister(disk);
     lister.Refuse(root + "/Daten/Geschlossen", EACCES);
     lister.Refuse(root + "/Daten/Zu\xE4", EIO);
     lister.Refuse(root + "/Daten/Getauscht", ESTALE); // the walk's word for a folder swapped meanwhile
@@ -233,8 +238,9 @@ TEST(MediumScan, UnreadableFoldersAreNamed)
 
 TEST(MediumScan, ChoicesThatAreNoFolder)
 {
+    PosixDirectoryLister disk;
     FixedVolumeQuery volumes(VolumeAt("/", "L"));
-    const MediumScan scan(PosixDirectoryLister::Instance(), volumes);
+    const MediumScan scan(disk, volumes);
     for (const char* choice : {"", "smb://server/share", "relativ/ordner"}) {
         const MediumScanResult result = scan.Scan(choice);
         EXPECT_FALSE(result.opened) << choice;

@@ -25,6 +25,7 @@ const DirectoryItem* Named(const std::vector<DirectoryItem>& items, const std::s
 
 TEST(PosixDirectoryLister, ListsItemsAsThemselves)
 {
+    PosixDirectoryLister disk;
     TempDir dir;
     FixtureTree tree(dir.Path());
     tree.File("groß", 5ull << 30);
@@ -39,7 +40,7 @@ TEST(PosixDirectoryLister, ListsItemsAsThemselves)
     chmod(tree.Path("nur-lesen").c_str(), 0444);
 
     std::vector<DirectoryItem> items;
-    ASSERT_EQ(PosixDirectoryLister::Instance().List(dir.Path(), items), 0);
+    ASSERT_EQ(disk.List(dir.Path(), items), 0);
     EXPECT_EQ(items.size(), 7u); // no "." or ".."
     EXPECT_EQ(Named(items, "."), nullptr);
     EXPECT_EQ(Named(items, ".."), nullptr);
@@ -58,7 +59,7 @@ TEST(PosixDirectoryLister, ListsItemsAsThemselves)
     ASSERT_NE(Named(items, "ins-leere"), nullptr);
 
     std::vector<DirectoryItem> inner;
-    ASSERT_EQ(PosixDirectoryLister::Instance().List(tree.Path("Ordner/"), inner), 0);
+    ASSERT_EQ(disk.List(tree.Path("Ordner/"), inner), 0);
     ASSERT_EQ(inner.size(), 1u);
     EXPECT_EQ(inner[0].written, 981173106);
     // The file was just made: a birth time, where the file system keeps one,
@@ -68,11 +69,12 @@ TEST(PosixDirectoryLister, ListsItemsAsThemselves)
 
 TEST(PosixDirectoryLister, FaultsAreReported)
 {
+    PosixDirectoryLister disk;
     TempDir dir;
     FixtureTree tree(dir.Path());
     tree.File("datei");
     std::vector<DirectoryItem> items;
-    EXPECT_EQ(PosixDirectoryLister::Instance().List(dir.Path() + "/fehlt", items), ENOENT);
-    EXPECT_EQ(PosixDirectoryLister::Instance().List(dir.Path() + "/datei", items), ENOTDIR);
+    EXPECT_EQ(disk.List(dir.Path() + "/fehlt", items), ENOENT);
+    EXPECT_EQ(disk.List(dir.Path() + "/datei", items), ENOTDIR);
     EXPECT_TRUE(items.empty());
 }

@@ -108,7 +108,7 @@ TEST(SystemVolumeQuery, RunningSystemHasARootMount)
         GTEST_SKIP() << "this process's root is not a mount point (a chroot)";
 
     VolumeInfo info;
-    ASSERT_TRUE(SystemVolumeQuery::Instance().Describe("/", info));
+    ASSERT_TRUE(SystemVolumeQuery().Describe("/", info));
     EXPECT_EQ(info.mountPoint, "/");
     EXPECT_FALSE(info.fileSystem.empty());
 }

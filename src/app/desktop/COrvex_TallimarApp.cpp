@@ -51,12 +51,15 @@ bool COrvex_TallimarApp::InitInstance(VolumeQuery* volumes)
 {
     notifier_ = std::make_unique<MessageBoxNotifier>();
     scope_ = std::make_unique<ScopedNotifier>(*notifier_);
+    if (!volumes) {
+        systemVolumes_ = std::make_unique<SystemVolumeQuery>();
+        volumes = systemVolumes_.get();
+    }
     const std::string directory = startDirectory_;
     // Windows are made only once the frame stands, so they can share its
     // dialogs.
     mainFrame_ = std::make_unique<CMainFrame>(
-        [directory, this] { return MakeInventoryView(directory, &mainFrame_->Dialogs()); }, *printer_,
-                                              volumes ? *volumes : SystemVolumeQuery::Instance());
+        [directory, this] { return MakeInventoryView(directory, &mainFrame_->Dialogs()); }, *printer_, *volumes);
     notifier_->SetFallbackParent(mainFrame_.get());
     printer_->SetDialogParent(mainFrame_.get());
     return true;

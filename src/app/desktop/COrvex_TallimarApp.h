@@ -47,6 +47,8 @@ private:
     std::unique_ptr<CPrinterSettings> printer_;
     std::unique_ptr<MessageBoxNotifier> notifier_;
     std::unique_ptr<ScopedNotifier> scope_;
+    /// The running system's volumes, when InitInstance was given none.
+    std::unique_ptr<VolumeQuery> systemVolumes_;
     std::unique_ptr<CMainFrame> mainFrame_;
 };
 
