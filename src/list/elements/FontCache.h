@@ -14,6 +14,10 @@ class Papersettings;
 /// face name, size (em height in layout units, converted with the page
 /// scale) and style word; on a printer the cache is bypassed and every
 /// request makes a font of its own.
+///
+/// A list body keeps one for its cells and one for its headers, a layout
+/// document one for its header and footer elements; drawing is handed the
+/// cache to use.
 class FontCache {
 public:
     static constexpr int kSlots = 5;

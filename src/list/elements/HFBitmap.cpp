@@ -32,7 +32,7 @@ Rect HFBitmap::FitImage(const Rect& target, int iw, int ih, bool keepRatio)
     return Rect{x, y, x + w, y + h};
 }
 
-int HFBitmap::Draw(DeviceContext& dc, const Papersettings& settings, const Rect& band)
+int HFBitmap::Draw(DeviceContext& dc, const Papersettings& settings, FontCache& /*fonts*/, const Rect& band)
 {
     if (HiddenOn(dc) || bitmapPath_.empty())
         return 0;

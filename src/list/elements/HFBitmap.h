@@ -19,7 +19,7 @@ public:
     /// "BitmapPath" and "BitmapRatio".
     int Load(const ScriptSaveObject& node) override;
     void Save(ScriptSaveObject& parent) const override;
-    int Draw(DeviceContext& dc, const Papersettings& settings, const Rect& band) override;
+    int Draw(DeviceContext& dc, const Papersettings& settings, FontCache& fonts, const Rect& band) override;
     /// The common block, then "BitmapPath" and "BitmapRatio".
     void SaveAttributes(ScriptSaveObject& node) const override;
 

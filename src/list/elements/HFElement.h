@@ -8,6 +8,7 @@
 
 namespace orvex {
 
+class FontCache;
 class Papersettings;
 
 /// Base of the page header and footer elements (text, date, page number,
@@ -62,8 +63,9 @@ public:
     /// Stores the rectangle normalised (left <= right, top <= bottom).
     virtual void SetPosition(int left, int top, int right, int bottom);
     /// Draws the element into the band whose page rectangle (layout units)
-    /// is `band`. The base paints the background. Returns 0.
-    virtual int Draw(DeviceContext& dc, const Papersettings& settings, const Rect& band);
+    /// is `band`, taking its fonts from `fonts`. The base paints the
+    /// background. Returns 0.
+    virtual int Draw(DeviceContext& dc, const Papersettings& settings, FontCache& fonts, const Rect& band);
     /// Appends "BkColor", "FgColor", "Position", "Border", "ObjectName",
     /// "AtPrintingInvisible" and "Editable" to `node`, in this order.
     virtual void SaveAttributes(ScriptSaveObject& node) const;

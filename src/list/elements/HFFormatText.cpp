@@ -2,13 +2,13 @@
 
 namespace orvex {
 
-int HFFormatText::Draw(DeviceContext& dc, const Papersettings& settings, const Rect& band)
+int HFFormatText::Draw(DeviceContext& dc, const Papersettings& settings, FontCache& fonts, const Rect& band)
 {
     if (HiddenOn(dc))
         return 0;
     DrawBackground(dc, settings, band);
     HFText::SetText(ExpandedText(settings));
-    DrawText(dc, settings, band);
+    DrawText(dc, settings, fonts, band);
     return 0;
 }
 

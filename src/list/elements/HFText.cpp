@@ -49,30 +49,21 @@ void HFText::SaveAttributes(ScriptSaveObject& node) const
     HFElement::SaveAttributes(node);
 }
 
-int HFText::Draw(DeviceContext& dc, const Papersettings& settings, const Rect& band)
+int HFText::Draw(DeviceContext& dc, const Papersettings& settings, FontCache& fonts, const Rect& band)
 {
     if (HiddenOn(dc))
         return 0;
     DrawBackground(dc, settings, band);
-    DrawText(dc, settings, band);
+    DrawText(dc, settings, fonts, band);
     return 0;
 }
 
-FontCache& HFText::ElementFonts()
-{
-    // One cache for every text-drawing element of every layout: elements
-    // are drawn one after the other on the user-interface thread, and the
-    // fonts it holds are descriptions any device can select.
-    static FontCache cache;
-    return cache;
-}
-
-void HFText::DrawText(DeviceContext& dc, const Papersettings& settings, const Rect& band) const
+void HFText::DrawText(DeviceContext& dc, const Papersettings& settings, FontCache& fonts, const Rect& band) const
 {
     if (HiddenOn(dc))
         return;
     ScopedTextStyle style(dc, GetFgColor(), BackgroundMode::Transparent);
-    FontPtr font = ElementFonts().GetFont(dc, fontName_, fontSize_, fontStyle_, settings);
+    FontPtr font = fonts.GetFont(dc, fontName_, fontSize_, fontStyle_, settings);
     if (!font)
         return;
 

@@ -6,8 +6,6 @@
 
 namespace orvex {
 
-class FontCache;
-
 /// A block of text in the page header or footer, drawn with word wrap into
 /// the element rectangle shrunk by its border, left-aligned, centred (style
 /// bit 0x10) or right-aligned (0x20). A value sent by name replaces the text.
@@ -33,12 +31,9 @@ public:
     /// element's.
     int Load(const ScriptSaveObject& node) override;
     void Save(ScriptSaveObject& parent) const override;
-    int Draw(DeviceContext& dc, const Papersettings& settings, const Rect& band) override;
+    int Draw(DeviceContext& dc, const Papersettings& settings, FontCache& fonts, const Rect& band) override;
     /// "Font", "Text", "Fontsize", "Fontstyle", then the common block.
     void SaveAttributes(ScriptSaveObject& node) const override;
-
-    /// The font cache shared by every element that draws text.
-    static FontCache& ElementFonts();
 
 protected:
     /// "Text", "Font", "Fontsize" (a version "1.0" size is converted by
@@ -47,7 +42,7 @@ protected:
     /// Draws `text_` with the element's font, colour and alignment, without
     /// the background. Used by the date and page elements after they have
     /// set the text.
-    void DrawText(DeviceContext& dc, const Papersettings& settings, const Rect& band) const;
+    void DrawText(DeviceContext& dc, const Papersettings& settings, FontCache& fonts, const Rect& band) const;
     /// Saves with `keyword` and version "1.1".
     void SaveAs(ScriptSaveObject& parent, const char* keyword) const;
 

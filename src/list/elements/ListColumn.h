@@ -121,11 +121,8 @@ public:
     /// the text in the row's or the column's text colour. A row taller than
     /// bottom - top is cut to that height. lastBottom receives the bottom of
     /// the last row. False when a row's bottom overflows or bottom < top.
-    bool DrawRows(DeviceContext& dc, const Papersettings& settings, int x, int top, int bottom, int firstRow,
-                  int endRow, std::span<const std::uint32_t> rowFlags);
-
-    /// The font cache the cells of every list draw with.
-    static FontCache& Fonts();
+    bool DrawRows(DeviceContext& dc, const Papersettings& settings, FontCache& fonts, int x, int top, int bottom,
+                  int firstRow, int endRow, std::span<const std::uint32_t> rowFlags);
 
     /// Appends a "ListColumn" object of version "1.1" to `parent`; the
     /// per-row data is not saved.

@@ -44,15 +44,6 @@ CellTextLayout::Cell CellOf(const ListColumn& column, const ListColumn::Row& row
 
 } // namespace
 
-FontCache& ListColumn::Fonts()
-{
-    // One cache for the cells of every list, apart from the headers' and
-    // the elements' caches, so that drawing a page does not push the cell
-    // fonts out between rows.
-    static FontCache cache;
-    return cache;
-}
-
 ListColumn::MeasureKey ListColumn::CurrentMeasureKey() const
 {
     return MeasureKey{fontName,      fontSize,  fontStyle, wordbreak,
@@ -189,8 +180,8 @@ void ListColumn::MeasureRows(int first, int end)
     }
 }
 
-bool ListColumn::DrawRows(DeviceContext& dc, const Papersettings& settings, int x, int top, int bottom,
-                          int firstRow, int endRow, std::span<const std::uint32_t> rowFlags)
+bool ListColumn::DrawRows(DeviceContext& dc, const Papersettings& settings, FontCache& fonts, int x, int top,
+                          int bottom, int firstRow, int endRow, std::span<const std::uint32_t> rowFlags)
 {
     // Paper shows neither the column's background nor the marks; a row's
     // own colour is part of the data and is printed.
@@ -216,7 +207,7 @@ bool ListColumn::DrawRows(DeviceContext& dc, const Papersettings& settings, int 
         if (i >= GetRowCount()) {
             break;
         }
-        FontPtr font = Fonts().GetFont(dc, fontName, fontSize, fontStyle, settings);
+        FontPtr font = fonts.GetFont(dc, fontName, fontSize, fontStyle, settings);
         if (!font) {
             continue;
         }

@@ -81,11 +81,8 @@ public:
     /// triangle pointing down, 2 pointing up, anything else none) at the
     /// top right corner. False when the rectangle or its inner rectangle is
     /// inverted. A hidden header draws nothing and gives true.
-    bool Draw(DeviceContext& dc, const Papersettings& settings, int left, int top, int right, int bottom,
-              int sortMark);
-
-    /// The font cache the headers of every list draw with.
-    static FontCache& Fonts();
+    bool Draw(DeviceContext& dc, const Papersettings& settings, FontCache& fonts, int left, int top, int right,
+              int bottom, int sortMark);
 
     /// Appends a "ListHeader" object of version "1.1" to `parent`.
     void Save(ScriptSaveObject& parent) const;

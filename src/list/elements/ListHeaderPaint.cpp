@@ -55,14 +55,6 @@ bool ListHeader::CaptionWidths(DeviceContext& dc, std::uint32_t& natural, std::u
     return true;
 }
 
-FontCache& ListHeader::Fonts()
-{
-    // One cache for the headers of every list; headers of one layout share
-    // a face and a size, so five slots hold them all.
-    static FontCache cache;
-    return cache;
-}
-
 void ListHeader::Measure(DeviceContext& dc, const Papersettings& settings, std::uint32_t& requiredWidth)
 {
     if (!visible) {
@@ -116,8 +108,8 @@ void ListHeader::Measure(DeviceContext& dc, const Papersettings& settings, std::
     height = std::min(std::max(height, minHeight), maxHeight);
 }
 
-bool ListHeader::Draw(DeviceContext& dc, const Papersettings& settings, int left, int top, int right,
-                      int bottom, int sortMark)
+bool ListHeader::Draw(DeviceContext& dc, const Papersettings& settings, FontCache& fonts, int left, int top,
+                      int right, int bottom, int sortMark)
 {
     if (!visible) {
         return true;
@@ -127,7 +119,7 @@ bool ListHeader::Draw(DeviceContext& dc, const Papersettings& settings, int left
     const Color background = printing ? kColorWhite : bkColor;
 
     const Rect device = settings.RectToDevice(left, top, right, bottom);
-    FontPtr font = Fonts().GetFont(dc, fontName, fontSize, fontStyle, settings);
+    FontPtr font = fonts.GetFont(dc, fontName, fontSize, fontStyle, settings);
     if (font) {
         if (device.top > device.bottom) {
             return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "list/elements/FontCache.h"
 #include "list/elements/ListColumn.h"
 #include "list/elements/ListHeader.h"
 #include "list/settings/HyphenationWords.h"
@@ -230,6 +231,10 @@ public:
     /// The computed pages; page k+1 starts where page k ends.
     std::vector<PageRange>& Pages() { return pages_; }
     const std::vector<PageRange>& Pages() const { return pages_; }
+    /// The fonts the cells draw with, and those the headers draw with: two
+    /// caches, so that the rows of a page do not push the header fonts out.
+    FontCache& CellFonts() { return cellFonts_; }
+    FontCache& HeaderFonts() { return headerFonts_; }
 
 private:
     bool HasRow(int row) const { return row >= 0 && row < GetRowCount(); }
@@ -250,6 +255,8 @@ private:
     std::vector<std::unique_ptr<ListColumn>> columns_;
     std::vector<std::uint32_t> itemData_;
     std::vector<PageRange> pages_;
+    FontCache cellFonts_;
+    FontCache headerFonts_;
 };
 
 } // namespace orvex

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "list/elements/Database.h"
+#include "list/elements/FontCache.h"
 #include "list/elements/HFElement.h"
 #include "list/model/PaperList.h"
 #include "list/settings/Papersettings.h"
@@ -97,6 +98,8 @@ public:
     const Elements& HeaderElements() const { return header_; }
     Elements& FooterElements() { return footer_; }
     const Elements& FooterElements() const { return footer_; }
+    /// The fonts the header and footer elements draw with.
+    FontCache& ElementFonts() { return elementFonts_; }
     Database& GetDatabase() { return database_; }
     const Database& GetDatabase() const { return database_; }
 
@@ -134,6 +137,7 @@ private:
     PaperList list_;
     Elements header_;
     Elements footer_;
+    FontCache elementFonts_;
     Database database_;
     Owner* owner_ = nullptr;
 };

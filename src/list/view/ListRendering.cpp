@@ -55,8 +55,9 @@ void DrawList(PaperList& list, DeviceContext& dc, int page, const Rect& area)
         const int right = ClampToInt(x + size.width);
         const int top = ClampToInt(static_cast<long long>(area.top) + size.height);
         ListColumn& cells = list.GetColumn(column);
-        if (!header.Draw(dc, settings, left, area.top, right, top, 0) ||
-            !cells.DrawRows(dc, settings, left, top, area.bottom, range.start, range.end, list.RowFlags())) {
+        if (!header.Draw(dc, settings, list.HeaderFonts(), left, area.top, right, top, 0) ||
+            !cells.DrawRows(dc, settings, list.CellFonts(), left, top, area.bottom, range.start, range.end,
+                            list.RowFlags())) {
             list.ResetPages();
             return;
         }

@@ -20,12 +20,12 @@ Rect BandClip(const DeviceContext& dc, const Papersettings& settings, const Rect
     return clip;
 }
 
-void DrawElements(DeviceContext& dc, Papersettings& settings, const ScriptList::Elements& elements,
-                  const Rect& band)
+void DrawElements(DeviceContext& dc, Papersettings& settings, FontCache& fonts,
+                  const ScriptList::Elements& elements, const Rect& band)
 {
     ScopedClip clip(dc, BandClip(dc, settings, band), /*intersect=*/true);
     for (const auto& element : elements) {
-        element->Draw(dc, settings, band);
+        element->Draw(dc, settings, fonts, band);
     }
 }
 
@@ -56,10 +56,10 @@ void DrawPage(ScriptList& document, DeviceContext& dc, int originX, int originY,
         owner->OnDrawPage(dc, page);
     }
     if (settings.GetHeaderEnable() && !bands.header.IsEmpty()) {
-        DrawElements(dc, settings, document.HeaderElements(), bands.header);
+        DrawElements(dc, settings, document.ElementFonts(), document.HeaderElements(), bands.header);
     }
     if (settings.GetFooterEnable() && !bands.footer.IsEmpty()) {
-        DrawElements(dc, settings, document.FooterElements(), bands.footer);
+        DrawElements(dc, settings, document.ElementFonts(), document.FooterElements(), bands.footer);
     }
     dc.SetWindowOrigin(previousOrigin);
 }

@@ -22,11 +22,7 @@ using Op = TestDevice::Op;
 // on the page, which is (110, 70)-(310, 170) on the device.
 class ElementDrawTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        settings.SetScale(10.0, 10.0);
-        HFText::ElementFonts().Clear();
-    }
+    void SetUp() override { settings.SetScale(10.0, 10.0); }
 
     template <typename T>
     void Place(T& element)
@@ -46,6 +42,7 @@ protected:
     }
 
     Papersettings settings;
+    FontCache fonts;
     const Rect band{1000, 500, 29000, 2500};
     TestDevice screen;
     TestDevice printer{true};
@@ -62,7 +59,7 @@ TEST_F(ElementDrawTest, TextIsDrawnInsideItsBorderWithItsFontAndColour)
     text.SetFont("Arial", 500, HFText::kStyleBold | HFText::kStyleItalic | HFText::kStyleUnderline |
                                    HFText::kStyleStrikeOut);
     text.SetText("Firma");
-    text.Draw(screen, settings, band);
+    text.Draw(screen, settings, fonts, band);
 
     // Background first, over the whole element rectangle.
     ASSERT_FALSE(screen.Calls().empty());
@@ -103,7 +100,7 @@ TEST_F(ElementDrawTest, TextAlignmentFollowsTheStyleWord)
         text.SetFont("Arial", 500, c.style);
         text.SetText("x");
         TestDevice dc;
-        text.Draw(dc, settings, band);
+        text.Draw(dc, settings, fonts, band);
         EXPECT_EQ(OnlyCall(dc, Op::DrawFormattedText).flags, kTextWordBreak | kTextNoPrefix | c.align) << c.style;
         ASSERT_TRUE(kept.font);
         EXPECT_EQ(kept.font->weight, kFontWeightNormal);
@@ -118,7 +115,7 @@ TEST_F(ElementDrawTest, TextWithoutAFontDrawsItsBackgroundOnly)
     text.SetFgColor(MakeColor(9, 9, 9));
     text.SetText("x");
     screen.SetFontCreationFails(true);
-    text.Draw(screen, settings, band);
+    text.Draw(screen, settings, fonts, band);
     EXPECT_EQ(screen.Rectangles().size(), 1u);
     EXPECT_EQ(screen.Count(Op::DrawFormattedText), 0);
     EXPECT_EQ(screen.TextColor(), kColorBlack);
@@ -140,10 +137,10 @@ TEST_F(ElementDrawTest, ElementsHiddenOnPaperDrawNothingOnAPrinter)
         e->SetBkColor(MakeColor(1, 2, 3));
         e->SetText("x");
         e->SetInvisibleWhenPrinting(true);
-        e->Draw(printer, settings, band);
+        e->Draw(printer, settings, fonts, band);
         EXPECT_TRUE(printer.Calls().empty()) << typeid(*e).name();
         e->SetInvisibleWhenPrinting(false);
-        e->Draw(printer, settings, band);
+        e->Draw(printer, settings, fonts, band);
         EXPECT_FALSE(printer.Calls().empty()) << typeid(*e).name();
         printer.ClearLog();
     }
@@ -169,7 +166,7 @@ TEST_F(ElementDrawTest, PageNumbersShowCurrentPageAndCount)
         settings.SetPageIndex(c.pageIndex);
         settings.SetPageCount(c.pageCount);
         TestDevice dc;
-        page.Draw(dc, settings, band);
+        page.Draw(dc, settings, fonts, band);
         EXPECT_EQ(OnlyCall(dc, Op::DrawFormattedText).text, c.shown) << c.format;
         EXPECT_EQ(kept.rect, (Rect{110, 70, 310, 170}));
         EXPECT_EQ(page.GetText(), c.format) << "the format stays";
@@ -191,13 +188,13 @@ TEST_F(ElementDrawTest, DateIsExpandedAtEveryDrawing)
     date.SetBkColor(MakeColor(0, 255, 0));
     date.SetText("%d, %.2D.%.2M.%Y %.2H:%.2MI");
     date.SetClock([&] { return when; });
-    date.Draw(screen, settings, band);
+    date.Draw(screen, settings, fonts, band);
     EXPECT_EQ(OnlyCall(screen, Op::DrawFormattedText).text, "Mittwoch, 05.09.2007 08:03");
     EXPECT_EQ(screen.Rectangles().size(), 1u) << "with its background";
 
     when.tm_min = 4;
     screen.ClearLog();
-    date.Draw(screen, settings, band);
+    date.Draw(screen, settings, fonts, band);
     EXPECT_EQ(OnlyCall(screen, Op::DrawFormattedText).text, "Mittwoch, 05.09.2007 08:04");
 }
 
@@ -214,7 +211,7 @@ TEST_F(ElementDrawTest, RectangleOutlineAndThePrinterPenRule)
         rect.SetLineSize(c.lineSize);
         rect.SetFgColor(MakeColor(7, 8, 9));
         TestDevice dc(c.printing);
-        rect.Draw(dc, settings, band);
+        rect.Draw(dc, settings, fonts, band);
         EXPECT_TRUE(dc.Rectangles().empty()) << "white background: no fill";
         auto lines = dc.Lines();
         ASSERT_EQ(lines.size(), 4u);
@@ -235,7 +232,7 @@ TEST_F(ElementDrawTest, RectangleBackgroundComesBeforeTheOutline)
     HFRect rect;
     Place(rect);
     rect.SetBkColor(MakeColor(100, 100, 100));
-    rect.Draw(screen, settings, band);
+    rect.Draw(screen, settings, fonts, band);
     const auto& calls = screen.Calls();
     auto firstRect = std::find_if(calls.begin(), calls.end(), [](auto& c) { return c.op == Op::Rectangle; });
     auto firstLine = std::find_if(calls.begin(), calls.end(), [](auto& c) { return c.op == Op::LineTo; });
@@ -252,7 +249,7 @@ TEST_F(ElementDrawTest, LineRunsFromItsFirstToItsSecondCorner)
     line.SetLineSize(2);
     line.SetFgColor(MakeColor(0, 0, 255));
     line.SetBkColor(MakeColor(255, 0, 0));
-    line.Draw(screen, settings, band);
+    line.Draw(screen, settings, fonts, band);
     EXPECT_TRUE(screen.Rectangles().empty()) << "a line has no background";
     auto lines = screen.Lines();
     ASSERT_EQ(lines.size(), 1u);
@@ -261,7 +258,7 @@ TEST_F(ElementDrawTest, LineRunsFromItsFirstToItsSecondCorner)
     EXPECT_EQ(lines[0].to, (Point{110, 55}));
     EXPECT_EQ(lines[0].pen, (Pen{2, MakeColor(0, 0, 255)}));
 
-    line.Draw(printer, settings, band);
+    line.Draw(printer, settings, fonts, band);
     ASSERT_EQ(printer.Lines().size(), 1u);
     EXPECT_EQ(printer.Lines()[0].pen.width, 12);
 }
@@ -290,7 +287,7 @@ TEST_F(ElementDrawTest, ImageIsFittedWithItsRatioOrStretched)
         bitmap.SetPosition(0, 0, 100, 100);
         bitmap.SetKeepRatio(c.keepRatio);
         bitmap.SetText("bild.png");
-        bitmap.Draw(dc, settings, origin);
+        bitmap.Draw(dc, settings, fonts, origin);
         EXPECT_EQ(OnlyCall(dc, Op::DrawImage).rect, c.drawn) << c.name;
         EXPECT_EQ(kept.imageWidth, c.iw);
     }
@@ -303,7 +300,7 @@ TEST_F(ElementDrawTest, ImageLandsAtTheConvertedElementRectangle)
     Place(bitmap);
     bitmap.SetBkColor(MakeColor(1, 1, 1));
     bitmap.SetText("logo.png");
-    bitmap.Draw(screen, settings, band);
+    bitmap.Draw(screen, settings, fonts, band);
     // (110, 70)-(310, 170) is 200 × 100, the ratio of the image.
     EXPECT_EQ(OnlyCall(screen, Op::DrawImage).rect, (Rect{110, 70, 310, 170}));
     EXPECT_TRUE(screen.Rectangles().empty()) << "an image paints no background";
@@ -315,18 +312,18 @@ TEST_F(ElementDrawTest, ImageIsDecodedOnceForEachPath)
     screen.AddImage("b.png", 10, 10);
     HFBitmap bitmap;
     Place(bitmap);
-    bitmap.Draw(screen, settings, band);
+    bitmap.Draw(screen, settings, fonts, band);
     EXPECT_EQ(screen.Count(Op::DecodeImageFile), 0) << "no path, nothing to decode";
 
     bitmap.SetText("a.png");
     EXPECT_EQ(screen.Count(Op::DecodeImageFile), 0) << "decoded only when drawn";
-    bitmap.Draw(screen, settings, band);
-    bitmap.Draw(screen, settings, band);
+    bitmap.Draw(screen, settings, fonts, band);
+    bitmap.Draw(screen, settings, fonts, band);
     EXPECT_EQ(screen.Count(Op::DecodeImageFile), 1);
     EXPECT_EQ(screen.Count(Op::DrawImage), 2);
 
     bitmap.SetText("b.png");
-    bitmap.Draw(screen, settings, band);
+    bitmap.Draw(screen, settings, fonts, band);
     auto decodes = screen.CallsOf(Op::DecodeImageFile);
     ASSERT_EQ(decodes.size(), 2u);
     EXPECT_EQ(decodes[1].text, "b.png");
@@ -337,8 +334,8 @@ TEST_F(ElementDrawTest, ImageThatCannotBeDecodedDrawsNothing)
     HFBitmap bitmap;
     Place(bitmap);
     bitmap.SetText("fehlt.png");
-    bitmap.Draw(screen, settings, band);
-    bitmap.Draw(screen, settings, band);
+    bitmap.Draw(screen, settings, fonts, band);
+    bitmap.Draw(screen, settings, fonts, band);
     EXPECT_EQ(screen.Count(Op::DecodeImageFile), 1) << "the failed decode is kept too";
     EXPECT_EQ(screen.Count(Op::DrawImage), 0);
 }

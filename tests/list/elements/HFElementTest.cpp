@@ -1,4 +1,5 @@
 #include "ElementTestSupport.h"
+#include "list/elements/FontCache.h"
 #include "list/elements/HFBitmap.h"
 #include "list/elements/HFDate.h"
 #include "list/elements/HFElement.h"
@@ -126,12 +127,13 @@ TEST(HFElementTest, BackgroundIsPaintedUnlessWhiteOrHiddenOnPaper)
     HFElement e;
     e.SetPosition(100, 200, 2100, 1200);
 
+    FontCache fonts;
     TestDevice screen;
-    e.Draw(screen, settings, band);
+    e.Draw(screen, settings, fonts, band);
     EXPECT_TRUE(screen.Calls().empty()) << "white is transparent";
 
     e.SetBkColor(MakeColor(255, 255, 254));
-    e.Draw(screen, settings, band);
+    e.Draw(screen, settings, fonts, band);
     auto rects = screen.Rectangles();
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(rects[0].rect, (Rect{110, 70, 310, 170}));
@@ -141,13 +143,13 @@ TEST(HFElementTest, BackgroundIsPaintedUnlessWhiteOrHiddenOnPaper)
     EXPECT_EQ(screen.CurrentBrush(), Brush{}) << "brush restored";
 
     TestDevice printer(true);
-    e.Draw(printer, settings, band);
+    e.Draw(printer, settings, fonts, band);
     EXPECT_EQ(printer.Rectangles().size(), 1u);
     e.SetInvisibleWhenPrinting(true);
     printer.ClearLog();
-    e.Draw(printer, settings, band);
+    e.Draw(printer, settings, fonts, band);
     EXPECT_TRUE(printer.Calls().empty());
-    e.Draw(screen, settings, band);
+    e.Draw(screen, settings, fonts, band);
     EXPECT_EQ(screen.Rectangles().size(), 2u) << "still drawn on screen";
 }
 

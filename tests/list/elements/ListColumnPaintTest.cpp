@@ -19,11 +19,10 @@ using Op = TestDevice::Op;
 
 class ListColumnPaintTest : public testing::Test {
 protected:
-    void SetUp() override { ListColumn::Fonts().Clear(); }
-
     Papersettings settings; // scale 1 unless a test sets another
     ListHeader header{"", "Feld", 0, 0, 2000, 700};
     ListColumn column{header, nullptr};
+    FontCache fonts;
     TestDevice screen;
     TestDevice printer{true};
 };
@@ -93,7 +92,7 @@ TEST_F(ListColumnPaintTest, DrawRowsStacksRowsDownwardInTheirTextColours)
     column.SetRowColor(true, MakeColor(0, 128, 0), 1);
     const std::vector<std::uint32_t> flags(3, 0);
 
-    ASSERT_TRUE(column.DrawRows(screen, settings, 1000, 3000, 20000, 0, 3, flags));
+    ASSERT_TRUE(column.DrawRows(screen, settings, fonts, 1000, 3000, 20000, 0, 3, flags));
     const auto glyphs = screen.Glyphs();
     ASSERT_EQ(glyphs.size(), 3u);
     // Inner left (1000 + 100) / 10; tops 3000, 4000, 6000 over 10.
@@ -107,13 +106,13 @@ TEST_F(ListColumnPaintTest, DrawRowsStacksRowsDownwardInTheirTextColours)
     EXPECT_EQ(screen.TextColor(), kColorBlack);
 
     TestDevice part;
-    ASSERT_TRUE(column.DrawRows(part, settings, 1000, 3000, 20000, 1, 2, flags));
+    ASSERT_TRUE(column.DrawRows(part, settings, fonts, 1000, 3000, 20000, 1, 2, flags));
     ASSERT_EQ(part.GlyphLines(), std::vector<std::string>{"b"});
     EXPECT_EQ(part.Glyphs()[0].y, 300) << "the first row drawn starts at the top";
     EXPECT_EQ(column.lastBottom, 5000);
 
     TestDevice none;
-    ASSERT_TRUE(column.DrawRows(none, settings, 1000, 3000, 20000, 2, 2, flags));
+    ASSERT_TRUE(column.DrawRows(none, settings, fonts, 1000, 3000, 20000, 2, 2, flags));
     EXPECT_EQ(column.lastBottom, 3000) << "no row: the top";
 }
 
@@ -148,7 +147,7 @@ TEST_F(ListColumnPaintTest, BackgroundFollowsMarksRowColoursAndThePrinter)
         column.bkColor = c.columnColor;
         TestDevice dc(c.printing);
         const std::vector<std::uint32_t> flags{c.isMarked ? 1u : 0u};
-        ASSERT_TRUE(column.DrawRows(dc, settings, 1000, 3000, 20000, 0, 1, flags));
+        ASSERT_TRUE(column.DrawRows(dc, settings, fonts, 1000, 3000, 20000, 0, 1, flags));
         const auto fills = dc.Rectangles();
         if (!c.fill) {
             EXPECT_TRUE(fills.empty());
@@ -166,13 +165,13 @@ TEST_F(ListColumnPaintTest, DrawRowsCutsOverTallRowsAndRefusesBrokenAreas)
 {
     column.AddRow("a", 5000, 0, 0);
     const std::vector<std::uint32_t> flags(1, 0);
-    ASSERT_TRUE(column.DrawRows(screen, settings, 0, 1000, 4000, 0, 1, flags));
+    ASSERT_TRUE(column.DrawRows(screen, settings, fonts, 0, 1000, 4000, 0, 1, flags));
     EXPECT_EQ(column.GetRowHeight(0), 3000u);
     EXPECT_EQ(column.lastBottom, 4000);
 
-    EXPECT_FALSE(column.DrawRows(screen, settings, 0, 4000, 1000, 0, 1, flags)) << "bottom above top";
+    EXPECT_FALSE(column.DrawRows(screen, settings, fonts, 0, 4000, 1000, 0, 1, flags)) << "bottom above top";
     column.SetRowHeight(0, 0xFFFFFF00u);
-    EXPECT_FALSE(column.DrawRows(screen, settings, 0, 1000, 4000, 0, 1, flags)) << "bottom overflows";
+    EXPECT_FALSE(column.DrawRows(screen, settings, fonts, 0, 1000, 4000, 0, 1, flags)) << "bottom overflows";
 }
 
 } // namespace

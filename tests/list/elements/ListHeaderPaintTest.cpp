@@ -17,9 +17,8 @@ using Op = TestDevice::Op;
 
 class ListHeaderPaintTest : public testing::Test {
 protected:
-    void SetUp() override { ListHeader::Fonts().Clear(); }
-
     Papersettings settings; // scale 1: layout units are device pixels
+    FontCache fonts;
     TestDevice screen;
     TestDevice printer{true};
 };
@@ -111,7 +110,7 @@ TEST_F(ListHeaderPaintTest, DrawFillsBackgroundAndDrawsCaptionIntoInnerRectangle
     header.fontStyle = 0x20 | 0x01; // right, bold
     header.wordbreak = true;
 
-    ASSERT_TRUE(header.Draw(screen, settings, 1000, 2000, 3000, 2700, 0));
+    ASSERT_TRUE(header.Draw(screen, settings, fonts, 1000, 2000, 3000, 2700, 0));
     const auto fills = screen.Rectangles();
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0].rect, (Rect{100, 200, 300, 270}));
@@ -130,7 +129,7 @@ TEST_F(ListHeaderPaintTest, DrawFillsBackgroundAndDrawsCaptionIntoInnerRectangle
     EXPECT_EQ(screen.TextColor(), kColorBlack) << "text colour put back";
     EXPECT_EQ(screen.SelectedFont(), nullptr) << "font put back";
 
-    ASSERT_TRUE(header.Draw(printer, settings, 1000, 2000, 3000, 2700, 1));
+    ASSERT_TRUE(header.Draw(printer, settings, fonts, 1000, 2000, 3000, 2700, 1));
     EXPECT_TRUE(printer.Rectangles().empty()) << "no background on paper";
     EXPECT_EQ(printer.Count(Op::Polygon), 0) << "no sort mark on paper";
     EXPECT_EQ(printer.Count(Op::DrawFormattedText), 1);
@@ -154,7 +153,7 @@ TEST_F(ListHeaderPaintTest, ACaptionBreaksWhereItsMeasuringBrokeItAtEveryScale)
         EXPECT_EQ(required, 130u) << "\"Erstellt\" and the padding";
 
         screen.ClearLog();
-        ASSERT_TRUE(header.Draw(screen, settings, 0, 0, 150, 1100, 0));
+        ASSERT_TRUE(header.Draw(screen, settings, fonts, 0, 0, 150, 1100, 0));
         const auto texts = screen.CallsOf(Op::DrawFormattedText);
         ASSERT_EQ(texts.size(), 2u);
         EXPECT_EQ(texts[0].text, "Erstellt");
@@ -180,7 +179,7 @@ TEST_F(ListHeaderPaintTest, SortMarkIsARedTriangleAtTheTopRightCorner)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mark);
         TestDevice dc;
-        ASSERT_TRUE(header.Draw(dc, settings, 1000, 2000, 3000, 2700, c.mark));
+        ASSERT_TRUE(header.Draw(dc, settings, fonts, 1000, 2000, 3000, 2700, c.mark));
         const auto polygons = dc.CallsOf(Op::Polygon);
         if (c.corners.empty()) {
             EXPECT_TRUE(polygons.empty());
@@ -197,14 +196,14 @@ TEST_F(ListHeaderPaintTest, SortMarkIsARedTriangleAtTheTopRightCorner)
 TEST_F(ListHeaderPaintTest, DrawFailsOnInvertedRectanglesAndHiddenHeadersDrawNothing)
 {
     ListHeader header("Typ", "Feld", 0, 0, 2000, 700);
-    EXPECT_FALSE(header.Draw(screen, settings, 0, 700, 2000, 0, 0)) << "top below bottom";
+    EXPECT_FALSE(header.Draw(screen, settings, fonts, 0, 700, 2000, 0, 0)) << "top below bottom";
     // 50 high, but the padding wants 100 at the bottom: the inner rectangle
     // collapses onto the top and is not inverted.
-    EXPECT_TRUE(header.Draw(screen, settings, 0, 0, 2000, 50, 0));
+    EXPECT_TRUE(header.Draw(screen, settings, fonts, 0, 0, 2000, 50, 0));
 
     header.visible = false;
     TestDevice dc;
-    EXPECT_TRUE(header.Draw(dc, settings, 0, 700, 2000, 0, 1));
+    EXPECT_TRUE(header.Draw(dc, settings, fonts, 0, 700, 2000, 0, 1));
     EXPECT_TRUE(dc.Calls().empty());
 }
 

@@ -1,6 +1,5 @@
 #include "ViewTestSupport.h"
 
-#include "list/elements/FontCache.h"
 #include "list/elements/HFText.h"
 #include "list/view/PageRendering.h"
 #include "list/view/Pagination.h"
@@ -54,7 +53,6 @@ class PageRenderingTest : public testing::Test {
 protected:
     PageRenderingTest()
     {
-        HFText::ElementFonts().Clear();
         Papersettings& s = doc.Settings();
         s.SetPageSize(29000, 20700);
         s.SetPageBorder(500, 500, 500, 500);
@@ -144,6 +142,36 @@ TEST_F(PageRenderingTest, ListModeShiftsOnlyTheListHorizontally)
     EXPECT_EQ(dc.Calls()[header].windowOrigin, (Point{0, 0}));
     ASSERT_EQ(owner.calls.size(), 1u);
     EXPECT_EQ(owner.calls[0].windowOrigin, (Point{0, 0}));
+}
+
+// A window paints through a new device at every repaint: the fonts stay
+// with the document (cells, headers and elements each in their own cache),
+// not with the device, and another document has fonts of its own. Fonts of
+// the drawing are 500 layout units at scale 10, 50 pixels; measuring asks
+// for fonts at the layout size, which no cache keeps.
+TEST_F(PageRenderingTest, RepaintsTakeTheDocumentsFontsAndNotAnotherDocuments)
+{
+    const auto drawingFonts = [](const TestDevice& dc) {
+        std::size_t made = 0;
+        for (const TestDevice::Call& call : dc.CallsOf(Op::MakeFont))
+            made += call.font && call.font->height == 50;
+        return made;
+    };
+    TestDevice first;
+    DrawPage(doc.document, first, 0, 0, 0);
+    EXPECT_EQ(drawingFonts(first), 3u) << "cells, headers, elements";
+
+    TestDevice repaint;
+    DrawPage(doc.document, repaint, 0, 0, 0);
+    EXPECT_EQ(drawingFonts(repaint), 0u);
+    EXPECT_EQ(repaint.GlyphLines(), first.GlyphLines());
+
+    ListDocument other{{3000, 2000}};
+    other.Settings().SetScale(10.0, 10.0);
+    other.AddRows(5, 1000);
+    TestDevice otherDevice;
+    DrawPage(other.document, otherDevice, 0, 0, 0);
+    EXPECT_EQ(drawingFonts(otherDevice), 2u) << "cells and headers; it has no elements";
 }
 
 TEST_F(PageRenderingTest, PrintJobScalesThePageToTheSheetAndPutsEverythingBack)
