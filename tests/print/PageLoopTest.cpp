@@ -135,7 +135,7 @@ TEST_F(PageLoopTest, APageTheDeviceCannotStartFailsTheJobAndEndsIt)
     ASSERT_EQ(document.LoadFile(std::string(ORVEX_SOURCE_DIR) + "/data/MAT_DVInhalt.scl"), 0);
     document.GetList().ClearRows();
     for (int i = 0; i < 200; ++i)
-        document.GetList().AddRow(std::to_string(i + 1) + ".", static_cast<std::uint32_t>(i), 0, 0, 0);
+        document.GetList().AddRow(std::to_string(i + 1) + ".", {.itemData = static_cast<std::uint32_t>(i)});
     const double scale = document.PageSettings().GetScaleX();
     FullPdfWriter full(QString::fromStdString(dir_.File("liste.pdf")));
     const PrintedPages listed = PrintDocument(document, full);
