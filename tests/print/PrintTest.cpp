@@ -127,7 +127,7 @@ TEST_F(PrintTest, FailedPdfKeepsTheOldFile)
     EXPECT_EQ(PrintToPdf(document, path, fullDisk, error), -1);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(test::ReadFile(path), "alter Inhalt");
-    EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), "alt.pdf."), 0) << "no temporary file left";
+    EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), "."), 0) << "no temporary file left";
 }
 
 TEST_F(PrintTest, PageImageHasThePageSizeAndDrawsTheList)

@@ -166,7 +166,7 @@ TEST(ScriptSaveObject, SaveFailuresLeaveTheOldFileAsItWas)
 
     EXPECT_EQ(root.Save(path, WriteLimit::DiskFullAfter(10000)), -1);
     EXPECT_EQ(test::ReadFile(path), "old content");
-    EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), ".keep.scl"), 0) << "temporary file left behind";
+    EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), "."), 0) << "temporary file left behind";
 
     EXPECT_EQ(root.Save(dir.File("no/such/folder/x.scl")), -1);
     EXPECT_EQ(root.Save(dir.Path()), -1);
