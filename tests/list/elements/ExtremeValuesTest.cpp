@@ -35,7 +35,7 @@ struct ElementCase {
 
 class ExtremeElementCases : public testing::TestWithParam<ElementCase> {
 protected:
-    void SetUp() override { HFText::ElementFonts().Clear(); }
+    FontCache fonts;
 };
 
 TEST_P(ExtremeElementCases, LoadClampsDrawsAndSavesWhatWasRead)
@@ -57,7 +57,7 @@ TEST_P(ExtremeElementCases, LoadClampsDrawsAndSavesWhatWasRead)
     for (const bool printing : {false, true}) {
         test::TestDevice dc(printing);
         dc.AddImage("logo.jpg", 300, 200);
-        EXPECT_EQ(element->Draw(dc, settings, band), 0);
+        EXPECT_EQ(element->Draw(dc, settings, fonts, band), 0);
     }
 
     // What was read is what is saved: the clamped values, not wrapped ones.
@@ -110,7 +110,7 @@ struct ColumnCase {
 
 class ExtremeColumnCases : public testing::TestWithParam<ColumnCase> {
 protected:
-    void SetUp() override { ListColumn::Fonts().Clear(); }
+    FontCache fonts;
 };
 
 TEST_P(ExtremeColumnCases, LoadClampsMeasuresAndDraws)
@@ -137,7 +137,7 @@ TEST_P(ExtremeColumnCases, LoadClampsMeasuresAndDraws)
     for (int row = 0; row < column.GetRowCount(); ++row)
         column.MeasureRow(row, dc, settings, required);
     const std::vector<std::uint32_t> flags(2, 0);
-    column.DrawRows(dc, settings, 1000, 3000, 20000, 0, 2, flags);
+    column.DrawRows(dc, settings, fonts, 1000, 3000, 20000, 0, 2, flags);
 
     ScriptSaveObject parent("PaperList", "1.0");
     header.Save(parent);
