@@ -155,10 +155,10 @@ void PhaseSplit(const std::string& tree, const std::string& work)
     timed("print PDF", [&] {
         orvex::PdfOptions options;
         options.orientation = orvex::PdfOrientation::Portrait;
-        std::string error;
-        pages = orvex::PrintToPdf(document.Layout(), work + "/phases.pdf", options, error);
-        if (pages < 0)
-            std::fprintf(stderr, "print failed: %s\n", error.c_str());
+        const orvex::PrintedPages printed = orvex::PrintToPdf(document.Layout(), work + "/phases.pdf", options);
+        pages = printed.failure ? -1 : printed.pages;
+        if (printed.failure)
+            std::fprintf(stderr, "print failed: %s\n", printed.failure->c_str());
     });
     timed("close (list settings)", [&] { document.Close(); });
 

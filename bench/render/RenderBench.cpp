@@ -174,14 +174,14 @@ int main(int argc, char** argv)
     }
 
     // (b) CountPages and every page into a PDF.
-    std::string error;
     start = Clock::now();
-    const int pages = orvex::PrintToPdf(document, (dir / "list.pdf").string(), {}, error);
+    const orvex::PrintedPages printed = orvex::PrintToPdf(document, (dir / "list.pdf").string());
+    const int pages = printed.failure ? -1 : printed.pages;
     const double pdf = Seconds(start);
     const long peakKb = orvex::bench::StatusKiB("VmHWM");
     const auto pdfBytes = pages > 0 ? std::filesystem::file_size(dir / "list.pdf") : 0;
     if (pages < 0)
-        std::fprintf(stderr, "PDF failed: %s\n", error.c_str());
+        std::fprintf(stderr, "PDF failed: %s\n", printed.failure->c_str());
 
     const double office = soffice ? Soffice(rows, dir) : -1.0;
 

@@ -138,13 +138,13 @@ bool Print(InventoryDocument& document, const std::string& pdfFile, Notifier& no
         pdf.progress = [&](int page, int last) {
             progress.Show("Seite " + std::to_string(page) + " von " + std::to_string(last));
         };
-    std::string error;
-    const int pages = PrintToPdf(document.Layout(), pdfFile, pdf, error);
+    const PrintedPages printed = PrintToPdf(document.Layout(), pdfFile, pdf);
     progress.Clear();
-    if (pages < 0) {
-        notifier.Inform(error);
+    if (printed.failure) {
+        notifier.Inform(*printed.failure);
         return false;
     }
+    const int pages = printed.pages;
     std::cout << "Gedruckt: " << ShowControlCharacters(pdfFile) << " (" << pages << (pages == 1 ? " Seite)" : " Seiten)") << std::endl;
     return true;
 }

@@ -65,14 +65,14 @@ PrintedPages PrintDocument(ScriptList& document, QPagedPaintDevice& device, cons
     return PrintPages(device, job, {}, progress);
 }
 
-int PrintToPdf(ScriptList& document, const std::string& path, const PdfOptions& options, std::string& error)
+PrintedPages PrintToPdf(ScriptList& document, const std::string& path, const PdfOptions& options)
 {
     SafeFileWriter writer(path, options.limit);
+    PrintedPages result;
     if (!writer.Open()) {
-        error = writer.ErrorText();
-        return -1;
+        result.failure = writer.ErrorText();
+        return result;
     }
-    int pages = 0;
     {
         SafeFileDevice file(writer);
         file.open(QIODevice::WriteOnly);
@@ -93,16 +93,16 @@ int PrintToPdf(ScriptList& document, const std::string& path, const PdfOptions& 
         const PrintedPages printed = PrintDocument(document, pdf, options.progress);
         file.close();
         if (printed.failure) {
-            error = "Die PDF-Datei " + path + " konnte nicht geschrieben werden: " + *printed.failure;
-            return -1;
+            result.failure = "Die PDF-Datei " + path + " konnte nicht geschrieben werden: " + *printed.failure;
+            return result;
         }
-        pages = printed.pages;
+        result.pages = printed.pages;
     }
     if (!writer.Ok() || !writer.Commit()) {
-        error = writer.ErrorText();
-        return -1;
+        result.failure = writer.ErrorText();
+        result.pages = 0;
     }
-    return pages;
+    return result;
 }
 
 } // namespace orvex

@@ -50,8 +50,8 @@ struct PdfOptions {
 /// Prints `document` into the PDF file `path` on A4 paper without margins.
 /// The file is written beside the target under a temporary name and takes
 /// the target's place only when the whole document was written, so a
-/// failure never leaves a partial file in place of an older one. Returns the
-/// number of pages, or -1 with a German message in `error`.
-int PrintToPdf(ScriptList& document, const std::string& path, const PdfOptions& options, std::string& error);
+/// failure never leaves a partial file in place of an older one. Gives the
+/// number of pages, or the German message that says why there is no file.
+PrintedPages PrintToPdf(ScriptList& document, const std::string& path, const PdfOptions& options = {});
 
 } // namespace orvex

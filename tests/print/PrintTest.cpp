@@ -59,14 +59,15 @@ TEST_F(PrintTest, PdfHasOnePagePerThirtyEightRowsAndItsTextCanBeExtracted)
     FillInventory(document, 200);
     document.SetHeaderValue("TGBNR_HD", "TB-4711");
     const std::string path = dir.File("inventar.pdf");
-    std::string error;
     // A4 portrait at 600 dpi: 4961 x 7016 pixels, scale 4.2332 (the page
     // height decides). The list area runs from 1000 + 6000 + 300 down to
     // 29700 - 1000 - (1150 + 200) with the footer switched on: 20050, less a
     // header row of 600 (minHeight) leaves 19450 for rows of 500 (the empty
     // remark cell: bottom padding 100 + minHeight 400): 38 rows a page, 6
     // pages for 200 rows.
-    EXPECT_EQ(PrintToPdf(document, path, {}, error), 6) << error;
+    const PrintedPages printed = PrintToPdf(document, path);
+    EXPECT_EQ(printed.pages, 6) << printed.failure.value_or("");
+    EXPECT_FALSE(printed.failure);
 
     const std::string info = test::CommandOutput("pdfinfo '" + path + "'");
     EXPECT_NE(info.find("Pages:           6"), std::string::npos) << info;
@@ -103,8 +104,8 @@ TEST_F(PrintTest, PrintingPutsTheLayoutAndTheScreenSettingsBack)
     const std::string before = document.Save()->SaveText();
     const std::size_t headerElements = document.HeaderElements().size();
 
-    std::string error;
-    ASSERT_EQ(PrintToPdf(document, dir.File("a.pdf"), {}, error), 2) << error;
+    const PrintedPages printed = PrintToPdf(document, dir.File("a.pdf"));
+    ASSERT_EQ(printed.pages, 2) << printed.failure.value_or("");
 
     EXPECT_EQ(document.Save()->SaveText(), before) << "header heights, elements and settings as before";
     EXPECT_EQ(document.HeaderElements().size(), headerElements);
@@ -118,14 +119,17 @@ TEST_F(PrintTest, FailedPdfKeepsTheOldFile)
 {
     FillInventory(document, 10);
     const std::string path = dir.Write("alt.pdf", "alter Inhalt");
-    std::string error;
-    EXPECT_EQ(PrintToPdf(document, dir.File("fehlt/neu.pdf"), {}, error), -1);
-    EXPECT_FALSE(error.empty());
+    const PrintedPages noFolder = PrintToPdf(document, dir.File("fehlt/neu.pdf"));
+    EXPECT_EQ(noFolder.pages, 0);
+    ASSERT_TRUE(noFolder.failure);
+    EXPECT_FALSE(noFolder.failure->empty());
 
     PdfOptions fullDisk;
     fullDisk.limit = WriteLimit::DiskFullAfter(1000);
-    EXPECT_EQ(PrintToPdf(document, path, fullDisk, error), -1);
-    EXPECT_FALSE(error.empty());
+    const PrintedPages full = PrintToPdf(document, path, fullDisk);
+    EXPECT_EQ(full.pages, 0);
+    ASSERT_TRUE(full.failure);
+    EXPECT_FALSE(full.failure->empty());
     EXPECT_EQ(test::ReadFile(path), "alter Inhalt");
     EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), "."), 0) << "no temporary file left";
 }
