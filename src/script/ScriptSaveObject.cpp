@@ -234,8 +234,42 @@ std::string ScriptSaveObject::SaveText() const
     return std::move(out.text);
 }
 
+namespace {
+
+// The reader takes a node only with a keyword and a version; a tree holding
+// a node without them would save into a file that does not load again.
+bool EveryNodeHasItsHeader(const ScriptNodeContents& contents);
+
+bool HasHeader(const ScriptSaveObject& node)
+{
+    return !node.GetKeyword().empty() && !node.GetVersion().empty() && EveryNodeHasItsHeader(node.Contents());
+}
+
+bool EveryNodeHasItsHeader(const ScriptNodeContents& contents)
+{
+    return contents.ForEach([](const ScriptSaveAttribute&) { return true; },
+                            [](const ScriptSaveBinary& binary) { return EveryNodeHasItsHeader(binary.Contents()); },
+                            [](const ScriptSaveObject& child) { return HasHeader(child); });
+}
+
+} // namespace
+
 int ScriptSaveObject::Save(const std::string& path, WriteLimit limit)
 {
+    // An empty tree (an empty or unreadable file read in) saves as an empty
+    // file, which reads back as the same empty tree.
+    const bool empty = keyword_.empty() && version_.empty() && contents_.GetAttributeCount() == 0
+                       && contents_.GetBinaryCount() == 0 && contents_.GetObjectCount() == 0;
+    if (!empty && !HasHeader(*this)) {
+        CurrentNotifier().Inform("Die Datei " + path
+                                 + " wird nicht geschrieben: ein Objekt darin hat kein Schlüsselwort oder keine "
+                                   "Version, und so ließe sich die Datei nicht wieder laden.");
+        return -1;
+    }
+    if (empty) {
+        SafeFileWriter file(path, limit);
+        return file.Open() && file.Commit() ? 0 : -1;
+    }
     std::vector<ScriptSaveBinary*> binaries;
     CollectBinaries(contents_, binaries);
     // Data still in the file this tree came from moves into temporary files

@@ -185,6 +185,42 @@ TEST(ScriptSaveObject, SaveFailuresLeaveTheOldFileAsItWas)
     EXPECT_EQ(back.GetAttributeCount(), 2000);
 }
 
+TEST(ScriptSaveObject, WhatIsSavedLoadsAgain)
+{
+    test::TempDir dir;
+    // An empty tree (what an empty file reads as) saves as an empty file and
+    // reads back as the same tree.
+    const std::string empty = dir.Write("leer.scl", "old content");
+    ASSERT_EQ(ScriptSaveObject().Save(empty), 0);
+    EXPECT_EQ(test::ReadFile(empty), "");
+    ScriptSaveObject back("X", "9");
+    EXPECT_EQ(back.Load(empty), 0);
+    EXPECT_EQ(Describe(back), "[]{}");
+
+    // A node without keyword or version could be written but never read:
+    // the save is refused and the old file stays.
+    const std::string path = dir.Write("keep.scl", "old content");
+    const struct {
+        const char* what;
+        const char* keyword;
+        const char* version;
+        const char* childKeyword;
+    } cases[] = {
+        {"root without a keyword but with contents", "", "1.0", "C"},
+        {"root without a version", "R", "", "C"},
+        {"a child without a keyword", "R", "1.0", ""},
+    };
+    for (const auto& c : cases) {
+        test::RecordingNotifier notifier;
+        ScriptSaveObject root(c.keyword, c.version);
+        root.AddObject(std::make_unique<ScriptSaveObject>(c.childKeyword, "1.0"));
+        EXPECT_EQ(root.Save(path), -1) << c.what;
+        EXPECT_EQ(test::ReadFile(path), "old content") << c.what;
+        ASSERT_EQ(notifier.messages.size(), 1u) << c.what;
+        EXPECT_NE(notifier.messages[0].find("kein Schlüsselwort oder keine Version"), std::string::npos);
+    }
+}
+
 TEST(ScriptSaveObject, SavingUnderAnXmlNameWarnsAndWritesText)
 {
     test::TempDir dir;
