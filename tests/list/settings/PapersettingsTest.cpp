@@ -3,6 +3,7 @@
 #include "script/ScriptSaveObject.h"
 #include "support/GeometryPrinting.h"
 #include "support/RecordingNotifier.h"
+#include "support/ScriptTextSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,7 @@ namespace {
 // A "Papersettings" node made from script text, as a layout file holds it.
 std::unique_ptr<ScriptSaveObject> Node(const std::string& attributes)
 {
-    auto node = std::make_unique<ScriptSaveObject>();
-    EXPECT_EQ(node->LoadText("Papersettings[1.0]\n{\n" + attributes + "}\n"), 0);
-    return node;
+    return test::ParseNode("Papersettings[1.0]\n{\n" + attributes + "}\n");
 }
 
 Papersettings Cleared()
