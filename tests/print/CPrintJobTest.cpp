@@ -7,16 +7,21 @@
 #include "support/TempDir.h"
 #include "support/qt/QtTestApplication.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace orvex {
@@ -116,6 +121,35 @@ TEST_F(CPrintJobTest, PrintsTheChosenRangeWithinThePageCount)
         }
     }
     EXPECT_TRUE(notifier_.messages.empty());
+}
+
+TEST_F(CPrintJobTest, ALongJobKeepsTheWindowsPaintedAndShowsItsPageAfterASecond)
+{
+    auto settings = PdfSettings(dir_.File("lang.pdf"));
+    RecordingView view(60);
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(0);
+    std::vector<int> ticksAt;
+    QString lastLabel;
+    view.onPage = [&](int page) {
+        // Each page takes 20 ms: the whole job 1.2 s.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ticksAt.push_back(ticks);
+        if (page == 60)
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->isVisible())
+                    lastLabel = dialog->labelText();
+    };
+    ASSERT_TRUE(CPrintJob::Print(*settings, view, false, true));
+    ASSERT_EQ(ticksAt.size(), 60u);
+    EXPECT_GT(ticksAt.back(), ticksAt.front()) << "the event loop turns between the pages";
+    EXPECT_EQ(lastLabel, "Seite 60 von 60") << "after a second the dialog names the page";
+    bool dialogLeft = false;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        dialogLeft = dialogLeft || (qobject_cast<QProgressDialog*>(widget) && widget->isVisible());
+    EXPECT_FALSE(dialogLeft) << "the dialog goes with the job";
 }
 
 TEST_F(CPrintJobTest, TheDialogOffersThePagesTheViewKnows)
