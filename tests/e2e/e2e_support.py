@@ -11,7 +11,7 @@ with
     /usr/bin/python3 e2e_support.py --groups NAME_test.py
 """
 
-import importlib.util
+import importlib
 import json
 import os
 import shutil
@@ -91,9 +91,8 @@ def groups(path):
     """The names of the classes in the script at `path` that hold tests, in
     the order unittest finds them."""
     name = os.path.splitext(os.path.basename(path))[0]
-    spec = importlib.util.spec_from_file_location(name, path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    sys.path.insert(0, os.path.dirname(os.path.abspath(path)))
+    module = importlib.import_module(name)
     found = []
     for suite in unittest.TestLoader().loadTestsFromModule(module):
         for test in suite:
