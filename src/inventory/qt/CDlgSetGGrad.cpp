@@ -3,6 +3,7 @@
 #include "inventory/qt/CDlgRemarks.h"
 #include "inventory/qt/CSortListCtrl.h"
 #include "inventory/qt/DialogUnits.h"
+#include "inventory/qt/WorkProgress.h"
 #include "platform/Notifier.h"
 
 #include <algorithm>
@@ -203,10 +204,16 @@ CDlgSetGGrad::~CDlgSetGGrad() = default;
 
 void CDlgSetGGrad::FillFileList()
 {
+    // The list's items are made on the GUI thread; on a large medium that
+    // takes seconds, so the windows keep being painted meanwhile and a
+    // dialog says what the wait is for once it lasts.
+    WorkProgress progress(parentWidget(), windowTitle(), QStringLiteral("Die Dateiliste wird aufgebaut ..."), false);
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const InventoryRow& row = rows_[i];
         list_->AddItem({Q(row.name), Q(row.sizeText), Q(row.dateText), Q(row.classification), Q(row.remark)},
                        static_cast<qint64>(i), true);
+        if (i % kRowsPerBeat == kRowsPerBeat - 1)
+            progress.Beat();
     }
 }
 

@@ -82,6 +82,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// Between two beats of the wait while the file list is filled.
+    static constexpr std::size_t kRowsPerBeat = 2000;
+
     void FillFileList();
     InventoryRow* RowOf(const QTreeWidgetItem& item) const;
     /// Keeps the level and remark of `row` as they were before the

@@ -5,12 +5,14 @@
 #include "support/qt/QtTestApplication.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -47,6 +49,22 @@ protected:
         return texts;
     }
 };
+
+TEST_F(CDlgSetGGradTest, ALargeFileListIsBuiltWhileTheWindowsGoOnBeingPainted)
+{
+    std::vector<InventoryRow> many;
+    for (int i = 0; i < 20000; ++i)
+        many.push_back(Row(("datei" + std::to_string(i)).c_str(), "1 Byte", "01.01.2024"));
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(0);
+    CDlgSetGGrad dialog(many);
+    // 20 000 rows: ten beats, each of which lets the event loop turn.
+    EXPECT_GE(ticks, 5);
+    EXPECT_EQ(dialog.findChild<CSortListCtrl*>()->ItemCount(), 20000);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor goes with the wait";
+}
 
 TEST_F(CDlgSetGGradTest, OpensWithEveryFileTickedAndTheSuggestionsSorted)
 {
