@@ -1,5 +1,6 @@
 #include "inventory/ClassificationMarking.h"
 
+#include "platform/CIniFile.h"
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
@@ -28,21 +29,11 @@ constexpr std::array<Base, 8> kBases{{
 }};
 constexpr std::array<std::string_view, 3> kSuffixes{" KRYPTO", " CCI", " O.A.O."};
 
-std::string Trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return std::string(text);
-}
-
 // The index of the level's base in kBases, or kBases.size() when it has
 // none; the level in capitals goes to `upper`.
 std::size_t BaseOf(std::string_view level, std::string& upper)
 {
-    upper = ToUpperAnsi(Trimmed(level));
+    upper = ToUpperAnsi(CIniFile::Trim(std::string(level)));
     std::string_view base = upper;
     for (const std::string_view suffix : kSuffixes) {
         if (base.size() > suffix.size() && base.ends_with(suffix)) {

@@ -9,6 +9,7 @@
 #include "list/settings/Papersettings.h"
 #include "list/view/ColumnFitting.h"
 #include "platform/CIniFile.h"
+#include "platform/FileReading.h"
 #include "platform/LoginName.h"
 #include "platform/Notifier.h"
 #include "platform/ParallelFor.h"
@@ -17,20 +18,9 @@
 
 #include <array>
 #include <ctime>
-#include <sys/stat.h>
 #include <utility>
 
 namespace orvex {
-
-namespace {
-
-bool IsRegularFile(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-} // namespace
 
 InventoryDocument::InventoryDocument(std::string startDirectory) : startDirectory_(std::move(startDirectory))
 {

@@ -47,4 +47,10 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
     return ok;
 }
 
+bool IsRegularFile(const std::string& path)
+{
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 } // namespace orvex

@@ -13,4 +13,8 @@ namespace orvex {
 /// so a FIFO or a device put in the file's place never makes it wait.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 
+/// True when `path` names a regular file (after following links); false for
+/// an empty path, a folder, a pipe, a device or nothing at all.
+bool IsRegularFile(const std::string& path);
+
 } // namespace orvex

@@ -1,19 +1,11 @@
 #include "platform/ShippedData.h"
 
+#include "platform/FileReading.h"
+
 #include <filesystem>
 #include <system_error>
 
 namespace orvex {
-
-namespace {
-
-bool IsRegularFile(const std::filesystem::path& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
-} // namespace
 
 std::string ShippedDataFile(std::string_view name)
 {
@@ -22,11 +14,11 @@ std::string ShippedDataFile(std::string_view name)
     if (!error) {
         const std::filesystem::path installed =
             program.parent_path().parent_path() / ORVEX_SHARE_SUBDIR / std::filesystem::path(name);
-        if (IsRegularFile(installed))
+        if (IsRegularFile(installed.string()))
             return installed.string();
     }
     const std::filesystem::path source = std::filesystem::path(ORVEX_SOURCE_DATA_DIR) / std::filesystem::path(name);
-    return IsRegularFile(source) ? source.string() : std::string();
+    return IsRegularFile(source.string()) ? source.string() : std::string();
 }
 
 } // namespace orvex

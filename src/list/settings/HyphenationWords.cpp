@@ -8,17 +8,10 @@
 
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
 
 namespace orvex {
 
 namespace {
-
-bool IsRegularFile(const std::string& path)
-{
-    struct stat info {};
-    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 std::string PathIn(SettingsReader::Scope scope)
 {
