@@ -102,35 +102,43 @@ bool Measure(long rows, const std::string& path, Figures& out)
     return ok;
 }
 
-// Reads a script whose body is one line of `items` attributes "X(1);" (a
+// Reads a script of `items` attributes "X(1);", all on one line (a
 // hand-made or hostile file: the writer puts every item on a line of its
-// own); best of three, in a child process each.
-bool MeasureOneLine(long items, const std::string& path, double& seconds, long& bytes)
+// own) or one per line, the smallest attribute there is, so that the tree's
+// own cost per attribute shows against the file's bytes; best of three, in a
+// child process each.
+bool MeasureSmallAttributes(long items, bool oneLine, const std::string& path, double& seconds,
+                            long& bytes, long& peakKb)
 {
     {
         std::ofstream out(path, std::ios::binary);
-        out << "R[1.0]{";
+        out << "R[1.0]{" << (oneLine ? "" : "\n");
         for (long i = 0; i < items; ++i)
-            out << "X(1);";
+            out << (oneLine ? "X(1);" : "X(1);\n");
         out << "}\r\n";
     }
     bytes = FileSize(path);
     const std::string report = path + ".report";
     seconds = 0;
+    peakKb = 0;
     for (int run = 0; run < 3; ++run) {
         const bool ok = InChild([&] {
+            const long before = orvex::bench::StatusKiB("VmRSS");
             orvex::ScriptSaveObject root;
             const auto start = Clock::now();
             const int result = root.Load(path);
-            std::ofstream(report) << std::chrono::duration<double>(Clock::now() - start).count();
+            const double s = std::chrono::duration<double>(Clock::now() - start).count();
+            std::ofstream(report) << s << ' ' << orvex::bench::StatusKiB("VmHWM") - before;
             return result == 0 && root.GetAttributeCount() == items;
         });
         double s = 0;
-        std::ifstream(report) >> s;
+        long peak = 0;
+        std::ifstream(report) >> s >> peak;
         if (!ok)
             return false;
         if (run == 0 || s < seconds)
             seconds = s;
+        peakKb = std::max(peakKb, peak);
     }
     std::remove(report.c_str());
     std::remove(path.c_str());
@@ -177,15 +185,22 @@ int main(int argc, char** argv)
     line(4 * rows, large);
     std::printf("time ratio for 4 x size: write %.2f, read %.2f\n", large.writeSeconds / small.writeSeconds,
                 large.readSeconds / small.readSeconds);
-    for (const long items : {160000L, 2000000L}) {
+    struct Case {
+        long items;
+        bool oneLine;
+    };
+    for (const Case c : {Case{160000, true}, Case{2000000, true}, Case{2000000, false}}) {
         double seconds = 0;
         long bytes = 0;
-        if (!MeasureOneLine(items, path, seconds, bytes)) {
-            std::fprintf(stderr, "script_bench: the one-line script did not load\n");
+        long peakKb = 0;
+        if (!MeasureSmallAttributes(c.items, c.oneLine, path, seconds, bytes, peakKb)) {
+            std::fprintf(stderr, "script_bench: the script of small attributes did not load\n");
             return 1;
         }
-        std::printf("one line of %7ld attributes  %6.1f MB  read %6.3f s\n", items,
-                    static_cast<double>(bytes) / 1e6, seconds);
+        std::printf("%-13s %7ld attributes  %6.1f MB  read %6.3f s  peak %7.1f MB (%.1f x file)\n",
+                    c.oneLine ? "one line of" : "one line each", c.items,
+                    static_cast<double>(bytes) / 1e6, seconds, static_cast<double>(peakKb) / 1024.0,
+                    static_cast<double>(peakKb) * 1024.0 / static_cast<double>(bytes));
     }
     return 0;
 }

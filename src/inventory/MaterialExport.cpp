@@ -11,7 +11,6 @@ namespace {
 std::unique_ptr<ScriptSaveAttribute> Attribute(const char* name, std::initializer_list<const std::string*> values)
 {
     auto attribute = std::make_unique<ScriptSaveAttribute>(name);
-    attribute->Values().reserve(values.size());
     for (const std::string* value : values)
         attribute->AddValue(*value);
     return attribute;

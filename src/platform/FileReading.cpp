@@ -47,6 +47,34 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
     return ok;
 }
 
+std::FILE* OpenRegularFile(const std::string& path, std::uint64_t* size)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    // Blocking reads again from here on: on a regular file the flag makes no
+    // difference, but the stream should not have to know that.
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags != -1)
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return nullptr;
+    }
+    if (size)
+        *size = static_cast<std::uint64_t>(info.st_size);
+    return file;
+}
+
 bool IsRegularFile(const std::string& path)
 {
     struct stat info {};

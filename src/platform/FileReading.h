@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace orvex {
@@ -12,6 +14,14 @@ namespace orvex {
 /// The file is opened without blocking and checked on the open descriptor,
 /// so a FIFO or a device put in the file's place never makes it wait.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
+
+/// Opens the file at `path` for reading in binary mode, but only when it is
+/// a regular file: a FIFO or a device in its place is refused without
+/// waiting for a writer or a medium (opened without blocking, checked on
+/// the open descriptor). Null when it cannot be opened, with errno set
+/// (EINVAL for something that is not a regular file). When `size` is given
+/// it receives the file's size at the open.
+std::FILE* OpenRegularFile(const std::string& path, std::uint64_t* size = nullptr);
 
 /// True when `path` names a regular file (after following links); false for
 /// an empty path, a folder, a pipe, a device or nothing at all.

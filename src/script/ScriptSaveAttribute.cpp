@@ -9,16 +9,87 @@
 
 namespace orvex {
 
-ScriptSaveAttribute::ScriptSaveAttribute(std::string name) : name_(std::move(name)) {}
+ScriptSaveAttribute::ScriptSaveAttribute(std::string_view name) { AppendPiece(packed_, name); }
 
-std::string ScriptSaveAttribute::GetUpperName() const { return ToUpperAnsi(name_); }
+void ScriptSaveAttribute::AppendPiece(std::string& to, std::string_view piece)
+{
+    std::size_t length = piece.size();
+    do {
+        const auto low = static_cast<unsigned char>(length & 0x7F);
+        length >>= 7;
+        to += static_cast<char>(length ? (low | 0x80) : low);
+    } while (length);
+    to.append(piece);
+}
+
+std::string_view ScriptSaveAttribute::NextPiece(std::size_t& pos) const
+{
+    std::size_t length = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(packed_[pos++]);
+        length |= static_cast<std::size_t>(byte & 0x7F) << shift;
+        if (!(byte & 0x80))
+            break;
+    }
+    const std::string_view piece(packed_.data() + pos, length);
+    pos += length;
+    return piece;
+}
+
+std::string_view ScriptSaveAttribute::NameView() const
+{
+    std::size_t pos = 0;
+    return NextPiece(pos);
+}
+
+std::size_t ScriptSaveAttribute::ValuesStart() const
+{
+    std::size_t pos = 0;
+    NextPiece(pos);
+    return pos;
+}
+
+void ScriptSaveAttribute::SetName(std::string_view name)
+{
+    std::string packed;
+    AppendPiece(packed, name);
+    packed.append(packed_, ValuesStart());
+    packed_ = std::move(packed);
+}
+
+void ScriptSaveAttribute::AddValue(std::string_view text)
+{
+    AppendPiece(packed_, text);
+    ++valueCount_;
+}
+
+std::vector<std::string> ScriptSaveAttribute::Values() const
+{
+    std::vector<std::string> values;
+    values.reserve(valueCount_);
+    ForEachValue([&](std::string_view value) { values.emplace_back(value); });
+    return values;
+}
+
+void ScriptSaveAttribute::SetValues(const std::vector<std::string>& values)
+{
+    packed_.resize(ValuesStart());
+    valueCount_ = 0;
+    for (const std::string& value : values)
+        AddValue(value);
+}
+
+std::string ScriptSaveAttribute::GetUpperName() const { return ToUpperAnsi(NameView()); }
 
 std::string ScriptSaveAttribute::GetValue(int index) const
 {
     if (index < 0 || index >= GetValueCount())
         throw std::out_of_range("ScriptSaveAttribute::GetValue: index " + std::to_string(index) + " of "
-                                + std::to_string(GetValueCount()) + " in " + name_);
-    return values_[static_cast<std::size_t>(index)];
+                                + std::to_string(GetValueCount()) + " in " + GetName());
+    std::size_t pos = ValuesStart();
+    for (int i = 0; i < index; ++i)
+        NextPiece(pos);
+    return std::string(NextPiece(pos));
 }
 
 bool ScriptSaveAttribute::GetBool(int index) const
@@ -63,12 +134,13 @@ bool ScriptSaveAttribute::IsName(std::string_view name) const
                 return false;
         return true;
     };
-    if (ascii(name) && ascii(name_)) {
-        if (name.size() != name_.size())
+    const std::string_view stored = NameView();
+    if (ascii(name) && ascii(stored)) {
+        if (name.size() != stored.size())
             return false;
         for (std::size_t i = 0; i < name.size(); ++i) {
             char a = name[i];
-            char b = name_[i];
+            char b = stored[i];
             if (a >= 'a' && a <= 'z')
                 a = static_cast<char>(a - 'a' + 'A');
             if (b >= 'a' && b <= 'z')
@@ -78,7 +150,7 @@ bool ScriptSaveAttribute::IsName(std::string_view name) const
         }
         return true;
     }
-    return ToUpperAnsi(name) == ToUpperAnsi(name_);
+    return ToUpperAnsi(name) == ToUpperAnsi(stored);
 }
 
 void ScriptSaveAttribute::CopyFrom(const ScriptSaveAttribute& other)
@@ -86,8 +158,8 @@ void ScriptSaveAttribute::CopyFrom(const ScriptSaveAttribute& other)
     if (&other == this)
         return;
     line_ = other.line_;
-    name_ = other.name_;
-    values_ = other.values_;
+    valueCount_ = other.valueCount_;
+    packed_ = other.packed_;
 }
 
 void ScriptSaveAttribute::TraceLine(const std::string& message) const { CurrentNotifier().Trace(line_, message); }

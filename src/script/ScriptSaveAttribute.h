@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,22 +13,20 @@ namespace orvex {
 /// file order; numbers are decimal text and booleans "TRUE" / "FALSE".
 class ScriptSaveAttribute {
 public:
-    explicit ScriptSaveAttribute(std::string name = {});
-    virtual ~ScriptSaveAttribute() = default;
+    explicit ScriptSaveAttribute(std::string_view name = {});
 
     ScriptSaveAttribute(const ScriptSaveAttribute&) = delete;
     ScriptSaveAttribute& operator=(const ScriptSaveAttribute&) = delete;
 
     /// Appends one value.
-    void AddValue(const std::string& text) { values_.push_back(text); }
-    void AddValue(std::string&& text) { values_.push_back(std::move(text)); }
-    void AddValue(const char* text) { values_.emplace_back(text ? text : ""); }
+    void AddValue(std::string_view text);
+    void AddValue(const char* text) { AddValue(std::string_view(text ? text : "")); }
     /// Appends "TRUE" or "FALSE".
-    void AddBool(bool flag) { values_.emplace_back(flag ? "TRUE" : "FALSE"); }
+    void AddBool(bool flag) { AddValue(flag ? "TRUE" : "FALSE"); }
     /// Appends `number` as decimal text ("%d").
-    void AddInt(long long number) { values_.push_back(std::to_string(number)); }
+    void AddInt(long long number) { AddValue(std::to_string(number)); }
 
-    int GetValueCount() const { return static_cast<int>(values_.size()); }
+    int GetValueCount() const { return static_cast<int>(valueCount_); }
     /// True when the attribute has exactly `count` values; readers check
     /// this before they read values.
     bool HasValueCount(int count) const { return GetValueCount() == count; }
@@ -47,37 +46,60 @@ public:
     /// is trimmed.
     bool IsName(std::string_view name) const;
     /// The name as given or read.
-    const std::string& GetName() const { return name_; }
+    std::string GetName() const { return std::string(NameView()); }
+    std::string_view NameView() const;
     /// The name upper-cased, as every comparison sees it.
     std::string GetUpperName() const;
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string_view name);
 
     /// The line at which the text reader found the name; 0 on a built
     /// attribute. Diagnostics only.
     int GetLine() const { return line_; }
     void SetLine(int line) { line_ = line; }
 
-    /// All values, in order.
-    const std::vector<std::string>& Values() const { return values_; }
-    std::vector<std::string>& Values() { return values_; }
+    /// A copy of all values, in order.
+    std::vector<std::string> Values() const;
+    /// Replaces all values by `values`.
+    void SetValues(const std::vector<std::string>& values);
+    /// Calls `call(std::string_view)` for each value, in order, without
+    /// copying them.
+    template <class Call>
+    void ForEachValue(Call&& call) const
+    {
+        std::size_t pos = ValuesStart();
+        for (std::uint32_t i = 0; i < valueCount_; ++i)
+            call(NextPiece(pos));
+    }
 
     /// Replaces name, line and all values by those of `other`.
-    virtual void CopyFrom(const ScriptSaveAttribute& other);
+    void CopyFrom(const ScriptSaveAttribute& other);
 
     /// Reports `message` with this attribute's line to the diagnostic trace;
     /// loaders call it for an attribute with the wrong number of values.
     void TraceLine(const std::string& message) const;
+
+    /// Drops the spare room that appending left, once an attribute is
+    /// complete (the text reader calls it for every attribute it read).
+    void ShrinkToFit() { packed_.shrink_to_fit(); }
 
     /// Record tags of the binary form.
     static constexpr std::string_view kBeginTag = "AS";
     static constexpr std::string_view kEndTag = "AE";
 
 private:
-    // The upper-cased name is not stored: a large export holds hundreds of
-    // thousands of attributes, and comparisons are rare next to them.
+    std::size_t ValuesStart() const;
+    std::string_view NextPiece(std::size_t& pos) const;
+    static void AppendPiece(std::string& to, std::string_view piece);
+
+    // A large export holds millions of attributes of a few short values,
+    // so name and values share one buffer: each is a length (7 bits per
+    // byte, low bits first) followed by its bytes, the name first. Short
+    // attributes then fit into the string itself and cost no allocation of
+    // their own. The upper-cased name is not stored: comparisons are rare
+    // next to the attributes.
     int line_ = 0;
-    std::string name_;
-    std::vector<std::string> values_;
+    std::uint32_t valueCount_ = 0;
+    std::string packed_;
 };
 
 } // namespace orvex

@@ -1,5 +1,6 @@
 #include "script/ScriptSaveObject.h"
 
+#include "platform/FileReading.h"
 #include "platform/Notifier.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/TextEncoding.h"
@@ -159,9 +160,18 @@ void ScriptSaveObject::ResetForLoad()
 int ScriptSaveObject::Load(const std::string& path)
 {
     ResetForLoad();
-    FilePtr file(std::fopen(path.c_str(), "rb"));
+    // One open for both forms, of a regular file only: a FIFO in the file's
+    // place would block the load, a device such as /dev/zero would feed it
+    // without end, and a second open could meet another file.
+    std::uint64_t size = 0;
+    FilePtr file(OpenRegularFile(path, &size));
     if (!file)
         return -1;
+    if (size > kMaxFileBytes) {
+        CurrentNotifier().Trace(0, "Die Datei ist " + std::to_string(size) + " Byte groß; gelesen werden Dateien bis "
+                                       + std::to_string(kMaxFileBytes >> 20) + " MiB.");
+        return -1;
+    }
     filePath_ = path;
     char head[10];
     const std::size_t got = std::fread(head, 1, sizeof head, file.get());
@@ -183,19 +193,28 @@ int ScriptSaveObject::Load(const std::string& path)
             }
         }
     }
-    file.reset();
-    return LoadTextFile(path);
+    return LoadTextFile(file.get());
 }
 
-int ScriptSaveObject::LoadTextFile(const std::string& path)
+namespace {
+
+int TraceLineTooLong(const ScriptTextReader& reader)
+{
+    CurrentNotifier().Trace(reader.LineCounter() + 1,
+                            "Die Zeile ist länger als " + std::to_string(ScriptLineSource::kMaxLineBytes >> 20)
+                                + " MiB; der Rest der Datei wird nicht gelesen.");
+    return 1;
+}
+
+} // namespace
+
+int ScriptSaveObject::LoadTextFile(std::FILE* file)
 {
     // The texts are decided on as a whole: one line that is not UTF-8 makes
     // the reader start over with every line read as Windows-1252.
     for (const bool windows1252 : {false, true}) {
-        FilePtr file(std::fopen(path.c_str(), "rb"));
-        if (!file)
-            return -1;
-        FileLineSource lines(file.get());
+        std::rewind(file);
+        FileLineSource lines(file);
         ScriptTextReader reader(lines, this, windows1252);
         try {
             const int result = reader.ReadNode(*this);
@@ -204,6 +223,8 @@ int ScriptSaveObject::LoadTextFile(const std::string& path)
             return result;
         } catch (const ScriptTextReader::NotUtf8&) {
             ResetForLoad();
+        } catch (const ScriptLineSource::LineTooLong&) {
+            return TraceLineTooLong(reader);
         }
     }
     return -1;
@@ -221,6 +242,8 @@ int ScriptSaveObject::LoadText(std::string_view text)
             return reader.ReadNode(*this);
         } catch (const ScriptTextReader::NotUtf8&) {
             ResetForLoad();
+        } catch (const ScriptLineSource::LineTooLong&) {
+            return TraceLineTooLong(reader);
         }
     }
     return -1;

@@ -5,6 +5,7 @@
 #include "script/ScriptSaveAttribute.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -39,7 +40,18 @@ public:
     /// that starts with one of BinarySignatures() is read in binary form,
     /// any other as text. Text that is not valid UTF-8 is read as
     /// Windows-1252.
+    ///
+    /// Result: 0 read, 1 a script error (reported to the diagnostic trace
+    /// with its line; what was read before it stays), -1 the file cannot be
+    /// read. Only regular files are read, of at most kMaxFileBytes (a larger
+    /// one gives -1 and a trace line); a text line longer than
+    /// ScriptLineSource::kMaxLineBytes ends the read with 1 and a trace line.
+    /// Bounded so, the tree takes about ten times the file's size at most
+    /// for attributes, more for a file of nothing but empty nodes.
     virtual int Load(const std::string& path);
+
+    /// The largest script file Load reads.
+    static constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 30;
 
     /// Writes this node's tree to `path` in text form (UTF-8, CR LF). The
     /// old file is replaced only when everything was written; a failed save
@@ -175,7 +187,7 @@ private:
     friend class ScriptBinaryReader;
 
     void ResetForLoad();
-    int LoadTextFile(const std::string& path);
+    int LoadTextFile(std::FILE* file);
     int LoadBinaryFile(std::FILE* file);
     int WriteAttachments(ScriptOutput& out, const std::vector<ScriptSaveBinary*>& binaries);
 

@@ -25,18 +25,30 @@ bool IsEscapable(char c)
 
 } // namespace
 
+char ScriptLineSource::LineEndOf(std::string_view text, bool complete)
+{
+    const std::size_t at = text.find_first_of("\r\n");
+    if (at == std::string_view::npos)
+        return complete ? '\n' : 0;
+    if (text[at] == '\n')
+        return '\n';
+    if (at + 1 < text.size())
+        return text[at + 1] == '\n' ? '\n' : '\r';
+    return complete ? '\r' : 0;
+}
+
 bool MemoryLineSource::NextLine(std::string& line)
 {
     if (pos_ >= text_.size())
         return false;
-    const std::size_t end = text_.find('\n', pos_);
-    if (end == std::string_view::npos) {
-        line.assign(text_.substr(pos_));
-        pos_ = text_.size();
-    } else {
-        line.assign(text_.substr(pos_, end - pos_));
-        pos_ = end + 1;
-    }
+    if (!lineEnd_)
+        lineEnd_ = LineEndOf(text_, true);
+    const std::size_t end = text_.find(lineEnd_, pos_);
+    const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
+    if (stop - pos_ > kMaxLineBytes)
+        throw LineTooLong{};
+    line.assign(text_.substr(pos_, stop - pos_));
+    pos_ = end == std::string_view::npos ? text_.size() : end + 1;
     return true;
 }
 
@@ -52,20 +64,33 @@ bool FileLineSource::NextLine(std::string& line)
 {
     line.clear();
     for (;;) {
-        const std::size_t end = buffer_.find('\n', pos_);
-        if (end != std::string::npos) {
-            line.append(buffer_, pos_, end - pos_);
-            pos_ = end + 1;
-            return true;
+        const std::string_view rest = std::string_view(buffer_).substr(pos_);
+        if (!lineEnd_)
+            lineEnd_ = LineEndOf(rest, eof_);
+        if (lineEnd_) {
+            const std::size_t end = rest.find(lineEnd_);
+            const std::size_t take = end == std::string_view::npos ? rest.size() : end;
+            if (line.size() + take > kMaxLineBytes)
+                throw LineTooLong{};
+            line.append(rest.substr(0, take));
+            if (end != std::string_view::npos) {
+                pos_ += end + 1;
+                return true;
+            }
+            buffer_.clear();
+            pos_ = 0;
+        } else if (rest.size() > kMaxLineBytes) {
+            throw LineTooLong{};
         }
-        line.append(buffer_, pos_, std::string::npos);
-        buffer_.clear();
-        pos_ = 0;
         if (eof_)
             return !line.empty();
-        buffer_.resize(1 << 16);
-        const std::size_t got = std::fread(buffer_.data(), 1, buffer_.size(), file_);
-        buffer_.resize(got);
+        // Until the line end is known the unread text stays in the buffer
+        // (it is all before the first line break), so that a CR at the end
+        // of one block is judged by the first byte of the next.
+        const std::size_t keep = buffer_.size();
+        buffer_.resize(keep + (1 << 16));
+        const std::size_t got = std::fread(buffer_.data() + keep, 1, 1 << 16, file_);
+        buffer_.resize(keep + got);
         if (got == 0) {
             eof_ = true;
             failed_ = std::ferror(file_) != 0;
@@ -295,15 +320,17 @@ int ScriptTextReader::ReadAttribute(ScriptSaveAttribute& attribute)
     bool named = false;
     bool closed = false;
     std::string pending;
-    auto& values = attribute.Values();
-    // Values are kept escaped while they are read and unescaped on every
-    // way out, so that an attribute cut short by the end of the file still
-    // holds readable texts.
+    // Each value is unescaped as it is complete, so that an attribute cut
+    // short by the end of the file still holds readable texts.
+    const auto add = [&](std::string& value) {
+        if (value.find('\\') != std::string::npos)
+            attribute.AddValue(Unescape(value));
+        else
+            attribute.AddValue(value);
+        value.clear();
+    };
     const auto finish = [&](int result) {
-        for (std::string& value : values)
-            if (value.find('\\') != std::string::npos)
-                value = Unescape(value);
-        values.shrink_to_fit();
+        attribute.ShrinkToFit();
         return result;
     };
     for (;;) {
@@ -315,7 +342,7 @@ int ScriptTextReader::ReadAttribute(ScriptSaveAttribute& attribute)
                 Trace("'(' nicht gefunden");
                 return finish(1);
             }
-            attribute.SetName(std::string(Rest().substr(0, open)));
+            attribute.SetName(Rest().substr(0, open));
             attribute.SetLine(lineCounter_);
             named = true;
             Consume(open + 1);
@@ -329,8 +356,7 @@ int ScriptTextReader::ReadAttribute(ScriptSaveAttribute& attribute)
             const std::size_t comma = Find(kComma);
             if (comma != std::string::npos) {
                 pending.append(Rest().substr(0, comma));
-                values.push_back(std::move(pending));
-                pending.clear();
+                add(pending);
                 Consume(comma + 1);
                 continue;
             }
@@ -348,7 +374,7 @@ int ScriptTextReader::ReadAttribute(ScriptSaveAttribute& attribute)
             Trace("';' nicht gefunden");
             return finish(1);
         }
-        values.push_back(std::move(pending));
+        add(pending);
         Consume(1);
         return finish(0);
     }

@@ -13,14 +13,33 @@ class ScriptSaveBinary;
 class ScriptSaveObject;
 
 /// The lines a ScriptTextReader reads, without their line ends.
+///
+/// A line ends at LF (a CR before it stays, the reader trims it), except in
+/// an input whose first line break is a CR that no LF follows: there, as in
+/// files of old Mac editors, every CR ends a line. In all other input a CR
+/// on its own belongs to its line, because the writer keeps a lone CR of a
+/// value as it is.
 class ScriptLineSource {
 public:
+    /// The longest line a source hands out. A longer one throws
+    /// LineTooLong instead of growing without bound.
+    static constexpr std::size_t kMaxLineBytes = std::size_t{64} << 20;
+    struct LineTooLong {};
+
     virtual ~ScriptLineSource() = default;
     /// The next line; false at the end of the input.
     virtual bool NextLine(std::string& line) = 0;
+
+protected:
+    /// '\n' or '\r' as the first line break of `text` shows; 0 when it
+    /// cannot tell yet (no break, or a CR as the last byte) and more text
+    /// may follow (`complete` false).
+    static char LineEndOf(std::string_view text, bool complete);
+
+    char lineEnd_ = 0; ///< 0 until the first line break has been seen
 };
 
-/// Lines of a text held in memory, split at LF.
+/// Lines of a text held in memory.
 class MemoryLineSource : public ScriptLineSource {
 public:
     explicit MemoryLineSource(std::string_view text) : text_(text) {}
@@ -42,8 +61,7 @@ private:
     std::size_t index_ = 0;
 };
 
-/// Lines of an open file, read in blocks and split at LF. The file stays
-/// the caller's.
+/// Lines of an open file, read in blocks. The file stays the caller's.
 class FileLineSource : public ScriptLineSource {
 public:
     explicit FileLineSource(std::FILE* file) : file_(file) {}

@@ -50,15 +50,15 @@ bool ScriptTextWriter::Line(const std::string& indentation, std::string_view tex
 bool ScriptTextWriter::WriteAttribute(const ScriptSaveAttribute& attribute, const std::string& indentation)
 {
     line_.assign(indentation);
-    line_.append(attribute.GetName());
+    line_.append(attribute.NameView());
     line_ += '(';
     bool first = true;
-    for (const std::string& value : attribute.Values()) {
+    attribute.ForEachValue([&](std::string_view value) {
         if (!first)
             line_ += ',';
         first = false;
         line_.append(Escape(value));
-    }
+    });
     line_.append(");\r\n");
     return out_.Write(line_);
 }

@@ -48,6 +48,14 @@ class Trees(ProgramTest):
         self.assertStatus(run, 1)
         self.assertIn("result -1\n", run.stderr)
 
+    def test_what_is_no_regular_file_is_refused_at_once(self):
+        # /dev/zero used to be read without end until memory ran out.
+        for command in ("dump", "layout"):
+            with self.subTest(command):
+                run = self.command(command, "/dev/zero")
+                self.assertStatus(run, 1)
+                self.assertIn("-1", run.stdout + run.stderr)
+
 
 class WrongUsage(ProgramTest):
     def test_usage_errors_exit_with_2_and_save_nothing(self):

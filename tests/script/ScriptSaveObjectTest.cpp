@@ -66,6 +66,33 @@ TEST(ScriptSaveAttribute, IndexOutsideTheValuesThrows)
     EXPECT_NO_THROW(attribute.GetValue(0));
 }
 
+TEST(ScriptSaveAttribute, NameAndValuesOfAnySizeAndContentKeepTheirBytes)
+{
+    // Name and values share one buffer with a length before each; lengths
+    // of one, two and three length bytes, NUL bytes and empty texts must
+    // all come back, and renaming must not touch the values.
+    const std::vector<std::string> values = {
+        "", std::string("a\0b", 3), std::string(127, 'x'), std::string(128, 'y'), std::string(16384, 'z'), "\x80\xFF"};
+    ScriptSaveAttribute attribute(std::string(200, 'N'));
+    for (const std::string& value : values)
+        attribute.AddValue(value);
+    EXPECT_EQ(attribute.GetValueCount(), 6);
+    EXPECT_EQ(attribute.Values(), values);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(attribute.GetValue(i), values[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(attribute.GetName(), std::string(200, 'N'));
+
+    attribute.SetName("Kurz");
+    EXPECT_EQ(attribute.GetName(), "Kurz");
+    EXPECT_EQ(attribute.Values(), values);
+    attribute.SetValues({"eins"});
+    EXPECT_EQ(attribute.Values(), std::vector<std::string>{"eins"});
+    EXPECT_EQ(attribute.GetName(), "Kurz");
+    attribute.SetValues({});
+    EXPECT_EQ(attribute.GetValueCount(), 0);
+    EXPECT_EQ(attribute.GetName(), "Kurz");
+}
+
 TEST(ScriptSaveAttribute, CopyFromAndTraceLine)
 {
     ScriptSaveObject root;
@@ -131,7 +158,7 @@ TEST(ScriptSaveObject, CopyFromIsDeepAndKeepsNoFilePath)
     EXPECT_TRUE(copy.GetFilePath().empty());
     EXPECT_EQ(loaded.GetFilePath(), path);
 
-    loaded.GetObject(0).GetAttribute(0).Values()[0] = "changed";
+    loaded.GetObject(0).GetAttribute(0).SetValues({"changed"});
     EXPECT_EQ(copy.GetObject(0).GetAttribute(0).GetValue(0), "x y");
 }
 

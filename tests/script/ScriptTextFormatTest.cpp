@@ -3,11 +3,13 @@
 #include "script/ScriptTextReader.h"
 #include "script/ScriptTextWriter.h"
 #include "support/RecordingNotifier.h"
+#include "support/Fifo.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace orvex {
@@ -296,6 +298,90 @@ TEST(ScriptTextFormat, FileThatIsNotUtf8IsReadAsWindows1252)
     const std::string utf8 = dir.Write("u.scl", Lines({"K[1.0]", "{", "A(M\xC3\xBCller);", "}"}));
     ASSERT_EQ(root.Load(utf8), 0);
     EXPECT_EQ(root.GetAttribute(0).GetValue(0), "M\xC3\xBCller");
+}
+
+TEST(ScriptTextFormat, LineEndsOfEveryKind)
+{
+    // CR LF, LF and CR alone (files of old Mac editors) end lines alike; a
+    // lone CR inside a value of a CR LF or LF file belongs to the value, as
+    // the writer keeps it. The first line break of the input decides.
+    struct Case {
+        const char* why;
+        std::string text;
+        std::string tree;
+    };
+    const Case cases[] = {
+        {"CR LF", "R[1.0]\r\n{\r\nA(1);\r\nB(x);\r\n}\r\n", "R[1.0]{A(1)B(x)}"},
+        {"LF", "R[1.0]\n{\nA(1);\nB(x);\n}\n", "R[1.0]{A(1)B(x)}"},
+        {"CR alone", "R[1.0]\r{\rA(1);\rB(x);\r}\r", "R[1.0]{A(1)B(x)}"},
+        {"CR alone, no final break", "R[1.0]\r{\rA(1);\r}", "R[1.0]{A(1)}"},
+        {"a lone CR in a value of a CR LF file", "R[1.0]\r\n{\r\nA(a\rb);\r\n}\r\n", "R[1.0]{A(a\rb)}"},
+        {"a lone CR in a value of an LF file", "R[1.0]\n{\nA(a\rb);\n}\n", "R[1.0]{A(a\rb)}"},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        RecordingNotifier notifier;
+        ScriptSaveObject root;
+        EXPECT_EQ(root.LoadText(c.text), 0);
+        EXPECT_EQ(Describe(root), c.tree);
+        ScriptSaveObject fromFile;
+        EXPECT_EQ(fromFile.Load(dir.Write("lines.scl", c.text)), 0);
+        EXPECT_EQ(Describe(fromFile), c.tree);
+        EXPECT_TRUE(notifier.traces.empty());
+    }
+
+    // The file is read in blocks: a CR as the last byte of the first block
+    // is judged by the first byte of the next.
+    for (const char* after : {"\n", "A(2);"}) {
+        SCOPED_TRACE(after);
+        std::string text = "R[1.0]{A(1);" + std::string(65536 - 13, ' ') + "\r";
+        ASSERT_EQ(text.size(), 65536u);
+        text += after + std::string("}");
+        ScriptSaveObject root;
+        ASSERT_EQ(root.Load(dir.Write("boundary.scl", text)), 0);
+        EXPECT_EQ(Describe(root), std::string(after) == "\n" ? "R[1.0]{A(1)}" : "R[1.0]{A(1)A(2)}");
+    }
+
+    // What is saved with a lone CR in a value comes back as it was.
+    ScriptSaveObject saved("R", "1.0");
+    saved.AddAttribute(test::Attribute("A", {"a\rb", "c\r"}));
+    ScriptSaveObject back;
+    ASSERT_EQ(back.LoadText(saved.SaveText()), 0);
+    EXPECT_EQ(back.GetAttribute(0).Values(), (std::vector<std::string>{"a\rb", "c\r"}));
+}
+
+TEST(ScriptTextFormat, InputBeyondTheLimitsIsAnErrorNotAnEndlessRead)
+{
+    test::TempDir dir;
+    RecordingNotifier notifier;
+    ScriptSaveObject root;
+
+    // A line longer than the limit: what came before it stays, the read
+    // ends with 1 and the trace names the line.
+    const std::string longLine = "R[1.0]\r\n{\r\nA(1);\r\nB(" + std::string(ScriptLineSource::kMaxLineBytes + 1, 'x');
+    EXPECT_EQ(root.LoadText(longLine), 1);
+    EXPECT_EQ(Describe(root), "R[1.0]{A(1)}");
+    ASSERT_EQ(notifier.traces.size(), 1u);
+    EXPECT_EQ(notifier.traces[0].first, 4);
+    EXPECT_NE(notifier.traces[0].second.find("64 MiB"), std::string::npos) << notifier.traces[0].second;
+    notifier.traces.clear();
+    EXPECT_EQ(root.Load(dir.Write("long.scl", longLine)), 1);
+    EXPECT_EQ(Describe(root), "R[1.0]{A(1)}");
+    EXPECT_EQ(notifier.traces.size(), 1u);
+    notifier.traces.clear();
+
+    // Only regular files are read, and no larger than the limit (a sparse
+    // file costs no disk room).
+    EXPECT_EQ(root.Load("/dev/zero"), -1);
+    test::WatchedFifo fifo(dir.File("fifo.scl"));
+    EXPECT_EQ(root.Load(fifo.Path()), -1);
+    EXPECT_EQ(fifo.Rescues(), 0) << "the load waited on the FIFO";
+    const std::string huge = dir.Write("huge.scl", "R[1.0]{A(1);}\r\n");
+    ASSERT_EQ(truncate(huge.c_str(), static_cast<off_t>(ScriptSaveObject::kMaxFileBytes + 1)), 0);
+    EXPECT_EQ(root.Load(huge), -1);
+    ASSERT_EQ(notifier.traces.size(), 1u);
+    EXPECT_NE(notifier.traces[0].second.find("1024 MiB"), std::string::npos) << notifier.traces[0].second;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "list/model/BinaryFileReader.h"
 
+#include "platform/FileReading.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <vector>
@@ -22,7 +24,9 @@ bool BinaryFileReader::Open(const std::string& path)
     atEnd_ = false;
     error_ = 0;
     errno = 0;
-    file_ = std::fopen(path.c_str(), "rb");
+    // Only a regular file: a FIFO would block the read, a device feed it
+    // without end.
+    file_ = OpenRegularFile(path);
     if (!file_) {
         error_ = errno != 0 ? errno : ENOENT;
         atEnd_ = true;

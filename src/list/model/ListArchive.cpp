@@ -2,6 +2,7 @@
 
 #include "list/model/BinaryFileReader.h"
 #include "list/model/ScriptList.h"
+#include "platform/FileReading.h"
 #include "platform/Notifier.h"
 #include "platform/TempFiles.h"
 
@@ -80,9 +81,9 @@ bool CopyPart(BinaryFileReader& archive, std::uint32_t size, const std::string& 
 bool IsListArchive(const std::string& path)
 {
     static constexpr std::string_view kMarker = "[LISTARCHIVE]";
-    std::ifstream in(path, std::ios::binary);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(OpenRegularFile(path), &std::fclose);
     char marker[kMarker.size()];
-    if (!in.read(marker, sizeof marker))
+    if (!in || std::fread(marker, 1, sizeof marker, in.get()) != sizeof marker)
         return false;
     return std::string_view(marker, sizeof marker) == kMarker;
 }
@@ -102,8 +103,14 @@ int LoadListArchive(ScriptList& document, const std::string& path)
     const NestingScope scope;
 
     BinaryFileReader archive;
-    if (!archive.Open(path))
+    if (!archive.Open(path)) {
+        // A missing file is its caller's to report; anything else in the
+        // archive's place (a folder, a FIFO, a device) is named here.
+        if (archive.Error() == EINVAL)
+            CurrentNotifier().Inform("Das Listenarchiv " + path
+                                     + " kann nicht gelesen werden: es ist keine gewöhnliche Datei.");
         return -1;
+    }
     std::string marker;
     archive.Read(kMarker.size(), marker);
     if (marker != kMarker) {
