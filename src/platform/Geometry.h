@@ -1,6 +1,20 @@
 #pragma once
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 namespace orvex {
+
+/// `value` clamped into the range of int: sums and products of layout
+/// values are taken in 64 bits and brought back with it, so that a value
+/// of any size in a file never overflows a computation.
+inline int ClampToInt(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
+/// `value` clamped into 0..UINT32_MAX.
+inline std::uint32_t ClampToUnsigned(long long value)
+{
+    return static_cast<std::uint32_t>(std::clamp<long long>(value, 0, UINT32_MAX));
+}
 
 /// A point in pixels (or in layout units, where a caller says so).
 struct Point {

@@ -1,5 +1,6 @@
 #include "support/TestDevice.h"
 
+#include "platform/Geometry.h"
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
@@ -177,7 +178,7 @@ bool TestDevice::GetCharWidths(std::u32string_view codePoints, std::span<int> wi
 
 int TestDevice::LineHeight() const
 {
-    return font_ ? font_->Spec().height + leading_ : 0;
+    return font_ ? ClampToInt(static_cast<long long>(font_->Spec().height) + leading_) : 0;
 }
 
 FontMetrics TestDevice::GetFontMetrics()
@@ -186,7 +187,7 @@ FontMetrics TestDevice::GetFontMetrics()
     if (!font_) {
         return {};
     }
-    const int ascent = font_->Spec().height * 4 / 5;
+    const int ascent = static_cast<int>(static_cast<long long>(font_->Spec().height) * 4 / 5);
     const int height = LineHeight();
     return {height, ascent, height - ascent};
 }

@@ -7,6 +7,7 @@
 #include "list/settings/HyphenationWords.h"
 #include "list/settings/Papersettings.h"
 #include "platform/DeviceContext.h"
+#include "platform/Geometry.h"
 #include "platform/ParallelFor.h"
 
 #include <algorithm>
@@ -16,16 +17,6 @@
 namespace orvex {
 
 namespace {
-
-std::uint32_t ClampToUnsigned(long long value)
-{
-    return static_cast<std::uint32_t>(std::clamp<long long>(value, 0, UINT32_MAX));
-}
-
-int ClampToInt(long long value)
-{
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
 
 /// The cell of `row` as the text layout sees it: the column's font, word
 /// wrapping and padding, its header's width and the row's height.

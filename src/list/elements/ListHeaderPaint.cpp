@@ -5,6 +5,7 @@
 #include "list/elements/InnerRect.h"
 #include "list/settings/Papersettings.h"
 #include "platform/DeviceContext.h"
+#include "platform/Geometry.h"
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
@@ -18,16 +19,6 @@ namespace orvex {
 namespace {
 
 constexpr Color kSortMarkColor = MakeColor(255, 0, 0);
-
-std::uint32_t ClampToUnsigned(long long value)
-{
-    return static_cast<std::uint32_t>(std::clamp<long long>(value, 0, UINT32_MAX));
-}
-
-std::int32_t ClampToInt32(long long value)
-{
-    return static_cast<std::int32_t>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
 
 /// The caption's font at its em height in layout units, as the header is
 /// measured.
@@ -77,7 +68,7 @@ void ListHeader::Measure(DeviceContext& dc, const Papersettings& settings, std::
     const bool tooNarrow = horizontal * 2 >= width;
 
     if (text.empty()) {
-        height = ClampToInt32(vertical + minHeight);
+        height = ClampToInt(vertical + minHeight);
         requiredWidth = std::max(requiredWidth, ClampToUnsigned(horizontal));
         if (tooNarrow) {
             height = 0;
@@ -89,7 +80,7 @@ void ListHeader::Measure(DeviceContext& dc, const Papersettings& settings, std::
     CharWidthTable widths;
     if (widths.Load(dc, LayoutFontOf(*this), caption)) {
         const std::vector<std::u32string> lines =
-            CellTextLayout::BreakCaption(caption, ClampToInt32(width - horizontal), wordbreak, widths);
+            CellTextLayout::BreakCaption(caption, ClampToInt(width - horizontal), wordbreak, widths);
         long long w = 0;
         for (const std::u32string& line : lines) {
             w = std::max<long long>(w, widths.Width(line));
@@ -99,7 +90,7 @@ void ListHeader::Measure(DeviceContext& dc, const Papersettings& settings, std::
         // The padding belongs to the width the caption needs, so the
         // comparison takes it in as well.
         requiredWidth = std::max(requiredWidth, ClampToUnsigned(horizontal + w));
-        height = ClampToInt32(vertical + h);
+        height = ClampToInt(vertical + h);
         if (tooNarrow) {
             height = 0;
             return;
@@ -140,12 +131,12 @@ bool ListHeader::Draw(DeviceContext& dc, const Papersettings& settings, FontCach
         if (widths.Load(dc, LayoutFontOf(*this), caption)) {
             const long long horizontal = static_cast<long long>(border[0]) + border[2];
             const std::vector<std::u32string> lines = CellTextLayout::BreakCaption(
-                caption, ClampToInt32(static_cast<long long>(right) - left - horizontal), wordbreak, widths);
+                caption, ClampToInt(static_cast<long long>(right) - left - horizontal), wordbreak, widths);
             const int lineHeight = dc.GetLayoutFontMetrics(LayoutFontOf(*this)).height;
             ScopedFont selected(dc, font);
             const Rect inside = InnerRect(Rect{left, top, right, bottom}, border);
             for (std::size_t n = 0; n < lines.size(); ++n) {
-                const int lineTop = ClampToInt32(inside.top + static_cast<long long>(lineHeight) * static_cast<long long>(n));
+                const int lineTop = ClampToInt(inside.top + static_cast<long long>(lineHeight) * static_cast<long long>(n));
                 Rect line = settings.RectToDevice(inside.left, lineTop, inside.right, inside.bottom);
                 if (line.IsEmpty()) {
                     break;

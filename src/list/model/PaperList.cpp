@@ -3,6 +3,7 @@
 #include "list/settings/AttributeReader.h"
 #include "list/settings/ListSettings.h"
 #include "list/settings/Papersettings.h"
+#include "platform/Geometry.h"
 #include "platform/Notifier.h"
 
 #include <algorithm>
@@ -19,11 +20,6 @@ constexpr AttributeRule<PaperList> kListAttributes[] = {
     {"LinesEnable", 1,
      [](PaperList& list, const ScriptSaveAttribute& a, const ScriptSaveObject&) { list.SetLinesEnable(a.GetInt(0)); }},
 };
-
-int ClampToInt(long long value)
-{
-    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 } // namespace
 

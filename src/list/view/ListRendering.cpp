@@ -3,21 +3,13 @@
 #include "list/model/PaperList.h"
 #include "list/settings/Papersettings.h"
 #include "list/view/Pagination.h"
+#include "platform/Geometry.h"
 
 #include <algorithm>
 #include <climits>
 #include <optional>
 
 namespace orvex {
-
-namespace {
-
-int ClampToInt(long long value)
-{
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
-
-} // namespace
 
 void DrawList(PaperList& list, DeviceContext& dc, int page, const Rect& area)
 {
