@@ -3,6 +3,7 @@
 #include "list/model/ScriptList.h"
 #include "list/settings/Papersettings.h"
 #include "list/view/ListRendering.h"
+#include "platform/Geometry.h"
 
 #include <optional>
 
@@ -15,8 +16,8 @@ namespace {
 Rect BandClip(const DeviceContext& dc, const Papersettings& settings, const Rect& band)
 {
     Rect clip = dc.LogicalToDevice(settings.RectToDevice(band));
-    clip.right += 1;
-    clip.bottom += 1;
+    clip.right = ClampToInt(static_cast<long long>(clip.right) + 1);
+    clip.bottom = ClampToInt(static_cast<long long>(clip.bottom) + 1);
     return clip;
 }
 
