@@ -26,7 +26,13 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
         return false;
     }
     // The size is only a hint (the file may grow or shrink while it is
-    // read, and /proc files report 0): read until the end either way.
+    // read, and /proc files report 0): read until the end either way, and
+    // stop at the limit whatever the size said.
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxWholeFileBytes) {
+        close(fd);
+        errno = EFBIG;
+        return false;
+    }
     if (info.st_size > 0)
         bytes.reserve(static_cast<std::size_t>(info.st_size));
     char block[65536];
@@ -41,6 +47,12 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
         }
         if (got == 0)
             break;
+        if (bytes.size() + static_cast<std::size_t>(got) > kMaxWholeFileBytes) {
+            bytes.clear();
+            errno = EFBIG;
+            ok = false;
+            break;
+        }
         bytes.append(block, static_cast<std::size_t>(got));
     }
     close(fd);

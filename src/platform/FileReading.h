@@ -13,7 +13,11 @@ namespace orvex {
 /// would end the program: every reader of a whole file comes through here.
 /// The file is opened without blocking and checked on the open descriptor,
 /// so a FIFO or a device put in the file's place never makes it wait.
+/// A file larger than kMaxWholeFileBytes is not read (false, errno EFBIG,
+/// `bytes` empty): the files read whole are small data files, and one that
+/// is not must not take the memory with it.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
+inline constexpr std::uint64_t kMaxWholeFileBytes = std::uint64_t{64} << 20;
 
 /// Opens the file at `path` for reading in binary mode, but only when it is
 /// a regular file: a FIFO or a device in its place is refused without

@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <unistd.h>
 
 using namespace orvex;
@@ -25,6 +26,14 @@ TEST(FileReading, WholeFilesAndWhatIsNoFile)
     EXPECT_FALSE(ReadWholeFile(dir.Path(), bytes)) << "a folder";
     EXPECT_EQ(bytes, "");
     EXPECT_FALSE(ReadWholeFile("/dev/null", bytes)) << "a device is no data file";
+
+    // A data file beyond the limit is not read at all (sparse: no room
+    // taken on the disk).
+    const std::string huge = dir.Write("huge.ini", "[COMPANY]\nNAME=x\n");
+    ASSERT_EQ(truncate(huge.c_str(), static_cast<off_t>(kMaxWholeFileBytes + 1)), 0);
+    EXPECT_FALSE(ReadWholeFile(huge, bytes));
+    EXPECT_EQ(errno, EFBIG);
+    EXPECT_EQ(bytes, "");
 
     // Files of the process file system report size 0 but have content.
     ASSERT_TRUE(ReadWholeFile("/proc/self/mountinfo", bytes));
