@@ -1,6 +1,7 @@
 #include "inventory/MediumScan.h"
 
 #include "inventory/CMediaFinder.h"
+#include "inventory/FileErrorText.h"
 #include "inventory/InventoryFormat.h"
 #include "platform/MountTable.h"
 #include "platform/PosixDirectoryLister.h"
@@ -34,35 +35,6 @@ std::string DisplayPath(const std::string& path)
         start = slash + 1;
     }
     return shown;
-}
-
-std::string ErrorText(int error)
-{
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return "Zugriff verweigert";
-    case ENOENT:
-        return "nicht vorhanden";
-    case ENOTDIR:
-        return "kein Ordner";
-    case EIO:
-        return "Lesefehler des Datenträgers";
-    case ENAMETOOLONG:
-        return "Pfad zu lang";
-    case ELOOP:
-        return "zu viele symbolische Verknüpfungen";
-    case ENOMEM:
-        return "nicht genug Speicher";
-    case EMFILE:
-    case ENFILE:
-        return "zu viele offene Dateien";
-    case ESTALE:
-        // The walk's word for a folder replaced while the medium was read.
-        return "während des Lesens ersetzt";
-    default:
-        return "Fehler " + std::to_string(error);
-    }
 }
 
 bool CanonicalPath(const std::string& path, std::string& canonical, int& error)
@@ -153,7 +125,7 @@ std::string MediumScan::UnreadableFoldersMessage(const MediumScanResult& result)
     for (std::size_t i = 0; i < count && i < Named; ++i) {
         const UnreadableFolder& folder = result.unreadableFolders[i];
         // One line per folder, whatever its name holds.
-        text += "\n" + ShowControlCharacters(folder.path) + " (" + ErrorText(folder.error) + ")";
+        text += "\n" + ShowControlCharacters(folder.path) + " (" + FileErrorText(folder.error) + ")";
     }
     if (count > Named)
         text += "\n… und " + std::to_string(count - Named) + " weitere";
