@@ -15,10 +15,23 @@ namespace orvex {
 
 namespace {
 
-// A path for display: every component that is not UTF-8 is decoded as
-// Windows-1252 on its own, so a folder with a proper UTF-8 name keeps it
+bool CanonicalPath(const std::string& path, std::string& canonical, int& error)
+{
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved) {
+        error = errno;
+        return false;
+    }
+    canonical = resolved;
+    std::free(resolved);
+    return true;
+}
+
+} // namespace
+
+// Every component on its own, so a folder with a proper UTF-8 name keeps it
 // even when a file below it was named on an old Windows system.
-std::string DisplayPath(const std::string& path)
+std::string MediumScan::DisplayPath(const std::string& path)
 {
     if (IsValidUtf8(path))
         return path;
@@ -36,20 +49,6 @@ std::string DisplayPath(const std::string& path)
     }
     return shown;
 }
-
-bool CanonicalPath(const std::string& path, std::string& canonical, int& error)
-{
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (!resolved) {
-        error = errno;
-        return false;
-    }
-    canonical = resolved;
-    std::free(resolved);
-    return true;
-}
-
-} // namespace
 
 MediumScan::MediumScan()
     : ownLister_(std::make_unique<PosixDirectoryLister>()), ownVolumes_(std::make_unique<SystemVolumeQuery>()),
@@ -96,7 +95,11 @@ MediumScanResult MediumScan::Scan(const std::string& folder, const std::atomic<i
 
     std::vector<CMediaEntry> entries = finder.TakeEntries();
     result.rows.reserve(entries.size());
+    if (keepFilePaths_)
+        result.filePaths.reserve(entries.size());
     for (CMediaEntry& entry : entries) {
+        if (keepFilePaths_)
+            result.filePaths.push_back(entry.path.substr(prefix.size()));
         InventoryRow row;
         row.path = DisplayPath(MountTable::PathBelow(entry.path, result.mountPoint));
         FileNameParts parts = SplitFileName(row.path);
