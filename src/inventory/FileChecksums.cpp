@@ -410,8 +410,12 @@ Failure ParseChecksumText(std::string_view text, std::map<std::string, std::stri
     while (!text.empty()) {
         ++number;
         const std::size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
+        std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        // A file with CR LF line ends reads as sha256sum -c reads it; a
+        // carriage return of a name is always escaped, never at the end.
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
         if (line.empty() || line.front() == '#')
             continue;
         if (!ParseLine(line, path, digest))
