@@ -324,13 +324,12 @@ std::vector<FileChecksum> ComputeChecksums(const std::string& root, const std::v
         return checksums;
 
     const Descriptor folder(open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const int error = folder.get() < 0 ? errno : 0;
     const Digest md(EVP_MD_fetch(nullptr, "SHA256", nullptr));
-    if (folder.get() < 0 || !md) {
-        const int error = folder.get() < 0 ? errno : 0;
+    if (error != 0 || !md) {
         for (FileChecksum& checksum : checksums) {
             checksum.error = error;
-            checksum.reason = error != 0 ? "Ordner nicht lesbar: " + FileErrorText(error)
-                                         : kNoDigest;
+            checksum.reason = error != 0 ? "Ordner nicht lesbar: " + FileErrorText(error) : kNoDigest;
         }
         if (options.progress)
             options.progress->files.fetch_add(checksums.size(), std::memory_order_relaxed);
