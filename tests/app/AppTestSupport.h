@@ -20,6 +20,7 @@ public:
     struct Log {
         std::vector<int> commands;
         std::vector<std::string> opened;
+        std::vector<bool> checksums; ///< per opened folder: whether checksums were asked for
         int destroyed = 0;
     };
 
@@ -43,9 +44,10 @@ public:
         }
         return false;
     }
-    bool OpenMedium(const std::string& folder) override
+    bool OpenMedium(const std::string& folder, bool checksums) override
     {
         log_.opened.push_back(folder);
+        log_.checksums.push_back(checksums);
         if (opens_)
             SetTitle(title_);
         return opens_;

@@ -27,13 +27,17 @@ public:
             return dialogs->ChooseLayoutTarget(parent, current, QString::fromUtf8(CScriptListView::kLayoutFilter),
                                                QString::fromLatin1(CScriptListView::kLayoutExtension));
         });
+        view_->SetChecksumTargetChooser([dialogs](QWidget* parent, const std::string& proposedName) {
+            return dialogs->ChooseChecksumTarget(parent, proposedName,
+                                                 QString::fromUtf8(COrvex_TallimarView::kChecksumFilter));
+        });
     }
     QWidget* Widget() override { return view_; }
     bool OnCommand(int id) override { return view_->OnCommand(id); }
     bool IsCommandEnabled(int id) const override { return view_->IsCommandEnabled(id); }
-    bool OpenMedium(const std::string& folder) override
+    bool OpenMedium(const std::string& folder, bool checksums) override
     {
-        return view_->OpenFolder(folder) == COrvex_TallimarView::OpenResult::Opened;
+        return view_->OpenFolder(folder, checksums) == COrvex_TallimarView::OpenResult::Opened;
     }
     std::string Title() const override { return view_->WindowTitle(); }
     void SetTitleListener(std::function<void(const std::string&)> listener) override

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inventory/FileChecksums.h"
 #include "inventory/InventoryDocument.h"
 #include "inventory/InventoryRow.h"
 #include "inventory/MediumScan.h"
@@ -84,6 +85,24 @@ public:
     /// running system, in a worker thread while a progress dialog shows the
     /// files found so far and offers to cancel.
     using ScanRunner = std::function<MediumScanResult(const std::string& folder)>;
+    /// Reads the files of `scan` (made with their paths kept) and returns
+    /// their checksums; the default is ChecksumJob beside the window while
+    /// the progress dialog counts the files and bytes and offers to cancel.
+    using ChecksumRunner = std::function<std::vector<FileChecksum>(const MediumScanResult& scan)>;
+    /// Asks for the checksum file, proposing the name `proposedName`; none
+    /// for cancel. The default is a QFileDialog with an overwrite prompt.
+    using ChecksumTargetChooser =
+        std::function<std::optional<std::string>(QWidget* parent, const std::string& proposedName)>;
+
+    /// Filter of the checksum file's save dialog.
+    static constexpr const char* kChecksumFilter = "Prüfsummen (*.sha256)";
+    /// The question when the user closes the checksum file's save dialog
+    /// without a name.
+    static constexpr const char* kDiscardChecksumsQuestion =
+        "Die Prüfsummen sind noch nicht gespeichert. Sollen sie verworfen werden?";
+    /// The note when the reading of the checksums was cancelled.
+    static constexpr const char* kChecksumsCancelledText =
+        "Die Berechnung der Prüfsummen wurde abgebrochen; es wird keine Prüfsummendatei gespeichert.";
 
     /// `startDirectory`: where MAT_DVInhalt.scl, MAT_DVInhalt.lst,
     /// Company.ini, BookNo.ini and logo.jpg are found.
@@ -98,7 +117,23 @@ public:
     /// long scans), takes over volume label and rows, fills the list and
     /// tells the user about folders that could not be read. On NotOpened or
     /// Cancelled the inventory stays empty and the caller closes the window.
-    OpenResult OpenFolder(const std::string& folder);
+    ///
+    /// With `checksums` every file found is read after the scan, under the
+    /// same progress dialog ("Abbrechen" there stops only the checksums: the
+    /// inventory still opens). After the list is filled the user hears which
+    /// files have no checksum and why, and the save dialog asks where the
+    /// checksum file goes (SaveChecksums).
+    OpenResult OpenFolder(const std::string& folder, bool checksums = false);
+
+    /// Writes `checksums` into the file the user chooses: the save dialog
+    /// proposes the volume label with ".sha256". A failed write is told and
+    /// the dialog comes again; closing the dialog without a name asks
+    /// whether the checksums are to be discarded (No shows it again). True
+    /// when the file was written.
+    bool SaveChecksums(const std::vector<FileChecksum>& checksums);
+    /// The name the checksum file's save dialog proposes for the volume
+    /// label `volumeName`.
+    static std::string ChecksumFileName(const std::string& volumeName);
 
     /// Set by the open-drive flow before the set-up; without it InitialSetUp
     /// does nothing.
@@ -171,6 +206,8 @@ public:
     void SetClassificationDialogRunner(ClassificationDialogRunner runner) { dialogRunner_ = std::move(runner); }
     void SetPrintRunner(PrintRunner runner) { printRunner_ = std::move(runner); }
     void SetScanRunner(ScanRunner runner) { scanRunner_ = std::move(runner); }
+    void SetChecksumRunner(ChecksumRunner runner) { checksumRunner_ = std::move(runner); }
+    void SetChecksumTargetChooser(ChecksumTargetChooser chooser) { checksumTargetChooser_ = std::move(chooser); }
 
 protected:
     /// Draws the client area into an off-screen image and copies it to the
@@ -181,12 +218,16 @@ protected:
 
 private:
     MediumScanResult ScanWithProgress(const std::string& folder);
+    std::vector<FileChecksum> ChecksumsWithProgress(const MediumScanResult& scan);
     /// Runs `work` on the list beside the window, on a device of the
     /// window's size, then counts the pages, so the next paint finds them.
     void WorkOnList(const QString& title, const QString& text, const std::function<void(DeviceContext&)>& work);
 
     InventoryDocument inventory_;
     bool scanRequested_ = false;
+    /// The open-drive flow reads the files' checksums too: the scan keeps
+    /// the paths of the files.
+    bool checksumsRequested_ = false;
     bool setUpDone_ = false;
     /// A scan or a fill runs: no commands, no closing.
     bool busy_ = false;
@@ -202,6 +243,8 @@ private:
     ClassificationDialogRunner dialogRunner_;
     PrintRunner printRunner_;
     ScanRunner scanRunner_;
+    ChecksumRunner checksumRunner_;
+    ChecksumTargetChooser checksumTargetChooser_;
 };
 
 } // namespace orvex
