@@ -44,6 +44,50 @@ XlsWorkbook MakeWorkbook(const std::vector<std::pair<std::string, Rows>>& sheets
     return book;
 }
 
+// Three sheets of different sizes: shared strings over several records,
+// 16-bit strings, empty cells and a sheet of the names row alone.
+XlsWorkbook SeveralSheets()
+{
+    XlsWorkbook book;
+    const std::size_t first = book.AddSheet("Inventar", 4);
+    book.AddRow(first, std::vector<std::string>{"Nr", "Pfad", "Größe", "Bemerkung"});
+    for (int i = 0; i < 3000; ++i) {
+        const std::string n = std::to_string(i);
+        book.AddRow(first, std::vector<std::string>{n + ".", "/Daten/Ordner " + std::to_string(i % 17) + "/Datei " + n + ".txt",
+                                                    std::to_string(i % 9) + " KB", i % 7 == 0 ? "Prüfung €" : ""});
+    }
+    const std::size_t second = book.AddSheet("Inventar_2", 4);
+    book.AddRow(second, std::vector<std::string>{"Nr", "Pfad", "Größe", "Bemerkung"});
+    book.AddRow(second, std::vector<std::string>{"3001.", std::string(255, 'x'), "", "日本語"});
+    book.AddSheet("Leer", 1);
+    book.AddRow(2, std::vector<std::string>{"Name"});
+    return book;
+}
+
+// FNV-1a over 64 bits, a fingerprint of a whole file.
+std::uint64_t Fingerprint(const std::string& bytes)
+{
+    std::uint64_t hash = 0xCBF29CE484222325u;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001B3u;
+    }
+    return hash;
+}
+
+TEST(XlsWorkbook, TheFileKeepsItsBytes)
+{
+    // The .xls as this writer makes it, byte for byte. These figures change
+    // only with a deliberate change of the records the writer emits; such a
+    // change is checked with the independent reader by the other tests.
+    test::TempDir dir;
+    const Failure error = SeveralSheets().Save(dir.File("mappe.xls"));
+    ASSERT_FALSE(error) << *error;
+    const std::string file = test::ReadFile(dir.File("mappe.xls"));
+    EXPECT_EQ(file.size(), 320512u);
+    EXPECT_EQ(Fingerprint(file), 9136073382438246427u);
+}
+
 TEST(XlsWorkbook, ReadsBackCellByCellInAnIndependentReader)
 {
     const Rows first = {
