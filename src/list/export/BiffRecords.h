@@ -1,6 +1,7 @@
 #pragma once
 
 #include "list/export/ByteSink.h"
+#include "list/export/SharedStringTable.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,7 +55,9 @@ struct SstBucket {
     std::uint16_t recordOffset = 0;
 };
 
-/// Writes a record header: number and data length.
+/// Writes a record header: number and data length. A record's data may be
+/// patched until the next record begins (the SST patches its lengths), so
+/// the header first settles everything before it in the sink.
 void RecordHeader(ByteSink& sink, std::uint16_t id, std::uint16_t length);
 
 /// True when every unit fits in one byte, so that the string can be stored
@@ -83,16 +86,15 @@ void StyleXf(ByteSink& sink, std::uint16_t fontIndex);
 void CellXf(ByteSink& sink, std::uint16_t formatIndex);
 /// STYLE: the built-in "Normal" style on XF 0.
 void NormalStyle(ByteSink& sink);
-/// BOUNDSHEET for a visible worksheet. Returns the position of its stream
-/// offset field, to be patched once the sheet's BOF position is known.
-std::size_t BoundSheet(ByteSink& sink, std::u16string_view name);
+/// BOUNDSHEET for a visible worksheet whose BOF record stands at
+/// `streamOffset`.
+void BoundSheet(ByteSink& sink, std::uint32_t streamOffset, std::u16string_view name);
 /// COUNTRY: Germany for both the user interface and the system settings.
 void Country(ByteSink& sink);
-/// SST with as many CONTINUE records as its strings need. `totalCount` is
-/// the number of cells that refer to the table. Fills `buckets` with the
-/// start of every `bucketSize`-th string for the EXTSST record.
-void Sst(ByteSink& sink, const std::vector<std::u16string>& strings, std::uint32_t totalCount,
-         std::uint16_t bucketSize, std::vector<SstBucket>& buckets);
+/// SST of the strings of `strings` with as many CONTINUE records as they
+/// need. Fills `buckets` with the start of every `bucketSize`-th string for
+/// the EXTSST record.
+void Sst(ByteSink& sink, const SharedStringTable& strings, std::uint16_t bucketSize, std::vector<SstBucket>& buckets);
 /// EXTSST: the index into the SST written by Sst.
 void ExtSst(ByteSink& sink, std::uint16_t bucketSize, const std::vector<SstBucket>& buckets);
 /// Strings per EXTSST bucket for `uniqueCount` strings: at least 8 and no

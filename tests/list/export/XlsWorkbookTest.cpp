@@ -1,11 +1,13 @@
 #include "list/export/XlsWorkbook.h"
 
+#include "list/export/OleContainer.h"
 #include "BiffStream.h"
 #include "support/TempDir.h"
 #include "support/XlrdReader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -299,6 +301,16 @@ TEST(XlsWorkbook, RefusesWhatASheetCannotHold)
     XlsWorkbook book;
     const std::size_t sheet = book.AddSheet("S", 2);
     EXPECT_FALSE(book.AddRow(sheet, std::vector<std::string>{"a", "b", "c"}));
+    // A cell holds 32767 UTF-16 units: "😀" takes two of them.
+    const std::size_t texts = book.AddSheet("Texte", 1);
+    std::string emoji;
+    for (int i = 0; i < 16383; ++i)
+        emoji += "\xF0\x9F\x98\x80";
+    EXPECT_TRUE(book.AddRow(texts, std::vector<std::string>{std::string(32767, 'a')}));
+    EXPECT_TRUE(book.AddRow(texts, std::vector<std::string>{emoji + "a"}));
+    EXPECT_FALSE(book.AddRow(texts, std::vector<std::string>{std::string(32768, 'a')}));
+    EXPECT_FALSE(book.AddRow(texts, std::vector<std::string>{emoji + "ab"}));
+    EXPECT_EQ(book.RowCount(texts), 2u);
     const std::vector<std::string> row{"a"};
     // A BIFF8 sheet has 65536 rows.
     for (std::size_t i = 0; i < 65536; ++i)
@@ -329,17 +341,63 @@ TEST(XlsWorkbook, SheetNames)
         EXPECT_EQ(XlsWorkbook::IsValidSheetName(c.name), c.valid) << c.name;
 }
 
+TEST(XlsWorkbook, TheSavedFileIsTheContainerOfTheStream)
+{
+    // The file is written as the stream is made, straight into the
+    // container on the disk; it must be the very document that wrapping the
+    // whole stream in memory gives. The second workbook's stream (7.5 MB)
+    // needs more than the 109 allocation table blocks the container's
+    // header lists, so the container writes its extended table at the end.
+    XlsWorkbook big;
+    const std::size_t sheet = big.AddSheet("Gross", 2);
+    for (int i = 0; i < 115; ++i) {
+        std::string text = std::to_string(i);
+        for (std::size_t units = text.size(); units < XlsWorkbook::kMaxTextUnits; ++units)
+            text += "€";
+        ASSERT_TRUE(big.AddRow(sheet, std::vector<std::string>{text, std::to_string(i)}));
+    }
+    const XlsWorkbook several = SeveralSheets();
+    const struct {
+        const char* name;
+        const XlsWorkbook& book;
+    } cases[] = {{"three sheets", several}, {"extended allocation table", big}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> inMemory;
+        const Failure built = BuildOleContainer("Workbook", c.book.WorkbookStream(), inMemory);
+        ASSERT_FALSE(built) << *built;
+        test::TempDir dir;
+        const Failure error = c.book.Save(dir.File("mappe.xls"));
+        ASSERT_FALSE(error) << *error;
+        const std::string file = test::ReadFile(dir.File("mappe.xls"));
+        ASSERT_EQ(file.size(), inMemory.size());
+        EXPECT_TRUE(std::equal(file.begin(), file.end(), inMemory.begin(), [](char a, std::uint8_t b) {
+            return static_cast<std::uint8_t>(a) == b;
+        }));
+    }
+    test::TempDir dir;
+    ASSERT_FALSE(big.Save(dir.File("gross.xls")));
+    const auto read = test::ReadWithXlrd(dir.File("gross.xls"));
+    ASSERT_FALSE(read.contains("error")) << read["error"];
+    EXPECT_EQ(read["sheets"][0]["nrows"], 115);
+}
+
 TEST(XlsWorkbook, AFailedSaveLeavesTheOldFileAndSaysWhy)
 {
-    XlsWorkbook book;
-    ASSERT_TRUE(book.AddRow(book.AddSheet("S", 1), std::vector<std::string>{"neu"}));
+    const XlsWorkbook book = SeveralSheets();
     test::TempDir dir;
     const std::string path = dir.Write("alt.xls", "alter Inhalt");
-    const Failure full = book.Save(path, WriteLimit::DiskFullAfter(100));
-    ASSERT_TRUE(full);
-    EXPECT_FALSE(full->empty());
-    EXPECT_EQ(test::ReadFile(path), "alter Inhalt");
-    EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), "."), 0) << "no temporary file left behind";
+    // The disk fills up in the container's header, in the workbook stream
+    // and in the tables the container writes after it; the container
+    // itself takes no notice of its file's failures.
+    for (const std::size_t limit : {100u, 600u, 100000u, 320000u}) {
+        SCOPED_TRACE(limit);
+        const Failure full = book.Save(path, WriteLimit::DiskFullAfter(limit));
+        ASSERT_TRUE(full);
+        EXPECT_NE(full->find("Speicherplatz"), std::string::npos) << *full;
+        EXPECT_EQ(test::ReadFile(path), "alter Inhalt");
+        EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), "."), 0) << "no temporary file left behind";
+    }
 
     const Failure noFolder = book.Save(dir.File("fehlt/neu.xls"));
     ASSERT_TRUE(noFolder);
