@@ -231,6 +231,18 @@ void DefColWidth(ByteSink& sink, std::uint16_t characters)
     sink.U16(characters);
 }
 
+void ColInfo(ByteSink& sink, std::uint16_t firstColumn, std::uint16_t lastColumn, std::uint16_t width,
+             std::uint16_t xf)
+{
+    RecordHeader(sink, kColInfo, 12);
+    sink.U16(firstColumn);
+    sink.U16(lastColumn);
+    sink.U16(width);
+    sink.U16(xf);
+    sink.U16(0x0002); // visible, width set by the user, no outline
+    sink.U16(0);
+}
+
 void Dimensions(ByteSink& sink, std::uint32_t firstRow, std::uint32_t endRow, std::uint16_t firstColumn,
                 std::uint16_t endColumn)
 {

@@ -31,6 +31,7 @@ enum RecordId : std::uint16_t {
     kLabelSst = 0x00FD,
     kWindow2 = 0x023E,
     kDefColWidth = 0x0055,
+    kColInfo = 0x007D,
 };
 
 /// The most data bytes one BIFF8 record may carry; longer data continues in
@@ -103,6 +104,11 @@ std::uint16_t ExtSstBucketSize(std::size_t uniqueCount);
 
 /// DEFCOLWIDTH in characters.
 void DefColWidth(ByteSink& sink, std::uint16_t characters);
+/// COLINFO: columns firstColumn..lastColumn are `width` 1/256 of the width
+/// of "0" in the default font wide, a width set by the user, with `xf` as
+/// the format of their empty cells.
+void ColInfo(ByteSink& sink, std::uint16_t firstColumn, std::uint16_t lastColumn, std::uint16_t width,
+             std::uint16_t xf);
 /// DIMENSIONS: first used row and one past the last, same for columns.
 void Dimensions(ByteSink& sink, std::uint32_t firstRow, std::uint32_t endRow, std::uint16_t firstColumn,
                 std::uint16_t endColumn);

@@ -30,6 +30,7 @@ std::size_t XlsWorkbook::AddSheet(std::string_view name, std::size_t columnCount
     Sheet sheet;
     sheet.name = SharedStringTable::ToUtf16(name);
     sheet.columns = columnCount;
+    sheet.widths = ColumnWidths(columnCount);
     sheets_.push_back(std::move(sheet));
     return sheets_.size() - 1;
 }
@@ -44,8 +45,11 @@ bool XlsWorkbook::AddRow(std::size_t sheetIndex, std::span<const std::string> ce
         if (text.size() > kMaxTextUnits && SharedStringTable::ToUtf16(text).size() > kMaxTextUnits)
             return false;
     }
-    for (const std::string& text : cells)
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        const std::string& text = cells[c];
+        sheet.widths.Measure(c, text);
         sheet.cells.push_back(text.empty() ? kNoCell : strings_.Intern(text));
+    }
     sheet.cells.insert(sheet.cells.end(), sheet.columns - cells.size(), kNoCell);
     ++sheet.rows;
     return true;
@@ -92,6 +96,11 @@ void XlsWorkbook::WriteSheet(ByteSink& sink, const Sheet& sheet, bool selected) 
 {
     biff::Bof(sink, biff::SubstreamType::Worksheet);
     biff::DefColWidth(sink, 8);
+    for (std::size_t c = 0; c < sheet.columns; ++c) {
+        const auto column = static_cast<std::uint16_t>(c);
+        biff::ColInfo(sink, column, column, static_cast<std::uint16_t>(sheet.widths.Characters(c) * 256),
+                      biff::kDefaultCellXf);
+    }
     biff::Dimensions(sink, 0, static_cast<std::uint32_t>(sheet.rows), 0, static_cast<std::uint16_t>(sheet.columns));
     for (std::size_t blockStart = 0; blockStart < sheet.rows; blockStart += kRowBlock) {
         const std::size_t blockEnd = std::min(sheet.rows, blockStart + kRowBlock);

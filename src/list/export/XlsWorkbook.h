@@ -1,6 +1,7 @@
 #pragma once
 
 #include "list/export/ByteSink.h"
+#include "list/export/ColumnWidths.h"
 #include "list/export/SharedStringTable.h"
 #include "platform/Failure.h"
 #include "platform/WriteLimit.h"
@@ -16,7 +17,8 @@ namespace orvex {
 
 /// An Excel 97-2003 (BIFF8) workbook of text cells, built in memory and
 /// written as an .xls file. Every cell is a shared string with the text
-/// number format; empty texts leave the cell empty. The cells are kept as
+/// number format; empty texts leave the cell empty. Each column is as wide
+/// as its texts need (ColumnWidths). The cells are kept as
 /// string numbers and the strings once each; the file's records are made
 /// only while it is written, and go to the disk as they are made.
 class XlsWorkbook {
@@ -62,6 +64,7 @@ private:
         std::u16string name;
         std::size_t columns = 0;
         std::size_t rows = 0;
+        ColumnWidths widths;
         /// Shared string index per cell, row by row; kNoCell for an empty cell.
         std::vector<std::uint32_t> cells;
     };

@@ -33,6 +33,8 @@ constexpr std::uint16_t kExtSst = 0x00FF;
 constexpr std::uint16_t kDimensions = 0x0200;
 constexpr std::uint16_t kRow = 0x0208;
 constexpr std::uint16_t kLabelSst = 0x00FD;
+constexpr std::uint16_t kDefColWidth = 0x0055;
+constexpr std::uint16_t kColInfo = 0x007D;
 } // namespace record
 
 XlsWorkbook MakeWorkbook(const std::vector<std::pair<std::string, Rows>>& sheets, std::size_t columns)
@@ -87,7 +89,7 @@ TEST(XlsWorkbook, TheFileKeepsItsBytes)
     ASSERT_FALSE(error) << *error;
     const std::string file = test::ReadFile(dir.File("mappe.xls"));
     EXPECT_EQ(file.size(), 320512u);
-    EXPECT_EQ(Fingerprint(file), 9136073382438246427u);
+    EXPECT_EQ(Fingerprint(file), 5867495111093339099u);
 }
 
 TEST(XlsWorkbook, ReadsBackCellByCellInAnIndependentReader)
@@ -115,6 +117,50 @@ TEST(XlsWorkbook, ReadsBackCellByCellInAnIndependentReader)
     EXPECT_EQ(test::SheetTexts(read["sheets"][0]), first);
     EXPECT_EQ(test::SheetTexts(read["sheets"][1]), second);
     EXPECT_TRUE(read["sheets"][0]["allText"]) << "every cell carries the text format";
+}
+
+TEST(XlsWorkbook, ColumnsAreAsWideAsTheirLongestText)
+{
+    // Widths in characters of "0": the longest text of the column, names
+    // row included, two more, at least 6 and at most 80.
+    std::string umlauts;
+    for (int i = 0; i < 30; ++i)
+        umlauts += "ä";
+    const struct {
+        const char* why;
+        std::string caption;
+        std::string value;
+        int characters;
+    } cases[] = {
+        {"short texts get the narrowest column", "A", "1.", 6},
+        {"the caption counts", "Geheimhaltungsgrad", "VS-NfD", 20},
+        {"characters, not bytes", "Ä", umlauts, 32},
+        {"77 characters fit", "P", std::string(77, 'p'), 79},
+        {"a long path is cut at the widest column", "Pfad", std::string(255, 'p'), 80},
+        {"an empty column", "", "", 6},
+    };
+    XlsWorkbook book;
+    const std::size_t sheet = book.AddSheet("Breiten", std::size(cases));
+    std::vector<std::string> captions, values;
+    for (const auto& c : cases) {
+        captions.push_back(c.caption);
+        values.push_back(c.value);
+    }
+    ASSERT_TRUE(book.AddRow(sheet, captions));
+    ASSERT_TRUE(book.AddRow(sheet, values));
+    // Each sheet is measured on its own rows.
+    const std::size_t other = book.AddSheet("Andere", 1);
+    ASSERT_TRUE(book.AddRow(other, std::vector<std::string>{std::string(20, 'x')}));
+
+    test::TempDir dir;
+    const Failure error = book.Save(dir.File("breit.xls"));
+    ASSERT_FALSE(error) << *error;
+    const auto read = test::ReadWithXlrd(dir.File("breit.xls"));
+    ASSERT_FALSE(read.contains("error")) << read["error"];
+    const auto& widths = read["sheets"][0]["columnWidths"];
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(widths[std::to_string(i)], cases[i].characters * 256) << cases[i].why;
+    EXPECT_EQ(read["sheets"][1]["columnWidths"]["0"], 22 * 256);
 }
 
 TEST(XlsWorkbook, SharedStringsContinueAcrossRecords)
@@ -293,6 +339,22 @@ TEST(XlsWorkbook, CellAndSheetRecordsCarryTheData)
     EXPECT_EQ(rows[0]->data, (Bytes{0, 0, 1, 0, 3, 0, 0xFF, 0, 0, 0, 0, 0, 0, 1, 15, 0}));
     // DIMENSIONS: rows 0..1 (exclusive end), columns 0..3.
     EXPECT_EQ(dims[0]->data, (Bytes{0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 3, 0, 0, 0}));
+    // COLINFO, one per column, between DEFCOLWIDTH and DIMENSIONS: first and
+    // last column, width 6 × 256 = 0x0600, XF 15, "width set by the user".
+    std::vector<std::uint16_t> sheetOrder;
+    for (const BiffRecord& r : records) {
+        if (r.offset > bofs[1]->offset && r.offset < bofs[2]->offset && sheetOrder.size() < 6)
+            sheetOrder.push_back(r.id);
+    }
+    EXPECT_EQ(sheetOrder, (std::vector<std::uint16_t>{record::kDefColWidth, record::kColInfo, record::kColInfo,
+                                                      record::kColInfo, record::kDimensions, record::kRow}));
+    const BiffRecord* colInfo = nullptr;
+    for (const BiffRecord& r : records) {
+        if (r.id == record::kColInfo && r.offset > bofs[1]->offset && !colInfo)
+            colInfo = &r;
+    }
+    ASSERT_TRUE(colInfo);
+    EXPECT_EQ(colInfo->data, (Bytes{0, 0, 0, 0, 0x00, 0x06, 15, 0, 2, 0, 0, 0}));
     EXPECT_EQ(records.back().id, record::kEof);
 }
 
