@@ -22,7 +22,7 @@ public:
     /// Takes bytes the sink hands on; false when they could not be taken.
     using Output = std::function<bool(const std::uint8_t* data, std::size_t size)>;
 
-    /// A sink that keeps every byte (Data, Take).
+    /// A sink that keeps every byte (Take).
     ByteSink() = default;
     /// A sink that hands its settled bytes on to `output` in pieces of at
     /// least `pieceSize` bytes (the last one may be shorter).
@@ -52,9 +52,7 @@ public:
 
     /// Bytes written so far, handed on or not.
     std::size_t Size() const { return handedOn_ + bytes_.size(); }
-    void Reserve(std::size_t size) { bytes_.reserve(size); }
     /// The bytes kept: all of them for a sink without an output.
-    const std::vector<std::uint8_t>& Data() const { return bytes_; }
     std::vector<std::uint8_t> Take() { return std::move(bytes_); }
 
 private:
