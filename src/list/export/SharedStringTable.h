@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,9 +12,9 @@ namespace orvex {
 
 /// The workbook's table of shared strings: every distinct cell text once,
 /// numbered in order of first use. The texts are kept as UTF-8 in blocks
-/// that never move, with one pointer each and an open-addressing index of
-/// their numbers: a table of a million paths takes little more than the
-/// paths themselves, and its growth never copies them.
+/// that never move, with one pointer each (in a deque, which grows without
+/// copying either) and an open-addressing index of their numbers: a table
+/// of a million paths takes little more than the paths themselves.
 class SharedStringTable {
 public:
     SharedStringTable() = default;
@@ -48,7 +49,7 @@ private:
     std::size_t blockUsed_ = 0;
     std::size_t blockSize_ = 0;
     /// Where each text's length stands, by index.
-    std::vector<const char*> texts_;
+    std::deque<const char*> texts_;
     /// String indexes by hash of their text, kFree where none is.
     std::vector<std::uint32_t> slots_;
     std::uint32_t total_ = 0;
