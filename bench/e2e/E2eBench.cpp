@@ -3,10 +3,11 @@
 // the scan benchmark, beside the way a user would do it without us: `find`
 // writing the same list as CSV, then LibreOffice converting that CSV into a
 // PDF. Also the command's time split by phase (the same library calls the
-// command makes, timed one by one in this process) and its peak memory per
-// file above a run on an empty folder.
+// command makes, timed one by one in this process), its peak memory per
+// file above a run on an empty folder, and what a workbook save adds to the
+// peak of the scan (goal: at most 1.2 times the scan's peak).
 //
-//   e2e_bench PROGRAM TREE_DIR [--runs N | --phases]
+//   e2e_bench PROGRAM TREE_DIR [--runs N | --phases | --save-peaks]
 //
 // PROGRAM is the built orvex-tallimar, TREE_DIR the tree that scan_bench
 // makes (bench/e2e/run.sh makes it and installs LibreOffice first).
@@ -52,6 +53,8 @@ struct ChildRun {
 ChildRun RunChild(const std::vector<std::string>& args, const std::string& log)
 {
     ChildRun run;
+    // What is still buffered would otherwise be written by the child too.
+    std::fflush(nullptr);
     const auto start = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -172,22 +175,50 @@ void PhaseSplit(const std::string& tree, const std::string& work)
     std::printf("  %-36s %7.3f s   (peak before the set-up %ld KiB)\n", "sum", total, before);
 }
 
+// The peak of the scan alone beside the same scan saving a workbook, .xls
+// and .xlsx: the save must not hold the whole file in memory.
+void SavePeaks(const std::string& program, const std::string& tree, const std::string& work)
+{
+    const std::string start = work + "/start";
+    const std::string log = work + "/log.txt";
+    auto peakOf = [&](const std::vector<std::string>& extra) -> long {
+        CopyDataFiles(start);
+        std::vector<std::string> args{program, "scan", tree, "--start-dir", start, "--yes"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const ChildRun child = RunChild(args, log);
+        if (!child.ok)
+            std::fprintf(stderr, "orvex-tallimar scan failed; see %s\n", log.c_str());
+        return child.ok ? child.peakKiB : 0;
+    };
+    const long scan = peakOf({});
+    std::printf("peak memory of the scan alone: %ld KiB\n", scan);
+    for (const char* name : {"x.xls", "x.xlsx"}) {
+        const long save = peakOf({"--save", work + "/" + name});
+        std::printf("peak memory with --save %-7s %ld KiB, %.3f times the scan's (goal at most 1.2)\n", name, save,
+                    scan > 0 ? static_cast<double>(save) / static_cast<double>(scan) : 0.0);
+    }
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: e2e_bench PROGRAM TREE_DIR [--runs N | --phases]\n");
+        std::fprintf(stderr, "usage: e2e_bench PROGRAM TREE_DIR [--runs N | --phases | --save-peaks]\n");
         return 2;
     }
     const std::string program = fs::absolute(argv[1]).string();
     const std::string tree = fs::absolute(argv[2]).string();
     int runs = 3;
     bool phasesOnly = false;
+    bool savePeaksOnly = false;
     if (argc == 5 && std::string(argv[3]) == "--runs")
         runs = std::max(1, std::atoi(argv[4]));
     else if (argc == 4 && std::string(argv[3]) == "--phases")
         phasesOnly = true;
+    else if (argc == 4 && std::string(argv[3]) == "--save-peaks")
+        savePeaksOnly = true;
     if (!fs::is_directory(tree)) {
         std::fprintf(stderr, "no tree at %s (bench/e2e/run.sh makes it)\n", tree.c_str());
         return 1;
@@ -198,6 +229,10 @@ int main(int argc, char** argv)
     fs::create_directories(work);
     if (phasesOnly) {
         PhaseSplit(tree, work);
+        return 0;
+    }
+    if (savePeaksOnly) {
+        SavePeaks(program, tree, work);
         return 0;
     }
     const std::string log = work + "/log.txt";
@@ -274,6 +309,7 @@ int main(int argc, char** argv)
                 static_cast<double>(peak - baseline.peakKiB) * 1024.0 / static_cast<double>(files ? files : 1));
     std::fflush(stdout);
 
+    SavePeaks(program, tree, work);
     PhaseSplit(tree, work);
     return 0;
 }

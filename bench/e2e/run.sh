@@ -3,7 +3,7 @@
 # (scripts/bench-packages.txt: LibreOffice for the side-by-side figure),
 # builds the program and the benchmarks, makes the 200 000-file tree with the
 # scan benchmark's generator when it is not there yet, and runs e2e_bench.
-#   bench/e2e/run.sh [BUILD_DIR] [TREE_DIR] [--runs N]
+#   bench/e2e/run.sh [BUILD_DIR] [TREE_DIR] [--runs N | --phases | --save-peaks]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build-bench}

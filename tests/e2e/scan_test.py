@@ -161,6 +161,16 @@ class SavedInventory(ScanFixture):
             self.assertEqual(sheet.row_values(row), ["%d." % row, stem, extension, self.medium_path(name),
                                                      EXPECTED_SIZE[name], today, "VS-NfD", ""])
 
+    def test_workbook_columns_show_the_whole_paths(self):
+        book = xlrd.open_workbook(self.path("inventar.xls"), formatting_info=True)
+        sheet = book.sheet_by_name("OrvexTallimar")
+        widths = {column: info.width / 256 for column, info in sheet.colinfo_map.items()}
+        self.assertEqual(sorted(widths), list(range(8)), "every column has a width of its own")
+        longest_path = max(len(self.medium_path(name)) for name in FIXTURE_ORDER)
+        self.assertLess(longest_path, 78, "the fixture's paths fit below the widest column")
+        self.assertGreaterEqual(widths[3], longest_path)
+        self.assertLess(widths[0], widths[3])
+
     def test_list_settings_keep_the_fitted_columns(self):
         order, widths = self.list_settings()
         self.assertEqual(order, list(range(8)))

@@ -8,7 +8,8 @@ namespace orvex::test {
 
 /// Reads the workbook at `path` with Debian's python3-xlrd, a reader
 /// independent of ours, and returns what it saw: {"sheets": [{"name",
-/// "nrows", "ncols", "rows": [[text or null...]...], "allText"}...]}. A
+/// "nrows", "ncols", "rows": [[text or null...]...], "allText",
+/// "columnWidths": {"column": width in 1/256 of a "0"...}}...]}. A
 /// workbook xlrd refuses gives {"error": its message}.
 nlohmann::json ReadWithXlrd(const std::string& path);
 

@@ -1,6 +1,7 @@
 """Reads an .xls workbook with xlrd and prints it as JSON on standard output:
-every sheet with its name, its size and its cells (value and xlrd type), and
-for every non-empty cell whether its format is the text format "@"."""
+every sheet with its name, its size and its cells (value and xlrd type),
+for every non-empty cell whether its format is the text format "@", and the
+width of every column that has one of its own (COLINFO, 1/256 of a "0")."""
 import json
 import sys
 
@@ -24,8 +25,9 @@ def main(path):
                 elif cell.ctype != xlrd.XL_CELL_EMPTY:
                     text_format = False
             rows.append(row)
+        widths = {str(c): info.width for c, info in sheet.colinfo_map.items()}
         sheets.append({"name": sheet.name, "nrows": sheet.nrows, "ncols": sheet.ncols,
-                       "rows": rows, "allText": text_format})
+                       "rows": rows, "allText": text_format, "columnWidths": widths})
     json.dump({"sheets": sheets}, sys.stdout, ensure_ascii=True)
 
 

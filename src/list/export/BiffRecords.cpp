@@ -24,6 +24,7 @@ void Characters(ByteSink& sink, std::u16string_view text, bool compressed)
 
 void RecordHeader(ByteSink& sink, std::uint16_t id, std::uint16_t length)
 {
+    sink.Settle();
     sink.U16(id);
     sink.U16(length);
 }
@@ -139,15 +140,13 @@ void NormalStyle(ByteSink& sink)
     sink.U8(0xFF);    // no outline level
 }
 
-std::size_t BoundSheet(ByteSink& sink, std::u16string_view name)
+void BoundSheet(ByteSink& sink, std::uint32_t streamOffset, std::u16string_view name)
 {
     RecordHeader(sink, kBoundSheet, static_cast<std::uint16_t>(6 + ShortUnicodeStringSize(name)));
-    const std::size_t offsetField = sink.Size();
-    sink.U32(0);
+    sink.U32(streamOffset);
     sink.U8(0); // visible
     sink.U8(0); // worksheet
     ShortUnicodeString(sink, name);
-    return offsetField;
 }
 
 void Country(ByteSink& sink)
@@ -162,25 +161,26 @@ std::uint16_t ExtSstBucketSize(std::size_t uniqueCount)
     return static_cast<std::uint16_t>(std::max<std::size_t>(8, (uniqueCount + 127) / 128));
 }
 
-void Sst(ByteSink& sink, const std::vector<std::u16string>& strings, std::uint32_t totalCount,
-         std::uint16_t bucketSize, std::vector<SstBucket>& buckets)
+void Sst(ByteSink& sink, const SharedStringTable& strings, std::uint16_t bucketSize, std::vector<SstBucket>& buckets)
 {
     buckets.clear();
-    std::size_t recordStart = sink.Size();
     RecordHeader(sink, kSst, 0);
-    sink.U32(totalCount);
-    sink.U32(static_cast<std::uint32_t>(strings.size()));
+    std::size_t recordStart = sink.Size() - 4;
+    sink.U32(strings.TotalCount());
+    sink.U32(static_cast<std::uint32_t>(strings.UniqueCount()));
 
     const auto used = [&] { return sink.Size() - recordStart - 4; };
     const auto closeRecord = [&] { sink.PatchU16(recordStart + 2, static_cast<std::uint16_t>(used())); };
     const auto newContinue = [&] {
         closeRecord();
-        recordStart = sink.Size();
         RecordHeader(sink, kContinue, 0);
+        recordStart = sink.Size() - 4;
     };
 
-    for (std::size_t i = 0; i < strings.size(); ++i) {
-        const std::u16string_view text = strings[i];
+    std::u16string units;
+    for (std::size_t i = 0; i < strings.UniqueCount(); ++i) {
+        SharedStringTable::ToUtf16(strings.Text(i), units);
+        const std::u16string_view text = units;
         const bool compressed = IsCompressible(text);
         const std::size_t unit = compressed ? 1 : 2;
         // The character count and flags must not be separated from the
@@ -229,6 +229,18 @@ void DefColWidth(ByteSink& sink, std::uint16_t characters)
 {
     RecordHeader(sink, kDefColWidth, 2);
     sink.U16(characters);
+}
+
+void ColInfo(ByteSink& sink, std::uint16_t firstColumn, std::uint16_t lastColumn, std::uint16_t width,
+             std::uint16_t xf)
+{
+    RecordHeader(sink, kColInfo, 12);
+    sink.U16(firstColumn);
+    sink.U16(lastColumn);
+    sink.U16(width);
+    sink.U16(xf);
+    sink.U16(0x0002); // visible, width set by the user, no outline
+    sink.U16(0);
 }
 
 void Dimensions(ByteSink& sink, std::uint32_t firstRow, std::uint32_t endRow, std::uint16_t firstColumn,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "list/export/ByteSink.h"
+#include "list/export/SharedStringTable.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,7 @@ enum RecordId : std::uint16_t {
     kLabelSst = 0x00FD,
     kWindow2 = 0x023E,
     kDefColWidth = 0x0055,
+    kColInfo = 0x007D,
 };
 
 /// The most data bytes one BIFF8 record may carry; longer data continues in
@@ -54,7 +56,9 @@ struct SstBucket {
     std::uint16_t recordOffset = 0;
 };
 
-/// Writes a record header: number and data length.
+/// Writes a record header: number and data length. A record's data may be
+/// patched until the next record begins (the SST patches its lengths), so
+/// the header first settles everything before it in the sink.
 void RecordHeader(ByteSink& sink, std::uint16_t id, std::uint16_t length);
 
 /// True when every unit fits in one byte, so that the string can be stored
@@ -83,16 +87,15 @@ void StyleXf(ByteSink& sink, std::uint16_t fontIndex);
 void CellXf(ByteSink& sink, std::uint16_t formatIndex);
 /// STYLE: the built-in "Normal" style on XF 0.
 void NormalStyle(ByteSink& sink);
-/// BOUNDSHEET for a visible worksheet. Returns the position of its stream
-/// offset field, to be patched once the sheet's BOF position is known.
-std::size_t BoundSheet(ByteSink& sink, std::u16string_view name);
+/// BOUNDSHEET for a visible worksheet whose BOF record stands at
+/// `streamOffset`.
+void BoundSheet(ByteSink& sink, std::uint32_t streamOffset, std::u16string_view name);
 /// COUNTRY: Germany for both the user interface and the system settings.
 void Country(ByteSink& sink);
-/// SST with as many CONTINUE records as its strings need. `totalCount` is
-/// the number of cells that refer to the table. Fills `buckets` with the
-/// start of every `bucketSize`-th string for the EXTSST record.
-void Sst(ByteSink& sink, const std::vector<std::u16string>& strings, std::uint32_t totalCount,
-         std::uint16_t bucketSize, std::vector<SstBucket>& buckets);
+/// SST of the strings of `strings` with as many CONTINUE records as they
+/// need. Fills `buckets` with the start of every `bucketSize`-th string for
+/// the EXTSST record.
+void Sst(ByteSink& sink, const SharedStringTable& strings, std::uint16_t bucketSize, std::vector<SstBucket>& buckets);
 /// EXTSST: the index into the SST written by Sst.
 void ExtSst(ByteSink& sink, std::uint16_t bucketSize, const std::vector<SstBucket>& buckets);
 /// Strings per EXTSST bucket for `uniqueCount` strings: at least 8 and no
@@ -101,6 +104,11 @@ std::uint16_t ExtSstBucketSize(std::size_t uniqueCount);
 
 /// DEFCOLWIDTH in characters.
 void DefColWidth(ByteSink& sink, std::uint16_t characters);
+/// COLINFO: columns firstColumn..lastColumn are `width` 1/256 of the width
+/// of "0" in the default font wide, a width set by the user, with `xf` as
+/// the format of their empty cells.
+void ColInfo(ByteSink& sink, std::uint16_t firstColumn, std::uint16_t lastColumn, std::uint16_t width,
+             std::uint16_t xf);
 /// DIMENSIONS: first used row and one past the last, same for columns.
 void Dimensions(ByteSink& sink, std::uint32_t firstRow, std::uint32_t endRow, std::uint16_t firstColumn,
                 std::uint16_t endColumn);

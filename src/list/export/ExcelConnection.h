@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 
+#include <cstddef>
 #include <string>
 
 namespace orvex {
@@ -24,6 +25,11 @@ public:
     virtual OpenResult Open(const std::string& path) = 0;
     /// Carries out one statement; the database's message when it failed.
     virtual Failure Execute(const std::string& statement) = 0;
+    /// Says that the next `statements` insert statements are one row of
+    /// the list and its continuation rows, which belong together: a
+    /// database that spreads a table over several sheets puts them on one.
+    /// One without sheets has nothing to do.
+    virtual void KeepTogether(std::size_t statements) { static_cast<void>(statements); }
     /// Ends the connection; afterwards the workbook is complete on disk.
     /// The message when it could not be written.
     virtual Failure Close() = 0;

@@ -176,6 +176,8 @@ int ExcelExport::Export(const ListReader& list, const std::string& path, const s
             }
             values += '\'';
         }
+        if (!continuations.empty())
+            connection.KeepTogether(1 + continuations.size());
         execute(values);
         for (const auto& [position, piece] : continuations)
             execute(ContinuationValues(position, columns.size(), piece));

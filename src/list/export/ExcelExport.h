@@ -13,7 +13,7 @@ namespace orvex {
 /// statements: one column per display position, named after its header
 /// caption, and one row per list row, every cell as text. A cell longer than
 /// a database text takes is split over continuation rows that follow its
-/// row.
+/// row; the connection hears that the row and they belong together.
 class ExcelExport {
 public:
     /// The longest quoted cell text that goes into one statement value, and

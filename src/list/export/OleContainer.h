@@ -1,17 +1,30 @@
 #pragma once
 
+#include "list/export/ByteSink.h"
 #include "platform/Failure.h"
 
 #include <cstdint>
-#include <string>
+#include <functional>
 #include <string_view>
 #include <vector>
 
 namespace orvex {
 
-/// Wraps one stream into an OLE2 compound document, the container of .xls
-/// files, and gives the bytes of the whole document in `document` (empty
-/// when it fails).
+class SafeFileWriter;
+
+/// Makes the bytes of one stream: called once with the output that takes
+/// them, in pieces of any size, as they are made. False when it stopped
+/// early because the output refused a piece.
+using OleStreamWriter = std::function<bool(const ByteSink::Output& output)>;
+
+/// Writes an OLE2 compound document that holds one stream, the container of
+/// .xls files, into `file`, which is open and is not committed here. The
+/// stream goes into the file as `writeStream` makes it; only the
+/// container's own tables are held in memory.
+Failure WriteOleContainer(SafeFileWriter& file, std::string_view streamName, const OleStreamWriter& writeStream);
+
+/// The same document in memory: the bytes of a compound document that holds
+/// `stream`, in `document` (empty when it fails).
 Failure BuildOleContainer(std::string_view streamName, const std::vector<std::uint8_t>& stream,
                           std::vector<std::uint8_t>& document);
 

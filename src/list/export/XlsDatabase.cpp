@@ -44,6 +44,11 @@ std::string PrefixOfUnits(std::string_view utf8, std::size_t units)
 
 } // namespace
 
+XlsDatabase::XlsDatabase(WriteLimit limit, std::size_t sheetRows)
+    : limit_(limit), sheetRows_(std::clamp<std::size_t>(sheetRows, 2, XlsWorkbook::kMaxRows))
+{
+}
+
 ExcelConnection::OpenResult XlsDatabase::Open(const std::string& path)
 {
     // A workbook nobody could write later is refused now, with the reason,
@@ -66,7 +71,15 @@ ExcelConnection::OpenResult XlsDatabase::Open(const std::string& path)
     workbook_ = std::make_unique<XlsWorkbook>();
     tables_.clear();
     upperSheetNames_.clear();
+    together_ = 0;
+    groupUnplaced_ = false;
     return {OpenStatus::Connected, {}};
+}
+
+void XlsDatabase::KeepTogether(std::size_t statements)
+{
+    together_ = statements;
+    groupUnplaced_ = statements > 1;
 }
 
 Failure XlsDatabase::Execute(const std::string& statement)
@@ -157,6 +170,11 @@ Failure XlsDatabase::CreateTable(CreateTableStatement& create)
 
 Failure XlsDatabase::Insert(InsertStatement& insert)
 {
+    // This statement and those of its group still to come; a refused
+    // statement counts too.
+    const std::size_t rowsTogether = std::max<std::size_t>(1, together_);
+    if (together_ > 0)
+        --together_;
     Table* table = FindTable(insert.table);
     if (!table)
         return "Die Tabelle '" + insert.table + "' ist nicht vorhanden.";
@@ -183,7 +201,13 @@ Failure XlsDatabase::Insert(InsertStatement& insert)
             return "Der Wert für das Feld '" + insert.columns[i] + "' ist länger als 255 Zeichen.";
         rowBuffer_[column] = std::move(insert.values[i]);
     }
-    if (workbook_->RowCount(table->sheet) >= XlsWorkbook::kMaxRows)
+    // The first row of a group that does not fit takes the group to the
+    // next sheet. A group longer than a sheet starts on a sheet of its own
+    // and fills as many as it needs.
+    const std::size_t rows = workbook_->RowCount(table->sheet);
+    const std::size_t needed = groupUnplaced_ ? rowsTogether : 1;
+    groupUnplaced_ = false;
+    if (rows >= sheetRows_ || (rows > 1 && rows + needed > sheetRows_))
         StartSheet(*table, NextSheetName(*table));
     workbook_->AddRow(table->sheet, rowBuffer_);
     return std::nullopt;

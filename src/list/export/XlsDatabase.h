@@ -16,7 +16,9 @@ namespace orvex {
 /// after it with the column names in its first row and one row per insert,
 /// every cell as text. A table that outgrows a worksheet (65 536 rows)
 /// continues on worksheets named table + "_2", "_3", …, each starting with
-/// the names row again.
+/// the names row again. Rows announced to belong together (KeepTogether)
+/// go on one worksheet: when they do not fit on the current one, the next
+/// one starts before them.
 ///
 /// The workbook is built in memory and written on Close, all or nothing:
 /// an existing file at the path is replaced only by a complete workbook,
@@ -27,10 +29,14 @@ public:
     static constexpr std::size_t kMaxTextLength = 255;
 
     /// `limit` stands for the room on the disk the workbooks go to.
-    explicit XlsDatabase(WriteLimit limit = {}) : limit_(limit) {}
+    /// `sheetRows` is the number of rows a worksheet takes, its names row
+    /// included: all that one holds unless a test needs several worksheets
+    /// from a few rows (at least 2, at most XlsWorkbook::kMaxRows).
+    explicit XlsDatabase(WriteLimit limit = {}, std::size_t sheetRows = XlsWorkbook::kMaxRows);
 
     OpenResult Open(const std::string& path) override;
     Failure Execute(const std::string& statement) override;
+    void KeepTogether(std::size_t statements) override;
     Failure Close() override;
 
 private:
@@ -50,6 +56,11 @@ private:
     void StartSheet(Table& table, const std::string& sheetName);
 
     WriteLimit limit_;
+    std::size_t sheetRows_;
+    /// Insert statements still to come of rows that belong together, and
+    /// whether none of them has found its sheet yet.
+    std::size_t together_ = 0;
+    bool groupUnplaced_ = false;
     bool open_ = false;
     std::string path_;
     std::unique_ptr<XlsWorkbook> workbook_;

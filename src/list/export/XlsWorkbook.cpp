@@ -30,6 +30,7 @@ std::size_t XlsWorkbook::AddSheet(std::string_view name, std::size_t columnCount
     Sheet sheet;
     sheet.name = SharedStringTable::ToUtf16(name);
     sheet.columns = columnCount;
+    sheet.widths = ColumnWidths(columnCount);
     sheets_.push_back(std::move(sheet));
     return sheets_.size() - 1;
 }
@@ -39,8 +40,16 @@ bool XlsWorkbook::AddRow(std::size_t sheetIndex, std::span<const std::string> ce
     Sheet& sheet = sheets_.at(sheetIndex);
     if (cells.size() > sheet.columns || sheet.rows >= kMaxRows)
         return false;
-    for (const std::string& text : cells)
+    // A text has at most as many UTF-16 units as UTF-8 bytes.
+    for (const std::string& text : cells) {
+        if (text.size() > kMaxTextUnits && SharedStringTable::ToUtf16(text).size() > kMaxTextUnits)
+            return false;
+    }
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        const std::string& text = cells[c];
+        sheet.widths.Measure(c, text);
         sheet.cells.push_back(text.empty() ? kNoCell : strings_.Intern(text));
+    }
     sheet.cells.insert(sheet.cells.end(), sheet.columns - cells.size(), kNoCell);
     ++sheet.rows;
     return true;
@@ -58,7 +67,7 @@ bool XlsWorkbook::IsValidSheetName(std::string_view name)
     return units.find_first_of(u":\\/?*[]") == std::u16string::npos;
 }
 
-void XlsWorkbook::WriteGlobals(ByteSink& sink, std::vector<std::size_t>& sheetOffsetFields) const
+void XlsWorkbook::WriteGlobals(ByteSink& sink, const std::vector<std::uint32_t>& sheetOffsets) const
 {
     biff::Bof(sink, biff::SubstreamType::WorkbookGlobals);
     biff::Codepage(sink);
@@ -73,12 +82,12 @@ void XlsWorkbook::WriteGlobals(ByteSink& sink, std::vector<std::size_t>& sheetOf
     biff::CellXf(sink, 0);                 // XF 15, the default of empty cells
     biff::CellXf(sink, biff::kTextFormat); // XF 16, every text cell
     biff::NormalStyle(sink);
-    for (const Sheet& sheet : sheets_)
-        sheetOffsetFields.push_back(biff::BoundSheet(sink, sheet.name));
+    for (std::size_t i = 0; i < sheets_.size(); ++i)
+        biff::BoundSheet(sink, sheetOffsets[i], sheets_[i].name);
     biff::Country(sink);
     const std::uint16_t bucketSize = biff::ExtSstBucketSize(strings_.UniqueCount());
     std::vector<biff::SstBucket> buckets;
-    biff::Sst(sink, strings_.Strings(), strings_.TotalCount(), bucketSize, buckets);
+    biff::Sst(sink, strings_, bucketSize, buckets);
     biff::ExtSst(sink, bucketSize, buckets);
     biff::Eof(sink);
 }
@@ -87,6 +96,11 @@ void XlsWorkbook::WriteSheet(ByteSink& sink, const Sheet& sheet, bool selected) 
 {
     biff::Bof(sink, biff::SubstreamType::Worksheet);
     biff::DefColWidth(sink, 8);
+    for (std::size_t c = 0; c < sheet.columns; ++c) {
+        const auto column = static_cast<std::uint16_t>(c);
+        biff::ColInfo(sink, column, column, static_cast<std::uint16_t>(sheet.widths.Characters(c) * 256),
+                      biff::kDefaultCellXf);
+    }
     biff::Dimensions(sink, 0, static_cast<std::uint32_t>(sheet.rows), 0, static_cast<std::uint16_t>(sheet.columns));
     for (std::size_t blockStart = 0; blockStart < sheet.rows; blockStart += kRowBlock) {
         const std::size_t blockEnd = std::min(sheet.rows, blockStart + kRowBlock);
@@ -116,31 +130,54 @@ void XlsWorkbook::WriteSheet(ByteSink& sink, const Sheet& sheet, bool selected) 
     biff::Eof(sink);
 }
 
+std::vector<std::uint32_t> XlsWorkbook::SheetOffsets() const
+{
+    // The BOUNDSHEET records, which hold where each sheet begins, come
+    // before the sheets; no record's size depends on those offsets, so a
+    // pass that only counts the bytes finds them.
+    ByteSink counter([](const std::uint8_t*, std::size_t) { return true; });
+    std::vector<std::uint32_t> offsets(sheets_.size(), 0);
+    WriteGlobals(counter, offsets);
+    for (std::size_t i = 0; i < sheets_.size(); ++i) {
+        offsets[i] = static_cast<std::uint32_t>(counter.Size());
+        WriteSheet(counter, sheets_[i], i == 0);
+    }
+    return offsets;
+}
+
+void XlsWorkbook::WriteStream(ByteSink& sink) const
+{
+    WriteGlobals(sink, SheetOffsets());
+    for (std::size_t i = 0; i < sheets_.size(); ++i)
+        WriteSheet(sink, sheets_[i], i == 0);
+    if (sink.Size() < kMinimumStreamSize)
+        sink.Zeros(kMinimumStreamSize - sink.Size());
+}
+
 std::vector<std::uint8_t> XlsWorkbook::WorkbookStream() const
 {
     ByteSink sink;
-    std::size_t cellCount = 0;
-    for (const Sheet& sheet : sheets_)
-        cellCount += sheet.cells.size();
-    sink.Reserve(4096 + cellCount * 14 + strings_.UniqueCount() * 24);
-    std::vector<std::size_t> offsetFields;
-    WriteGlobals(sink, offsetFields);
-    for (std::size_t i = 0; i < sheets_.size(); ++i) {
-        sink.PatchU32(offsetFields[i], static_cast<std::uint32_t>(sink.Size()));
-        WriteSheet(sink, sheets_[i], i == 0);
-    }
-    if (sink.Size() < kMinimumStreamSize)
-        sink.Zeros(kMinimumStreamSize - sink.Size());
+    WriteStream(sink);
     return sink.Take();
+}
+
+bool XlsWorkbook::WriteWorkbookStream(const ByteSink::Output& output) const
+{
+    ByteSink sink(output);
+    WriteStream(sink);
+    return sink.Flush();
 }
 
 Failure XlsWorkbook::Save(const std::string& path, WriteLimit limit) const
 {
-    std::vector<std::uint8_t> file;
-    if (Failure error = BuildOleContainer("Workbook", WorkbookStream(), file))
-        return error;
     SafeFileWriter writer(path, limit);
-    if (!writer.Open() || !writer.Write(file.data(), file.size()) || !writer.Commit())
+    if (!writer.Open())
+        return writer.ErrorText();
+    const Failure error = WriteOleContainer(
+        writer, "Workbook", [this](const ByteSink::Output& output) { return WriteWorkbookStream(output); });
+    if (error)
+        return error;
+    if (!writer.Commit())
         return writer.ErrorText();
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "list/export/ByteSink.h"
+#include "list/export/ColumnWidths.h"
 #include "list/export/SharedStringTable.h"
 #include "platform/Failure.h"
 #include "platform/WriteLimit.h"
@@ -13,11 +15,12 @@
 
 namespace orvex {
 
-class ByteSink;
-
 /// An Excel 97-2003 (BIFF8) workbook of text cells, built in memory and
 /// written as an .xls file. Every cell is a shared string with the text
-/// number format; empty texts leave the cell empty.
+/// number format; empty texts leave the cell empty. Each column is as wide
+/// as its texts need (ColumnWidths). The cells are kept as
+/// string numbers and the strings once each; the file's records are made
+/// only while it is written, and go to the disk as they are made.
 class XlsWorkbook {
 public:
     /// Rows and columns one BIFF8 worksheet can hold.
@@ -25,14 +28,16 @@ public:
     static constexpr std::size_t kMaxColumns = 256;
     /// Characters a sheet name may have.
     static constexpr std::size_t kMaxSheetName = 31;
+    /// UTF-16 units a cell text may have.
+    static constexpr std::size_t kMaxTextUnits = 32767;
 
     /// Adds a worksheet of `columnCount` columns (1..kMaxColumns) and returns
     /// its index. The name is not checked here; see IsValidSheetName.
     std::size_t AddSheet(std::string_view name, std::size_t columnCount);
 
     /// Appends a row to `sheet`. Missing cells at the end stay empty; cells
-    /// beyond the sheet's column count and rows beyond kMaxRows are refused
-    /// (false).
+    /// beyond the sheet's column count, texts longer than kMaxTextUnits and
+    /// rows beyond kMaxRows are refused (false).
     bool AddRow(std::size_t sheet, std::span<const std::string> cells);
 
     std::size_t SheetCount() const { return sheets_.size(); }
@@ -40,6 +45,9 @@ public:
 
     /// The BIFF8 "Workbook" stream: workbook globals, then the worksheets.
     std::vector<std::uint8_t> WorkbookStream() const;
+    /// The same stream handed to `output` in pieces as it is made; false
+    /// when the output refused a piece.
+    bool WriteWorkbookStream(const ByteSink::Output& output) const;
 
     /// Writes the workbook as an OLE2 .xls file at `path`: all or nothing,
     /// an existing file is replaced only once the new one is complete.
@@ -56,13 +64,16 @@ private:
         std::u16string name;
         std::size_t columns = 0;
         std::size_t rows = 0;
+        ColumnWidths widths;
         /// Shared string index per cell, row by row; kNoCell for an empty cell.
         std::vector<std::uint32_t> cells;
     };
     static constexpr std::uint32_t kNoCell = 0xFFFFFFFFu;
 
-    void WriteGlobals(ByteSink& sink, std::vector<std::size_t>& sheetOffsetFields) const;
+    void WriteGlobals(ByteSink& sink, const std::vector<std::uint32_t>& sheetOffsets) const;
     void WriteSheet(ByteSink& sink, const Sheet& sheet, bool selected) const;
+    std::vector<std::uint32_t> SheetOffsets() const;
+    void WriteStream(ByteSink& sink) const;
 
     std::vector<Sheet> sheets_;
     SharedStringTable strings_;

@@ -1,5 +1,6 @@
 #include "list/export/XlsxExport.h"
 
+#include "list/export/ColumnWidths.h"
 #include "platform/Notifier.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/TempFiles.h"
@@ -15,19 +16,6 @@
 namespace orvex {
 
 namespace {
-
-// Widths in characters of the default font: wide enough for most values,
-// never so wide that one long path pushes every other column off the screen.
-constexpr double kMinWidth = 6;
-constexpr double kMaxWidth = 80;
-
-std::size_t CodePoints(const std::string& text)
-{
-    std::size_t count = 0;
-    for (const char c : text)
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return count;
-}
 
 // `text` cut after `limit` code points (UTF-8); true when it was cut.
 bool CutToCodePoints(std::string& text, std::size_t limit)
@@ -115,12 +103,12 @@ int ExportXlsx(const XlsxTable& table, const std::string& path)
 
     // Widths first: in constant-memory mode a column's format and width must
     // be set before its first row.
-    std::vector<std::size_t> longest(columns, 0);
+    ColumnWidths widths(columns);
     for (std::size_t c = 0; c < columns; ++c)
-        longest[c] = CodePoints(table.columns[c].caption);
+        widths.Measure(c, table.columns[c].caption);
     for (std::size_t r = 0; r < table.rowCount; ++r)
         for (std::size_t c = 0; c < columns; ++c)
-            longest[c] = std::max(longest[c], std::min<std::size_t>(CodePoints(table.cell(r, c)), 200));
+            widths.Measure(c, table.cell(r, c));
 
     const TempFileGuard scratch(CreateTempFile("orvex-xlsx-"));
     if (scratch.Path().empty()) {
@@ -154,7 +142,7 @@ int ExportXlsx(const XlsxTable& table, const std::string& path)
             break;
         }
         for (std::size_t c = 0; c < columns; ++c) {
-            const double width = std::clamp(static_cast<double>(longest[c]) + 2, kMinWidth, kMaxWidth);
+            const auto width = static_cast<double>(widths.Characters(c));
             worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width,
                                  table.columns[c].kind == XlsxCellKind::Date ? date : nullptr);
         }

@@ -41,7 +41,7 @@ inline constexpr std::size_t kXlsxCellCharacters = 32767;
 /// libxlsxwriter: the captions in bold in the first row, frozen and with an
 /// autofilter, then one row per table row; a table longer than a sheet
 /// continues on sheets named sheetName_2, _3, ... with the captions again.
-/// Column widths follow the longest value of each column (within limits).
+/// Column widths follow the longest value of each column (ColumnWidths).
 /// The file is written so that a failure keeps what was there before.
 ///
 /// Returns 0 written, -1 when it could not be (the user has been told why).

@@ -24,6 +24,8 @@ public:
     Failure closeResult;
 
     Texts statements;
+    /// Each KeepTogether: the statements executed before it, and its count.
+    std::vector<std::pair<std::size_t, std::size_t>> groups;
     std::string openedPath;
     int closes = 0;
 
@@ -41,6 +43,7 @@ public:
         executeResults.pop_front();
         return result;
     }
+    void KeepTogether(std::size_t count) override { groups.emplace_back(statements.size(), count); }
     Failure Close() override
     {
         ++closes;
@@ -163,6 +166,9 @@ TEST(ExcelExport, LongCellsContinueOnRowsOfTheirOwnInPositionOrder)
                   insert + "'','','','" + Repeat("3", 50) + "')",
                   insert + "'next','','','')",
               }));
+    // The row and its three continuation rows belong together; "next"
+    // stands alone.
+    EXPECT_EQ(connection.groups, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 4}}));
 }
 
 TEST(ExcelExport, EmptyListsAndColumnlessLists)

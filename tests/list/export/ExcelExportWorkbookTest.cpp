@@ -1,6 +1,7 @@
 // The export through the .xls database, read back by an independent reader.
 #include "list/export/ExcelExport.h"
 
+#include "list/export/XlsDatabase.h"
 #include "FakeList.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
@@ -132,6 +133,37 @@ TEST(ExcelExportWorkbook, RefusedTablesReportAndKeepTheOldFile)
         EXPECT_EQ(notifier.messages.size(), 1u);
     }
     EXPECT_EQ(test::ReadFile(path), "alte Mappe");
+}
+
+TEST(ExcelExportWorkbook, ARowAndItsContinuationRowsStayOnOneSheet)
+{
+    // Sheets of five rows: the names row and four more. A path of 600
+    // characters takes its row and two continuation rows.
+    std::string path;
+    for (int i = 0; i < 600; ++i)
+        path += static_cast<char>('a' + i % 26);
+    FakeList list;
+    list.captions = {"Nr", "Pfad"};
+    list.rows = {{"1", "kurz"}, {"2", path}, {"3", "kurz"}, {"4", "kurz"}, {"5", path}, {"6", "kurz"}};
+    const Texts names = {"Nr", "Pfad"};
+    const Texts first = {"2", path.substr(0, 250)};
+    const Texts second = {"", path.substr(250, 250)};
+    const Texts third = {"", path.substr(500)};
+    const std::vector<std::vector<Texts>> sheets = {
+        {names, {"1", "kurz"}, first, second, third}, // the group fills the sheet exactly
+        {names, {"3", "kurz"}, {"4", "kurz"}},        // three more rows would not fit: a new sheet
+        {names, {"5", path.substr(0, 250)}, second, third, {"6", "kurz"}},
+    };
+    test::TempDir dir;
+    test::RecordingNotifier notifier;
+    XlsDatabase database(WriteLimit{}, 5);
+    ASSERT_EQ(ExcelExport::Export(list, dir.File("gruppen.xls"), "T", database), 0);
+    EXPECT_TRUE(notifier.messages.empty());
+    const auto read = test::ReadWithXlrd(dir.File("gruppen.xls"));
+    ASSERT_FALSE(read.contains("error")) << read["error"];
+    ASSERT_EQ(read["sheets"].size(), sheets.size());
+    for (std::size_t s = 0; s < sheets.size(); ++s)
+        EXPECT_EQ(test::SheetTexts(read["sheets"][s]), sheets[s]) << "sheet " << s;
 }
 
 TEST(ExcelExportWorkbook, MoreRowsThanASheetHoldsGoOnTheNextSheet)

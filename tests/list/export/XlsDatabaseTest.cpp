@@ -166,6 +166,47 @@ TEST_F(XlsDatabaseTest, RowsPastASheetContinueOnNumberedSheets)
     EXPECT_EQ(next, rows);
 }
 
+TEST_F(XlsDatabaseTest, RowsThatBelongTogetherShareASheet)
+{
+    // Sheets of four rows, three after the names row.
+    XlsDatabase small(WriteLimit{}, 4);
+    ASSERT_EQ(small.Open(path).status, ExcelConnection::OpenStatus::Connected);
+    ASSERT_FALSE(small.Execute("CREATE TABLE T ([A] TEXT)"));
+    const auto insert = [&](const std::string& value) {
+        EXPECT_FALSE(small.Execute("INSERT INTO T ([A]) VALUES ('" + value + "')")) << value;
+    };
+    insert("a");
+    insert("b");
+    // Two rows together do not fit beside a and b: a new sheet takes them.
+    small.KeepTogether(2);
+    insert("c1");
+    insert("c2");
+    // A refused first row leaves the rest of its group together.
+    small.KeepTogether(3);
+    EXPECT_TRUE(small.Execute("INSERT INTO T ([Fehlt]) VALUES ('x')"));
+    insert("d2");
+    insert("d3");
+    // Five rows together fit on no sheet: they start on a sheet of their
+    // own and fill the next one, without an empty sheet on the way.
+    small.KeepTogether(5);
+    for (const char* value : {"e1", "e2", "e3", "e4", "e5"})
+        insert(value);
+    insert("f");
+    ASSERT_FALSE(small.Close());
+
+    const auto read = Written();
+    std::vector<std::vector<Texts>> sheets;
+    for (const auto& sheet : read["sheets"])
+        sheets.push_back(test::SheetTexts(sheet));
+    EXPECT_EQ(sheets, (std::vector<std::vector<Texts>>{
+                          {{"A"}, {"a"}, {"b"}},
+                          {{"A"}, {"c1"}, {"c2"}},
+                          {{"A"}, {"d2"}, {"d3"}},
+                          {{"A"}, {"e1"}, {"e2"}, {"e3"}},
+                          {{"A"}, {"e4"}, {"e5"}, {"f"}},
+                      }));
+}
+
 TEST_F(XlsDatabaseTest, TheOldFileStaysUntilANewWorkbookIsComplete)
 {
     const std::string old = dir.Write("mappe.xls", "alte Mappe");

@@ -1,11 +1,13 @@
 #include "list/export/XlsWorkbook.h"
 
+#include "list/export/OleContainer.h"
 #include "BiffStream.h"
 #include "support/TempDir.h"
 #include "support/XlrdReader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +33,8 @@ constexpr std::uint16_t kExtSst = 0x00FF;
 constexpr std::uint16_t kDimensions = 0x0200;
 constexpr std::uint16_t kRow = 0x0208;
 constexpr std::uint16_t kLabelSst = 0x00FD;
+constexpr std::uint16_t kDefColWidth = 0x0055;
+constexpr std::uint16_t kColInfo = 0x007D;
 } // namespace record
 
 XlsWorkbook MakeWorkbook(const std::vector<std::pair<std::string, Rows>>& sheets, std::size_t columns)
@@ -42,6 +46,50 @@ XlsWorkbook MakeWorkbook(const std::vector<std::pair<std::string, Rows>>& sheets
             EXPECT_TRUE(book.AddRow(sheet, row));
     }
     return book;
+}
+
+// Three sheets of different sizes: shared strings over several records,
+// 16-bit strings, empty cells and a sheet of the names row alone.
+XlsWorkbook SeveralSheets()
+{
+    XlsWorkbook book;
+    const std::size_t first = book.AddSheet("Inventar", 4);
+    book.AddRow(first, std::vector<std::string>{"Nr", "Pfad", "Größe", "Bemerkung"});
+    for (int i = 0; i < 3000; ++i) {
+        const std::string n = std::to_string(i);
+        book.AddRow(first, std::vector<std::string>{n + ".", "/Daten/Ordner " + std::to_string(i % 17) + "/Datei " + n + ".txt",
+                                                    std::to_string(i % 9) + " KB", i % 7 == 0 ? "Prüfung €" : ""});
+    }
+    const std::size_t second = book.AddSheet("Inventar_2", 4);
+    book.AddRow(second, std::vector<std::string>{"Nr", "Pfad", "Größe", "Bemerkung"});
+    book.AddRow(second, std::vector<std::string>{"3001.", std::string(255, 'x'), "", "日本語"});
+    book.AddSheet("Leer", 1);
+    book.AddRow(2, std::vector<std::string>{"Name"});
+    return book;
+}
+
+// FNV-1a over 64 bits, a fingerprint of a whole file.
+std::uint64_t Fingerprint(const std::string& bytes)
+{
+    std::uint64_t hash = 0xCBF29CE484222325u;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001B3u;
+    }
+    return hash;
+}
+
+TEST(XlsWorkbook, TheFileKeepsItsBytes)
+{
+    // The .xls as this writer makes it, byte for byte. These figures change
+    // only with a deliberate change of the records the writer emits; such a
+    // change is checked with the independent reader by the other tests.
+    test::TempDir dir;
+    const Failure error = SeveralSheets().Save(dir.File("mappe.xls"));
+    ASSERT_FALSE(error) << *error;
+    const std::string file = test::ReadFile(dir.File("mappe.xls"));
+    EXPECT_EQ(file.size(), 320512u);
+    EXPECT_EQ(Fingerprint(file), 5867495111093339099u);
 }
 
 TEST(XlsWorkbook, ReadsBackCellByCellInAnIndependentReader)
@@ -69,6 +117,50 @@ TEST(XlsWorkbook, ReadsBackCellByCellInAnIndependentReader)
     EXPECT_EQ(test::SheetTexts(read["sheets"][0]), first);
     EXPECT_EQ(test::SheetTexts(read["sheets"][1]), second);
     EXPECT_TRUE(read["sheets"][0]["allText"]) << "every cell carries the text format";
+}
+
+TEST(XlsWorkbook, ColumnsAreAsWideAsTheirLongestText)
+{
+    // Widths in characters of "0": the longest text of the column, names
+    // row included, two more, at least 6 and at most 80.
+    std::string umlauts;
+    for (int i = 0; i < 30; ++i)
+        umlauts += "ä";
+    const struct {
+        const char* why;
+        std::string caption;
+        std::string value;
+        int characters;
+    } cases[] = {
+        {"short texts get the narrowest column", "A", "1.", 6},
+        {"the caption counts", "Geheimhaltungsgrad", "VS-NfD", 20},
+        {"characters, not bytes", "Ä", umlauts, 32},
+        {"77 characters fit", "P", std::string(77, 'p'), 79},
+        {"a long path is cut at the widest column", "Pfad", std::string(255, 'p'), 80},
+        {"an empty column", "", "", 6},
+    };
+    XlsWorkbook book;
+    const std::size_t sheet = book.AddSheet("Breiten", std::size(cases));
+    std::vector<std::string> captions, values;
+    for (const auto& c : cases) {
+        captions.push_back(c.caption);
+        values.push_back(c.value);
+    }
+    ASSERT_TRUE(book.AddRow(sheet, captions));
+    ASSERT_TRUE(book.AddRow(sheet, values));
+    // Each sheet is measured on its own rows.
+    const std::size_t other = book.AddSheet("Andere", 1);
+    ASSERT_TRUE(book.AddRow(other, std::vector<std::string>{std::string(20, 'x')}));
+
+    test::TempDir dir;
+    const Failure error = book.Save(dir.File("breit.xls"));
+    ASSERT_FALSE(error) << *error;
+    const auto read = test::ReadWithXlrd(dir.File("breit.xls"));
+    ASSERT_FALSE(read.contains("error")) << read["error"];
+    const auto& widths = read["sheets"][0]["columnWidths"];
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(widths[std::to_string(i)], cases[i].characters * 256) << cases[i].why;
+    EXPECT_EQ(read["sheets"][1]["columnWidths"]["0"], 22 * 256);
 }
 
 TEST(XlsWorkbook, SharedStringsContinueAcrossRecords)
@@ -247,6 +339,22 @@ TEST(XlsWorkbook, CellAndSheetRecordsCarryTheData)
     EXPECT_EQ(rows[0]->data, (Bytes{0, 0, 1, 0, 3, 0, 0xFF, 0, 0, 0, 0, 0, 0, 1, 15, 0}));
     // DIMENSIONS: rows 0..1 (exclusive end), columns 0..3.
     EXPECT_EQ(dims[0]->data, (Bytes{0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 3, 0, 0, 0}));
+    // COLINFO, one per column, between DEFCOLWIDTH and DIMENSIONS: first and
+    // last column, width 6 × 256 = 0x0600, XF 15, "width set by the user".
+    std::vector<std::uint16_t> sheetOrder;
+    for (const BiffRecord& r : records) {
+        if (r.offset > bofs[1]->offset && r.offset < bofs[2]->offset && sheetOrder.size() < 6)
+            sheetOrder.push_back(r.id);
+    }
+    EXPECT_EQ(sheetOrder, (std::vector<std::uint16_t>{record::kDefColWidth, record::kColInfo, record::kColInfo,
+                                                      record::kColInfo, record::kDimensions, record::kRow}));
+    const BiffRecord* colInfo = nullptr;
+    for (const BiffRecord& r : records) {
+        if (r.id == record::kColInfo && r.offset > bofs[1]->offset && !colInfo)
+            colInfo = &r;
+    }
+    ASSERT_TRUE(colInfo);
+    EXPECT_EQ(colInfo->data, (Bytes{0, 0, 0, 0, 0x00, 0x06, 15, 0, 2, 0, 0, 0}));
     EXPECT_EQ(records.back().id, record::kEof);
 }
 
@@ -255,6 +363,16 @@ TEST(XlsWorkbook, RefusesWhatASheetCannotHold)
     XlsWorkbook book;
     const std::size_t sheet = book.AddSheet("S", 2);
     EXPECT_FALSE(book.AddRow(sheet, std::vector<std::string>{"a", "b", "c"}));
+    // A cell holds 32767 UTF-16 units: "😀" takes two of them.
+    const std::size_t texts = book.AddSheet("Texte", 1);
+    std::string emoji;
+    for (int i = 0; i < 16383; ++i)
+        emoji += "\xF0\x9F\x98\x80";
+    EXPECT_TRUE(book.AddRow(texts, std::vector<std::string>{std::string(32767, 'a')}));
+    EXPECT_TRUE(book.AddRow(texts, std::vector<std::string>{emoji + "a"}));
+    EXPECT_FALSE(book.AddRow(texts, std::vector<std::string>{std::string(32768, 'a')}));
+    EXPECT_FALSE(book.AddRow(texts, std::vector<std::string>{emoji + "ab"}));
+    EXPECT_EQ(book.RowCount(texts), 2u);
     const std::vector<std::string> row{"a"};
     // A BIFF8 sheet has 65536 rows.
     for (std::size_t i = 0; i < 65536; ++i)
@@ -285,17 +403,63 @@ TEST(XlsWorkbook, SheetNames)
         EXPECT_EQ(XlsWorkbook::IsValidSheetName(c.name), c.valid) << c.name;
 }
 
+TEST(XlsWorkbook, TheSavedFileIsTheContainerOfTheStream)
+{
+    // The file is written as the stream is made, straight into the
+    // container on the disk; it must be the very document that wrapping the
+    // whole stream in memory gives. The second workbook's stream (7.5 MB)
+    // needs more than the 109 allocation table blocks the container's
+    // header lists, so the container writes its extended table at the end.
+    XlsWorkbook big;
+    const std::size_t sheet = big.AddSheet("Gross", 2);
+    for (int i = 0; i < 115; ++i) {
+        std::string text = std::to_string(i);
+        for (std::size_t units = text.size(); units < XlsWorkbook::kMaxTextUnits; ++units)
+            text += "€";
+        ASSERT_TRUE(big.AddRow(sheet, std::vector<std::string>{text, std::to_string(i)}));
+    }
+    const XlsWorkbook several = SeveralSheets();
+    const struct {
+        const char* name;
+        const XlsWorkbook& book;
+    } cases[] = {{"three sheets", several}, {"extended allocation table", big}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> inMemory;
+        const Failure built = BuildOleContainer("Workbook", c.book.WorkbookStream(), inMemory);
+        ASSERT_FALSE(built) << *built;
+        test::TempDir dir;
+        const Failure error = c.book.Save(dir.File("mappe.xls"));
+        ASSERT_FALSE(error) << *error;
+        const std::string file = test::ReadFile(dir.File("mappe.xls"));
+        ASSERT_EQ(file.size(), inMemory.size());
+        EXPECT_TRUE(std::equal(file.begin(), file.end(), inMemory.begin(), [](char a, std::uint8_t b) {
+            return static_cast<std::uint8_t>(a) == b;
+        }));
+    }
+    test::TempDir dir;
+    ASSERT_FALSE(big.Save(dir.File("gross.xls")));
+    const auto read = test::ReadWithXlrd(dir.File("gross.xls"));
+    ASSERT_FALSE(read.contains("error")) << read["error"];
+    EXPECT_EQ(read["sheets"][0]["nrows"], 115);
+}
+
 TEST(XlsWorkbook, AFailedSaveLeavesTheOldFileAndSaysWhy)
 {
-    XlsWorkbook book;
-    ASSERT_TRUE(book.AddRow(book.AddSheet("S", 1), std::vector<std::string>{"neu"}));
+    const XlsWorkbook book = SeveralSheets();
     test::TempDir dir;
     const std::string path = dir.Write("alt.xls", "alter Inhalt");
-    const Failure full = book.Save(path, WriteLimit::DiskFullAfter(100));
-    ASSERT_TRUE(full);
-    EXPECT_FALSE(full->empty());
-    EXPECT_EQ(test::ReadFile(path), "alter Inhalt");
-    EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), "."), 0) << "no temporary file left behind";
+    // The disk fills up in the container's header, in the workbook stream
+    // and in the tables the container writes after it; the container
+    // itself takes no notice of its file's failures.
+    for (const std::size_t limit : {100u, 600u, 100000u, 320000u}) {
+        SCOPED_TRACE(limit);
+        const Failure full = book.Save(path, WriteLimit::DiskFullAfter(limit));
+        ASSERT_TRUE(full);
+        EXPECT_NE(full->find("Speicherplatz"), std::string::npos) << *full;
+        EXPECT_EQ(test::ReadFile(path), "alter Inhalt");
+        EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), "."), 0) << "no temporary file left behind";
+    }
 
     const Failure noFolder = book.Save(dir.File("fehlt/neu.xls"));
     ASSERT_TRUE(noFolder);
