@@ -1,0 +1,103 @@
+// orvex-tallimar compare FOLDER FILE.ome [--checksums FILE]
+// What differs between a medium now and its saved inventory: the folder is
+// read as scan reads it and compared with the material export, file by
+// file; standard output gets one line per difference, in the inventory's
+// order, and a summary line.
+//
+// Exit status: 0 nothing differs, 1 something differs, 2 wrong usage, 3 the
+// comparison could not be made or is incomplete (the message on standard
+// error says why; folders that could not be read would make their files
+// look removed). A run that cannot vouch for the medium never ends with 0.
+
+#include "app/ArgumentParser.h"
+#include "app/Command.h"
+#include "app/CommandLineNotifier.h"
+#include "app/CommandLinePaths.h"
+#include "app/ProgressLine.h"
+#include "inventory/MaterialImport.h"
+#include "inventory/MediumComparisonJob.h"
+#include "inventory/MediumScan.h"
+#include "platform/BackgroundWork.h"
+#include "platform/TextEncoding.h"
+
+#include <algorithm>
+#include <iostream>
+#include <optional>
+
+namespace orvex::app {
+
+namespace {
+
+constexpr int kDiffers = 1;
+constexpr int kNotCompared = 3;
+
+struct CompareOptions {
+    std::string folder;
+    std::string file;
+};
+
+int ParseCompareOptions(const std::vector<std::string>& args, CompareOptions& options)
+{
+    ArgumentParser parser("compare");
+    parser.Positional(options.folder, "ein Ordner");
+    parser.Positional(options.file, "eine Datei");
+    return parser.Parse(args);
+}
+
+// The comparison beside this thread, the progress on the terminal's line.
+MediumComparisonJob::Result Compare(const std::string& folder, const SavedInventory& record)
+{
+    const MediumScan scan;
+    const MediumComparisonJob job(scan);
+    ProgressLine progress;
+    if (!progress.Enabled())
+        return job.Run(folder, record);
+    MediumComparisonJob::Progress counters;
+    MediumComparisonJob::Result result;
+    RunBeside([&] { result = job.Run(folder, record, &counters); },
+              [&] {
+                  // The dialog's two lines on the one line of the terminal.
+                  std::string text = MediumComparisonJob::ProgressText(counters);
+                  std::replace(text.begin(), text.end(), '\n', ' ');
+                  progress.Show(text);
+              });
+    progress.Clear();
+    return result;
+}
+
+int RunCompare(const std::vector<std::string>& args)
+{
+    CompareOptions options;
+    if (const int status = ParseCompareOptions(args, options))
+        return status;
+    const std::string folder = AbsolutePath(options.folder);
+    int error = 0;
+    if (!IsFolder(folder, error)) {
+        std::cerr << "orvex-tallimar: Der Ordner " << ShowControlCharacters(options.folder) << WhyNoFolder(error);
+        return kNotCompared;
+    }
+
+    CommandLineNotifier notifier(false);
+    ScopedNotifier scope(notifier);
+    SavedInventory record;
+    if (MaterialImport::ImportMaterial(options.file, record) != 0)
+        return kNotCompared;
+
+    const MediumComparisonJob::Result result = Compare(folder, record);
+    const InventoryComparison& comparison = result.comparison;
+    std::cout << comparison.Text() << std::flush;
+    if (!result.unreadableFolders.empty()) {
+        notifier.Inform(result.unreadableFolders);
+        std::cerr << "orvex-tallimar: Der Vergleich ist unvollständig: die Dateien der Ordner, die nicht gelesen "
+                     "werden konnten, stehen oben als entfernt.\n";
+        return kNotCompared;
+    }
+    return comparison.Same() ? 0 : kDiffers;
+}
+
+const CommandRegistration registration(
+    {"compare", "orvex-tallimar compare FOLDER FILE.ome", &RunCompare});
+
+} // namespace
+
+} // namespace orvex::app
