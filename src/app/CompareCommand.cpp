@@ -88,8 +88,7 @@ int RunCompare(const std::vector<std::string>& args)
     std::cout << comparison.Text() << std::flush;
     if (!result.unreadableFolders.empty()) {
         notifier.Inform(result.unreadableFolders);
-        std::cerr << "orvex-tallimar: Der Vergleich ist unvollständig: die Dateien der Ordner, die nicht gelesen "
-                     "werden konnten, stehen oben als entfernt.\n";
+        std::cerr << "orvex-tallimar: " << InventoryComparison::kIncomplete << '\n';
         return kNotCompared;
     }
     return comparison.Same() ? 0 : kDiffers;

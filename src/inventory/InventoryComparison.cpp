@@ -1,5 +1,6 @@
 #include "inventory/InventoryComparison.h"
 
+#include "platform/SafeFileWriter.h"
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
@@ -192,6 +193,38 @@ std::string InventoryComparison::Text() const
     for (const InventoryDifference& difference : differences)
         text += Line(difference) + "\n";
     return text + SummaryLine() + "\n";
+}
+
+std::string InventoryComparison::Report(const ComparisonSources& sources, const std::string& unreadableFolders) const
+{
+    std::string text = "Vergleich eines Datenträgers mit seinem Inventar\n";
+    text += "Datenträger: " + Shown(currentVolume) + ", Ordner " + Shown(sources.folder) + "\n";
+    text += "Inventar: " + Shown(sources.inventoryFile) + "\n";
+    text += "Prüfsummen: "
+            + (sources.checksumFile.empty() ? std::string("keine, der Inhalt wurde nicht verglichen")
+                                            : Shown(sources.checksumFile))
+            + "\n";
+    text += "Verglichen am: " + sources.when + "\n\n";
+    text += Text();
+    if (!unreadableFolders.empty())
+        text += "\n" + unreadableFolders + "\n" + kIncomplete + "\n";
+    return text;
+}
+
+Failure InventoryComparison::SaveText(const std::string& file, const std::string& text, WriteLimit limit)
+{
+    std::string lines;
+    lines.reserve(text.size() + text.size() / 32);
+    for (const char c : text) {
+        if (c == '\n')
+            lines += '\r';
+        lines += c;
+    }
+    SafeFileWriter writer(file, limit);
+    if (writer.Open() && writer.Write(lines) && writer.Commit())
+        return std::nullopt;
+    return "Der Vergleich konnte nicht gespeichert werden. " + writer.ErrorText()
+           + ". Eine vorhandene Datei dieses Namens ist unverändert.";
 }
 
 } // namespace orvex

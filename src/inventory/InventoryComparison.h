@@ -1,6 +1,8 @@
 #pragma once
 
 #include "inventory/InventoryRow.h"
+#include "platform/Failure.h"
+#include "platform/WriteLimit.h"
 
 #include <cstddef>
 #include <map>
@@ -42,6 +44,14 @@ struct InventoryDifference {
     std::string contentNotChecked;
 
     bool operator==(const InventoryDifference&) const = default;
+};
+
+/// What a comparison compared, for the head of its report.
+struct ComparisonSources {
+    std::string folder;        ///< the medium's folder
+    std::string inventoryFile; ///< the material export
+    std::string checksumFile;  ///< empty: the content was not compared
+    std::string when;          ///< date and time of the comparison, "%d.%m.%Y %H:%M"
 };
 
 /// The differences between a medium now and its saved inventory, in the
@@ -89,6 +99,21 @@ struct InventoryComparison {
     /// Every line (the label's, each difference, the summary), each ended
     /// by "\n": the text the command prints and the window saves.
     std::string Text() const;
+    /// The report a window shows and saves: what was compared with what
+    /// and when, then Text(); `unreadableFolders` (the scan's hint, empty
+    /// when all were read) is added with the warning that the comparison is
+    /// incomplete.
+    std::string Report(const ComparisonSources& sources, const std::string& unreadableFolders = {}) const;
+    /// The warning after the hint about folders that could not be read.
+    static constexpr const char* kIncomplete =
+        "Der Vergleich ist unvollständig: die Dateien der Ordner, die nicht gelesen werden konnten, stehen oben "
+        "als entfernt.";
+
+    /// Writes `text` to `file` with CR LF line ends, through SafeFileWriter:
+    /// a failed write keeps what was there. Empty when written, otherwise
+    /// the German message that says why not. `limit` stands for the room
+    /// on the disk.
+    static Failure SaveText(const std::string& file, const std::string& text, WriteLimit limit = {});
 };
 
 } // namespace orvex
