@@ -1,9 +1,10 @@
 // orvex-tallimar scan FOLDER [--start-dir DIR] [--yes] [--level TEXT]
-//                     [--save FILE]... [--pdf FILE]
+//                     [--save FILE]... [--pdf FILE] [--checksums FILE]
 // The open-drive flow without a window: the drive question, the scan, the
-// inventory set up and filled as its window does, the classification level on
-// every file, the saves of "Speichern...", the print into a PDF file on A4
-// portrait paper, and the list settings written as when the window closes.
+// checksums of every file on request, the inventory set up and filled as its
+// window does, the classification level on every file, the saves of
+// "Speichern...", the print into a PDF file on A4 portrait paper, and the
+// list settings written as when the window closes.
 //
 // The run's steps are the functions below and those it shares with reprint
 // (InventoryCommandSteps); parsing the arguments (ScanOptions), the checks of
@@ -17,6 +18,7 @@
 #include "app/ProgressLine.h"
 #include "app/ScanOptions.h"
 #include "app/VirtualScreen.h"
+#include "inventory/ChecksumJob.h"
 #include "inventory/DriveQuestion.h"
 #include "inventory/InventoryDocument.h"
 #include "inventory/MediumScan.h"
@@ -52,6 +54,8 @@ bool CheckPaths(const ScanOptions& options, ScanPaths& paths)
         std::cerr << "orvex-tallimar: Der Ordner " << ShowControlCharacters(options.folder) << WhyNoFolder(error);
         return false;
     }
+    if (options.checksums && !TargetFolderExists(*options.checksums))
+        return false;
     return TargetFoldersExist(options.saves, options.pdf);
 }
 
@@ -67,11 +71,49 @@ bool MayReadFolder(const std::string& folder, Notifier& notifier)
     return true;
 }
 
-// Reads the medium into the document and tells what was found; on a
-// terminal the files found so far count up meanwhile.
-void Scan(InventoryDocument& document, const std::string& folder, Notifier& notifier, ProgressLine& progress)
+// Reads every file of the scan and writes the checksum file. Every file
+// without a checksum is named on standard error with its reason; false when
+// there is one, or when the file could not be written: a checksum file that
+// lacks a file must not pass for a complete one.
+bool WriteChecksums(const MediumScanResult& result, const std::string& file, ProgressLine& progress)
 {
-    const MediumScan scan;
+    ChecksumJob::Beat beat;
+    if (progress.Enabled())
+        beat = [&](const ChecksumJob::Progress& now) {
+            std::string text = ChecksumJob::ProgressText(now);
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            progress.Show(text);
+            return true;
+        };
+    const std::vector<FileChecksum> checksums = ChecksumJob(result).Run(beat);
+    progress.Clear();
+    const std::vector<const FileChecksum*> failures = ChecksumJob::Failures(checksums);
+    for (const FileChecksum* failure : failures)
+        std::cerr << "Nicht gelesen: " << ChecksumJob::ShownPath(*failure) << " (" << failure->reason << ")\n";
+    if (const Failure failure = WriteChecksumFile(file, checksums)) {
+        std::cerr << "orvex-tallimar: " << ShowControlCharacters(*failure) << '\n';
+        return false;
+    }
+    const std::size_t written = checksums.size() - failures.size();
+    std::cout << "Prüfsummen: " << ShowControlCharacters(file) << " (" << written << (written == 1 ? " Datei)" : " Dateien)")
+              << std::endl;
+    if (failures.empty())
+        return true;
+    std::cerr << "orvex-tallimar: " << failures.size()
+              << (failures.size() == 1 ? " Datei konnte nicht gelesen werden; sie fehlt"
+                                       : " Dateien konnten nicht gelesen werden; sie fehlen")
+              << " in der Prüfsummendatei.\n";
+    return false;
+}
+
+// Reads the medium into the document and tells what was found; on a
+// terminal the files found so far count up meanwhile. With `checksums` the
+// files are read and their checksum file written; false when that failed.
+bool Scan(InventoryDocument& document, const std::string& folder, const std::optional<std::string>& checksums,
+          Notifier& notifier, ProgressLine& progress)
+{
+    MediumScan scan;
+    scan.KeepFilePaths(checksums.has_value());
     MediumScanJob::Beat beat;
     if (progress.Enabled())
         beat = [&](std::uint32_t found) {
@@ -89,7 +131,9 @@ void Scan(InventoryDocument& document, const std::string& folder, Notifier& noti
     // Every line is flushed as it is written, so that a pipe sees it then.
     std::cout << "Datenträger: " << ShowControlCharacters(result.volumeName) << ", " << files << (files == 1 ? " Datei" : " Dateien")
               << std::endl;
+    const bool checked = !checksums || WriteChecksums(result, *checksums, progress);
     document.SetInventory(result.volumeName, std::move(result.rows));
+    return checked;
 }
 
 int RunScan(const std::vector<std::string>& args)
@@ -110,7 +154,7 @@ int RunScan(const std::vector<std::string>& args)
     InventoryDocument document(paths.startDirectory);
     SetUpForVirtualScreen(document);
     ProgressLine progress;
-    Scan(document, paths.folder, notifier, progress);
+    bool failed = !Scan(document, paths.folder, options.checksums, notifier, progress);
     // The level is part of the rows before the list is filled: one fill,
     // measured once.
     if (options.level)
@@ -118,7 +162,8 @@ int RunScan(const std::vector<std::string>& args)
     VirtualScreen screen;
     document.FillList(screen.Device());
 
-    bool failed = !SaveInventory(document, options.saves);
+    if (!SaveInventory(document, options.saves))
+        failed = true;
     if (options.pdf && !PrintInventory(document, *options.pdf, notifier, progress))
         failed = true;
     if (document.Close() != 0)
@@ -127,7 +172,8 @@ int RunScan(const std::vector<std::string>& args)
 }
 
 const CommandRegistration registration(
-    {"scan", "orvex-tallimar scan FOLDER [--start-dir DIR] [--yes] [--level TEXT] [--save FILE]... [--pdf FILE]",
+    {"scan", "orvex-tallimar scan FOLDER [--start-dir DIR] [--yes] [--level TEXT] [--save FILE]... [--pdf FILE] "
+     "[--checksums FILE]",
      &RunScan});
 
 } // namespace

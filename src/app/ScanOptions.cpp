@@ -12,6 +12,7 @@ int ParseScanOptions(const std::vector<std::string>& args, ScanOptions& options)
     parser.Once("--start-dir", options.startDirectory, "einen Ordner");
     parser.Once("--level", options.level, "einen Wert", /*emptyAllowed=*/true);
     parser.Once("--pdf", options.pdf, "einen Dateinamen");
+    parser.Once("--checksums", options.checksums, "einen Dateinamen");
     parser.Repeated("--save", options.saves, "einen Dateinamen");
     return parser.Parse(args);
 }

@@ -14,6 +14,8 @@ struct ScanOptions {
     std::optional<std::string> level;
     std::vector<std::string> saves;
     std::optional<std::string> pdf;
+    /// The checksum file (sha256sum's format) of every file of the medium.
+    std::optional<std::string> checksums;
 };
 
 /// Reads the arguments after "scan" into `options`: 0, or the exit status of

@@ -1,6 +1,7 @@
 #include "inventory/MediumScan.h"
 
 #include "inventory/CMediaFinder.h"
+#include "inventory/FileErrorText.h"
 #include "inventory/InventoryFormat.h"
 #include "platform/MountTable.h"
 #include "platform/PosixDirectoryLister.h"
@@ -14,10 +15,23 @@ namespace orvex {
 
 namespace {
 
-// A path for display: every component that is not UTF-8 is decoded as
-// Windows-1252 on its own, so a folder with a proper UTF-8 name keeps it
+bool CanonicalPath(const std::string& path, std::string& canonical, int& error)
+{
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved) {
+        error = errno;
+        return false;
+    }
+    canonical = resolved;
+    std::free(resolved);
+    return true;
+}
+
+} // namespace
+
+// Every component on its own, so a folder with a proper UTF-8 name keeps it
 // even when a file below it was named on an old Windows system.
-std::string DisplayPath(const std::string& path)
+std::string MediumScan::DisplayPath(const std::string& path)
 {
     if (IsValidUtf8(path))
         return path;
@@ -35,49 +49,6 @@ std::string DisplayPath(const std::string& path)
     }
     return shown;
 }
-
-std::string ErrorText(int error)
-{
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return "Zugriff verweigert";
-    case ENOENT:
-        return "nicht vorhanden";
-    case ENOTDIR:
-        return "kein Ordner";
-    case EIO:
-        return "Lesefehler des Datenträgers";
-    case ENAMETOOLONG:
-        return "Pfad zu lang";
-    case ELOOP:
-        return "zu viele symbolische Verknüpfungen";
-    case ENOMEM:
-        return "nicht genug Speicher";
-    case EMFILE:
-    case ENFILE:
-        return "zu viele offene Dateien";
-    case ESTALE:
-        // The walk's word for a folder replaced while the medium was read.
-        return "während des Lesens ersetzt";
-    default:
-        return "Fehler " + std::to_string(error);
-    }
-}
-
-bool CanonicalPath(const std::string& path, std::string& canonical, int& error)
-{
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (!resolved) {
-        error = errno;
-        return false;
-    }
-    canonical = resolved;
-    std::free(resolved);
-    return true;
-}
-
-} // namespace
 
 MediumScan::MediumScan()
     : ownLister_(std::make_unique<PosixDirectoryLister>()), ownVolumes_(std::make_unique<SystemVolumeQuery>()),
@@ -124,7 +95,11 @@ MediumScanResult MediumScan::Scan(const std::string& folder, const std::atomic<i
 
     std::vector<CMediaEntry> entries = finder.TakeEntries();
     result.rows.reserve(entries.size());
+    if (keepFilePaths_)
+        result.filePaths.reserve(entries.size());
     for (CMediaEntry& entry : entries) {
+        if (keepFilePaths_)
+            result.filePaths.push_back(entry.path.substr(prefix.size()));
         InventoryRow row;
         row.path = DisplayPath(MountTable::PathBelow(entry.path, result.mountPoint));
         FileNameParts parts = SplitFileName(row.path);
@@ -153,7 +128,7 @@ std::string MediumScan::UnreadableFoldersMessage(const MediumScanResult& result)
     for (std::size_t i = 0; i < count && i < Named; ++i) {
         const UnreadableFolder& folder = result.unreadableFolders[i];
         // One line per folder, whatever its name holds.
-        text += "\n" + ShowControlCharacters(folder.path) + " (" + ErrorText(folder.error) + ")";
+        text += "\n" + ShowControlCharacters(folder.path) + " (" + FileErrorText(folder.error) + ")";
     }
     if (count > Named)
         text += "\n… und " + std::to_string(count - Named) + " weitere";

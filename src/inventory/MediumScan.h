@@ -23,6 +23,11 @@ struct MediumScanResult {
     std::string volumeName;  ///< label of the volume, or "<unbekannt>"
     /// One row per file below the folder, ordered by full path (bytes).
     std::vector<InventoryRow> rows;
+    /// When the scan keeps them (MediumScan::KeepFilePaths): the path of each
+    /// row's file relative to `folder`, with the bytes of the names as the
+    /// file system holds them, in the order of `rows`; empty otherwise. The
+    /// rows' paths are texts for showing and need not be the names on disk.
+    std::vector<std::string> filePaths;
     /// Folders whose files are missing from `rows`, in the order met; their
     /// paths are shown as text (UTF-8).
     std::vector<UnreadableFolder> unreadableFolders;
@@ -57,6 +62,15 @@ public:
     MediumScanResult Scan(const std::string& folder, const std::atomic<int>* cancelFlag = nullptr,
                           std::atomic<std::uint32_t>* counter = nullptr) const;
 
+    /// Whether later scans fill MediumScanResult::filePaths (for reading the
+    /// files afterwards, as the checksums do); off by default, since the
+    /// paths cost memory for every file.
+    void KeepFilePaths(bool keep) { keepFilePaths_ = keep; }
+
+    /// A path of the file system as the inventory shows it: every component
+    /// that is not UTF-8 decoded as Windows-1252 on its own.
+    static std::string DisplayPath(const std::string& path);
+
     /// The label shown for a volume without one.
     static constexpr const char* UnknownVolume = "<unbekannt>";
 
@@ -70,6 +84,7 @@ private:
     std::unique_ptr<VolumeQuery> ownVolumes_;
     DirectoryLister& lister_;
     VolumeQuery& volumes_;
+    bool keepFilePaths_ = false;
 };
 
 } // namespace orvex

@@ -23,6 +23,7 @@ public:
         std::vector<std::string> opened;
         /// The volume label and row count of each saved inventory shown.
         std::vector<std::pair<std::string, std::size_t>> inventories;
+        std::vector<bool> checksums; ///< per opened folder: whether checksums were asked for
         int destroyed = 0;
     };
 
@@ -46,9 +47,10 @@ public:
         }
         return false;
     }
-    bool OpenMedium(const std::string& folder) override
+    bool OpenMedium(const std::string& folder, bool checksums) override
     {
         log_.opened.push_back(folder);
+        log_.checksums.push_back(checksums);
         if (opens_)
             SetTitle(title_);
         return opens_;

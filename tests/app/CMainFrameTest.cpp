@@ -376,6 +376,17 @@ TEST_F(CMainFrameTest, OpeningASavedInventoryShowsItInAWindowOfItsOwnOrNothing)
     EXPECT_FALSE(frame_->Action(id::kFileCompareInventory)->isEnabled());
 }
 
+TEST_F(CMainFrameTest, TheChecksumsOfTheFolderChoiceReachTheView)
+{
+    bool checksums = true;
+    frame_->SetFolderChooser([&](QWidget*) { return FolderChoice(dir_.Path(), checksums); });
+    ASSERT_TRUE(frame_->OpenDrive());
+    checksums = false;
+    ASSERT_TRUE(frame_->OpenDrive());
+    EXPECT_EQ(log_.opened, (std::vector<std::string>{dir_.Path(), dir_.Path()}));
+    EXPECT_EQ(log_.checksums, (std::vector<bool>{true, false}));
+}
+
 TEST_F(CMainFrameTest, EachOpenedMediumGetsItsOwnMaximisedWindowAndTab)
 {
     choice_ = dir_.Path();

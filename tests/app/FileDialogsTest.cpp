@@ -4,6 +4,7 @@
 #include "support/TempDir.h"
 #include "support/qt/QtTestApplication.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QUrl>
@@ -107,13 +108,13 @@ TEST_F(FileDialogsRunTest, FolderChoiceOffersTheMediaAndOpensWhereTheLastChoiceW
     });
 
     answer_ = QString(); // cancelled: nothing remembered
-    EXPECT_EQ(dialogs_.ChooseFolder(nullptr), "");
+    EXPECT_EQ(dialogs_.ChooseFolder(nullptr).folder, "");
     answer_ = Path("media/STICK");
-    EXPECT_EQ(dialogs_.ChooseFolder(nullptr), dir_.File("media/STICK"));
+    EXPECT_EQ(dialogs_.ChooseFolder(nullptr).folder, dir_.File("media/STICK"));
     answer_ = Path("daten/projekt");
-    EXPECT_EQ(dialogs_.ChooseFolder(nullptr), dir_.File("daten/projekt"));
+    EXPECT_EQ(dialogs_.ChooseFolder(nullptr).folder, dir_.File("daten/projekt"));
     std::filesystem::remove_all(dir_.File("daten/projekt"));
-    EXPECT_EQ(dialogs_.ChooseFolder(nullptr), dir_.File("daten/projekt"));
+    EXPECT_EQ(dialogs_.ChooseFolder(nullptr).folder, dir_.File("daten/projekt"));
 
     ASSERT_EQ(shown_.size(), 4u);
     EXPECT_EQ(shown_[0].title, "Bitte wählen Sie ein Verzeichnis");
@@ -125,6 +126,67 @@ TEST_F(FileDialogsRunTest, FolderChoiceOffersTheMediaAndOpensWhereTheLastChoiceW
                                  QUrl::fromLocalFile(Path("media/STICK")), QUrl::fromLocalFile(Path("media/CD"))};
     for (const Shown& shown : shown_)
         EXPECT_EQ(shown.sidebar, sidebar);
+}
+
+TEST_F(FileDialogsRunTest, TheFolderChoiceAsksForChecksumsAndKeepsTheBoxOfTheLastChoice)
+{
+    tree_.Folder("stick");
+    // Per dialog: tick the box or not, accept or cancel; what it showed.
+    struct Step {
+        const char* why;
+        bool tick;
+        bool accept;
+        bool shownTicked;
+        bool checksums;
+    } const steps[] = {
+        {"the box starts empty", false, true, false, false},
+        {"ticked and accepted", true, true, false, true},
+        {"shown ticked after that, and kept", true, true, true, true},
+        {"unticked but cancelled: not remembered", false, false, true, false},
+        {"still ticked", false, true, true, false},
+        {"unticked since", false, true, false, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.why);
+        bool shownTicked = false;
+        QString text;
+        dialogs_.SetRunner([&](QFileDialog& dialog) {
+            auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("checksums"));
+            if (!box)
+                return QString();
+            text = box->text();
+            shownTicked = box->isChecked();
+            // The box lies within the dialog, not in a window of its own.
+            EXPECT_EQ(box->window(), &dialog);
+            box->setChecked(step.tick);
+            return step.accept ? Path("stick") : QString();
+        });
+        const FolderChoice choice = dialogs_.ChooseFolder(nullptr);
+        EXPECT_EQ(text, "Prüfsummen berechnen");
+        EXPECT_EQ(shownTicked, step.shownTicked);
+        EXPECT_EQ(choice.folder, step.accept ? dir_.File("stick") : "");
+        EXPECT_EQ(choice.checksums, step.checksums);
+    }
+}
+
+TEST_F(FileDialogsRunTest, TheChecksumFileIsProposedBesideTheLastInventorySave)
+{
+    tree_.Folder("listen");
+    const QString filter = "Prüfsummen (*.sha256)";
+    answer_ = QString();
+    EXPECT_EQ(dialogs_.ChooseChecksumTarget(nullptr, "STICK.sha256", filter), std::nullopt);
+    answer_ = Path("listen/stick.xls");
+    ASSERT_TRUE(dialogs_.ChooseSaveTarget(nullptr, {"Microsoft Excel (*.xls)"}));
+    answer_ = Path("listen/STICK.sha256");
+    EXPECT_EQ(dialogs_.ChooseChecksumTarget(nullptr, "STICK.sha256", filter), dir_.File("listen/STICK.sha256"));
+
+    ASSERT_EQ(shown_.size(), 3u);
+    EXPECT_EQ(shown_[0].title, "Prüfsummen speichern unter");
+    EXPECT_EQ(shown_[0].mode, QFileDialog::AcceptSave);
+    EXPECT_EQ(shown_[0].selected, QStringList{QDir::homePath() + "/STICK.sha256"}) << "nothing saved yet: at home";
+    EXPECT_EQ(shown_[0].filters, (QStringList{filter, "Alle Dateien (*)"}));
+    EXPECT_EQ(shown_[0].suffix, "sha256");
+    EXPECT_EQ(shown_[2].selected, QStringList{Path("listen/STICK.sha256")});
 }
 
 TEST_F(FileDialogsRunTest, SaveDialogsOpenInTheFolderOfTheirLastSave)

@@ -48,7 +48,7 @@ class MediumTest(ProgramTest):
 class CommandHelp(ProgramTest):
     def test_each_command_prints_its_own_usage(self):
         for command, usage in [
-            ("scan", "orvex-tallimar scan FOLDER [--start-dir DIR] [--yes] [--level TEXT] [--save FILE]... [--pdf FILE]"),
+            ("scan", "orvex-tallimar scan FOLDER [--start-dir DIR] [--yes] [--level TEXT] [--save FILE]... [--pdf FILE] [--checksums FILE]"),
             ("layout", "orvex-tallimar layout FILE [--save OUT]"),
             ("dump", "orvex-tallimar dump FILE [--save OUT]"),
         ]:

@@ -590,7 +590,8 @@ CChildFrame* CMainFrame::NewDocumentWindow()
 
 CChildFrame* CMainFrame::OpenDrive()
 {
-    const std::string folder = folderChooser_ ? folderChooser_(this) : std::string();
+    const FolderChoice choice = folderChooser_ ? folderChooser_(this) : FolderChoice();
+    const std::string& folder = choice.folder;
     if (folder.empty())
         return nullptr;
     // Only a local folder can be read; anything else (a network place, a
@@ -605,7 +606,7 @@ CChildFrame* CMainFrame::OpenDrive()
 
     CChildFrame* child = AddChild(true);
     child->SetFolder(folder);
-    if (!child->View().OpenMedium(folder)) {
+    if (!child->View().OpenMedium(folder, choice.checksums)) {
         child->close();
         UpdateCommandStates();
         return nullptr;

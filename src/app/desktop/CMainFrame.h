@@ -48,8 +48,9 @@ class CMdiTabBar;
 /// replaceable functions so that tests need no person.
 class CMainFrame : public QMainWindow {
 public:
-    /// Asks for the folder to read; empty for cancel.
-    using FolderChooser = std::function<std::string(QWidget* parent)>;
+    /// Asks for the folder to read (empty for cancel) and whether its
+    /// files' checksums are wanted.
+    using FolderChooser = std::function<FolderChoice(QWidget* parent)>;
     /// Asks for the material export "Inventar öffnen" reads; empty for
     /// cancel.
     using InventoryChooser = std::function<std::string(QWidget* parent)>;

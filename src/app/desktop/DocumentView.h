@@ -24,9 +24,10 @@ public:
     /// Whether the view handles command `id` and it can run now.
     virtual bool IsCommandEnabled(int id) const = 0;
     /// Reads the medium of `folder` into the view (the open-drive flow's
-    /// last step: set-up, scan, fill). False when nothing was read; the
-    /// window is then closed.
-    virtual bool OpenMedium(const std::string& folder) = 0;
+    /// last step: set-up, scan, fill), with `checksums` also the checksums
+    /// of its files into a file the user chooses. False when nothing was
+    /// read; the window is then closed.
+    virtual bool OpenMedium(const std::string& folder, bool checksums) = 0;
     /// Shows the inventory `saved` read back from a material export (the
     /// "Inventar öffnen" flow's last step: set-up, fill). False when nothing
     /// is shown; the window is then closed.

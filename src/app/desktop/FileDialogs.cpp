@@ -2,8 +2,10 @@
 
 #include "platform/MountTable.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QUrl>
 
 #include <algorithm>
@@ -37,7 +39,7 @@ QString FileDialogs::Run(QFileDialog& dialog)
     return runner_ ? runner_(dialog) : QString();
 }
 
-std::string FileDialogs::ChooseFolder(QWidget*)
+FolderChoice FileDialogs::ChooseFolder(QWidget*)
 {
     // No owner window, as the folder browser; the dialog of Qt itself so
     // that a path can always be typed and the side bar is ours.
@@ -55,11 +57,23 @@ std::string FileDialogs::ChooseFolder(QWidget*)
             places.append(url);
     }
     dialog.setSidebarUrls(places);
+    // Qt's own dialog lays itself out on a grid: the box goes below it all,
+    // across the whole width.
+    auto* box = new QCheckBox(QString::fromUtf8(kChecksumsBox), &dialog);
+    box->setObjectName(QStringLiteral("checksums"));
+    box->setToolTip(QStringLiteral("Liest jede Datei und speichert ihre SHA-256-Prüfsummen in einer Datei, "
+                                   "mit der \"sha256sum -c\" den Datenträger später prüft."));
+    box->setChecked(checksums_);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+    else if (dialog.layout())
+        dialog.layout()->addWidget(box);
     const QString chosen = Run(dialog);
     if (chosen.isEmpty())
-        return std::string();
+        return FolderChoice();
     lastFolder_ = chosen.toStdString();
-    return lastFolder_;
+    checksums_ = box->isChecked();
+    return FolderChoice(lastFolder_, checksums_);
 }
 
 std::optional<std::string> FileDialogs::ChooseSaveTarget(QWidget* parent, const QStringList& filters)
@@ -125,6 +139,25 @@ std::optional<std::string> FileDialogs::ChooseTextTarget(QWidget* parent)
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     dialog.setNameFilters({QStringLiteral("Text (*.txt)"), QString::fromUtf8(kAllFilesFilter)});
+    const QString chosen = Run(dialog);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    lastSaveFolder_ = ParentOf(chosen);
+    return chosen.toStdString();
+}
+
+std::optional<std::string> FileDialogs::ChooseChecksumTarget(QWidget* parent, const std::string& proposedName,
+                                                             const QString& filter)
+{
+    std::string folder = ExistingFolder(lastSaveFolder_);
+    if (folder.empty())
+        folder = QDir::homePath().toStdString();
+    const std::string proposal = (std::filesystem::path(folder) / proposedName).string();
+    QFileDialog dialog(parent, QString::fromUtf8(kChecksumsSaveTitle), QString::fromStdString(proposal));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({filter, QStringLiteral("Alle Dateien (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("sha256"));
     const QString chosen = Run(dialog);
     if (chosen.isEmpty())
         return std::nullopt;

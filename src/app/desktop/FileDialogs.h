@@ -16,6 +16,18 @@ class MountTable;
 
 namespace orvex::app {
 
+/// What "Laufwerk öffnen" chose: the folder (empty for cancel) and whether
+/// the checksums of its files are to be computed.
+struct FolderChoice {
+    // Implicit: a folder alone is a choice without checksums.
+    FolderChoice(std::string chosen = {}, bool withChecksums = false)
+        : folder(std::move(chosen)), checksums(withChecksums)
+    {
+    }
+    std::string folder;
+    bool checksums = false;
+};
+
 /// The folder choice of "Laufwerk öffnen" and the save dialogs of the
 /// document windows. Each dialog opens where its last accepted choice was
 /// in this session (nothing is written to disk), or in the nearest folder
@@ -39,13 +51,20 @@ public:
     static constexpr const char* kInventoryFilter = "Orvex-Material Export (*.ome)";
     static constexpr const char* kChecksumFilter = "Prüfsummendatei (*.sha256 *.txt)";
     static constexpr const char* kAllFilesFilter = "Alle Dateien (*)";
+    /// The check box of the folder choice that asks for the checksums
+    /// (object name "checksums").
+    static constexpr const char* kChecksumsBox = "Prüfsummen berechnen";
+    /// Title of the checksum file's save dialog.
+    static constexpr const char* kChecksumsSaveTitle = "Prüfsummen speichern unter";
 
     /// The media come from the running system's mount table by default.
     FileDialogs();
 
     /// "Laufwerk öffnen": the chosen folder, or empty for cancel. The first
-    /// choice opens in the home folder.
-    std::string ChooseFolder(QWidget* parent);
+    /// choice opens in the home folder. Below the folders the check box
+    /// "Prüfsummen berechnen" asks for the checksums of every file; it shows
+    /// the state of the last accepted choice.
+    FolderChoice ChooseFolder(QWidget* parent);
     /// "Speichern...": the chosen file, none for cancel. Offers `filters`
     /// (the first is preselected) and asks before it replaces a file.
     std::optional<std::string> ChooseSaveTarget(QWidget* parent, const QStringList& filters);
@@ -53,6 +72,13 @@ public:
     /// now; its name is proposed in the last folder a layout went to.
     std::optional<std::string> ChooseLayoutTarget(QWidget* parent, const std::string& current,
                                                   const QString& filter, const QString& suffix);
+    /// The checksum file after a scan with checksums: `proposedName` in the
+    /// folder of the last inventory save (the checksums belong beside the
+    /// inventory), else the home folder; offers `filter` and all files, adds
+    /// ".sha256" to a name without a suffix and asks before it replaces a
+    /// file.
+    std::optional<std::string> ChooseChecksumTarget(QWidget* parent, const std::string& proposedName,
+                                                    const QString& filter);
 
     /// "Inventar öffnen" and "Mit Inventar vergleichen": an existing
     /// material export, or empty for cancel; `title` over the dialog.
@@ -76,6 +102,7 @@ private:
     std::string lastSaveFolder_; // of the last inventory save
     std::string lastLayoutFolder_;
     std::string lastInventoryFolder_; // of the last saved inventory opened
+    bool checksums_ = false; // the check box of the last accepted folder choice
 };
 
 /// The mount points of removable media in `mounts`: those below /media and

@@ -37,13 +37,17 @@ public:
             window->SetTextTargetChooser([dialogs](QWidget* parent) { return dialogs->ChooseTextTarget(parent); });
             window->show();
         });
+        view_->SetChecksumTargetChooser([dialogs](QWidget* parent, const std::string& proposedName) {
+            return dialogs->ChooseChecksumTarget(parent, proposedName,
+                                                 QString::fromUtf8(COrvex_TallimarView::kChecksumFilter));
+        });
     }
     QWidget* Widget() override { return view_; }
     bool OnCommand(int id) override { return view_->OnCommand(id); }
     bool IsCommandEnabled(int id) const override { return view_->IsCommandEnabled(id); }
-    bool OpenMedium(const std::string& folder) override
+    bool OpenMedium(const std::string& folder, bool checksums) override
     {
-        return view_->OpenFolder(folder) == COrvex_TallimarView::OpenResult::Opened;
+        return view_->OpenFolder(folder, checksums) == COrvex_TallimarView::OpenResult::Opened;
     }
     bool OpenInventory(SavedInventory saved) override
     {

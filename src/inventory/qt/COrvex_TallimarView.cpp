@@ -1,6 +1,7 @@
 #include "inventory/qt/COrvex_TallimarView.h"
 
 #include "inventory/InventoryComparison.h"
+#include "inventory/ChecksumJob.h"
 #include "inventory/MaterialExport.h"
 #include "inventory/MediumComparisonJob.h"
 #include "inventory/MediumScanJob.h"
@@ -27,6 +28,8 @@
 #include <QTreeWidgetItem>
 
 #include <algorithm>
+#include <cerrno>
+#include <optional>
 #include <utility>
 
 namespace orvex {
@@ -52,6 +55,18 @@ std::optional<std::string> ChooseSaveTarget(QWidget* parent)
 std::string ChooseOpenFile(QWidget* parent, const QString& title, const QString& filter)
 {
     return QFileDialog::getOpenFileName(parent, title, QString(), filter).toStdString();
+}
+
+std::optional<std::string> ChooseChecksumTarget(QWidget* parent, const std::string& proposedName)
+{
+    QFileDialog dialog(parent, QStringLiteral("Prüfsummen speichern unter"), QString::fromStdString(proposedName));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QString::fromUtf8(COrvex_TallimarView::kChecksumFilter), QStringLiteral("Alle Dateien (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("sha256"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
 }
 
 /// Sets a flag for the life of the object and puts the old value back.
@@ -99,6 +114,8 @@ COrvex_TallimarView::COrvex_TallimarView(std::string startDirectory, QWidget* pa
                                   QStringLiteral("Prüfsummendatei (*.sha256 *.txt);;Alle Dateien (*)"));
         });
     differencesShower_ = [](CDifferencesWindow* window) { window->show(); };
+    checksumRunner_ = [this](const MediumScanResult& scan) { return ChecksumsWithProgress(scan); };
+    checksumTargetChooser_ = ChooseChecksumTarget;
 }
 
 COrvex_TallimarView::CompareSourcesChooser COrvex_TallimarView::MakeCompareSourcesChooser(FileChooser inventory,
@@ -134,16 +151,17 @@ COrvex_TallimarView::~COrvex_TallimarView()
 
 // The inventory ----------------------------------------------------------------
 
-COrvex_TallimarView::OpenResult COrvex_TallimarView::OpenFolder(const std::string& folder)
+COrvex_TallimarView::OpenResult COrvex_TallimarView::OpenFolder(const std::string& folder, bool checksums)
 {
     scanRequested_ = true;
+    checksumsRequested_ = checksums;
     InitialSetUp();
     const ScopedFlag busy(busy_);
     // One progress for the whole wait: the scan's dialog goes on showing
     // while the list is filled.
-    WorkProgress progress(this, kOpenTitle, QString::fromStdString(MediumScanJob::ProgressText(0)),
-                          /*cancellable=*/true);
-    openProgress_ = &progress;
+    std::optional<WorkProgress> progress;
+    progress.emplace(this, kOpenTitle, QString::fromStdString(MediumScanJob::ProgressText(0)), /*cancellable=*/true);
+    openProgress_ = &*progress;
     struct Forget {
         WorkProgress*& progress;
         ~Forget() { progress = nullptr; }
@@ -154,12 +172,30 @@ COrvex_TallimarView::OpenResult COrvex_TallimarView::OpenFolder(const std::strin
     // A partial inventory would look like a complete one on paper.
     if (result.cancelled)
         return OpenResult::Cancelled;
+    std::vector<FileChecksum> sums;
+    if (checksums)
+        sums = checksumRunner_(result);
     const std::string unreadable = MediumScan::UnreadableFoldersMessage(result);
     mediumFolder_ = folder;
     SetInventory(std::move(result.volumeName), std::move(result.rows));
     FillList();
+    // The messages and the save dialog come once the wait is over and the
+    // list shows.
+    openProgress_ = nullptr;
+    progress.reset();
     if (!unreadable.empty())
         CurrentNotifier().Inform(unreadable);
+    if (checksums) {
+        const bool cancelled = std::any_of(sums.begin(), sums.end(),
+                                           [](const FileChecksum& checksum) { return checksum.error == ECANCELED; });
+        if (cancelled) {
+            CurrentNotifier().Inform(kChecksumsCancelledText);
+        } else {
+            if (const std::string failures = ChecksumJob::FailuresMessage(sums); !failures.empty())
+                CurrentNotifier().Inform(failures);
+            SaveChecksums(sums);
+        }
+    }
     return OpenResult::Opened;
 }
 
@@ -170,6 +206,29 @@ void COrvex_TallimarView::OpenInventory(SavedInventory saved)
     mediumFolder_.clear();
     SetInventory(std::move(saved.volumeName), std::move(saved.rows));
     FillList();
+}
+
+std::string COrvex_TallimarView::ChecksumFileName(const std::string& volumeName)
+{
+    std::string name = volumeName.empty() || volumeName == MediumScan::UnknownVolume ? "Prüfsummen" : volumeName;
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name + ".sha256";
+}
+
+bool COrvex_TallimarView::SaveChecksums(const std::vector<FileChecksum>& checksums)
+{
+    for (;;) {
+        const std::optional<std::string> target = checksumTargetChooser_(this, ChecksumFileName(VolumeName()));
+        if (!target) {
+            if (CurrentNotifier().Ask(kDiscardChecksumsQuestion))
+                return false;
+            continue;
+        }
+        const Failure failure = WriteChecksumFile(*target, checksums);
+        if (!failure)
+            return true;
+        CurrentNotifier().Inform(*failure);
+    }
 }
 
 void COrvex_TallimarView::InitialSetUp()
@@ -246,9 +305,26 @@ MediumScanResult COrvex_TallimarView::ScanWithProgress(const std::string& folder
     if (!progress)
         progress = &own.emplace(this, kOpenTitle, QString::fromStdString(MediumScanJob::ProgressText(0)),
                                 /*cancellable=*/true);
-    const MediumScan scan;
+    MediumScan scan;
+    scan.KeepFilePaths(checksumsRequested_);
     return MediumScanJob(scan).Run(folder, [&](std::uint32_t files) {
         progress->SetText(QString::fromStdString(MediumScanJob::ProgressText(files)));
+        return progress->Beat();
+    });
+}
+
+std::vector<FileChecksum> COrvex_TallimarView::ChecksumsWithProgress(const MediumScanResult& scan)
+{
+    const ScopedFlag busy(busy_);
+    std::optional<WorkProgress> own;
+    WorkProgress* progress = openProgress_;
+    const QString text = QString::fromStdString(ChecksumJob::ProgressText({0, scan.rows.size(), 0, 0}));
+    if (progress)
+        progress->GoOn(text, /*cancellable=*/true);
+    else
+        progress = &own.emplace(this, kOpenTitle, text, /*cancellable=*/true);
+    return ChecksumJob(scan).Run([&](const ChecksumJob::Progress& now) {
+        progress->SetText(QString::fromStdString(ChecksumJob::ProgressText(now)));
         return progress->Beat();
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inventory/FileChecksums.h"
 #include "inventory/InventoryDocument.h"
 #include "inventory/InventoryRow.h"
 #include "inventory/MaterialImport.h"
@@ -114,6 +115,24 @@ public:
         "Soll auch der Inhalt der Dateien verglichen werden? Dazu wird die Prüfsummendatei gebraucht, die beim "
         "Erstellen des Inventars geschrieben wurde (orvex-tallimar scan --checksums).\n\nJa: Eine Prüfsummendatei "
         "wählen.\nNein: Nur Dateien, Größen und Daten vergleichen.";
+    /// Reads the files of `scan` (made with their paths kept) and returns
+    /// their checksums; the default is ChecksumJob beside the window while
+    /// the progress dialog counts the files and bytes and offers to cancel.
+    using ChecksumRunner = std::function<std::vector<FileChecksum>(const MediumScanResult& scan)>;
+    /// Asks for the checksum file, proposing the name `proposedName`; none
+    /// for cancel. The default is a QFileDialog with an overwrite prompt.
+    using ChecksumTargetChooser =
+        std::function<std::optional<std::string>(QWidget* parent, const std::string& proposedName)>;
+
+    /// Filter of the checksum file's save dialog.
+    static constexpr const char* kChecksumFilter = "Prüfsummen (*.sha256)";
+    /// The question when the user closes the checksum file's save dialog
+    /// without a name.
+    static constexpr const char* kDiscardChecksumsQuestion =
+        "Die Prüfsummen sind noch nicht gespeichert. Sollen sie verworfen werden?";
+    /// The note when the reading of the checksums was cancelled.
+    static constexpr const char* kChecksumsCancelledText =
+        "Die Berechnung der Prüfsummen wurde abgebrochen; es wird keine Prüfsummendatei gespeichert.";
 
     /// `startDirectory`: where MAT_DVInhalt.scl, MAT_DVInhalt.lst,
     /// Company.ini, BookNo.ini and logo.jpg are found.
@@ -128,7 +147,23 @@ public:
     /// long scans), takes over volume label and rows, fills the list and
     /// tells the user about folders that could not be read. On NotOpened or
     /// Cancelled the inventory stays empty and the caller closes the window.
-    OpenResult OpenFolder(const std::string& folder);
+    ///
+    /// With `checksums` every file found is read after the scan, under the
+    /// same progress dialog ("Abbrechen" there stops only the checksums: the
+    /// inventory still opens). After the list is filled the user hears which
+    /// files have no checksum and why, and the save dialog asks where the
+    /// checksum file goes (SaveChecksums).
+    OpenResult OpenFolder(const std::string& folder, bool checksums = false);
+
+    /// Writes `checksums` into the file the user chooses: the save dialog
+    /// proposes the volume label with ".sha256". A failed write is told and
+    /// the dialog comes again; closing the dialog without a name asks
+    /// whether the checksums are to be discarded (No shows it again). True
+    /// when the file was written.
+    bool SaveChecksums(const std::vector<FileChecksum>& checksums);
+    /// The name the checksum file's save dialog proposes for the volume
+    /// label `volumeName`.
+    static std::string ChecksumFileName(const std::string& volumeName);
 
     /// "Inventar öffnen"'s part in the window: sets scanRequested, runs the
     /// initial set-up (the page header from the start directory's data
@@ -225,6 +260,8 @@ public:
     /// through the notifier), the checksum file through `checksums`;
     /// cancelling either cancels the comparison.
     static CompareSourcesChooser MakeCompareSourcesChooser(FileChooser inventory, FileChooser checksums);
+    void SetChecksumRunner(ChecksumRunner runner) { checksumRunner_ = std::move(runner); }
+    void SetChecksumTargetChooser(ChecksumTargetChooser chooser) { checksumTargetChooser_ = std::move(chooser); }
 
 protected:
     /// Draws the client area into an off-screen image and copies it to the
@@ -235,6 +272,7 @@ protected:
 
 private:
     MediumScanResult ScanWithProgress(const std::string& folder);
+    std::vector<FileChecksum> ChecksumsWithProgress(const MediumScanResult& scan);
     /// Runs `work` on the list beside the window, on a device of the
     /// window's size, then counts the pages, so the next paint finds them.
     void WorkOnList(const QString& title, const QString& text, const std::function<void(DeviceContext&)>& work);
@@ -242,6 +280,9 @@ private:
     InventoryDocument inventory_;
     std::string mediumFolder_;
     bool scanRequested_ = false;
+    /// The open-drive flow reads the files' checksums too: the scan keeps
+    /// the paths of the files.
+    bool checksumsRequested_ = false;
     bool setUpDone_ = false;
     /// A scan or a fill runs: no commands, no closing.
     bool busy_ = false;
@@ -259,6 +300,8 @@ private:
     ScanRunner scanRunner_;
     CompareSourcesChooser compareSourcesChooser_;
     DifferencesShower differencesShower_;
+    ChecksumRunner checksumRunner_;
+    ChecksumTargetChooser checksumTargetChooser_;
 };
 
 } // namespace orvex

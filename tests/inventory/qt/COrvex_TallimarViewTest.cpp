@@ -12,6 +12,7 @@
 #include "platform/qt/QtDeviceContext.h"
 #include "print/CPrintJob.h"
 #include "print/DocumentPrinting.h"
+#include "support/Fifo.h"
 #include "support/FixtureTree.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
@@ -619,6 +620,100 @@ TEST_F(COrvex_TallimarViewTest, ZoomCommandsAndTheDrawnPage)
     const QImage image = view->viewport()->grab().toImage();
     EXPECT_EQ(image.pixelColor(5, 5), QColor(200, 200, 200));
     EXPECT_EQ(image.pixelColor(25, 25), QColor(Qt::white));
+}
+
+TEST_F(COrvex_TallimarViewTest, WithChecksumsEveryFileIsReadAndTheFileGoesWhereTheUserSays)
+{
+    test::RecordingNotifier notifier;
+    test::TempDir medium;
+    test::FixtureTree tree(medium.Path());
+    tree.Text("alt\xE4.txt", "Windows");
+    tree.Text("a\\b/c", "Rückstrich");
+    tree.Text("leer", "");
+    test::WatchedFifo fifo(tree.Path("pipe"), std::chrono::milliseconds(500));
+    test::TempDir records;
+    auto view = MakeView();
+    struct Asked {
+        std::string proposal;
+        bool waitCursor;
+        int rows;
+    };
+    std::vector<Asked> asked;
+    view->SetChecksumTargetChooser([&](QWidget*, const std::string& proposal) {
+        asked.push_back({proposal, QGuiApplication::overrideCursor() != nullptr,
+                         view->Document().GetList().GetRowCount()});
+        // The first choice lies in a folder that is not there.
+        return asked.size() == 1 ? records.File("fehlt/summen.sha256") : records.File("summen.sha256");
+    });
+
+    ASSERT_EQ(view->OpenFolder(medium.Path(), /*checksums=*/true), COrvex_TallimarView::OpenResult::Opened);
+    EXPECT_EQ(view->Rows().size(), 4u) << "the pipe is a file of the inventory all the same";
+    // In the inventory's order, by the bytes of the paths on disk.
+    EXPECT_EQ(test::ReadFile(records.File("summen.sha256")),
+              "\\" + Sha256Hex("Rückstrich") + "  a\\\\b/c\n" + Sha256Hex("Windows") + "  alt\xE4.txt\n" +
+                  Sha256Hex("") + "  leer\n");
+    EXPECT_EQ(fifo.Rescues(), 0);
+
+    ASSERT_EQ(asked.size(), 2u) << "a failed write asks again";
+    for (const Asked& a : asked) {
+        EXPECT_TRUE(a.proposal.ends_with(".sha256")) << a.proposal;
+        EXPECT_FALSE(a.waitCursor) << "the wait is over when the dialog asks";
+        EXPECT_EQ(a.rows, 4) << "the list shows when the dialog asks";
+    }
+    ASSERT_EQ(notifier.messages.size(), 2u);
+    EXPECT_EQ(notifier.messages[0], "Eine Datei konnte nicht gelesen werden; die Prüfsummendatei enthält für sie "
+                                    "keine Prüfsumme:\npipe (benannte Pipe, keine reguläre Datei)");
+    EXPECT_NE(notifier.messages[1].find("fehlt"), std::string::npos) << notifier.messages[1];
+    EXPECT_TRUE(notifier.questions.empty());
+
+    // Without the check box nothing is read and nothing asked.
+    asked.clear();
+    ASSERT_EQ(view->OpenFolder(medium.Path()), COrvex_TallimarView::OpenResult::Opened);
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(COrvex_TallimarViewTest, ChecksumsAreDiscardedOnlyWhenTheUserSaysSo)
+{
+    const std::vector<FileChecksum> checksums = {{"a", Sha256Hex("a"), 0, {}}};
+    test::TempDir records;
+    auto view = MakeView();
+    for (const bool discard : {false, true}) {
+        SCOPED_TRACE(discard ? "Ja: discarded" : "Nein: the dialog comes again");
+        test::RecordingNotifier notifier(discard);
+        int asked = 0;
+        view->SetChecksumTargetChooser([&](QWidget*, const std::string&) -> std::optional<std::string> {
+            if (++asked == 1)
+                return std::nullopt;
+            return records.File("a.sha256");
+        });
+        EXPECT_EQ(view->SaveChecksums(checksums), !discard);
+        EXPECT_EQ(notifier.questions, std::vector<std::string>{COrvex_TallimarView::kDiscardChecksumsQuestion});
+        EXPECT_EQ(asked, discard ? 1 : 2);
+        EXPECT_EQ(test::Exists(records.File("a.sha256")), !discard);
+        std::filesystem::remove(records.File("a.sha256"));
+    }
+    EXPECT_EQ(COrvex_TallimarView::ChecksumFileName("STICK/2"), "STICK_2.sha256");
+    EXPECT_EQ(COrvex_TallimarView::ChecksumFileName(MediumScan::UnknownVolume), "Prüfsummen.sha256");
+}
+
+TEST_F(COrvex_TallimarViewTest, CancelledChecksumsLeaveTheInventoryOpenAndSaveNoFile)
+{
+    test::RecordingNotifier notifier;
+    auto view = MakeView();
+    view->SetScanRunner([](const std::string&) { return ScanOf({Row("a"), Row("b")}); });
+    view->SetChecksumRunner([](const MediumScanResult& scan) {
+        EXPECT_EQ(scan.rows.size(), 2u);
+        return std::vector<FileChecksum>{{"a", Sha256Hex("a"), 0, {}}, {"b", "", ECANCELED, "nicht gelesen (abgebrochen)"}};
+    });
+    bool asked = false;
+    view->SetChecksumTargetChooser([&](QWidget*, const std::string&) {
+        asked = true;
+        return std::optional<std::string>();
+    });
+    ASSERT_EQ(view->OpenFolder("/media/stick", /*checksums=*/true), COrvex_TallimarView::OpenResult::Opened);
+    EXPECT_EQ(view->Document().GetList().GetRowCount(), 2);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(notifier.messages, std::vector<std::string>{COrvex_TallimarView::kChecksumsCancelledText});
 }
 
 } // namespace
