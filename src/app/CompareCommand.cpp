@@ -1,8 +1,10 @@
 // orvex-tallimar compare FOLDER FILE.ome [--checksums FILE]
 // What differs between a medium now and its saved inventory: the folder is
 // read as scan reads it and compared with the material export, file by
-// file; standard output gets one line per difference, in the inventory's
-// order, and a summary line.
+// file, and with --checksums (the file scan --checksums wrote) the content
+// of every file of both is digested anew and compared too; standard output
+// gets one line per difference, in the inventory's order, and a summary
+// line.
 //
 // Exit status: 0 nothing differs, 1 something differs, 2 wrong usage, 3 the
 // comparison could not be made or is incomplete (the message on standard
@@ -14,6 +16,7 @@
 #include "app/CommandLineNotifier.h"
 #include "app/CommandLinePaths.h"
 #include "app/ProgressLine.h"
+#include "inventory/FileChecksums.h"
 #include "inventory/MaterialImport.h"
 #include "inventory/MediumComparisonJob.h"
 #include "inventory/MediumScan.h"
@@ -22,6 +25,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <map>
 #include <optional>
 
 namespace orvex::app {
@@ -34,6 +38,7 @@ constexpr int kNotCompared = 3;
 struct CompareOptions {
     std::string folder;
     std::string file;
+    std::optional<std::string> checksums;
 };
 
 int ParseCompareOptions(const std::vector<std::string>& args, CompareOptions& options)
@@ -41,20 +46,22 @@ int ParseCompareOptions(const std::vector<std::string>& args, CompareOptions& op
     ArgumentParser parser("compare");
     parser.Positional(options.folder, "ein Ordner");
     parser.Positional(options.file, "eine Datei");
+    parser.Once("--checksums", options.checksums, "einen Dateinamen");
     return parser.Parse(args);
 }
 
 // The comparison beside this thread, the progress on the terminal's line.
-MediumComparisonJob::Result Compare(const std::string& folder, const SavedInventory& record)
+MediumComparisonJob::Result Compare(const std::string& folder, const SavedInventory& record,
+                                    const std::map<std::string, std::string>* digests)
 {
-    const MediumScan scan;
+    MediumScan scan;
     const MediumComparisonJob job(scan);
     ProgressLine progress;
     if (!progress.Enabled())
-        return job.Run(folder, record);
+        return job.Run(folder, record, digests);
     MediumComparisonJob::Progress counters;
     MediumComparisonJob::Result result;
-    RunBeside([&] { result = job.Run(folder, record, &counters); },
+    RunBeside([&] { result = job.Run(folder, record, digests, &counters); },
               [&] {
                   // The dialog's two lines on the one line of the terminal.
                   std::string text = MediumComparisonJob::ProgressText(counters);
@@ -83,7 +90,14 @@ int RunCompare(const std::vector<std::string>& args)
     if (MaterialImport::ImportMaterial(options.file, record) != 0)
         return kNotCompared;
 
-    const MediumComparisonJob::Result result = Compare(folder, record);
+    std::map<std::string, std::string> digests;
+    if (options.checksums) {
+        if (const Failure failure = ReadChecksumFile(*options.checksums, digests)) {
+            notifier.Inform(*failure);
+            return kNotCompared;
+        }
+    }
+    const MediumComparisonJob::Result result = Compare(folder, record, options.checksums ? &digests : nullptr);
     const InventoryComparison& comparison = result.comparison;
     std::cout << comparison.Text() << std::flush;
     if (!result.unreadableFolders.empty()) {
@@ -95,7 +109,7 @@ int RunCompare(const std::vector<std::string>& args)
 }
 
 const CommandRegistration registration(
-    {"compare", "orvex-tallimar compare FOLDER FILE.ome", &RunCompare});
+    {"compare", "orvex-tallimar compare FOLDER FILE.ome [--checksums FILE]", &RunCompare});
 
 } // namespace
 

@@ -467,8 +467,17 @@ void COrvex_TallimarView::OnCompareWithInventory()
                 SavedInventory record;
                 if (MaterialImport::ImportMaterial(sources->inventoryFile, record) != 0)
                     return;
-                const MediumScan scan;
-                result = MediumComparisonJob(scan).Run(mediumFolder_, record, &counters);
+                std::map<std::string, std::string> digests;
+                const bool withContent = !sources->checksumFile.empty();
+                if (withContent) {
+                    if (const Failure failure = ReadChecksumFile(sources->checksumFile, digests)) {
+                        CurrentNotifier().Inform(*failure);
+                        return;
+                    }
+                }
+                MediumScan scan;
+                result = MediumComparisonJob(scan).Run(mediumFolder_, record, withContent ? &digests : nullptr,
+                                                       &counters);
                 compared = result.opened && !result.cancelled;
             },
             [&] {
