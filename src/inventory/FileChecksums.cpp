@@ -24,6 +24,9 @@ namespace {
 
 constexpr std::size_t kDigestBytes = 32;
 constexpr std::size_t kDigestDigits = 2 * kDigestBytes;
+// Why a file has no digest when libcrypto fails (a FIPS set-up without
+// SHA-256, no memory for a context).
+constexpr const char* kNoDigest = "SHA-256 steht nicht zur Verfügung (libcrypto)";
 
 struct DigestContextFree {
     void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
@@ -106,42 +109,54 @@ int OpenBeneath(int root, const std::string& path, int flags)
     return static_cast<int>(syscall(SYS_openat2, root, path.c_str(), &how, sizeof how));
 }
 
-// Opens `path` below `root` for reading when it is a regular file: -1 with
-// errno for a fault, -1 with errno 0 and `mode` set for an item of another
-// kind. What is no regular file is never opened for reading: opening a
-// device may rewind a tape or wait for a medium, a FIFO would wait for a
-// writer. The check that counts is the one on the descriptor read from.
-int OpenRegularFile(int root, const std::string& path, mode_t& mode)
+// Opens `path` below `root` for reading when it is a regular file. -1 for
+// anything else: with `error` the errno value of a fault, or with `error` 0
+// and `mode` the kind of an item that is no regular file. What is no regular
+// file is never opened for reading: opening a device may rewind a tape or
+// wait for a medium, a FIFO would wait for a writer. The check that counts
+// is the caller's, on the descriptor it reads from.
+int OpenRegularFile(int root, const std::string& path, int& error, mode_t& mode)
 {
     constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    error = 0;
     struct stat info {};
     if (!noOpenat2.load(std::memory_order_relaxed)) {
         // An O_PATH descriptor only names the item (a link itself, with
         // O_NOFOLLOW): its kind is known before anything is opened.
         const Descriptor named(OpenBeneath(root, path, O_PATH | O_NOFOLLOW | O_CLOEXEC));
         if (named.get() >= 0) {
-            if (fstat(named.get(), &info) != 0)
-                return -1;
-            if (!S_ISREG(info.st_mode)) {
-                mode = info.st_mode;
-                errno = 0;
+            if (fstat(named.get(), &info) != 0) {
+                error = errno;
                 return -1;
             }
-            return OpenBeneath(root, path, flags);
+            if (!S_ISREG(info.st_mode)) {
+                mode = info.st_mode;
+                return -1;
+            }
+            const int fd = OpenBeneath(root, path, flags);
+            if (fd < 0)
+                error = errno;
+            return fd;
         }
-        if (errno != ENOSYS && errno != EPERM)
+        error = errno;
+        if (error != ENOSYS && error != EPERM)
             return -1;
-        if (errno == ENOSYS)
+        if (error == ENOSYS)
             noOpenat2.store(true, std::memory_order_relaxed);
+        error = 0;
     }
-    if (fstatat(root, path.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    if (fstatat(root, path.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        error = errno;
         return -1;
+    }
     if (!S_ISREG(info.st_mode)) {
         mode = info.st_mode;
-        errno = 0;
         return -1;
     }
-    return openat(root, path.c_str(), flags);
+    const int fd = openat(root, path.c_str(), flags);
+    if (fd < 0)
+        error = errno;
+    return fd;
 }
 
 // One reading thread's state: its digest context and its block buffer.
@@ -179,9 +194,8 @@ private:
             return false;
         }
         mode_t mode = 0;
-        const Descriptor file(OpenRegularFile(root_, path, mode));
+        const Descriptor file(OpenRegularFile(root_, path, error, mode));
         if (file.get() < 0) {
-            error = errno;
             if (error == 0)
                 reason = NotRegularReason(mode);
             return false;
@@ -198,7 +212,7 @@ private:
         if (static_cast<std::size_t>(info.st_size) > block_.size())
             posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
         if (!context_ || EVP_DigestInit_ex(context_.get(), md_, nullptr) != 1) {
-            reason = "SHA-256 steht nicht zur Verfügung (libcrypto)";
+            reason = kNoDigest;
             return false;
         }
         // Read to the end whatever the size said: a file may grow or shrink
@@ -213,7 +227,10 @@ private:
             }
             if (got == 0)
                 break;
-            EVP_DigestUpdate(context_.get(), block_.data(), static_cast<std::size_t>(got));
+            if (EVP_DigestUpdate(context_.get(), block_.data(), static_cast<std::size_t>(got)) != 1) {
+                reason = kNoDigest;
+                return false;
+            }
             if (options_.progress)
                 options_.progress->bytes.fetch_add(static_cast<std::uint64_t>(got), std::memory_order_relaxed);
             if (Cancelled()) {
@@ -224,7 +241,7 @@ private:
         unsigned char value[EVP_MAX_MD_SIZE];
         unsigned int length = 0;
         if (EVP_DigestFinal_ex(context_.get(), value, &length) != 1 || length != kDigestBytes) {
-            reason = "SHA-256 steht nicht zur Verfügung (libcrypto)";
+            reason = kNoDigest;
             return false;
         }
         digest = HexOf(value, length);
@@ -307,13 +324,12 @@ std::vector<FileChecksum> ComputeChecksums(const std::string& root, const std::v
         return checksums;
 
     const Descriptor folder(open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const int error = folder.get() < 0 ? errno : 0;
     const Digest md(EVP_MD_fetch(nullptr, "SHA256", nullptr));
-    if (folder.get() < 0 || !md) {
-        const int error = folder.get() < 0 ? errno : 0;
+    if (error != 0 || !md) {
         for (FileChecksum& checksum : checksums) {
             checksum.error = error;
-            checksum.reason = error != 0 ? "Ordner nicht lesbar: " + FileErrorText(error)
-                                         : "SHA-256 steht nicht zur Verfügung (libcrypto)";
+            checksum.reason = error != 0 ? "Ordner nicht lesbar: " + FileErrorText(error) : kNoDigest;
         }
         if (options.progress)
             options.progress->files.fetch_add(checksums.size(), std::memory_order_relaxed);
@@ -410,8 +426,12 @@ Failure ParseChecksumText(std::string_view text, std::map<std::string, std::stri
     while (!text.empty()) {
         ++number;
         const std::size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
+        std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        // A file with CR LF line ends reads as sha256sum -c reads it; a
+        // carriage return of a name is always escaped, never at the end.
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
         if (line.empty() || line.front() == '#')
             continue;
         if (!ParseLine(line, path, digest))

@@ -91,7 +91,8 @@ Failure WriteChecksumFile(const std::string& file, const std::vector<FileChecksu
 /// Reads the lines of a checksum file as sha256sum -c reads them: digest
 /// (64 hexadecimal digits, either case), a blank, a blank or "*", the path;
 /// a line that begins with "\" has its path unescaped ("\\", "\n", "\r").
-/// Empty lines and lines beginning with "#" are skipped. Fills `digests`
+/// A carriage return at the end of a line is dropped (CR LF line ends), and
+/// empty lines and lines beginning with "#" are skipped. Fills `digests`
 /// with path → digest in lower case. Empty when read, otherwise the German
 /// message naming the first line that is no checksum line (or that names a
 /// path a second time); `digests` then holds the lines before it.

@@ -264,9 +264,12 @@ TEST(FileChecksums, ReadingAcceptsWhatSha256sumAcceptsAndNamesTheFirstBadLine)
 {
     const std::string upper = "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD";
     std::map<std::string, std::string> digests;
-    EXPECT_EQ(ParseChecksumText("# Kommentar\n\n" + upper + " *binär\n" + kDigest + "  ohne Zeilenende", digests),
+    EXPECT_EQ(ParseChecksumText("# Kommentar\n\n" + upper + " *binär\n" + kDigest + "  CR LF\r\n\\" + kDigest +
+                                    "  cr\\r\r\n" + kDigest + "  ohne Zeilenende",
+                                digests),
               std::nullopt);
-    EXPECT_EQ(digests, (std::map<std::string, std::string>{{"binär", kAbc}, {"ohne Zeilenende", kDigest}}));
+    EXPECT_EQ(digests, (std::map<std::string, std::string>{
+                           {"binär", kAbc}, {"CR LF", kDigest}, {"cr\r", kDigest}, {"ohne Zeilenende", kDigest}}));
 
     struct Case {
         const char* why;
