@@ -371,6 +371,16 @@ TEST_F(CMainFrameTest, OpeningASavedInventoryShowsItInAWindowOfItsOwnOrNothing)
     EXPECT_TRUE(child->isMaximized());
     frame_->TabBar().Refresh();
     EXPECT_EQ(frame_->TabBar().tabText(frame_->TabBar().currentIndex()), "ARCHIV_7");
+    // A record of a medium without a label is named by its file as well.
+    const std::string unlabelled = dir_.File("stick.ome");
+    {
+        test::RecordingNotifier quiet;
+        ASSERT_EQ(MaterialExport::ExportMaterial(unlabelled, "<unbekannt>", {row}), 0);
+    }
+    chosen = unlabelled;
+    ASSERT_TRUE(frame_->OpenInventory());
+    frame_->TabBar().Refresh();
+    EXPECT_EQ(frame_->TabBar().tabText(frame_->TabBar().currentIndex()).toStdString(), "<unbekannt> – stick.ome");
     // Both menus offer it; the comparison is the view's to enable.
     EXPECT_TRUE(frame_->Action(id::kFileOpenInventory)->isEnabled());
     EXPECT_FALSE(frame_->Action(id::kFileCompareInventory)->isEnabled());

@@ -633,6 +633,9 @@ CChildFrame* CMainFrame::OpenInventory()
     if (result != 0)
         return nullptr;
     CChildFrame* child = AddChild(true);
+    // A record of a medium without a label is told apart by its file's name
+    // ("<unbekannt> – archiv.ome"), as a medium is by its folder's.
+    child->SetFolder(file);
     if (!child->View().OpenInventory(std::move(saved))) {
         child->close();
         UpdateCommandStates();
