@@ -29,22 +29,24 @@ void ArgumentParser::Repeated(const std::string& name, std::vector<std::string>&
 
 void ArgumentParser::Positional(std::string& value, const std::string& what)
 {
-    positional_ = &value;
-    positionalWhat_ = what;
+    positionals_.push_back({&value, what});
 }
 
 int ArgumentParser::Error(const std::string& text) const { return UsageError(command_ + ": " + text); }
 
 int ArgumentParser::Parse(const std::vector<std::string>& args) const
 {
-    bool positionalSeen = false;
+    std::size_t positionalsSeen = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg.size() <= 1 || !arg.starts_with("-")) {
-            if (!positional_ || positionalSeen)
-                return Error("nur " + positionalWhat_ + " erlaubt: " + arg);
-            *positional_ = arg;
-            positionalSeen = true;
+            if (positionalsSeen == positionals_.size()) {
+                std::string allowed;
+                for (std::size_t p = 0; p < positionals_.size(); ++p)
+                    allowed += (p == 0 ? "" : p + 1 == positionals_.size() ? " und " : ", ") + positionals_[p].what;
+                return Error("nur " + allowed + " erlaubt: " + arg);
+            }
+            *positionals_[positionalsSeen++].value = arg;
             continue;
         }
         const Option* option = nullptr;
@@ -68,8 +70,8 @@ int ArgumentParser::Parse(const std::vector<std::string>& args) const
         else
             option->repeated->push_back(value);
     }
-    if (positional_ && !positionalSeen)
-        return Error(None(positionalWhat_) + " angegeben");
+    if (positionalsSeen < positionals_.size())
+        return Error(None(positionals_[positionalsSeen].what) + " angegeben");
     return 0;
 }
 

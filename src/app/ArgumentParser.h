@@ -7,7 +7,8 @@
 namespace orvex::app {
 
 /// The arguments of one command: flags, options that take one value (at
-/// most once, or as often as given) and one argument that is no option.
+/// most once, or as often as given) and the arguments that are no option,
+/// in a fixed number and order.
 /// Every usage error is told as "orvex-tallimar: COMMAND: ..." on standard
 /// error, and Parse then gives the exit status of wrong usage, 2.
 ///
@@ -26,9 +27,10 @@ public:
               bool emptyAllowed = false);
     /// `name VALUE`, as often as given; an empty value counts as missing.
     void Repeated(const std::string& name, std::vector<std::string>& values, const std::string& what);
-    /// The one argument that is no option, `what` for the message ("eine
-    /// Datei", "ein Ordner"): without it "keine Datei angegeben", with a
-    /// second one "nur eine Datei erlaubt: SECOND".
+    /// The next argument that is no option, `what` for the message ("eine
+    /// Datei", "ein Ordner"): without it "keine Datei angegeben", with one
+    /// more than declared "nur eine Datei erlaubt: SECOND" (for two declared
+    /// ones "nur ein Ordner und eine Datei erlaubt: THIRD").
     void Positional(std::string& value, const std::string& what);
 
     /// 0, or 2 after telling the first usage error.
@@ -48,10 +50,14 @@ private:
 
     int Error(const std::string& text) const;
 
+    struct PositionalArgument {
+        std::string* value;
+        std::string what;
+    };
+
     std::string command_;
     std::vector<Option> options_;
-    std::string* positional_ = nullptr;
-    std::string positionalWhat_;
+    std::vector<PositionalArgument> positionals_;
 };
 
 } // namespace orvex::app

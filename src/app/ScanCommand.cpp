@@ -6,16 +6,16 @@
 // "Speichern...", the print into a PDF file on A4 portrait paper, and the
 // list settings written as when the window closes.
 //
-// The run's steps are the functions below; parsing the arguments
-// (ScanOptions), the checks of the named paths (CommandLinePaths), Qt's log
-// (QtLogFilter) and the window the list is fitted for (VirtualScreen) have
-// files of their own.
+// The run's steps are the functions below and those it shares with reprint
+// (InventoryCommandSteps); parsing the arguments (ScanOptions), the checks of
+// the named paths (CommandLinePaths), Qt's log (QtLogFilter) and the window
+// the list is fitted for (VirtualScreen) have files of their own.
 
 #include "app/Command.h"
 #include "app/CommandLineNotifier.h"
 #include "app/CommandLinePaths.h"
+#include "app/InventoryCommandSteps.h"
 #include "app/ProgressLine.h"
-#include "app/QtLogFilter.h"
 #include "app/ScanOptions.h"
 #include "app/VirtualScreen.h"
 #include "inventory/ChecksumJob.h"
@@ -25,13 +25,8 @@
 #include "inventory/MediumScanJob.h"
 #include "platform/SystemVolumeQuery.h"
 #include "platform/TextEncoding.h"
-#include "print/DocumentPrinting.h"
-
-#include <QGuiApplication>
 
 #include <algorithm>
-
-#include <filesystem>
 #include <iostream>
 
 namespace orvex::app {
@@ -59,12 +54,9 @@ bool CheckPaths(const ScanOptions& options, ScanPaths& paths)
         std::cerr << "orvex-tallimar: Der Ordner " << ShowControlCharacters(options.folder) << WhyNoFolder(error);
         return false;
     }
-    for (const std::string& target : options.saves)
-        if (!TargetFolderExists(target))
-            return false;
     if (options.checksums && !TargetFolderExists(*options.checksums))
         return false;
-    return !options.pdf || TargetFolderExists(*options.pdf);
+    return TargetFoldersExist(options.saves, options.pdf);
 }
 
 // The drive question of the open-drive flow, answered by --yes.
@@ -77,19 +69,6 @@ bool MayReadFolder(const std::string& folder, Notifier& notifier)
         return false;
     }
     return true;
-}
-
-// The set-up of the window for the virtual screen, then its page-width zoom.
-void SetUp(InventoryDocument& document)
-{
-    InventoryDocument::SetUpValues values = InventoryDocument::CurrentValues();
-    values.clientWidth = VirtualScreen::Width();
-    values.clientHeight = VirtualScreen::Height();
-    if (document.SetUp(values) == InventoryDocument::LayoutSource::BuiltIn
-        && !std::filesystem::exists(document.FileInStartDirectory(InventoryDocument::kLayoutFile)))
-        std::cerr << "Hinweis: " << ShowControlCharacters(document.FileInStartDirectory(InventoryDocument::kLayoutFile))
-                  << " fehlt; das eingebaute Layout des Bestandsverzeichnisses wird verwendet.\n";
-    VirtualScreen::ZoomPageWidth(document.Layout());
 }
 
 // Reads every file of the scan and writes the checksum file. Every file
@@ -157,42 +136,6 @@ bool Scan(InventoryDocument& document, const std::string& folder, const std::opt
     return checked;
 }
 
-// The saves of "Speichern..."; false when one failed (the save has told why).
-bool Save(const InventoryDocument& document, const std::vector<std::string>& targets)
-{
-    bool saved = true;
-    for (const std::string& target : targets) {
-        if (document.Save(target) == 0)
-            std::cout << "Gespeichert: " << ShowControlCharacters(target) << std::endl;
-        else
-            saved = false;
-    }
-    return saved;
-}
-
-// The print job into `pdfFile`; false after telling why it failed.
-bool Print(InventoryDocument& document, const std::string& pdfFile, Notifier& notifier, ProgressLine& progress)
-{
-    // The print job switches the footer on for the paper and puts the
-    // screen's layout back afterwards.
-    PdfOptions pdf;
-    pdf.orientation = PdfOrientation::Portrait;
-    pdf.title = "Bestandsverzeichnis " + document.VolumeName();
-    if (progress.Enabled())
-        pdf.progress = [&](int page, int last) {
-            progress.Show("Seite " + std::to_string(page) + " von " + std::to_string(last));
-        };
-    const PrintedPages printed = PrintToPdf(document.Layout(), pdfFile, pdf);
-    progress.Clear();
-    if (printed.failure) {
-        notifier.Inform(*printed.failure);
-        return false;
-    }
-    const int pages = printed.pages;
-    std::cout << "Gedruckt: " << ShowControlCharacters(pdfFile) << " (" << pages << (pages == 1 ? " Seite)" : " Seiten)") << std::endl;
-    return true;
-}
-
 int RunScan(const std::vector<std::string>& args)
 {
     ScanOptions options;
@@ -207,16 +150,9 @@ int RunScan(const std::vector<std::string>& args)
     if (!MayReadFolder(paths.folder, notifier))
         return 1;
 
-    // The fonts of the screen and of the PDF come through Qt's font
-    // database, which needs the application object.
-    static int argc = 1;
-    static char name[] = "orvex-tallimar";
-    static char* argv[] = {name, nullptr};
-    QuietenRuntimeFolderNote();
-    QGuiApplication application(argc, argv);
-
+    const CommandLineApplication application;
     InventoryDocument document(paths.startDirectory);
-    SetUp(document);
+    SetUpForVirtualScreen(document);
     ProgressLine progress;
     bool failed = !Scan(document, paths.folder, options.checksums, notifier, progress);
     // The level is part of the rows before the list is filled: one fill,
@@ -226,9 +162,9 @@ int RunScan(const std::vector<std::string>& args)
     VirtualScreen screen;
     document.FillList(screen.Device());
 
-    if (!Save(document, options.saves))
+    if (!SaveInventory(document, options.saves))
         failed = true;
-    if (options.pdf && !Print(document, *options.pdf, notifier, progress))
+    if (options.pdf && !PrintInventory(document, *options.pdf, notifier, progress))
         failed = true;
     if (document.Close() != 0)
         failed = true;

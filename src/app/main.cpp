@@ -38,7 +38,9 @@ void PrintHelp()
     for (const auto& command : orvex::app::Commands())
         std::cout << "  " << command.usage << '\n';
     std::cout << "  orvex-tallimar --help | --version\n\n"
-                 "Exit-Status: 0 Erfolg, 1 Fehler, 2 falscher Aufruf.\n";
+                 "Exit-Status: 0 Erfolg, 1 Fehler, 2 falscher Aufruf.\n"
+                 "compare: 0 keine Unterschiede, 1 Unterschiede, 2 falscher Aufruf, 3 kein vollständiger "
+                 "Vergleich.\n";
 }
 
 QtMessageHandler previousHandler = nullptr;
@@ -54,7 +56,8 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
         std::fprintf(stderr,
                      "orvex-tallimar: Die Desktop-Anwendung braucht eine grafische Anzeige, es ist aber keine "
                      "erreichbar (DISPLAY=%s, WAYLAND_DISPLAY=%s).\n"
-                     "Die Befehle scan, layout und dump laufen ohne Anzeige (orvex-tallimar --help).\n",
+                     "Die Befehle scan, reprint, compare, layout und dump laufen ohne Anzeige "
+                     "(orvex-tallimar --help).\n",
                      display ? display : "", wayland ? wayland : "");
         std::fflush(stderr);
         std::_Exit(1);

@@ -16,6 +16,10 @@ struct InventoryRow {
     std::string fileType; ///< extension with its dot, or empty
     std::string classification;
     std::uint64_t sizeBytes = 0; ///< the exact size, for the typed workbook
+    /// False when only the size text is known: a row read back from a
+    /// material export, which keeps the text alone, of a file of 1 KB or
+    /// more (below that the text is exact).
+    bool sizeBytesKnown = true;
 
     bool operator==(const InventoryRow&) const = default;
 };

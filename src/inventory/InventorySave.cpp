@@ -44,7 +44,11 @@ int SaveXlsx(const std::string& fileName, const std::vector<InventoryRow>& rows,
         if (column < shown.size())
             return reader.GetCellText(shown[column], r);
         const std::uint32_t index = list.GetItemData(r);
-        return index < rows.size() ? std::to_string(rows[index].sizeBytes) : std::string();
+        // A size known only as "1.50 KB" gets no number: the column holds
+        // exact sizes or nothing.
+        if (index >= rows.size() || !rows[index].sizeBytesKnown)
+            return std::string();
+        return std::to_string(rows[index].sizeBytes);
     };
     return ExportXlsx(table, fileName);
 }

@@ -24,7 +24,8 @@ public:
     /// The filter list of the save dialog: description and pattern pairs.
     static constexpr const char* kDialogFilter =
         "Microsoft Excel (*.xls)|*.xls|Excel-Arbeitsmappe (*.xlsx)|*.xlsx|Orvex-Material Export (*.ome)|*.ome||";
-    /// The caption of the typed workbook's last column: the exact size.
+    /// The caption of the typed workbook's last column: the exact size,
+    /// empty for a row whose exact size is not known (sizeBytesKnown).
     static constexpr const char* kSizeInBytesCaption = "Größe (Byte)";
 
     static bool IsWorkbookName(std::string_view fileName) { return fileName.ends_with(".xls"); }

@@ -155,6 +155,7 @@ void ScriptSaveObject::ResetForLoad()
     keyword_.clear();
     version_.clear();
     headerLine_ = 0;
+    endedInside_ = false;
 }
 
 int ScriptSaveObject::Load(const std::string& path)
@@ -220,6 +221,7 @@ int ScriptSaveObject::LoadTextFile(std::FILE* file)
             const int result = reader.ReadNode(*this);
             if (lines.Failed())
                 return -1;
+            endedInside_ = reader.EndedInside();
             return result;
         } catch (const ScriptTextReader::NotUtf8&) {
             ResetForLoad();
@@ -239,7 +241,9 @@ int ScriptSaveObject::LoadText(std::string_view text)
         MemoryLineSource lines(text);
         ScriptTextReader reader(lines, this, windows1252);
         try {
-            return reader.ReadNode(*this);
+            const int result = reader.ReadNode(*this);
+            endedInside_ = reader.EndedInside();
+            return result;
         } catch (const ScriptTextReader::NotUtf8&) {
             ResetForLoad();
         } catch (const ScriptLineSource::LineTooLong&) {

@@ -126,6 +126,12 @@ public:
     int GetHeaderLine() const { return headerLine_; }
     void SetHeaderLine(int line) { headerLine_ = line; }
 
+    /// True when the text last read into this node ended inside a node or
+    /// attribute that had begun (ScriptTextReader::EndedInside): a file cut
+    /// short, whose load still returned 0 with what it held. False after a
+    /// complete text, a file in binary form and on a new node.
+    bool EndedInside() const { return endedInside_; }
+
     /// Signatures that mark a file in binary form; a new node holds
     /// "SSO_BINARY". The first one is the one a binary file starts with.
     std::vector<std::string>& BinarySignatures() { return binarySignatures_; }
@@ -193,6 +199,7 @@ private:
 
     std::string signature_;
     int headerLine_ = 0;
+    bool endedInside_ = false;
     ScriptNodeContents contents_;
     std::string version_;
     std::string keyword_;

@@ -231,8 +231,12 @@ int ScriptTextReader::ReadBody(ScriptNodeContents& contents, Header readHeader)
     bool braceSeen = false;
     int depth = 0;
     for (;;) {
-        if (Rest().empty() && !NextNonEmptyLine())
+        if (Rest().empty() && !NextNonEmptyLine()) {
+            // Before the header the input simply held nothing more; after
+            // it the closing brace is missing.
+            endedInside_ = endedInside_ || headerRead;
             return 0;
+        }
         if (!headerRead) {
             if (const int result = readHeader(); result != 0)
                 return result;
@@ -334,8 +338,10 @@ int ScriptTextReader::ReadAttribute(ScriptSaveAttribute& attribute)
         return result;
     };
     for (;;) {
-        if (Rest().empty() && !NextNonEmptyLine())
+        if (Rest().empty() && !NextNonEmptyLine()) {
+            endedInside_ = true;
             return finish(0);
+        }
         if (!named) {
             const std::size_t open = Find(kAttributeOpen, 0, true);
             if (open == std::string::npos) {

@@ -108,6 +108,10 @@ public:
     int ReadBinary(ScriptSaveBinary& binary);
 
     int LineCounter() const { return lineCounter_; }
+    /// True when the input ended inside a node, attachment or attribute
+    /// that had begun: the text was cut short. The read still gives 0 and
+    /// keeps what it read; a caller that needs the whole file asks here.
+    bool EndedInside() const { return endedInside_; }
 
     /// The text with every escape pair (a doubled backslash first, then a
     /// backslash with one of []()"{},;_n) replaced by "--"; same length.
@@ -151,6 +155,7 @@ private:
     bool windows1252_;
     int lineCounter_ = 0;
     int depth_ = 0;
+    bool endedInside_ = false;
     std::string current_;
     std::string masked_;
     std::size_t pos_ = 0;

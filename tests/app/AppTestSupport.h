@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvex::test {
@@ -20,6 +21,8 @@ public:
     struct Log {
         std::vector<int> commands;
         std::vector<std::string> opened;
+        /// The volume label and row count of each saved inventory shown.
+        std::vector<std::pair<std::string, std::size_t>> inventories;
         std::vector<bool> checksums; ///< per opened folder: whether checksums were asked for
         int destroyed = 0;
     };
@@ -50,6 +53,13 @@ public:
         log_.checksums.push_back(checksums);
         if (opens_)
             SetTitle(title_);
+        return opens_;
+    }
+    bool OpenInventory(SavedInventory saved) override
+    {
+        log_.inventories.emplace_back(saved.volumeName, saved.rows.size());
+        if (opens_)
+            SetTitle(saved.volumeName);
         return opens_;
     }
     std::string Title() const override { return current_; }

@@ -4,6 +4,7 @@
 #include "app/desktop/CMainFrame.h"
 #include "app/desktop/CMdiTabBar.h"
 #include "app/desktop/ShellCommands.h"
+#include "inventory/MaterialExport.h"
 #include "print/CPrinterSettings.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
@@ -76,12 +77,13 @@ protected:
 TEST_F(CMainFrameTest, MenuFollowsWhetherADocumentWindowIsOpen)
 {
     const std::vector<std::string> menu128 = {
-        "&Datei: Laufwerk ö&ffnen...\tStrg+O | - | Dru&ckeinrichtung... | - | &Beenden |",
+        "&Datei: Laufwerk ö&ffnen...\tStrg+O | &Inventar öffnen... | - | Dru&ckeinrichtung... | - | &Beenden |",
         "&Ansicht: &Symbolleiste | Status&leiste |",
         "&Hilfe: &Info über Orvex - Tallimar... |",
     };
     const std::vector<std::string> menu129 = {
-        "&Datei: Laufwerk ö&ffnen...\tStrg+O | &Speichern...\tStrg+S | Listen&layout speichern unter... | - | "
+        "&Datei: Laufwerk ö&ffnen...\tStrg+O | &Inventar öffnen... | Mit Inventar &vergleichen... | "
+        "&Speichern...\tStrg+S | Listen&layout speichern unter... | - | "
         "&Drucken...\tStrg+P | "
         "Dru&ckeinrichtung... | - | &Schließen | - | &Beenden |",
         "&Bearbeiten: Geheimhaltungsgrad... |",
@@ -247,18 +249,19 @@ TEST_F(CMainFrameTest, AcceleratorsReachTheirCommands)
 
 TEST_F(CMainFrameTest, ViewCommandsGoToTheActiveViewWhileItEnablesThem)
 {
-    const int viewCommands[] = {id::kFileSaveAs, id::kFilePrint, id::kSetClassification, id::kZoomWholePage,
-                                id::kZoomPageWidth, id::kZoomIn, id::kZoomOut};
+    const int viewCommands[] = {id::kFileSaveAs,     id::kFilePrint, id::kSetClassification,
+                                id::kZoomWholePage,  id::kZoomPageWidth, id::kZoomIn,
+                                id::kZoomOut,        id::kFileCompareInventory};
     for (int command : viewCommands)
         EXPECT_FALSE(frame_->RunCommand(command)) << "no window: " << command;
 
     enabled_ = {id::kZoomIn, id::kSetClassification};
     frame_->NewDocumentWindow();
-    enabled_ = {id::kZoomOut};
+    enabled_ = {id::kZoomOut, id::kFileCompareInventory};
     frame_->NewDocumentWindow();
     for (int command : viewCommands)
         frame_->RunCommand(command);
-    EXPECT_EQ(log_.commands, std::vector<int>{id::kZoomOut});
+    EXPECT_EQ(log_.commands, (std::vector<int>{id::kZoomOut, id::kFileCompareInventory}));
 
     // The first window active again: its own enabled commands count.
     frame_->DocumentArea().setActiveSubWindow(frame_->Children().front());
@@ -316,6 +319,71 @@ TEST_F(CMainFrameTest, OpenDriveAsksOnlyForMediaThatAreNotRemovable)
             EXPECT_EQ(frame_->ActiveChild(), child);
         }
     }
+}
+
+TEST_F(CMainFrameTest, OpeningASavedInventoryShowsItInAWindowOfItsOwnOrNothing)
+{
+    InventoryRow row;
+    row.path = "/a.txt";
+    row.name = "a";
+    row.fileType = ".txt";
+    row.sizeText = "1 Byte";
+    row.dateText = "01.02.2003";
+    const std::string good = dir_.File("archiv.ome");
+    {
+        test::RecordingNotifier quiet;
+        ASSERT_EQ(MaterialExport::ExportMaterial(good, "ARCHIV_7", {row, row}), 0);
+    }
+    const std::string layout = dir_.Write("liste.scl", "ScriptList[1.0]\r\n{\r\n}\r\n");
+    std::string chosen;
+    frame_->SetInventoryChooser([&](QWidget*) { return chosen; });
+
+    struct Case {
+        const char* name;
+        std::string file;
+        bool opened;
+        const char* told; // part of the message, or null
+    };
+    const Case cases[] = {
+        {"cancelled choice", "", false, nullptr},
+        {"a layout instead", layout, false, "Skriptdatei der Art „ScriptList“"},
+        {"a file that is gone", dir_.File("weg.ome"), false, "nicht vorhanden"},
+        {"a material export", good, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::RecordingNotifier notifier;
+        chosen = c.file;
+        log_.inventories.clear();
+        const std::size_t before = frame_->Children().size();
+        ASSERT_TRUE(frame_->RunCommand(id::kFileOpenInventory));
+        EXPECT_EQ(frame_->Children().size(), before + (c.opened ? 1 : 0));
+        // Nothing half read reaches a window: the file is read first.
+        EXPECT_EQ(log_.inventories.size(), c.opened ? 1u : 0u);
+        EXPECT_EQ(notifier.messages.size(), c.told ? 1u : 0u);
+        if (c.told && !notifier.messages.empty())
+            EXPECT_NE(notifier.messages[0].find(c.told), std::string::npos) << notifier.messages[0];
+    }
+    ASSERT_EQ(log_.inventories.size(), 1u);
+    EXPECT_EQ(log_.inventories[0], (std::pair<std::string, std::size_t>{"ARCHIV_7", 2}));
+    CChildFrame* child = frame_->ActiveChild();
+    ASSERT_TRUE(child);
+    EXPECT_TRUE(child->isMaximized());
+    frame_->TabBar().Refresh();
+    EXPECT_EQ(frame_->TabBar().tabText(frame_->TabBar().currentIndex()), "ARCHIV_7");
+    // A record of a medium without a label is named by its file as well.
+    const std::string unlabelled = dir_.File("stick.ome");
+    {
+        test::RecordingNotifier quiet;
+        ASSERT_EQ(MaterialExport::ExportMaterial(unlabelled, "<unbekannt>", {row}), 0);
+    }
+    chosen = unlabelled;
+    ASSERT_TRUE(frame_->OpenInventory());
+    frame_->TabBar().Refresh();
+    EXPECT_EQ(frame_->TabBar().tabText(frame_->TabBar().currentIndex()).toStdString(), "<unbekannt> – stick.ome");
+    // Both menus offer it; the comparison is the view's to enable.
+    EXPECT_TRUE(frame_->Action(id::kFileOpenInventory)->isEnabled());
+    EXPECT_FALSE(frame_->Action(id::kFileCompareInventory)->isEnabled());
 }
 
 TEST_F(CMainFrameTest, TheChecksumsOfTheFolderChoiceReachTheView)

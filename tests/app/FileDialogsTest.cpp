@@ -221,5 +221,29 @@ TEST_F(FileDialogsRunTest, SaveDialogsOpenInTheFolderOfTheirLastSave)
     EXPECT_EQ(shown_[3].selected, QStringList{Path("layouts/MAT_DVInhalt.scl")});
 }
 
+TEST_F(FileDialogsRunTest, TheRecordAndItsChecksumsAreChosenWhereTheLastRecordWas)
+{
+    tree_.Folder("akten");
+    answer_ = Path("akten/stick.ome");
+    EXPECT_EQ(dialogs_.ChooseInventory(nullptr), dir_.File("akten/stick.ome"));
+    answer_ = Path("akten/stick.sha256");
+    EXPECT_EQ(dialogs_.ChooseChecksumFile(nullptr), dir_.File("akten/stick.sha256"));
+    answer_ = QString();
+    EXPECT_EQ(dialogs_.ChooseInventory(nullptr, "Inventar zum Vergleich wählen"), "");
+    // The differences go where the inventory's saves go.
+    answer_ = Path("akten/vergleich.txt");
+    EXPECT_EQ(dialogs_.ChooseTextTarget(nullptr), dir_.File("akten/vergleich.txt"));
+
+    ASSERT_EQ(shown_.size(), 4u);
+    EXPECT_EQ(shown_[0].title, "Inventar öffnen");
+    EXPECT_EQ(shown_[0].mode, QFileDialog::AcceptOpen);
+    EXPECT_EQ(shown_[0].filters, (QStringList{"Orvex-Material Export (*.ome)", "Alle Dateien (*)"}));
+    EXPECT_EQ(shown_[1].directory, Path("akten"));
+    EXPECT_EQ(shown_[2].title, "Inventar zum Vergleich wählen");
+    EXPECT_EQ(shown_[2].directory, Path("akten"));
+    EXPECT_EQ(shown_[3].mode, QFileDialog::AcceptSave);
+    EXPECT_EQ(shown_[3].suffix, "txt");
+}
+
 } // namespace
 } // namespace orvex::app

@@ -49,6 +49,8 @@ class CommandHelp(ProgramTest):
     def test_each_command_prints_its_own_usage(self):
         for command, usage in [
             ("scan", "orvex-tallimar scan FOLDER [--start-dir DIR] [--yes] [--level TEXT] [--save FILE]... [--pdf FILE] [--checksums FILE]"),
+            ("reprint", "orvex-tallimar reprint FILE.ome [--start-dir DIR] [--save FILE]... [--pdf FILE]"),
+            ("compare", "orvex-tallimar compare FOLDER FILE.ome [--checksums FILE]"),
             ("layout", "orvex-tallimar layout FILE [--save OUT]"),
             ("dump", "orvex-tallimar dump FILE [--save OUT]"),
         ]:

@@ -238,7 +238,8 @@ TEST(ScriptTextFormat, SyntaxErrorsEndTheReadWithResultOneAndKeepWhatWasRead)
 TEST(ScriptTextFormat, EndOfInputAnywhereKeepsWhatWasRead)
 {
     // Cut the worked example after every line: only a cut right after an
-    // opening brace is an error.
+    // opening brace is an error, and every other cut but the one after the
+    // last line is told apart from the whole text by EndedInside.
     std::vector<std::string> lines;
     MemoryLineSource source(kWorkedExample);
     std::string line;
@@ -251,6 +252,8 @@ TEST(ScriptTextFormat, EndOfInputAnywhereKeepsWhatWasRead)
         ScriptSaveObject root;
         const bool afterBrace = cut > 0 && ScriptTextReader::Trim(lines[cut - 1]) == "{";
         EXPECT_EQ(root.LoadText(text), afterBrace ? 1 : 0);
+        if (!afterBrace)
+            EXPECT_EQ(root.EndedInside(), cut > 0 && cut < lines.size());
         if (cut < lines.size())
             text += lines[cut] + "\n";
     }
@@ -269,6 +272,7 @@ TEST(ScriptTextFormat, EndOfInputAnywhereKeepsWhatWasRead)
         ScriptSaveObject root;
         EXPECT_EQ(root.LoadText(c.text), 0);
         EXPECT_EQ(Describe(root), c.tree);
+        EXPECT_EQ(root.EndedInside(), !c.text.empty());
     }
 }
 

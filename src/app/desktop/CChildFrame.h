@@ -27,8 +27,8 @@ public:
     DocumentView& View() { return *view_; }
     const DocumentView& View() const { return *view_; }
 
-    /// The folder the view reads; its name completes the title of a
-    /// medium without a label.
+    /// The folder the view reads (or the material export it shows); its
+    /// name completes the title of a medium without a label.
     void SetFolder(const std::string& folder);
     /// The title while the view names none (Ctrl+N windows are numbered).
     void SetUntitledName(const QString& name);

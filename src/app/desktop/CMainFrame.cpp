@@ -6,6 +6,9 @@
 #include "app/desktop/ShellCommands.h"
 #include "app/desktop/ToolbarIcons.h"
 #include "inventory/DriveQuestion.h"
+#include "inventory/MaterialImport.h"
+#include "inventory/qt/WorkProgress.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Notifier.h"
 #include "print/CPrinterSettings.h"
 
@@ -41,13 +44,14 @@ struct MenuSpec {
 
 // Menu 128 while no document window is open, menu 129 otherwise.
 const std::vector<MenuSpec> kMenu128 = {
-    {"&Datei", {id::kFileOpen, kSeparator, id::kFilePrintSetup, kSeparator, id::kAppExit}},
+    {"&Datei", {id::kFileOpen, id::kFileOpenInventory, kSeparator, id::kFilePrintSetup, kSeparator, id::kAppExit}},
     {"&Ansicht", {id::kViewToolbar, id::kViewStatusBar}},
     {"&Hilfe", {id::kAppAbout}},
 };
 const std::vector<MenuSpec> kMenu129 = {
     {"&Datei",
-     {id::kFileOpen, id::kFileSaveAs, id::kFileSaveLayoutAs, kSeparator, id::kFilePrint, id::kFilePrintSetup,
+     {id::kFileOpen, id::kFileOpenInventory, id::kFileCompareInventory, id::kFileSaveAs, id::kFileSaveLayoutAs,
+      kSeparator, id::kFilePrint, id::kFilePrintSetup,
       kSeparator, id::kFileClose, kSeparator, id::kAppExit}},
     {"&Bearbeiten", {id::kSetClassification}},
     {"&Ansicht", {id::kViewToolbar, id::kViewStatusBar}},
@@ -85,7 +89,7 @@ const std::vector<Accelerator>& Accelerators()
 // Commands the view of the active window carries.
 const int kViewCommands[] = {id::kFileSave,          id::kFileSaveAs,     id::kFileSaveLayoutAs, id::kFilePrint,
                              id::kSetClassification, id::kZoomWholePage,  id::kZoomPageWidth,
-                             id::kZoomIn,            id::kZoomOut};
+                             id::kZoomIn,            id::kZoomOut,        id::kFileCompareInventory};
 
 // Commands with no handler anywhere: their keys do nothing.
 bool HasNoHandler(int command)
@@ -107,6 +111,7 @@ QString WindowListText(int index, const QString& title)
 CMainFrame::CMainFrame(DocumentViewFactory views, CPrinterSettings& printer, VolumeQuery& volumes, QWidget* parent)
     : QMainWindow(parent), views_(std::move(views)), printer_(printer), volumes_(volumes),
       folderChooser_([this](QWidget* owner) { return dialogs_.ChooseFolder(owner); }),
+      inventoryChooser_([this](QWidget* owner) { return dialogs_.ChooseInventory(owner); }),
       aboutRunner_([](CAboutDlg& dialog) { dialog.exec(); }), lockKeyReader_(MakeLockKeyReader(XServerIndicators()))
 {
     setWindowTitle(QString::fromUtf8(kAppTitle));
@@ -175,7 +180,7 @@ QAction* CMainFrame::MakeAction(int command)
 
 void CMainFrame::BuildActions()
 {
-    for (int command : {id::kFileNew, id::kFileOpen, id::kFileClose, id::kFileSave, id::kFileSaveAs, id::kFileSaveLayoutAs,
+    for (int command : {id::kFileNew, id::kFileOpen, id::kFileOpenInventory, id::kFileCompareInventory, id::kFileClose, id::kFileSave, id::kFileSaveAs, id::kFileSaveLayoutAs,
                         id::kFilePrintSetup, id::kFilePrint, id::kSetClassification, id::kZoomWholePage,
                         id::kZoomPageWidth, id::kZoomIn, id::kZoomOut, id::kWindowCascade, id::kWindowTile,
                         id::kWindowArrange, id::kAppAbout, id::kAppExit, id::kViewToolbar, id::kViewStatusBar,
@@ -438,6 +443,9 @@ bool CMainFrame::RunCommand(int command)
     case id::kFileOpen:
         OpenDrive();
         break;
+    case id::kFileOpenInventory:
+        OpenInventory();
+        break;
     case id::kFilePrintSetup:
         printer_.PrintSetup(this);
         break;
@@ -599,6 +607,36 @@ CChildFrame* CMainFrame::OpenDrive()
     CChildFrame* child = AddChild(true);
     child->SetFolder(folder);
     if (!child->View().OpenMedium(folder, choice.checksums)) {
+        child->close();
+        UpdateCommandStates();
+        return nullptr;
+    }
+    tabBar_->Refresh();
+    UpdateCommandStates();
+    return child;
+}
+
+CChildFrame* CMainFrame::OpenInventory()
+{
+    const std::string file = inventoryChooser_ ? inventoryChooser_(this) : std::string();
+    if (file.empty())
+        return nullptr;
+    // The file is read before a window opens: one that is no material
+    // export is told (after the read, on this thread) and leaves nothing.
+    SavedInventory saved;
+    int result = -1;
+    {
+        WorkProgress progress(this, QStringLiteral("Inventar öffnen"), QStringLiteral("Das Inventar wird gelesen ..."),
+                              /*cancellable=*/false);
+        RunBeside([&] { result = MaterialImport::ImportMaterial(file, saved); }, [&] { progress.Beat(); });
+    }
+    if (result != 0)
+        return nullptr;
+    CChildFrame* child = AddChild(true);
+    // A record of a medium without a label is told apart by its file's name
+    // ("<unbekannt> – archiv.ome"), as a medium is by its folder's.
+    child->SetFolder(file);
+    if (!child->View().OpenInventory(std::move(saved))) {
         child->close();
         UpdateCommandStates();
         return nullptr;

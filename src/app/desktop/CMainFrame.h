@@ -51,6 +51,9 @@ public:
     /// Asks for the folder to read (empty for cancel) and whether its
     /// files' checksums are wanted.
     using FolderChooser = std::function<FolderChoice(QWidget* parent)>;
+    /// Asks for the material export "Inventar öffnen" reads; empty for
+    /// cancel.
+    using InventoryChooser = std::function<std::string(QWidget* parent)>;
     /// Shows the About box modally.
     using AboutRunner = std::function<void(CAboutDlg& dialog)>;
     /// Reads the lock keys for the status bar.
@@ -82,6 +85,12 @@ public:
     /// document window that reads the folder. Returns the window, or null
     /// when nothing was opened.
     CChildFrame* OpenDrive();
+    /// "Inventar öffnen": the choice of a material export, read beside the
+    /// window (the wait cursor, a progress dialog when it takes long), then a
+    /// new maximised document window with that inventory. A file that is no
+    /// whole material export has been told to the user and opens nothing.
+    /// Returns the window, or null.
+    CChildFrame* OpenInventory();
     /// A new document window with an empty view (Ctrl+N), numbered with
     /// the lowest number no open empty window has ("Unbenannt 1").
     CChildFrame* NewDocumentWindow();
@@ -118,6 +127,7 @@ public:
     // Seams ---------------------------------------------------------------
 
     void SetFolderChooser(FolderChooser chooser) { folderChooser_ = std::move(chooser); }
+    void SetInventoryChooser(InventoryChooser chooser) { inventoryChooser_ = std::move(chooser); }
     void SetAboutRunner(AboutRunner runner) { aboutRunner_ = std::move(runner); }
     void SetLockKeyReader(LockKeyReader reader) { lockKeyReader_ = std::move(reader); }
     /// Reads the lock keys now and shows them.
@@ -164,6 +174,7 @@ private:
     QTimer idleTimer_;
 
     FolderChooser folderChooser_;
+    InventoryChooser inventoryChooser_;
     AboutRunner aboutRunner_;
     LockKeyReader lockKeyReader_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "inventory/MaterialImport.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,7 +11,8 @@ class QWidget;
 namespace orvex::app {
 
 /// What the main frame asks of the view in a document window: the widget to
-/// show, the commands it carries, reading a medium, and its title.
+/// show, the commands it carries, reading a medium or a saved inventory, and
+/// its title.
 class DocumentView {
 public:
     virtual ~DocumentView() = default;
@@ -25,6 +28,10 @@ public:
     /// of its files into a file the user chooses. False when nothing was
     /// read; the window is then closed.
     virtual bool OpenMedium(const std::string& folder, bool checksums) = 0;
+    /// Shows the inventory `saved` read back from a material export (the
+    /// "Inventar öffnen" flow's last step: set-up, fill). False when nothing
+    /// is shown; the window is then closed.
+    virtual bool OpenInventory(SavedInventory saved) = 0;
     /// The document's title; empty while it has none.
     virtual std::string Title() const = 0;
     /// Called with the new title when it changes.

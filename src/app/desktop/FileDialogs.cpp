@@ -108,6 +108,44 @@ std::optional<std::string> FileDialogs::ChooseLayoutTarget(QWidget* parent, cons
     return chosen.toStdString();
 }
 
+std::string FileDialogs::ChooseInventory(QWidget* parent, const QString& title)
+{
+    QFileDialog dialog(parent, title, QString::fromStdString(ExistingFolder(lastInventoryFolder_)));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QString::fromUtf8(kInventoryFilter), QString::fromUtf8(kAllFilesFilter)});
+    const QString chosen = Run(dialog);
+    if (chosen.isEmpty())
+        return std::string();
+    lastInventoryFolder_ = ParentOf(chosen);
+    return chosen.toStdString();
+}
+
+std::string FileDialogs::ChooseChecksumFile(QWidget* parent)
+{
+    QFileDialog dialog(parent, QString::fromUtf8(kChecksumTitle),
+                       QString::fromStdString(ExistingFolder(lastInventoryFolder_)));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QString::fromUtf8(kChecksumFilter), QString::fromUtf8(kAllFilesFilter)});
+    const QString chosen = Run(dialog);
+    return chosen.toStdString();
+}
+
+std::optional<std::string> FileDialogs::ChooseTextTarget(QWidget* parent)
+{
+    QFileDialog dialog(parent, QString::fromUtf8(kSaveTitle), QString::fromStdString(ExistingFolder(lastSaveFolder_)));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setNameFilters({QStringLiteral("Text (*.txt)"), QString::fromUtf8(kAllFilesFilter)});
+    const QString chosen = Run(dialog);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    lastSaveFolder_ = ParentOf(chosen);
+    return chosen.toStdString();
+}
+
 std::optional<std::string> FileDialogs::ChooseChecksumTarget(QWidget* parent, const std::string& proposedName,
                                                              const QString& filter)
 {

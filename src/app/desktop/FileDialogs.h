@@ -44,6 +44,13 @@ public:
     static constexpr const char* kChooseFolderTitle = "Bitte wählen Sie ein Verzeichnis";
     /// Title of the save dialogs.
     static constexpr const char* kSaveTitle = "Speichern unter";
+    /// Titles of the choice of a saved inventory and of a checksum file.
+    static constexpr const char* kInventoryTitle = "Inventar öffnen";
+    static constexpr const char* kChecksumTitle = "Prüfsummendatei wählen";
+    /// Filters of those choices.
+    static constexpr const char* kInventoryFilter = "Orvex-Material Export (*.ome)";
+    static constexpr const char* kChecksumFilter = "Prüfsummendatei (*.sha256 *.txt)";
+    static constexpr const char* kAllFilesFilter = "Alle Dateien (*)";
     /// The check box of the folder choice that asks for the checksums
     /// (object name "checksums").
     static constexpr const char* kChecksumsBox = "Prüfsummen berechnen";
@@ -73,6 +80,16 @@ public:
     std::optional<std::string> ChooseChecksumTarget(QWidget* parent, const std::string& proposedName,
                                                     const QString& filter);
 
+    /// "Inventar öffnen" and "Mit Inventar vergleichen": an existing
+    /// material export, or empty for cancel; `title` over the dialog.
+    std::string ChooseInventory(QWidget* parent, const QString& title = QString::fromUtf8(kInventoryTitle));
+    /// The checksum file of a comparison: an existing file, or empty for
+    /// cancel. Opens where the last inventory was chosen.
+    std::string ChooseChecksumFile(QWidget* parent);
+    /// The text file the differences of a comparison are saved to; none
+    /// for cancel. Asks before it replaces a file.
+    std::optional<std::string> ChooseTextTarget(QWidget* parent);
+
     void SetRunner(Runner runner) { runner_ = std::move(runner); }
     void SetMediaLister(MediaLister lister) { mediaLister_ = std::move(lister); }
 
@@ -84,6 +101,7 @@ private:
     std::string lastFolder_;     // chosen in "Laufwerk öffnen"
     std::string lastSaveFolder_; // of the last inventory save
     std::string lastLayoutFolder_;
+    std::string lastInventoryFolder_; // of the last saved inventory opened
     bool checksums_ = false; // the check box of the last accepted folder choice
 };
 

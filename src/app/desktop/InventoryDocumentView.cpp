@@ -1,6 +1,7 @@
 #include "app/desktop/DocumentView.h"
 
 #include "app/desktop/FileDialogs.h"
+#include "inventory/qt/CDifferencesWindow.h"
 #include "inventory/qt/COrvex_TallimarView.h"
 
 namespace orvex::app {
@@ -27,6 +28,15 @@ public:
             return dialogs->ChooseLayoutTarget(parent, current, QString::fromUtf8(CScriptListView::kLayoutFilter),
                                                QString::fromLatin1(CScriptListView::kLayoutExtension));
         });
+        view_->SetCompareSourcesChooser(COrvex_TallimarView::MakeCompareSourcesChooser(
+            [dialogs](QWidget* parent) {
+                return dialogs->ChooseInventory(parent, QStringLiteral("Inventar zum Vergleich wählen"));
+            },
+            [dialogs](QWidget* parent) { return dialogs->ChooseChecksumFile(parent); }));
+        view_->SetDifferencesShower([dialogs](CDifferencesWindow* window) {
+            window->SetTextTargetChooser([dialogs](QWidget* parent) { return dialogs->ChooseTextTarget(parent); });
+            window->show();
+        });
         view_->SetChecksumTargetChooser([dialogs](QWidget* parent, const std::string& proposedName) {
             return dialogs->ChooseChecksumTarget(parent, proposedName,
                                                  QString::fromUtf8(COrvex_TallimarView::kChecksumFilter));
@@ -38,6 +48,11 @@ public:
     bool OpenMedium(const std::string& folder, bool checksums) override
     {
         return view_->OpenFolder(folder, checksums) == COrvex_TallimarView::OpenResult::Opened;
+    }
+    bool OpenInventory(SavedInventory saved) override
+    {
+        view_->OpenInventory(std::move(saved));
+        return true;
     }
     std::string Title() const override { return view_->WindowTitle(); }
     void SetTitleListener(std::function<void(const std::string&)> listener) override

@@ -1,8 +1,11 @@
 #include "inventory/qt/COrvex_TallimarView.h"
 
+#include "inventory/InventoryComparison.h"
 #include "inventory/ChecksumJob.h"
 #include "inventory/MaterialExport.h"
+#include "inventory/MediumComparisonJob.h"
 #include "inventory/MediumScanJob.h"
+#include "inventory/qt/CDifferencesWindow.h"
 #include "inventory/qt/CDlgSetGGrad.h"
 #include "inventory/qt/CSortListCtrl.h"
 #include "inventory/qt/WorkProgress.h"
@@ -17,6 +20,7 @@
 #include "print/CPrintJob.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QImage>
 #include <QPaintEvent>
@@ -46,6 +50,11 @@ std::optional<std::string> ChooseSaveTarget(QWidget* parent)
     if (path.isEmpty())
         return std::nullopt;
     return path.toStdString();
+}
+
+std::string ChooseOpenFile(QWidget* parent, const QString& title, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, title, QString(), filter).toStdString();
 }
 
 std::optional<std::string> ChooseChecksumTarget(QWidget* parent, const std::string& proposedName)
@@ -95,8 +104,38 @@ COrvex_TallimarView::COrvex_TallimarView(std::string startDirectory, QWidget* pa
     // The footer goes on paper; the screen shows it as the layout has it.
     Printing().SetFooter(FooterOnPaper::Always);
     scanRunner_ = [this](const std::string& folder) { return ScanWithProgress(folder); };
+    compareSourcesChooser_ = MakeCompareSourcesChooser(
+        [](QWidget* parent) {
+            return ChooseOpenFile(parent, QStringLiteral("Inventar zum Vergleich wählen"),
+                                  QString::fromUtf8(kMaterialFilter) + QStringLiteral(";;Alle Dateien (*)"));
+        },
+        [](QWidget* parent) {
+            return ChooseOpenFile(parent, QStringLiteral("Prüfsummendatei wählen"),
+                                  QStringLiteral("Prüfsummendatei (*.sha256 *.txt);;Alle Dateien (*)"));
+        });
+    differencesShower_ = [](CDifferencesWindow* window) { window->show(); };
     checksumRunner_ = [this](const MediumScanResult& scan) { return ChecksumsWithProgress(scan); };
     checksumTargetChooser_ = ChooseChecksumTarget;
+}
+
+COrvex_TallimarView::CompareSourcesChooser COrvex_TallimarView::MakeCompareSourcesChooser(FileChooser inventory,
+                                                                                        FileChooser checksums)
+{
+    return [inventory = std::move(inventory), checksums = std::move(checksums)](
+               QWidget* parent) -> std::optional<CompareSources> {
+        CompareSources sources;
+        sources.inventoryFile = inventory ? inventory(parent) : std::string();
+        if (sources.inventoryFile.empty())
+            return std::nullopt;
+        if (CurrentNotifier().Ask(kChecksumQuestion)) {
+            sources.checksumFile = checksums ? checksums(parent) : std::string();
+            // Yes and then no file: the user has not said which comparison
+            // to make.
+            if (sources.checksumFile.empty())
+                return std::nullopt;
+        }
+        return sources;
+    };
 }
 
 COrvex_TallimarView::~COrvex_TallimarView()
@@ -137,6 +176,7 @@ COrvex_TallimarView::OpenResult COrvex_TallimarView::OpenFolder(const std::strin
     if (checksums)
         sums = checksumRunner_(result);
     const std::string unreadable = MediumScan::UnreadableFoldersMessage(result);
+    mediumFolder_ = folder;
     SetInventory(std::move(result.volumeName), std::move(result.rows));
     FillList();
     // The messages and the save dialog come once the wait is over and the
@@ -157,6 +197,15 @@ COrvex_TallimarView::OpenResult COrvex_TallimarView::OpenFolder(const std::strin
         }
     }
     return OpenResult::Opened;
+}
+
+void COrvex_TallimarView::OpenInventory(SavedInventory saved)
+{
+    scanRequested_ = true;
+    InitialSetUp();
+    mediumFolder_.clear();
+    SetInventory(std::move(saved.volumeName), std::move(saved.rows));
+    FillList();
 }
 
 std::string COrvex_TallimarView::ChecksumFileName(const std::string& volumeName)
@@ -300,6 +349,9 @@ bool COrvex_TallimarView::OnCommand(int id)
     case kIdSetClassification:
         OnSetClassification();
         return true;
+    case kIdFileCompareInventory:
+        OnCompareWithInventory();
+        return true;
     case kIdZoomWholePage:
         ZoomWholePage();
         return true;
@@ -331,6 +383,8 @@ bool COrvex_TallimarView::IsCommandEnabled(int id) const
     case kIdZoomIn:
     case kIdZoomOut:
         return !IsPrinting();
+    case kIdFileCompareInventory:
+        return !IsPrinting() && !mediumFolder_.empty();
     default:
         return CScriptListView::IsCommandEnabled(id);
     }
@@ -387,6 +441,65 @@ void COrvex_TallimarView::OnSetClassification()
                    } dispose{items};
                    inventory_.FillList(screen);
                });
+}
+
+void COrvex_TallimarView::OnCompareWithInventory()
+{
+    CloseEditor();
+    if (mediumFolder_.empty())
+        return;
+    const std::optional<CompareSources> sources = compareSourcesChooser_ ? compareSourcesChooser_(this) : std::nullopt;
+    if (!sources || sources->inventoryFile.empty())
+        return;
+
+    // The record and the medium are read beside the window, which keeps
+    // repainting; what the reading tells the user comes after it.
+    const ScopedFlag busy(busy_);
+    MediumComparisonJob::Progress counters;
+    MediumComparisonJob::Result result;
+    bool compared = false;
+    {
+        WorkProgress progress(this, QStringLiteral("Mit Inventar vergleichen"),
+                              QString::fromStdString(MediumComparisonJob::ProgressText(counters)),
+                              /*cancellable=*/true);
+        RunBeside(
+            [&] {
+                SavedInventory record;
+                if (MaterialImport::ImportMaterial(sources->inventoryFile, record) != 0)
+                    return;
+                std::map<std::string, std::string> digests;
+                const bool withContent = !sources->checksumFile.empty();
+                if (withContent) {
+                    if (const Failure failure = ReadChecksumFile(sources->checksumFile, digests)) {
+                        CurrentNotifier().Inform(*failure);
+                        return;
+                    }
+                }
+                MediumScan scan;
+                result = MediumComparisonJob(scan).Run(mediumFolder_, record, withContent ? &digests : nullptr,
+                                                       &counters);
+                compared = result.opened && !result.cancelled;
+            },
+            [&] {
+                progress.SetText(QString::fromStdString(MediumComparisonJob::ProgressText(counters)));
+                if (!progress.Beat())
+                    counters.cancel.store(1);
+            });
+    }
+    if (!compared)
+        return;
+    ComparisonSources what;
+    what.folder = mediumFolder_;
+    what.inventoryFile = sources->inventoryFile;
+    what.checksumFile = sources->checksumFile;
+    what.when = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")).toStdString();
+    const InventoryComparison& comparison = result.comparison;
+    auto* window = new CDifferencesWindow(comparison.Report(what, result.unreadableFolders),
+                                          comparison.SummaryLine(), comparison.Same() && result.unreadableFolders.empty(),
+                                          this->window());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (differencesShower_)
+        differencesShower_(window);
 }
 
 int COrvex_TallimarView::ExportMaterial(const std::string& fileName) const

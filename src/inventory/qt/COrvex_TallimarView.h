@@ -3,6 +3,7 @@
 #include "inventory/FileChecksums.h"
 #include "inventory/InventoryDocument.h"
 #include "inventory/InventoryRow.h"
+#include "inventory/MaterialImport.h"
 #include "inventory/MediumScan.h"
 #include "list/view/widget/CScriptListView.h"
 
@@ -20,6 +21,7 @@ class QPaintEvent;
 
 namespace orvex {
 
+class CDifferencesWindow;
 class CDlgSetGGrad;
 class DeviceContext;
 class WorkProgress;
@@ -34,6 +36,11 @@ class WorkProgress;
 /// layout and shows an empty page view. The open-drive flow calls
 /// OpenFolder, which sets scanRequested, runs the set-up (layout, header
 /// values, page-width zoom), scans the folder and fills the list.
+///
+/// "Inventar öffnen" calls OpenInventory instead, with a saved inventory
+/// read back from a material export: the same set-up and fill, no scan.
+/// Only a window that scanned a medium compares it with a saved inventory
+/// ("Mit Inventar vergleichen...").
 ///
 /// The scan and every fill of the list run on a thread of their own while
 /// the window keeps repainting: the wait cursor shows, and a progress
@@ -58,6 +65,7 @@ public:
     static constexpr int kIdZoomIn = id::kZoomIn;
     static constexpr int kIdZoomOut = id::kZoomOut;
     static constexpr int kIdFileSaveLayoutAs = id::kFileSaveLayoutAs;
+    static constexpr int kIdFileCompareInventory = id::kFileCompareInventory;
 
     /// Filters of the save dialog, in this order.
     static constexpr const char* kExcelFilter = "Microsoft Excel (*.xls)";
@@ -85,6 +93,28 @@ public:
     /// running system, in a worker thread while a progress dialog shows the
     /// files found so far and offers to cancel.
     using ScanRunner = std::function<MediumScanResult(const std::string& folder)>;
+    /// What "Mit Inventar vergleichen..." compares the medium with: the
+    /// material export, and the checksum file when the content is compared
+    /// too (empty otherwise).
+    struct CompareSources {
+        std::string inventoryFile;
+        std::string checksumFile;
+    };
+    /// Asks for them; none for cancel.
+    using CompareSourcesChooser = std::function<std::optional<CompareSources>(QWidget* parent)>;
+    /// Asks for one file; empty for cancel.
+    using FileChooser = std::function<std::string(QWidget* parent)>;
+    /// Shows the window of the differences (made with the view's window as
+    /// its parent, deleted when closed); the default shows it beside the
+    /// other windows.
+    using DifferencesShower = std::function<void(CDifferencesWindow* window)>;
+
+    /// The question of the default CompareSourcesChooser after the material
+    /// export was chosen.
+    static constexpr const char* kChecksumQuestion =
+        "Soll auch der Inhalt der Dateien verglichen werden? Dazu wird die Prüfsummendatei gebraucht, die beim "
+        "Erstellen des Inventars geschrieben wurde (orvex-tallimar scan --checksums).\n\nJa: Eine Prüfsummendatei "
+        "wählen.\nNein: Nur Dateien, Größen und Daten vergleichen.";
     /// Reads the files of `scan` (made with their paths kept) and returns
     /// their checksums; the default is ChecksumJob beside the window while
     /// the progress dialog counts the files and bytes and offers to cancel.
@@ -134,6 +164,16 @@ public:
     /// The name the checksum file's save dialog proposes for the volume
     /// label `volumeName`.
     static std::string ChecksumFileName(const std::string& volumeName);
+
+    /// "Inventar öffnen"'s part in the window: sets scanRequested, runs the
+    /// initial set-up (the page header from the start directory's data
+    /// files), takes over the saved volume label and rows in their saved
+    /// order and fills the list. The user can classify and save again.
+    void OpenInventory(SavedInventory saved);
+
+    /// The folder whose medium the window scanned; empty for a window that
+    /// shows a saved inventory or nothing.
+    const std::string& MediumFolder() const { return mediumFolder_; }
 
     /// Set by the open-drive flow before the set-up; without it InitialSetUp
     /// does nothing.
@@ -197,6 +237,12 @@ public:
     /// "Geheimhaltungsgrad...": the classification dialog; after "OK" the
     /// list is filled again and the window repainted.
     void OnSetClassification();
+    /// "Mit Inventar vergleichen...": the material export (and optionally a
+    /// checksum file) chosen, then, beside the window, the record read, the
+    /// medium read again and compared with it; the differences show in a
+    /// window of their own. A file that is no material export is told and
+    /// compares nothing; "Abbrechen" in the progress stops it.
+    void OnCompareWithInventory();
     /// Writes the material export of the rows to `fileName`; 0 written.
     int ExportMaterial(const std::string& fileName) const;
 
@@ -206,6 +252,14 @@ public:
     void SetClassificationDialogRunner(ClassificationDialogRunner runner) { dialogRunner_ = std::move(runner); }
     void SetPrintRunner(PrintRunner runner) { printRunner_ = std::move(runner); }
     void SetScanRunner(ScanRunner runner) { scanRunner_ = std::move(runner); }
+    void SetCompareSourcesChooser(CompareSourcesChooser chooser) { compareSourcesChooser_ = std::move(chooser); }
+    void SetDifferencesShower(DifferencesShower shower) { differencesShower_ = std::move(shower); }
+
+    /// The CompareSourcesChooser of two file choices: the material export
+    /// through `inventory`, then, after Yes to kChecksumQuestion (asked
+    /// through the notifier), the checksum file through `checksums`;
+    /// cancelling either cancels the comparison.
+    static CompareSourcesChooser MakeCompareSourcesChooser(FileChooser inventory, FileChooser checksums);
     void SetChecksumRunner(ChecksumRunner runner) { checksumRunner_ = std::move(runner); }
     void SetChecksumTargetChooser(ChecksumTargetChooser chooser) { checksumTargetChooser_ = std::move(chooser); }
 
@@ -224,6 +278,7 @@ private:
     void WorkOnList(const QString& title, const QString& text, const std::function<void(DeviceContext&)>& work);
 
     InventoryDocument inventory_;
+    std::string mediumFolder_;
     bool scanRequested_ = false;
     /// The open-drive flow reads the files' checksums too: the scan keeps
     /// the paths of the files.
@@ -243,6 +298,8 @@ private:
     ClassificationDialogRunner dialogRunner_;
     PrintRunner printRunner_;
     ScanRunner scanRunner_;
+    CompareSourcesChooser compareSourcesChooser_;
+    DifferencesShower differencesShower_;
     ChecksumRunner checksumRunner_;
     ChecksumTargetChooser checksumTargetChooser_;
 };

@@ -1,3 +1,6 @@
+#include "inventory/MaterialExport.h"
+#include "inventory/MaterialImport.h"
+#include "inventory/qt/CDifferencesWindow.h"
 #include "inventory/qt/CDlgSetGGrad.h"
 #include "inventory/qt/COrvex_TallimarView.h"
 #include "list/model/PaperList.h"
@@ -16,6 +19,8 @@
 #include "support/qt/QtTestApplication.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -299,6 +304,123 @@ TEST_F(COrvex_TallimarViewTest, TheOwnScanReadsTheFolderInTheBackground)
     EXPECT_EQ(names, (std::vector<std::string>{"drei", "eins.txt", "zwei.pdf"}));
     EXPECT_EQ(view->Document().GetList().GetRowCount(), 3);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor is gone after the scan";
+}
+
+TEST_F(COrvex_TallimarViewTest, ASavedInventoryFillsTheViewAndSavesAgainToTheSameBytes)
+{
+    test::RecordingNotifier notifier;
+    test::TempDir out;
+    std::vector<InventoryRow> rows = {Row("zweite"), Row("erste")};
+    rows[0].classification = "VS-NfD";
+    rows[1].remark = "Zeile 1\r\nZeile 2";
+    const std::string record = out.File("archiv.ome");
+    ASSERT_EQ(MaterialExport::ExportMaterial(record, "ARCHIV_7", rows), 0);
+    SavedInventory saved;
+    ASSERT_EQ(MaterialImport::ImportMaterial(record, saved), 0);
+
+    auto view = MakeView();
+    std::vector<std::string> titles;
+    view->SetTitleListener([&](const std::string& title) { titles.push_back(title); });
+    view->OpenInventory(std::move(saved));
+    EXPECT_EQ(titles, std::vector<std::string>{"ARCHIV_7"});
+    // In the saved order, with the levels and remarks.
+    EXPECT_EQ(ListColumn(*view, "Bezeichnung_IDV"), (std::vector<std::string>{"zweite", "erste"}));
+    EXPECT_EQ(ListColumn(*view, "GGrad_IDV"), (std::vector<std::string>{"VS-NfD", ""}));
+    EXPECT_EQ(ListColumn(*view, "Bemerkung_IDV").at(1), "Zeile 1\r\nZeile 2");
+    // The page header comes from the start directory's data files.
+    std::string company;
+    for (const auto& element : view->Inventory().Layout().HeaderElements())
+        if (element->GetObjectName() == "FIRMA_GESAMTBLOCK_HD")
+            company = element->GetText();
+    EXPECT_NE(company.find("Musterfirma"), std::string::npos) << company;
+    // A saved inventory has no medium to compare.
+    EXPECT_TRUE(view->MediumFolder().empty());
+    EXPECT_FALSE(view->IsCommandEnabled(COrvex_TallimarView::kIdFileCompareInventory));
+
+    const std::string again = out.File("wieder.ome");
+    view->SetSaveTargetChooser([&](QWidget*) { return again; });
+    ASSERT_TRUE(view->OnCommand(COrvex_TallimarView::kIdFileSaveAs));
+    EXPECT_EQ(test::ReadFile(again), test::ReadFile(record));
+    EXPECT_TRUE(notifier.messages.empty());
+}
+
+TEST_F(COrvex_TallimarViewTest, TheComparisonShowsTheDifferencesInAWindowThatSavesThemAsText)
+{
+    test::RecordingNotifier notifier;
+    test::TempDir medium;
+    test::FixtureTree tree(medium.Path());
+    tree.File("a/eins.txt", 10);
+    tree.File("b.txt", 3);
+    test::TempDir out;
+    const std::string record = out.File("archiv.ome");
+    auto view = MakeView();
+    ASSERT_EQ(view->OpenFolder(medium.Path()), COrvex_TallimarView::OpenResult::Opened);
+    ASSERT_EQ(view->ExportMaterial(record), 0);
+    EXPECT_TRUE(view->IsCommandEnabled(COrvex_TallimarView::kIdFileCompareInventory));
+    tree.File("a/neu.txt", 1);
+
+    std::optional<COrvex_TallimarView::CompareSources> sources;
+    view->SetCompareSourcesChooser([&](QWidget*) { return sources; });
+    std::vector<CDifferencesWindow*> shown;
+    view->SetDifferencesShower([&](CDifferencesWindow* window) { shown.push_back(window); });
+
+    // Cancelled, then a file that is no material export: nothing compared.
+    ASSERT_TRUE(view->OnCommand(COrvex_TallimarView::kIdFileCompareInventory));
+    sources = COrvex_TallimarView::CompareSources{start.File("MAT_DVInhalt.scl"), ""};
+    ASSERT_TRUE(view->OnCommand(COrvex_TallimarView::kIdFileCompareInventory));
+    EXPECT_TRUE(shown.empty());
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_NE(notifier.messages[0].find("kein Materialexport"), std::string::npos);
+
+    sources = COrvex_TallimarView::CompareSources{record, ""};
+    ASSERT_TRUE(view->OnCommand(COrvex_TallimarView::kIdFileCompareInventory));
+    ASSERT_EQ(shown.size(), 1u);
+    std::unique_ptr<CDifferencesWindow> window(shown[0]);
+    EXPECT_FALSE(window->isModal());
+    const std::string added = "Hinzugekommen: " + medium.Path() + "/a/neu.txt (1 Byte, ";
+    const std::string text = window->TextView().toPlainText().toStdString();
+    EXPECT_NE(text.find("Inventar: " + record + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n" + added), std::string::npos) << text;
+    EXPECT_EQ(window->Summary().text().toStdString().rfind("Unterschiede: 1 hinzugekommen, 0 entfernt", 0), 0u);
+
+    // Saved as text with the line ends of the platform's files; a save that
+    // cannot be written says so and leaves nothing.
+    const std::string saved = out.File("vergleich.txt");
+    window->SetTextTargetChooser([&](QWidget*) { return saved; });
+    ASSERT_TRUE(window->SaveText());
+    std::string expected = window->Report();
+    for (std::size_t at = expected.find('\n'); at != std::string::npos; at = expected.find('\n', at + 2))
+        expected.insert(at, "\r");
+    EXPECT_EQ(test::ReadFile(saved), expected);
+    const std::string nowhere = out.File("fehlt/vergleich.txt");
+    window->SetTextTargetChooser([&](QWidget*) { return nowhere; });
+    notifier.messages.clear();
+    EXPECT_FALSE(window->SaveText());
+    ASSERT_EQ(notifier.messages.size(), 1u);
+    EXPECT_NE(notifier.messages[0].find("Der Vergleich konnte nicht gespeichert werden."), std::string::npos);
+    EXPECT_FALSE(test::Exists(nowhere));
+}
+
+TEST_F(COrvex_TallimarViewTest, TheChoiceOfTheComparisonAsksWhetherToCompareTheContent)
+{
+    const auto chooser = COrvex_TallimarView::MakeCompareSourcesChooser(
+        [](QWidget*) { return std::string("/x/archiv.ome"); }, [](QWidget*) { return std::string("/x/summen"); });
+    {
+        test::RecordingNotifier no(false);
+        const auto sources = chooser(nullptr);
+        ASSERT_TRUE(sources);
+        EXPECT_EQ(sources->inventoryFile, "/x/archiv.ome");
+        EXPECT_EQ(sources->checksumFile, "");
+        EXPECT_EQ(no.questions, std::vector<std::string>{COrvex_TallimarView::kChecksumQuestion});
+    }
+    test::RecordingNotifier yes(true);
+    const auto sources = chooser(nullptr);
+    ASSERT_TRUE(sources);
+    EXPECT_EQ(sources->checksumFile, "/x/summen");
+    // Yes, and then no file chosen: no comparison.
+    const auto cancelled = COrvex_TallimarView::MakeCompareSourcesChooser(
+        [](QWidget*) { return std::string("/x/archiv.ome"); }, [](QWidget*) { return std::string(); });
+    EXPECT_FALSE(cancelled(nullptr));
 }
 
 TEST_F(COrvex_TallimarViewTest, ClassificationRefillsTheListOnlyAfterOk)

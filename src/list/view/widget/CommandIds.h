@@ -32,5 +32,7 @@ constexpr int kZoomWholePage = 32785;
 constexpr int kZoomPageWidth = 32786;
 constexpr int kSetClassification = 32787;
 constexpr int kFileSaveLayoutAs = 32795; ///< the inventory's "Listenlayout speichern unter..."
+constexpr int kFileOpenInventory = 32810;    ///< "Inventar öffnen": a saved material export
+constexpr int kFileCompareInventory = 32811; ///< "Mit Inventar vergleichen": the open medium with a record
 
 } // namespace orvex::id

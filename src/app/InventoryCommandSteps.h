@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QGuiApplication>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvex {
+class InventoryDocument;
+class Notifier;
+} // namespace orvex
+
+namespace orvex::app {
+
+class ProgressLine;
+
+/// The steps that the commands with an inventory (scan, reprint) share: the
+/// application object, the set-up of the window, the saves and the print.
+
+/// The application object the fonts of the screen and of the PDF come
+/// through (Qt's font database needs it), on the offscreen platform, with
+/// Qt's note about a missing runtime folder kept quiet.
+class CommandLineApplication {
+public:
+    CommandLineApplication();
+    CommandLineApplication(const CommandLineApplication&) = delete;
+    CommandLineApplication& operator=(const CommandLineApplication&) = delete;
+
+private:
+    QGuiApplication application_;
+};
+
+/// Whether the folders of every `--save` and `--pdf` target exist; tells
+/// the first that does not.
+bool TargetFoldersExist(const std::vector<std::string>& saves, const std::optional<std::string>& pdf);
+
+/// The set-up of the window for the virtual screen, then its page-width
+/// zoom; says so when the built-in layout serves for a missing one.
+void SetUpForVirtualScreen(InventoryDocument& document);
+
+/// The saves of "Speichern...", each written file named on standard
+/// output; false when one failed (the save has told why).
+bool SaveInventory(const InventoryDocument& document, const std::vector<std::string>& targets);
+
+/// The print job into `pdfFile` on A4 portrait paper, footer on; false
+/// after telling why it failed. On a terminal the pages count up on
+/// `progress`.
+bool PrintInventory(InventoryDocument& document, const std::string& pdfFile, Notifier& notifier,
+                    ProgressLine& progress);
+
+} // namespace orvex::app

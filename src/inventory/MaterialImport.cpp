@@ -1,0 +1,159 @@
+#include "inventory/MaterialImport.h"
+
+#include "platform/FileReading.h"
+#include "platform/Notifier.h"
+#include "script/ScriptSaveObject.h"
+
+#include <cerrno>
+#include <charconv>
+#include <filesystem>
+
+namespace orvex {
+
+namespace {
+
+constexpr const char* kRootKeyword = "ExportDVInhalt";
+constexpr const char* kHeaderKeyword = "HEADER";
+constexpr const char* kVersion = "1.0";
+constexpr int kFileValues = 7;
+
+std::string Files(std::size_t count)
+{
+    return count == 1 ? "einem Dateieintrag" : std::to_string(count) + " Dateieinträgen";
+}
+
+std::string Line(int line) { return line > 0 ? " in Zeile " + std::to_string(line) : std::string(); }
+
+// Why a file that did not load as a script is no inventory.
+std::string WhyNotLoaded(const std::string& fileName, int result, const ScriptSaveObject& root)
+{
+    if (result == -1) {
+        std::error_code error;
+        if (!std::filesystem::exists(fileName, error))
+            return "sie ist nicht vorhanden";
+        return "sie ist nicht lesbar";
+    }
+    // A syntax error after the root's header of a material export is a
+    // damaged one, not a foreign file.
+    if (root.IsKeyword(kRootKeyword))
+        return "sie ist beschädigt oder unvollständig (ein Skriptfehler hinter Zeile "
+               + std::to_string(root.GetHeaderLine()) + ")";
+    return "sie ist kein Materialexport (.ome) und überhaupt keine Skriptdatei";
+}
+
+} // namespace
+
+std::optional<std::uint64_t> MaterialImport::ExactSize(std::string_view sizeText)
+{
+    constexpr std::string_view unit = " Byte";
+    if (!sizeText.ends_with(unit) || sizeText.size() == unit.size())
+        return std::nullopt;
+    const std::string_view digits = sizeText.substr(0, sizeText.size() - unit.size());
+    std::uint64_t size = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size);
+    if (error != std::errc() || end != digits.data() + digits.size())
+        return std::nullopt;
+    return size;
+}
+
+Failure MaterialImport::FromTree(ScriptSaveObject& root, SavedInventory& into, int* code)
+{
+    into = SavedInventory{};
+    const auto fail = [&](int failure, std::string why) -> Failure {
+        into = SavedInventory{};
+        if (code)
+            *code = failure;
+        return why;
+    };
+    if (!root.IsKeyword(kRootKeyword)) {
+        if (root.GetKeyword().empty())
+            return fail(kNoMaterialExport, "sie ist leer");
+        return fail(kNoMaterialExport, "sie ist kein Materialexport (.ome), sondern eine Skriptdatei der Art „"
+                                           + root.GetKeyword() + "“");
+    }
+    // Every FILE line comes before the header in the file, so a file cut
+    // anywhere but in its last lines has no header either; the cut is the
+    // first thing to tell.
+    if (root.EndedInside())
+        return fail(kDamaged, "sie ist unvollständig, ihr Ende fehlt (sie bricht nach " + Files(root.GetAttributeCount())
+                                  + " ab, der letzte davon kann selbst unvollständig sein); vermutlich wurde "
+                                    "sie nicht ganz geschrieben oder kopiert");
+    if (root.GetVersion() != kVersion)
+        return fail(kNoMaterialExport, "sie ist ein Materialexport der Version " + root.GetVersion()
+                                           + ", dieses Programm liest die Version " + kVersion);
+
+    const ScriptSaveObject* header = nullptr;
+    for (int i = 0; i < root.GetObjectCount(); ++i) {
+        const ScriptSaveObject& child = root.GetObject(i);
+        if (!child.IsKeyword(kHeaderKeyword) || header)
+            return fail(kDamaged, "Zeile " + std::to_string(child.GetHeaderLine()) + " enthält den unbekannten Teil „"
+                                      + child.GetKeyword() + "“");
+        header = &child;
+    }
+    if (root.GetBinaryCount() > 0)
+        return fail(kDamaged, "sie enthält Anhänge, die ein Materialexport nicht hat");
+    if (!header)
+        return fail(kDamaged, "ihr Kopfteil HEADER mit dem Namen des Datenträgers fehlt");
+    const ScriptSaveAttribute* volume = header->FindAttribute("VOLUMENAME");
+    if (!volume || !volume->HasValueCount(1))
+        return fail(kDamaged, "ihrem Kopfteil HEADER" + Line(header->GetHeaderLine())
+                                  + " fehlt der Name des Datenträgers (VOLUMENAME)");
+
+    into.volumeName = volume->GetValue(0);
+    into.rows.reserve(static_cast<std::size_t>(root.GetAttributeCount()));
+    for (int i = 0; i < root.GetAttributeCount(); ++i) {
+        ScriptSaveAttribute& attribute = root.GetAttribute(i);
+        if (!attribute.IsName("FILE"))
+            return fail(kDamaged, "Zeile " + std::to_string(attribute.GetLine()) + " enthält den unbekannten Eintrag „"
+                                      + attribute.GetName() + "“");
+        if (!attribute.HasValueCount(kFileValues))
+            return fail(kDamaged, "der Dateieintrag in Zeile " + std::to_string(attribute.GetLine()) + " hat "
+                                      + std::to_string(attribute.GetValueCount()) + " statt "
+                                      + std::to_string(kFileValues) + " Werte");
+        // The values in the order MaterialExport writes them; the tree's
+        // copy goes at once, so that tree and rows are never both whole.
+        std::vector<std::string> values = attribute.Values();
+        attribute.SetValues({});
+        attribute.ShrinkToFit();
+        InventoryRow row;
+        row.fileType = std::move(values[0]);
+        row.classification = std::move(values[1]);
+        row.path = std::move(values[2]);
+        row.sizeText = std::move(values[3]);
+        row.dateText = std::move(values[4]);
+        row.name = std::move(values[5]);
+        row.remark = std::move(values[6]);
+        const std::optional<std::uint64_t> exact = ExactSize(row.sizeText);
+        row.sizeBytes = exact.value_or(0);
+        row.sizeBytesKnown = exact.has_value();
+        into.rows.push_back(std::move(row));
+    }
+    return std::nullopt;
+}
+
+int MaterialImport::ImportMaterial(const std::string& fileName, SavedInventory& into)
+{
+    into = SavedInventory{};
+    const std::string prefix = "Die Datei " + fileName + " kann nicht als Inventar geöffnet werden: ";
+    // A folder or a pipe in the file's place is told as such; opening a
+    // pipe would wait for a writer.
+    std::error_code error;
+    if (std::filesystem::exists(fileName, error) && !IsRegularFile(fileName)) {
+        CurrentNotifier().Inform(prefix + "sie ist keine gewöhnliche Datei.");
+        return -1;
+    }
+    ScriptSaveObject root;
+    const int result = root.Load(fileName);
+    if (result != 0) {
+        CurrentNotifier().Inform(prefix + WhyNotLoaded(fileName, result, root) + ".");
+        return result == 1 && root.IsKeyword(kRootKeyword) ? kDamaged : result;
+    }
+    int code = 0;
+    if (const Failure why = FromTree(root, into, &code)) {
+        CurrentNotifier().Inform(prefix + *why + ".");
+        return code;
+    }
+    return 0;
+}
+
+} // namespace orvex
