@@ -6,10 +6,11 @@
 // gets one line per difference, in the inventory's order, and a summary
 // line.
 //
-// Exit status: 0 nothing differs, 1 something differs, 2 wrong usage, 3 the
-// comparison could not be made or is incomplete (the message on standard
-// error says why; folders that could not be read would make their files
-// look removed). A run that cannot vouch for the medium never ends with 0.
+// Exit status: 0 nothing differs, 1 otherwise: something differs, or the
+// comparison could not be made or is incomplete (then standard output stays
+// empty and the message on standard error says why; folders that could not
+// be read would make their files look removed); 2 wrong usage. A run that
+// cannot vouch for the medium never ends with 0.
 
 #include "app/ArgumentParser.h"
 #include "app/Command.h"
@@ -33,7 +34,7 @@ namespace orvex::app {
 namespace {
 
 constexpr int kDiffers = 1;
-constexpr int kNotCompared = 3;
+constexpr int kNotCompared = 1;
 
 struct CompareOptions {
     std::string folder;

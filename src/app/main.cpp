@@ -39,8 +39,8 @@ void PrintHelp()
         std::cout << "  " << command.usage << '\n';
     std::cout << "  orvex-tallimar --help | --version\n\n"
                  "Exit-Status: 0 Erfolg, 1 Fehler, 2 falscher Aufruf.\n"
-                 "compare: 0 keine Unterschiede, 1 Unterschiede, 2 falscher Aufruf, 3 kein vollständiger "
-                 "Vergleich.\n";
+                 "compare: 0 keine Unterschiede, 1 Unterschiede oder kein vollständiger Vergleich, "
+                 "2 falscher Aufruf.\n";
 }
 
 QtMessageHandler previousHandler = nullptr;

@@ -74,7 +74,7 @@ class Compared(scan_test.ScanFixture):
             "Inventar, %d auf dem Datenträger, Inhalt von 3 mit Prüfsummen als gleich bestätigt."
             % (self.files, self.files)])
 
-    def test_a_comparison_that_cannot_be_made_exits_with_3(self):
+    def test_a_comparison_that_cannot_be_made_exits_with_1_and_prints_no_list(self):
         data = read_bytes(self.record)
         cut = self.path("halb.ome")
         with open(cut, "wb") as f:
@@ -88,7 +88,7 @@ class Compared(scan_test.ScanFixture):
         for args, told in cases:
             with self.subTest(args=args):
                 run = self.command("compare", *args)
-                self.assertStatus(run, 3)
+                self.assertStatus(run, 1)
                 self.assertEqual(run.stdout, "")
                 self.assertIn(told, run.stderr)
 
