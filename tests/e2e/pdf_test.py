@@ -10,6 +10,7 @@ too.
 
 import hashlib
 import os
+import re
 import shutil
 import subprocess
 
@@ -17,6 +18,17 @@ from e2e_support import ProgramTest, main
 
 FILES = 1500
 FOLDERS = 25
+
+
+def page_texts(pdf):
+    text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True, check=True).stdout
+    return text.split("\f")
+
+
+def print_times(texts):
+    """The time in each page's footer ("Gedruckt am ... um 10:41 Uhr"): the
+    clock when the page was drawn."""
+    return [re.findall(r"\d\d:\d\d Uhr", text) for text in texts]
 
 
 def pdfinfo(pdf):
@@ -77,8 +89,14 @@ class ThreadedPdf(ProgramTest):
             hashes.append(hashlib.sha256(header + out.read(width * height * 3)).hexdigest())
 
     def test_every_page_is_the_same_on_four_threads_as_on_one(self):
-        one = self.print_on(1)
-        four = self.print_on(4)
+        # The footers show the minute each page was drawn: two prints that
+        # straddle a minute's end are made again.
+        for attempt in range(3):
+            one = self.print_on(1)
+            four = self.print_on(4)
+            texts_one, texts_four = page_texts(one), page_texts(four)
+            if print_times(texts_one) == print_times(texts_four):
+                break
         info_one, info_four = pdfinfo(one), pdfinfo(four)
         pages = int(info_one["Pages"])
         self.assertGreaterEqual(pages, 4 * 8, "enough pages for four runs")
@@ -86,9 +104,7 @@ class ThreadedPdf(ProgramTest):
             self.assertEqual(info_four[key], info_one[key], key)
         self.assertIn("Bestandsverzeichnis", info_four["Title"])
 
-        text = lambda pdf: subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True,
-                                          check=True).stdout
-        self.assertEqual(text(four), text(one))
+        self.assertEqual(texts_four, texts_one)
 
         # Both renderers run at once.
         rendering_one, rendering_four = self.pictures(one), self.pictures(four)

@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -310,7 +311,8 @@ TEST_F(CPrintJobTest, APdfFileOfADocumentIsWrittenOnSeveralThreadsAsOnOne)
         DocumentView view(1500);
         EXPECT_TRUE(CPrintJob::Print(*settings, view, false, true));
         unsetenv(kPrintThreadsVariable);
-        texts.push_back(test::PdfText(pdf));
+        // The footer shows the minute the page was drawn.
+        texts.push_back(std::regex_replace(test::PdfText(pdf), std::regex("\\d\\d:\\d\\d Uhr"), "hh:mm Uhr"));
         const std::string info = test::CommandOutput("pdfinfo '" + pdf + "'");
         EXPECT_NE(info.find("Title:           USB-STICK"), std::string::npos) << info;
     }

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,13 @@ void FillInventory(ScriptList& document, int rows)
                                 "Ausgesondert nach Prüfung durch den Geheimschutzbeauftragten, Kopie im Archiv");
     }
     document.InvalidateLayout();
+}
+
+/// `text` with the footer's print time ("um 10:41 Uhr") blanked: it shows the
+/// minute each page was drawn.
+std::string WithoutPrintTime(const std::string& text)
+{
+    return std::regex_replace(text, std::regex("\\d\\d:\\d\\d Uhr"), "hh:mm Uhr");
 }
 
 /// Sets an environment variable for the lifetime of the object.
@@ -141,7 +149,7 @@ TEST_F(PdfFilePrintingTest, ThreadsPrintTheSameTextAsOneThreadWithTitleAndCreato
     ASSERT_GE(single.pages, 4 * kMinPagesPerThread) << "enough pages for four threads";
     EXPECT_EQ(parallel.pages, single.pages);
     EXPECT_EQ(test::PdfPageCount(four), single.pages);
-    EXPECT_EQ(test::PdfText(four), test::PdfText(one));
+    EXPECT_EQ(WithoutPrintTime(test::PdfText(four)), WithoutPrintTime(test::PdfText(one)));
     const std::string info = test::CommandOutput("pdfinfo '" + four + "'");
     EXPECT_NE(info.find("Title:           Bestandsverzeichnis USB"), std::string::npos) << info;
     EXPECT_NE(info.find("Creator:         Orvex - Tallimar"), std::string::npos) << info;
