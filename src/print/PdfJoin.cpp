@@ -36,7 +36,7 @@ public:
         if (stopped_ && stopped_())
             throw std::runtime_error("angehalten");
         if (length > 0 && !writer_.Write(data, length))
-            throw std::runtime_error("write failed");
+            throw std::runtime_error("nicht geschrieben");
     }
     void finish() override {}
 
@@ -53,7 +53,7 @@ public:
     {
         const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
-            throw std::runtime_error("cannot open " + path);
+            throw std::runtime_error("nicht zu öffnen");
         struct stat status {};
         if (fstat(fd, &status) == 0 && status.st_size > 0) {
             size_ = static_cast<std::size_t>(status.st_size);
@@ -62,7 +62,7 @@ public:
         }
         close(fd);
         if (!data_)
-            throw std::runtime_error("cannot read " + path);
+            throw std::runtime_error("leer oder nicht zu lesen");
     }
     ~MappedFile() { munmap(data_, size_); }
     MappedFile(const MappedFile&) = delete;
@@ -105,7 +105,7 @@ Failure PdfPart::Read(const std::string& path)
         data->pdf.pushInheritedAttributesToPage();
         data_ = std::move(data);
     } catch (const std::exception& error) {
-        return std::string(error.what());
+        return "Der Teil " + path + " ist keine lesbare PDF-Datei (" + error.what() + ").";
     }
     return std::nullopt;
 }
