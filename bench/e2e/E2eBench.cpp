@@ -7,10 +7,15 @@
 // file above a run on an empty folder, and what a workbook save adds to the
 // peak of the scan (goal: at most 1.2 times the scan's peak).
 //
-//   e2e_bench PROGRAM TREE_DIR [--runs N | --phases | --save-peaks]
+//   e2e_bench PROGRAM TREE_DIR [--runs N | --phases | --save-peaks | --pdf [N]]
 //
 // PROGRAM is the built orvex-tallimar, TREE_DIR the tree that scan_bench
 // makes (bench/e2e/run.sh makes it and installs LibreOffice first).
+//
+// --pdf: only `orvex-tallimar scan TREE --pdf`, on the threads it picks
+// (median of N runs, default 3) beside find → CSV + LibreOffice → PDF, then
+// its speed-up curve with ORVEX_PRINT_THREADS 1, 2, 4, 8 and 16 (the best
+// of N runs each), with the machine's load average before and after.
 
 #include "BenchSupport.h"
 #include "inventory/InventoryDocument.h"
@@ -31,6 +36,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -200,12 +206,110 @@ void SavePeaks(const std::string& program, const std::string& tree, const std::s
     std::fflush(stdout);
 }
 
+std::string LoadAverage()
+{
+    FILE* file = std::fopen("/proc/loadavg", "r");
+    char text[128] = {};
+    if (file) {
+        if (!std::fgets(text, sizeof text, file))
+            text[0] = '\0';
+        std::fclose(file);
+    }
+    std::string load(text);
+    const std::size_t third = load.find(' ', load.find(' ', load.find(' ') + 1) + 1);
+    return load.substr(0, third);
+}
+
+/// find writing the tree's list as CSV, then LibreOffice converting it to
+/// PDF, `runs` times each (a first start that makes the office's profile is
+/// not timed); false when soffice is not installed.
+bool OfficeFigures(const std::string& tree, const std::string& work, int runs, std::vector<double>& finds,
+                   std::vector<double>& converts)
+{
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+        return false;
+    const std::string profile = "-env:UserInstallation=file://" + work + "/office-profile";
+    RunShell("printf 'a,b\\n1,2\\n' > " + Quoted(work + "/warm.csv") + " && soffice " + profile
+             + " --headless --convert-to pdf --outdir " + Quoted(work) + " " + Quoted(work + "/warm.csv")
+             + " >/dev/null 2>&1");
+    for (int run = 0; run < runs; ++run) {
+        finds.push_back(RunShell("find " + Quoted(tree) + " -type f -printf '\"%P\",\"%f\",%s,%TY-%Tm-%Td\\n' > "
+                                 + Quoted(work + "/liste.csv")));
+        converts.push_back(RunShell("soffice " + profile + " --headless --convert-to pdf --outdir " + Quoted(work)
+                                    + " " + Quoted(work + "/liste.csv") + " >/dev/null 2>&1"));
+    }
+    return true;
+}
+
+/// The PDF alone: `scan TREE --pdf` beside find + LibreOffice, and its
+/// speed-up curve over the number of drawing threads.
+int PdfComparison(const std::string& program, const std::string& tree, const std::string& work, int runs)
+{
+    const std::string log = work + "/log.txt";
+    const std::string start = work + "/start";
+    const std::string before = LoadAverage();
+    auto timed = [&](std::vector<double>& seconds) {
+        CopyDataFiles(start);
+        const ChildRun child = RunChild({program, "scan", tree, "--start-dir", start, "--yes", "--pdf",
+                                         work + "/inventar.pdf"},
+                                        log);
+        if (!child.ok)
+            return false;
+        seconds.push_back(child.seconds);
+        return true;
+    };
+    std::vector<double> ours;
+    for (int run = 0; run < runs; ++run)
+        if (!timed(ours)) {
+            std::fprintf(stderr, "orvex-tallimar scan --pdf failed; see %s\n", log.c_str());
+            return 1;
+        }
+    std::vector<double> finds;
+    std::vector<double> converts;
+    const bool haveOffice = OfficeFigures(tree, work, runs, finds, converts);
+    std::vector<std::pair<int, double>> curve;
+    for (int threads : {1, 2, 4, 8, 16}) {
+        setenv("ORVEX_PRINT_THREADS", std::to_string(threads).c_str(), 1);
+        std::vector<double> seconds;
+        for (int run = 0; run < runs; ++run)
+            if (!timed(seconds))
+                return 1;
+        curve.emplace_back(threads, *std::min_element(seconds.begin(), seconds.end()));
+    }
+    unsetenv("ORVEX_PRINT_THREADS");
+
+    std::size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(tree))
+        files += entry.is_regular_file();
+    const double median = orvex::bench::Median(ours);
+    std::printf("tree: %s, %zu files\n", tree.c_str(), files);
+    std::printf("orvex-tallimar scan --pdf, median of %d:   %.2f s\n", runs, median);
+    double office = 0;
+    if (haveOffice) {
+        office = orvex::bench::Median(finds) + orvex::bench::Median(converts);
+        std::printf("find > CSV + soffice --convert-to pdf:    %.2f s + %.2f s\n", orvex::bench::Median(finds),
+                    orvex::bench::Median(converts));
+        std::printf("time ratio ours / (find + soffice): %.3f (goal at most 0.2)\n", median / office);
+    } else {
+        std::printf("soffice not installed: no side-by-side figure (bench/e2e/run.sh installs it)\n");
+    }
+    for (const auto& [threads, seconds] : curve) {
+        std::printf("  ORVEX_PRINT_THREADS=%-2d %.2f s (best of %d), speed-up %.2f", threads, seconds, runs,
+                    curve.front().second / seconds);
+        if (office > 0)
+            std::printf(", ratio %.3f", seconds / office);
+        std::printf("\n");
+    }
+    std::printf("load average before: %s, after: %s\n", before.c_str(), LoadAverage().c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: e2e_bench PROGRAM TREE_DIR [--runs N | --phases | --save-peaks]\n");
+        std::fprintf(stderr, "usage: e2e_bench PROGRAM TREE_DIR [--runs N | --phases | --save-peaks | --pdf [N]]\n");
         return 2;
     }
     const std::string program = fs::absolute(argv[1]).string();
@@ -213,7 +317,12 @@ int main(int argc, char** argv)
     int runs = 3;
     bool phasesOnly = false;
     bool savePeaksOnly = false;
-    if (argc == 5 && std::string(argv[3]) == "--runs")
+    bool pdfOnly = false;
+    if (argc >= 4 && std::string(argv[3]) == "--pdf") {
+        pdfOnly = true;
+        if (argc == 5)
+            runs = std::max(1, std::atoi(argv[4]));
+    } else if (argc == 5 && std::string(argv[3]) == "--runs")
         runs = std::max(1, std::atoi(argv[4]));
     else if (argc == 4 && std::string(argv[3]) == "--phases")
         phasesOnly = true;
@@ -235,6 +344,8 @@ int main(int argc, char** argv)
         SavePeaks(program, tree, work);
         return 0;
     }
+    if (pdfOnly)
+        return PdfComparison(program, tree, work, runs);
     const std::string log = work + "/log.txt";
     const std::string start = work + "/start";
     const std::string empty = work + "/leer";
@@ -267,24 +378,9 @@ int main(int argc, char** argv)
     const ChildRun baseline = RunChild(command(empty), log);
 
     // Without us: find writes the list as CSV, LibreOffice prints it.
-    const bool haveOffice = std::system("command -v soffice >/dev/null 2>&1") == 0;
     std::vector<double> finds;
     std::vector<double> converts;
-    if (haveOffice) {
-        const std::string profile = "-env:UserInstallation=file://" + work + "/office-profile";
-        // A user's office is set up already: its first start makes the
-        // profile and is not timed.
-        RunShell("printf 'a,b\\n1,2\\n' > " + Quoted(work + "/warm.csv") + " && soffice " + profile
-                 + " --headless --convert-to pdf --outdir " + Quoted(work) + " " + Quoted(work + "/warm.csv")
-                 + " >/dev/null 2>&1");
-        for (int run = 0; run < runs; ++run) {
-            finds.push_back(RunShell("find " + Quoted(tree)
-                                     + " -type f -printf '\"%P\",\"%f\",%s,%TY-%Tm-%Td\\n' > "
-                                     + Quoted(work + "/liste.csv")));
-            converts.push_back(RunShell("soffice " + profile + " --headless --convert-to pdf --outdir "
-                                        + Quoted(work) + " " + Quoted(work + "/liste.csv") + " >/dev/null 2>&1"));
-        }
-    }
+    const bool haveOffice = OfficeFigures(tree, work, runs, finds, converts);
 
     std::size_t files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(tree))
@@ -298,7 +394,7 @@ int main(int argc, char** argv)
         const double convert = orvex::bench::Median(converts);
         std::printf("find > CSV, median of %d:                  %.2f s\n", runs, find);
         std::printf("soffice --convert-to pdf, median of %d:    %.2f s\n", runs, convert);
-        std::printf("time ratio ours / (find + soffice): %.2f (goal below 1)\n", orvex::bench::Median(ours) / (find + convert));
+        std::printf("time ratio ours / (find + soffice): %.2f (goal at most 0.2)\n", orvex::bench::Median(ours) / (find + convert));
     } else {
         std::printf("soffice not installed: no side-by-side figure (bench/e2e/run.sh installs it)\n");
     }

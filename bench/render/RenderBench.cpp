@@ -1,14 +1,20 @@
 // Rendering benchmark on data/MAT_DVInhalt.scl filled with inventory-like rows.
 //
-//   render_bench ROWS [--soffice]
+//   render_bench ROWS [--soffice] [--curve]
 //
 // (a) showing page 1 from a fresh fill: EstimatePages, the first page and its
 //     drawing into an image at the page-width zoom of a 1100-pixel window;
-// (b) CountPages and every page into a PDF file (the print path);
+// (b) CountPages and every page into a PDF file (the print path), on the
+//     threads PrintThreads() gives (ORVEX_PRINT_THREADS, else one per core);
 // memory: peak resident size during (b) less the size before the fill, per
 //     row;
+// --curve: (b) again on 1, 2, 4, 8 and 16 threads, each the best of three,
+//     with the speed-up over one thread;
 // --soffice: the same rows as CSV converted by LibreOffice
-//     (soffice --headless --convert-to pdf), timed in the same run.
+//     (soffice --headless --convert-to pdf), timed in the same run after a
+//     first start that makes its profile, and the ratio of (b) to it.
+// The machine's load average is shown before and after: on a machine that
+// other work shares, the threads get fewer cores than it has.
 // One row count per run, so that the peak memory belongs to that count.
 
 #include "BenchSupport.h"
@@ -20,18 +26,23 @@
 #include "list/view/Pagination.h"
 #include "platform/qt/QtDeviceContext.h"
 #include "print/DocumentPrinting.h"
+#include "print/PdfFilePrinting.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -90,6 +101,27 @@ std::string CsvField(const std::string& s)
     return out + "\"";
 }
 
+std::string LoadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+double PdfSeconds(orvex::ScriptList& document, const std::filesystem::path& file, unsigned threads, int& pages)
+{
+    orvex::PdfOptions options;
+    options.threads = threads;
+    const auto start = Clock::now();
+    const orvex::PrintedPages printed = orvex::PrintToPdf(document, file.string(), options);
+    const double seconds = Seconds(start);
+    pages = printed.failure ? -1 : printed.pages;
+    if (printed.failure)
+        std::fprintf(stderr, "PDF failed: %s\n", printed.failure->c_str());
+    return seconds;
+}
+
 double Soffice(int rows, const std::filesystem::path& dir)
 {
     const std::filesystem::path csv = dir / "rows.csv";
@@ -103,9 +135,17 @@ double Soffice(int rows, const std::filesystem::path& dir)
                 << CsvField(r.remark) << "\n";
         }
     }
-    const std::string command = "soffice -env:UserInstallation=file://" + (dir / "profile").string() +
-                                " --headless --convert-to pdf --outdir '" + dir.string() + "' '" + csv.string() +
-                                "' >/dev/null 2>&1";
+    const std::string soffice = "soffice -env:UserInstallation=file://" + (dir / "profile").string() +
+                                " --headless --convert-to pdf --outdir '" + dir.string() + "' ";
+    // A user's office is set up already: its first start makes the profile
+    // and is not timed.
+    {
+        std::ofstream warm(dir / "warm.csv");
+        warm << "a,b\n1,2\n";
+    }
+    if (std::system((soffice + "'" + (dir / "warm.csv").string() + "' >/dev/null 2>&1").c_str()) != 0)
+        return -1.0;
+    const std::string command = soffice + "'" + csv.string() + "' >/dev/null 2>&1";
     const auto start = Clock::now();
     const int status = std::system(command.c_str());
     const double seconds = Seconds(start);
@@ -119,11 +159,17 @@ double Soffice(int rows, const std::filesystem::path& dir)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: render_bench ROWS [--soffice]\n");
+        std::fprintf(stderr, "usage: render_bench ROWS [--soffice] [--curve]\n");
         return 2;
     }
     const int rows = std::atoi(argv[1]);
-    const bool soffice = argc > 2 && std::string(argv[2]) == "--soffice";
+    bool soffice = false;
+    bool curve = false;
+    for (int i = 2; i < argc; ++i) {
+        soffice = soffice || std::string(argv[i]) == "--soffice";
+        curve = curve || std::string(argv[i]) == "--curve";
+    }
+    const std::string loadBefore = LoadAverage();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
 
@@ -174,24 +220,42 @@ int main(int argc, char** argv)
     }
 
     // (b) CountPages and every page into a PDF.
-    start = Clock::now();
-    const orvex::PrintedPages printed = orvex::PrintToPdf(document, (dir / "list.pdf").string());
-    const int pages = printed.failure ? -1 : printed.pages;
-    const double pdf = Seconds(start);
+    const unsigned threads = orvex::PrintThreads();
+    int pages = 0;
+    const double pdf = PdfSeconds(document, dir / "list.pdf", 0, pages);
     const long peakKb = orvex::bench::StatusKiB("VmHWM");
     const auto pdfBytes = pages > 0 ? std::filesystem::file_size(dir / "list.pdf") : 0;
-    if (pages < 0)
-        std::fprintf(stderr, "PDF failed: %s\n", printed.failure->c_str());
+
+    std::vector<std::pair<unsigned, double>> speeds;
+    if (curve) {
+        for (unsigned n : {1u, 2u, 4u, 8u, 16u}) {
+            std::vector<double> runs;
+            for (int run = 0; run < 3; ++run) {
+                int counted = 0;
+                runs.push_back(PdfSeconds(document, dir / "curve.pdf", n, counted));
+            }
+            speeds.emplace_back(n, *std::min_element(runs.begin(), runs.end()));
+        }
+    }
 
     const double office = soffice ? Soffice(rows, dir) : -1.0;
 
     std::printf("rows %d: fill %.3f s; (a) estimate %d pages + page 1 drawn %.2f ms; fit columns (mode 4) %.3f s; "
-                "(b) count + PDF %d pages %.3f s (%.1f us/row, %.1f MB); peak memory %.0f bytes/row",
-                rows, fill, estimate, firstPage * 1000.0, fit, pages, pdf, pdf * 1e6 / rows,
+                "(b) count + PDF on %u threads %d pages %.3f s (%.1f us/row, %.1f MB); peak memory %.0f bytes/row",
+                rows, fill, estimate, firstPage * 1000.0, fit, threads, pages, pdf, pdf * 1e6 / rows,
                 static_cast<double>(pdfBytes) / 1e6, (peakKb - baselineKb) * 1024.0 / rows);
     if (soffice)
-        std::printf("; soffice CSV->PDF %.3f s", office);
+        std::printf("; soffice CSV->PDF %.3f s, ratio (b) / soffice %.3f (goal at most 0.2)", office,
+                    office > 0 ? pdf / office : -1.0);
     std::printf("\n");
+    for (const auto& [n, seconds] : speeds) {
+        std::printf("  PDF on %2u threads: %.3f s (best of 3), speed-up %.2f", n, seconds, speeds.front().second / seconds);
+        if (soffice && office > 0)
+            std::printf(", ratio to soffice %.3f", seconds / office);
+        std::printf("\n");
+    }
+    std::printf("load average before: %s, after: %s (%u cores)\n", loadBefore.c_str(), LoadAverage().c_str(),
+                std::thread::hardware_concurrency());
     std::filesystem::remove_all(dir);
     return pages > 0 ? 0 : 1;
 }

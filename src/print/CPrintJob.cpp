@@ -6,10 +6,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPrinter>
 #include <QProgressDialog>
 
 #include <memory>
+#include <optional>
 
 namespace orvex {
 
@@ -19,39 +21,56 @@ namespace {
 // count before the job.
 constexpr int kMaxPage = 65535;
 
-// A job that lasts longer than this shows "Seite N von M" in a dialog.
-constexpr int kProgressDelayMs = 1000;
-
-// Keeps the windows painted while the pages are drawn on the GUI thread,
-// and after a second shows which page is being printed. Input waits until
-// the job is done: the document must not change under its print job.
+// Keeps the windows painted while the pages are drawn, and after a second
+// shows which page is being printed, with "Abbrechen". Input waits until
+// the job is done, except the dialog's own: the dialog is modal, and the
+// document must not change under its print job.
 class PrintProgress {
 public:
     PrintProgress() { clock_.start(); }
 
     void OnPage(int page, int last)
     {
-        if (!dialog_ && clock_.elapsed() >= kProgressDelayMs) {
+        if (!dialog_ && clock_.elapsed() >= CPrintJob::kProgressDelayMs) {
             dialog_ = std::make_unique<QProgressDialog>();
             dialog_->setWindowTitle(QStringLiteral("Drucken"));
-            dialog_->setCancelButton(nullptr);
+            dialog_->setCancelButtonText(QStringLiteral("Abbrechen"));
             dialog_->setWindowModality(Qt::ApplicationModal);
             dialog_->setMinimumDuration(0);
             dialog_->setAutoClose(false);
+            dialog_->setAutoReset(false);
         }
-        if (dialog_) {
+        if (dialog_ && !dialog_->wasCanceled()) {
             dialog_->setMaximum(last);
             dialog_->setValue(page - 1);
             dialog_->setLabelText(QStringLiteral("Seite %1 von %2").arg(page).arg(last));
         }
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents(dialog_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     }
-    bool Shown() const { return dialog_ != nullptr; }
+    bool Cancelled() const { return dialog_ && dialog_->wasCanceled(); }
 
 private:
     QElapsedTimer clock_;
     std::unique_ptr<QProgressDialog> dialog_;
 };
+
+// Where a PDF printer in colour writes, for PrintPdfFile: its file, paper,
+// resolution and document information. A grey-scale PDF printer keeps
+// Qt's own PDF engine, which alone turns the colours grey.
+std::optional<PdfFile> PdfFileOf(const QPrinter& printer)
+{
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty() ||
+        printer.colorMode() != QPrinter::Color)
+        return std::nullopt;
+    PdfFile file;
+    file.path = printer.outputFileName().toStdString();
+    file.layout = printer.pageLayout();
+    file.resolution = printer.resolution();
+    file.title = printer.docName();
+    file.creator = printer.creator();
+    file.version = printer.pdfVersion();
+    return file;
+}
 
 } // namespace
 
@@ -80,10 +99,23 @@ bool CPrintJob::Print(CPrinterSettings& settings, PrintableView& view, bool show
         settings.PageRangeChosen() ? PrintRange{printer->fromPage(), printer->toPage()} : PrintRange{};
     printer->setDocName(view.DocumentName());
     PrintProgress progress;
-    const PrintedPages printed =
-        PrintPages(*printer, view, range, [&](int page, int last) { progress.OnPage(page, last); });
+    const PageProgress onPage = [&](int page, int last) { progress.OnPage(page, last); };
+    const PrintCancel cancelled = [&] { return progress.Cancelled(); };
+    PrintedPages printed;
+    QString partialFile;
+    if (const std::optional<PdfFile> pdf = view.PrintedDocument() ? PdfFileOf(*printer) : std::nullopt) {
+        printed = PrintPdfFile(*pdf, view, range, onPage, cancelled);
+    } else {
+        printed = PrintPages(*printer, view, range, onPage, cancelled);
+        // Qt's PDF engine writes into the file itself: what it wrote before
+        // the cancel goes again.
+        if (printed.cancelled && printer->outputFormat() == QPrinter::PdfFormat)
+            partialFile = printer->outputFileName();
+    }
     settings.ReleasePrinterDC();
-    if (printed.failure)
+    if (!partialFile.isEmpty())
+        QFile::remove(partialFile);
+    if (printed.failure && !printed.cancelled)
         CurrentNotifier().Inform(*printed.failure);
     return !printed.failure && printed.pages > 0;
 }

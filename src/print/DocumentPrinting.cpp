@@ -2,40 +2,30 @@
 
 #include "list/model/ScriptList.h"
 #include "list/view/PrintJob.h"
-#include "platform/SafeFileWriter.h"
 #include "print/PageLoop.h"
+#include "print/PdfFilePrinting.h"
 
-#include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 
 namespace orvex {
 
 namespace {
 
-/// A write-only Qt device over a SafeFileWriter, so that the PDF engine's
-/// output goes through the same temporary-file-and-rename path as every
-/// other file the program saves.
-class SafeFileDevice : public QIODevice {
+/// The print job of PrintToPdf, which other threads may draw from.
+class DocumentJob : public ParallelPageSource {
 public:
-    explicit SafeFileDevice(SafeFileWriter& writer) : writer_(writer) {}
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override
-    {
-        if (size <= 0) {
-            return 0;
-        }
-        return writer_.Write(data, static_cast<std::size_t>(size)) ? size : -1;
-    }
+    explicit DocumentJob(ScriptList& document) : document_(document), job_(document, FooterOnPaper::Always) {}
+    int Begin(DeviceContext& dc, const PhysicalPage& sheet) override { return job_.Begin(dc, sheet); }
+    void PrintPage(DeviceContext& dc, int page) override { job_.PrintPage(dc, page); }
+    void End() override { job_.End(); }
+    const ScriptList* PrintedDocument() const override { return &document_; }
 
 private:
-    SafeFileWriter& writer_;
+    ScriptList& document_;
+    PrintJob job_;
 };
 
 } // namespace
@@ -67,42 +57,22 @@ PrintedPages PrintDocument(ScriptList& document, QPagedPaintDevice& device, cons
 
 PrintedPages PrintToPdf(ScriptList& document, const std::string& path, const PdfOptions& options)
 {
-    SafeFileWriter writer(path, options.limit);
-    PrintedPages result;
-    if (!writer.Open()) {
-        result.failure = writer.ErrorText();
-        return result;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    const Papersettings& settings = document.PageSettings();
+    if (options.orientation == PdfOrientation::Landscape ||
+        (options.orientation == PdfOrientation::FromLayout && settings.GetPageHeight() < settings.GetPageWidth())) {
+        orientation = QPageLayout::Landscape;
     }
-    {
-        SafeFileDevice file(writer);
-        file.open(QIODevice::WriteOnly);
-        QPdfWriter pdf(&file);
-        pdf.setResolution(options.resolution > 0 ? options.resolution : 600);
-        if (!options.title.empty()) {
-            pdf.setTitle(QString::fromStdString(options.title));
-        }
-        pdf.setCreator(QStringLiteral("Orvex - Tallimar"));
-        QPageLayout::Orientation orientation = QPageLayout::Portrait;
-        const Papersettings& settings = document.PageSettings();
-        if (options.orientation == PdfOrientation::Landscape ||
-            (options.orientation == PdfOrientation::FromLayout &&
-             settings.GetPageHeight() < settings.GetPageWidth())) {
-            orientation = QPageLayout::Landscape;
-        }
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0)));
-        const PrintedPages printed = PrintDocument(document, pdf, options.progress);
-        file.close();
-        if (printed.failure) {
-            result.failure = "Die PDF-Datei " + path + " konnte nicht geschrieben werden: " + *printed.failure;
-            return result;
-        }
-        result.pages = printed.pages;
-    }
-    if (!writer.Ok() || !writer.Commit()) {
-        result.failure = writer.ErrorText();
-        result.pages = 0;
-    }
-    return result;
+    PdfFile file;
+    file.path = path;
+    file.layout = QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0));
+    file.resolution = options.resolution > 0 ? options.resolution : 600;
+    file.title = QString::fromStdString(options.title);
+    file.creator = QStringLiteral("Orvex - Tallimar");
+    file.threads = options.threads;
+    file.limit = options.limit;
+    DocumentJob job(document);
+    return PrintPdfFile(file, job, {}, options.progress, options.cancelled);
 }
 
 } // namespace orvex

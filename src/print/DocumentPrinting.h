@@ -41,17 +41,27 @@ struct PdfOptions {
     PdfOrientation orientation = PdfOrientation::FromLayout;
     int resolution = 600; ///< device pixels per inch
     std::string title;    ///< document title; empty: none
-    /// Hears of every page before it is drawn (page from 1, last page).
+    /// Hears of every page before it is drawn (page from 1, last page);
+    /// while several threads draw, every few milliseconds with the pages
+    /// begun so far. Always on the calling thread.
     std::function<void(int page, int last)> progress;
+    /// Asked after each progress whether the user stopped the job; true
+    /// stops it (see PrintPdfFile). Always on the calling thread.
+    std::function<bool()> cancelled;
+    /// The threads that draw the pages; 0: PrintThreads() (the variable
+    /// ORVEX_PRINT_THREADS, else one per core).
+    unsigned threads = 0;
     /// The room on the disk the file goes to.
     WriteLimit limit;
 };
 
-/// Prints `document` into the PDF file `path` on A4 paper without margins.
-/// The file is written beside the target under a temporary name and takes
-/// the target's place only when the whole document was written, so a
-/// failure never leaves a partial file in place of an older one. Gives the
-/// number of pages, or the German message that says why there is no file.
+/// Prints `document` into the PDF file `path` on A4 paper without margins,
+/// on one or several threads (PrintPdfFile, print/PdfFilePrinting.h): the
+/// pages are the same either way. The file is written beside the target
+/// under a temporary name and takes the target's place only when the whole
+/// document was written, so a failure or a cancel never leaves a partial
+/// file in place of an older one. Gives the number of pages, or the German
+/// message that says why there is no file.
 PrintedPages PrintToPdf(ScriptList& document, const std::string& path, const PdfOptions& options = {});
 
 } // namespace orvex

@@ -18,7 +18,8 @@ PrintRange ChosenRange(const QPrinter& printer)
     return PrintRange{printer.fromPage(), printer.toPage()};
 }
 
-PrintedPages PrintPages(QPagedPaintDevice& device, PageSource& source, PrintRange range, const PageProgress& progress)
+PrintedPages PrintPages(QPagedPaintDevice& device, PageSource& source, PrintRange range, const PageProgress& progress,
+                        const PrintCancel& cancel)
 {
     PrintedPages result;
     PhysicalPage sheet;
@@ -28,6 +29,7 @@ PrintedPages PrintPages(QPagedPaintDevice& device, PageSource& source, PrintRang
 
     auto* printer = dynamic_cast<QPrinter*>(&device);
     bool pageFailed = false;
+    bool cancelled = false;
     {
         QtDeviceContext dc(painter, /*printing=*/true);
         // The pages are drawn here and nowhere else, so the characters of a
@@ -50,6 +52,10 @@ PrintedPages PrintPages(QPagedPaintDevice& device, PageSource& source, PrintRang
             }
             if (progress)
                 progress(page, last);
+            if (cancel && cancel()) {
+                cancelled = true;
+                break;
+            }
             source.PrintPage(dc, page - 1);
             ++result.pages;
         }
@@ -58,11 +64,12 @@ PrintedPages PrintPages(QPagedPaintDevice& device, PageSource& source, PrintRang
         // The context gives the painter its state back as it goes, before
         // the painter ends.
     }
-    if (pageFailed) {
+    if (pageFailed || cancelled) {
         if (printer)
             printer->abort();
         painter.end();
-        result.failure = kPrintPageFailed;
+        result.failure = cancelled ? kPrintCancelled : kPrintPageFailed;
+        result.cancelled = cancelled;
         return result;
     }
     if (!painter.end() || (printer && printer->printerState() == QPrinter::Error))

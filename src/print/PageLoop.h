@@ -24,10 +24,14 @@ PrintRange ChosenRange(const QPrinter& printer);
 /// page.
 using PageProgress = std::function<void(int page, int last)>;
 
+/// Asked before each page whether the user stopped the job: true stops it.
+using PrintCancel = std::function<bool()>;
+
 /// What a print job did.
 struct PrintedPages {
-    int pages = 0;   ///< pages handed to the device
-    Failure failure; ///< why the job did not start or was not finished
+    int pages = 0;          ///< pages handed to the device
+    Failure failure;        ///< why the job did not start or was not finished
+    bool cancelled = false; ///< the job stopped because the user said so (failure kPrintCancelled)
 };
 
 /// Messages of the page loop.
@@ -36,6 +40,7 @@ inline constexpr const char* kPrintCannotStart = "Der Druck konnte nicht begonne
 inline constexpr const char* kPrintPageFailed =
     "Der Druck wurde abgebrochen: eine Seite konnte nicht gedruckt werden.";
 inline constexpr const char* kPrintNotFinished = "Der Druck konnte nicht abgeschlossen werden.";
+inline constexpr const char* kPrintCancelled = "Der Druck wurde abgebrochen.";
 
 /// The page loop of every print job, onto a QPrinter or a QPdfWriter:
 /// begins a painter on `device` (see BeginPrintPainter; on failure `source`
@@ -44,8 +49,10 @@ inline constexpr const char* kPrintNotFinished = "Der Druck konnte nicht abgesch
 /// job has, each on a page of its own, ends `source` and then the painter.
 /// A page the device cannot start aborts the job (a QPrinter drops what it
 /// spooled); a device that cannot finish the document fails the job too.
-/// `progress`, when given, hears of every page before it is drawn.
+/// `progress`, when given, hears of every page before it is drawn; then
+/// `cancel`, when given, is asked whether to go on: a job it stops is
+/// aborted as a failed page is (failure kPrintCancelled, `cancelled` set).
 PrintedPages PrintPages(QPagedPaintDevice& device, PageSource& source, PrintRange range = {},
-                        const PageProgress& progress = {});
+                        const PageProgress& progress = {}, const PrintCancel& cancel = {});
 
 } // namespace orvex

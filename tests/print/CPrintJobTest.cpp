@@ -1,3 +1,6 @@
+#include "list/model/PaperList.h"
+#include "list/model/ScriptList.h"
+#include "list/view/PrintJob.h"
 #include "platform/DeviceContext.h"
 #include "print/CPrintJob.h"
 #include "print/CPrinterSettings.h"
@@ -11,15 +14,20 @@
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QElapsedTimer>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,6 +67,80 @@ public:
 
 private:
     int pages_;
+};
+
+/// A view that prints a layout document of `rows` inventory rows, which it
+/// names, so that its PDF files are drawn on several threads.
+class DocumentView : public PrintableView {
+public:
+    explicit DocumentView(int rows) : job_(document_, FooterOnPaper::Always)
+    {
+        document_.LoadFile(std::string(ORVEX_SOURCE_DIR) + "/data/MAT_DVInhalt.scl");
+        PaperList& list = document_.GetList();
+        list.ClearRows();
+        list.ReserveRows(rows);
+        for (int i = 0; i < rows; ++i) {
+            const int row = list.AddRow(std::to_string(i + 1) + ".");
+            list.SetCellByField(row, "Bezeichnung_IDV", "Dokument_" + std::to_string(i));
+            list.SetCellByField(row, "Dateiname_IDV", "/Akten/2024");
+            list.SetCellByField(row, "GGrad_IDV", "VS-NfD");
+        }
+        document_.InvalidateLayout();
+    }
+    int Begin(DeviceContext& dc, const PhysicalPage& sheet) override { return job_.Begin(dc, sheet); }
+    void PrintPage(DeviceContext& dc, int page) override
+    {
+        // Only a job on a single thread draws here.
+        std::this_thread::sleep_for(pageTime);
+        job_.PrintPage(dc, page);
+    }
+    void End() override { job_.End(); }
+    QString DocumentName() const override { return QStringLiteral("USB-STICK"); }
+    const ScriptList* PrintedDocument() const override { return &document_; }
+
+    std::chrono::milliseconds pageTime{0};
+
+private:
+    ScriptList document_;
+    PrintJob job_;
+};
+
+/// Clicks "Abbrechen" of the progress dialog as soon as it shows, and
+/// keeps what the dialog said and when it was clicked.
+class CancelClicker {
+public:
+    CancelClicker()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+        timer_.start(10);
+    }
+
+    bool clicked = false;
+    QString label;
+    QString button;
+    QElapsedTimer sinceClick;
+
+private:
+    void Look()
+    {
+        if (clicked)
+            return;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QProgressDialog*>(widget);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            for (QPushButton* cancel : dialog->findChildren<QPushButton*>()) {
+                label = dialog->labelText();
+                button = cancel->text();
+                clicked = true;
+                sinceClick.start();
+                cancel->click();
+                return;
+            }
+        }
+    }
+
+    QTimer timer_;
 };
 
 class CPrintJobTest : public testing::Test {
@@ -150,6 +232,94 @@ TEST_F(CPrintJobTest, ALongJobKeepsTheWindowsPaintedAndShowsItsPageAfterASecond)
     for (QWidget* widget : QApplication::topLevelWidgets())
         dialogLeft = dialogLeft || (qobject_cast<QProgressDialog*>(widget) && widget->isVisible());
     EXPECT_FALSE(dialogLeft) << "the dialog goes with the job";
+}
+
+TEST_F(CPrintJobTest, AbbrechenStopsAPrinterWithinASecondAndLeavesNoFile)
+{
+    const std::string pdf = dir_.File("abgebrochen.pdf");
+    auto settings = PdfSettings(pdf);
+    RecordingView view(200);
+    view.onPage = [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
+    CancelClicker clicker;
+    EXPECT_FALSE(CPrintJob::Print(*settings, view, false, true));
+    ASSERT_TRUE(clicker.clicked) << "the dialog shows after a second";
+    EXPECT_LT(clicker.sinceClick.elapsed(), 1000) << "the job stops within a second";
+    EXPECT_TRUE(clicker.label.startsWith("Seite ")) << clicker.label.toStdString();
+    EXPECT_TRUE(clicker.label.endsWith(" von 200")) << clicker.label.toStdString();
+    EXPECT_EQ(clicker.button, "Abbrechen");
+    EXPECT_LT(view.printed.size(), 200u);
+    EXPECT_EQ(view.ends, 1);
+    EXPECT_FALSE(test::Exists(pdf)) << "no partial file";
+    EXPECT_TRUE(notifier_.messages.empty()) << "a cancel is no failure to tell";
+    EXPECT_EQ(settings->PrinterDC(), nullptr);
+}
+
+TEST_F(CPrintJobTest, AbbrechenStopsAPdfFileOnOneOrSeveralThreadsAndLeavesNoFileNorTemporary)
+{
+    struct Case {
+        const char* name;
+        const char* threads;
+        int rows;
+        int pageTimeMs; // what a page takes where the view draws it itself
+    };
+    const Case cases[] = {
+        {"one thread", "1", 1500, 25},
+        // The threads draw from copies of the document, as fast as they
+        // can: the document is long enough for them to take over a second.
+        {"two threads", "2", 80000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = dir_.File(c.name);
+        std::filesystem::create_directories(folder + "/tmp");
+        const char* oldTmp = std::getenv("TMPDIR");
+        const std::string keptTmp = oldTmp ? oldTmp : "";
+        setenv("TMPDIR", (folder + "/tmp").c_str(), 1);
+        setenv(kPrintThreadsVariable, c.threads, 1);
+        const std::string pdf = folder + "/liste.pdf";
+        auto settings = PdfSettings(pdf);
+        DocumentView view(c.rows);
+        view.pageTime = std::chrono::milliseconds(c.pageTimeMs);
+        CancelClicker clicker;
+        const bool printed = CPrintJob::Print(*settings, view, false, true);
+        unsetenv(kPrintThreadsVariable);
+        if (oldTmp)
+            setenv("TMPDIR", keptTmp.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+        if (!clicker.clicked && printed)
+            GTEST_SKIP() << "this machine printed the whole list before the dialog showed";
+        EXPECT_FALSE(printed);
+        ASSERT_TRUE(clicker.clicked);
+        EXPECT_LT(clicker.sinceClick.elapsed(), 1000) << "the job stops within a second";
+        EXPECT_TRUE(clicker.label.startsWith("Seite ")) << clicker.label.toStdString();
+        EXPECT_EQ(clicker.button, "Abbrechen");
+        EXPECT_FALSE(test::Exists(pdf)) << "no partial file";
+        EXPECT_EQ(test::CountEntriesWithPrefix(folder, "."), 0) << "no temporary file beside the target";
+        EXPECT_EQ(test::CountEntriesWithPrefix(folder + "/tmp", ""), 0) << "no part of the threads left";
+        EXPECT_TRUE(notifier_.messages.empty());
+    }
+}
+
+TEST_F(CPrintJobTest, APdfFileOfADocumentIsWrittenOnSeveralThreadsAsOnOne)
+{
+    std::vector<std::string> texts;
+    for (const char* threads : {"1", "3"}) {
+        setenv(kPrintThreadsVariable, threads, 1);
+        const std::string pdf = dir_.File(std::string("liste-") + threads + ".pdf");
+        auto settings = PdfSettings(pdf);
+        DocumentView view(1500);
+        EXPECT_TRUE(CPrintJob::Print(*settings, view, false, true));
+        unsetenv(kPrintThreadsVariable);
+        // The footer shows the minute the page was drawn.
+        texts.push_back(std::regex_replace(test::PdfText(pdf), std::regex("\\d\\d:\\d\\d Uhr"), "hh:mm Uhr"));
+        const std::string info = test::CommandOutput("pdfinfo '" + pdf + "'");
+        EXPECT_NE(info.find("Title:           USB-STICK"), std::string::npos) << info;
+    }
+    EXPECT_EQ(texts[0], texts[1]);
+    EXPECT_NE(texts[0].find("Dokument_1499"), std::string::npos);
+    EXPECT_EQ(test::CountEntriesWithPrefix(dir_.Path(), "."), 0);
+    EXPECT_TRUE(notifier_.messages.empty());
 }
 
 TEST_F(CPrintJobTest, TheDialogOffersThePagesTheViewKnows)

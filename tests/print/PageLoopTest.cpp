@@ -143,6 +143,20 @@ TEST_F(PageLoopTest, APageTheDeviceCannotStartFailsTheJobAndEndsIt)
     EXPECT_EQ(document.PageSettings().GetScaleX(), scale);
 }
 
+TEST_F(PageLoopTest, ACancelStopsTheJobBeforeItsNextPageAndEndsIt)
+{
+    NumberedPages job(5);
+    QPdfWriter pdf(QString::fromStdString(dir_.File("halb.pdf")));
+    std::vector<int> told;
+    const PrintedPages printed = PrintPages(
+        pdf, job, {}, [&](int page, int) { told.push_back(page); }, [&] { return told.size() == 3; });
+    EXPECT_TRUE(printed.cancelled);
+    EXPECT_EQ(printed.failure, std::optional<std::string>(kPrintCancelled));
+    EXPECT_EQ(printed.pages, 2);
+    EXPECT_EQ(told, (std::vector<int>{1, 2, 3})) << "the cancel is asked after the page is told";
+    EXPECT_EQ(job.events, (std::vector<std::string>{"begin", "page 1", "page 2", "end"}));
+}
+
 TEST_F(PageLoopTest, APrinterThatCannotStartLeavesTheJobAlone)
 {
     QPrinter printer(QPrinter::HighResolution);

@@ -2,16 +2,18 @@
 
 #include "platform/qt/QtImageDecoder.h"
 
+#include <QCoreApplication>
 #include <QGlyphRun>
 #include <QImage>
 #include <QPen>
 #include <QPolygon>
 #include <QString>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <mutex>
+#include <memory>
 #include <vector>
 
 namespace orvex {
@@ -194,7 +196,8 @@ QtDeviceContext::RealisedFont& QtDeviceContext::Realise(const FontSpec& fontSpec
         fonts_.pop_back();
     }
     QFont font = ToQFont(fontSpec);
-    fonts_.push_front(RealisedFont{fontSpec, font, QFontMetricsF(font, painter_.device()), {}, {},
+    const QFontMetricsF metrics(font, painter_.device());
+    fonts_.push_front(RealisedFont{fontSpec, font, metrics, metrics.ascent(), metrics.descent(), {}, {},
                                    QRawFont::fromFont(font), {}, {}, nextFontId_++});
     fonts_.front().lowWidths.fill(-1);
     return fonts_.front();
@@ -247,17 +250,40 @@ namespace {
 struct LayoutFont {
     FontSpec fontSpec;
     QFontMetricsF metrics;
+    FontMetrics vertical; ///< from `metrics`, asked once (see RealisedFont::ascent)
     std::array<int, 256> lowWidths;
     std::unordered_map<char32_t, int> widths;
 };
 
+/// The layout fonts of the calling thread. Every thread measures with font
+/// objects of its own: Qt's font engines belong to the thread that made
+/// them, and metrics shared between threads would be made again for each
+/// thread whenever another one used them last, under a lock the threads
+/// would queue for. A thread's fonts go with the thread, except those of
+/// the application's thread, which are never destroyed: Qt's font objects
+/// must not go after the application object that the commands destroy
+/// before the process ends.
+std::list<LayoutFont>& ThreadLayoutFonts()
+{
+    thread_local std::unique_ptr<std::list<LayoutFont>> owned;
+    thread_local std::list<LayoutFont>* fonts = nullptr;
+    if (!fonts) {
+        const QCoreApplication* application = QCoreApplication::instance();
+        if (!application || QThread::currentThread() == application->thread()) {
+            fonts = new std::list<LayoutFont>;
+        } else {
+            owned = std::make_unique<std::list<LayoutFont>>();
+            fonts = owned.get();
+        }
+    }
+    return *fonts;
+}
+
 LayoutFont& LayoutFontFor(const FontSpec& fontSpec)
 {
     // Few fonts (one per column, header and element style) are ever asked
-    // for; the list keeps every one of them for the life of the process. It
-    // is never destroyed: Qt's font objects must not go after the
-    // application object that the commands destroy before the process ends.
-    static auto& fonts = *new std::list<LayoutFont>;
+    // for; a thread keeps every one of them.
+    std::list<LayoutFont>& fonts = ThreadLayoutFonts();
     for (LayoutFont& known : fonts) {
         if (known.fontSpec == fontSpec) {
             return known;
@@ -265,15 +291,12 @@ LayoutFont& LayoutFontFor(const FontSpec& fontSpec)
     }
     QFont font = QtDeviceContext::ToQFont(fontSpec);
     font.setHintingPreference(QFont::PreferNoHinting);
-    fonts.push_front(LayoutFont{fontSpec, QFontMetricsF(font), {}, {}});
+    const QFontMetricsF metrics(font);
+    const int ascent = static_cast<int>(std::lround(metrics.ascent()));
+    const int descent = static_cast<int>(std::lround(metrics.descent()));
+    fonts.push_front(LayoutFont{fontSpec, metrics, FontMetrics{ascent + descent, ascent, descent}, {}, {}});
     fonts.front().lowWidths.fill(-1);
     return fonts.front();
-}
-
-std::mutex& LayoutFontsMutex()
-{
-    static std::mutex mutex;
-    return mutex;
 }
 
 } // namespace
@@ -284,7 +307,6 @@ bool QtDeviceContext::GetLayoutCharWidths(const FontSpec& fontSpec, std::u32stri
     if (widths.size() < codePoints.size()) {
         return false;
     }
-    const std::lock_guard lock(LayoutFontsMutex());
     LayoutFont& font = LayoutFontFor(fontSpec);
     for (std::size_t i = 0; i < codePoints.size(); ++i) {
         const char32_t cp = codePoints[i];
@@ -305,11 +327,7 @@ bool QtDeviceContext::GetLayoutCharWidths(const FontSpec& fontSpec, std::u32stri
 
 FontMetrics QtDeviceContext::GetLayoutFontMetrics(const FontSpec& fontSpec)
 {
-    const std::lock_guard lock(LayoutFontsMutex());
-    const QFontMetricsF& metrics = LayoutFontFor(fontSpec).metrics;
-    const int ascent = static_cast<int>(std::lround(metrics.ascent()));
-    const int descent = static_cast<int>(std::lround(metrics.descent()));
-    return {ascent + descent, ascent, descent};
+    return LayoutFontFor(fontSpec).vertical;
 }
 
 FontMetrics QtDeviceContext::GetFontMetrics()
@@ -317,8 +335,8 @@ FontMetrics QtDeviceContext::GetFontMetrics()
     if (!realised_) {
         return {};
     }
-    const int ascent = static_cast<int>(std::lround(realised_->metrics.ascent()));
-    const int descent = static_cast<int>(std::lround(realised_->metrics.descent()));
+    const int ascent = static_cast<int>(std::lround(realised_->ascent));
+    const int descent = static_cast<int>(std::lround(realised_->descent));
     return {ascent + descent, ascent, descent};
 }
 
@@ -353,7 +371,7 @@ void QtDeviceContext::DrawString(int x, int y, std::string_view text)
     ApplyClip();
     ApplyFont();
     UseTextPen();
-    painter_.drawText(QPointF(x, y + realised_->metrics.ascent()), ToQString(text));
+    painter_.drawText(QPointF(x, y + realised_->ascent), ToQString(text));
 }
 
 quint32 QtDeviceContext::GlyphIndex(char32_t cp)
@@ -428,7 +446,7 @@ bool QtDeviceContext::TryCollect(int y, std::u32string_view text, std::span<cons
     const std::size_t n = std::min(text.size(), xPositions.size());
     const int dx = viewportOrigin_.x - windowOrigin_.x;
     const int dy = viewportOrigin_.y - windowOrigin_.y;
-    const qreal baseline = y + realised_->metrics.ascent() + dy;
+    const qreal baseline = y + realised_->ascent + dy;
     QRectF ink;
     const qsizetype first = collected_.indexes.size();
     const bool sameRun = first == 0 || (collected_.fontId == realised_->id && collected_.color == textColor_);
@@ -475,7 +493,7 @@ void QtDeviceContext::PlaceChars(int y, std::u32string_view text, std::span<cons
     ApplyClip();
     ApplyFont();
     UseTextPen();
-    const qreal baseline = y + realised_->metrics.ascent();
+    const qreal baseline = y + realised_->ascent;
     const std::size_t n = std::min(text.size(), xPositions.size());
     // Characters of the face itself go out as one glyph run; the rest (which
     // need a fallback face) and text on an opaque background, which a glyph

@@ -99,6 +99,11 @@ private:
         FontSpec fontSpec;
         QFont font;
         QFontMetricsF metrics;
+        /// metrics.ascent() and descent(), asked once: Qt takes its font
+        /// database's lock on every question to the metrics, which threads
+        /// drawing at once would queue for.
+        qreal ascent = 0;
+        qreal descent = 0;
         std::unordered_map<char32_t, int> widths;      ///< from 256 up
         std::array<int, 256> lowWidths{};              ///< -1: not asked yet
         QRawFont raw;                                  ///< the face file behind `font`

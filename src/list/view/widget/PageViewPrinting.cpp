@@ -67,4 +67,6 @@ QString PageViewPrinting::DocumentName() const
 
 int PageViewPrinting::PagesOffered() const { return view_.PageCount(); }
 
+const ScriptList* PageViewPrinting::PrintedDocument() const { return &view_.Document(); }
+
 } // namespace orvex

@@ -52,6 +52,11 @@ public:
     QString DocumentName() const override;
     /// The pages the view shows: they break as on paper.
     int PagesOffered() const override;
+    /// The document the view shows: its PDF files are drawn on several
+    /// threads from copies of it (the view's own page hook draws nothing
+    /// on paper), while the view paints nothing and keeps its editor
+    /// closed.
+    const ScriptList* PrintedDocument() const override;
 
 private:
     CScriptListView& view_;
