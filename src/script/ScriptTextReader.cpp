@@ -37,18 +37,27 @@ char ScriptLineSource::LineEndOf(std::string_view text, bool complete)
     return complete ? '\r' : 0;
 }
 
+std::size_t ScriptLineSource::FindBreak(std::string_view text) const
+{
+    return lineEnd_ == '\r' ? text.find_first_of("\r\n") : text.find('\n');
+}
+
 bool MemoryLineSource::NextLine(std::string& line)
 {
     if (pos_ >= text_.size())
         return false;
     if (!lineEnd_)
         lineEnd_ = LineEndOf(text_, true);
-    const std::size_t end = text_.find(lineEnd_, pos_);
-    const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
-    if (stop - pos_ > kMaxLineBytes)
+    const std::string_view rest = text_.substr(pos_);
+    const std::size_t end = FindBreak(rest);
+    const std::size_t stop = end == std::string_view::npos ? rest.size() : end;
+    if (stop > kMaxLineBytes)
         throw LineTooLong{};
-    line.assign(text_.substr(pos_, stop - pos_));
-    pos_ = end == std::string_view::npos ? text_.size() : end + 1;
+    line.assign(rest.substr(0, stop));
+    if (end == std::string_view::npos)
+        pos_ = text_.size();
+    else
+        pos_ += end + (rest.substr(end, 2) == "\r\n" ? 2 : 1);
     return true;
 }
 
@@ -64,17 +73,33 @@ bool FileLineSource::NextLine(std::string& line)
 {
     line.clear();
     for (;;) {
-        const std::string_view rest = std::string_view(buffer_).substr(pos_);
+        std::string_view rest = std::string_view(buffer_).substr(pos_);
+        if (lfAfterCr_ && !rest.empty()) {
+            // The CR that ended the last line was the last byte of its
+            // block; an LF after it belongs to that line end.
+            lfAfterCr_ = false;
+            if (rest.front() == '\n') {
+                ++pos_;
+                rest.remove_prefix(1);
+            }
+        }
         if (!lineEnd_)
             lineEnd_ = LineEndOf(rest, eof_);
         if (lineEnd_) {
-            const std::size_t end = rest.find(lineEnd_);
+            const std::size_t end = FindBreak(rest);
             const std::size_t take = end == std::string_view::npos ? rest.size() : end;
             if (line.size() + take > kMaxLineBytes)
                 throw LineTooLong{};
             line.append(rest.substr(0, take));
             if (end != std::string_view::npos) {
-                pos_ += end + 1;
+                std::size_t length = 1;
+                if (rest[end] == '\r') {
+                    if (end + 1 == rest.size())
+                        lfAfterCr_ = true;
+                    else if (rest[end + 1] == '\n')
+                        length = 2;
+                }
+                pos_ += end + length;
                 return true;
             }
             buffer_.clear();

@@ -16,9 +16,10 @@ class ScriptSaveObject;
 ///
 /// A line ends at LF (a CR before it stays, the reader trims it), except in
 /// an input whose first line break is a CR that no LF follows: there, as in
-/// files of old Mac editors, every CR ends a line. In all other input a CR
-/// on its own belongs to its line, because the writer keeps a lone CR of a
-/// value as it is.
+/// files of old Mac editors, a CR ends a line as CR LF and LF do, so that no
+/// line of such a file holds a line break. In all other input a CR on its
+/// own belongs to its line, because the writer keeps a lone CR of a value as
+/// it is.
 class ScriptLineSource {
 public:
     /// The longest line a source hands out. A longer one throws
@@ -35,6 +36,10 @@ protected:
     /// cannot tell yet (no break, or a CR as the last byte) and more text
     /// may follow (`complete` false).
     static char LineEndOf(std::string_view text, bool complete);
+    /// Where the first line of `text` ends under the decided line end: its
+    /// CR or LF (npos: not in `text`). After a CR, an LF belongs to the same
+    /// line end.
+    std::size_t FindBreak(std::string_view text) const;
 
     char lineEnd_ = 0; ///< 0 until the first line break has been seen
 };
@@ -75,6 +80,7 @@ private:
     std::size_t pos_ = 0;
     bool eof_ = false;
     bool failed_ = false;
+    bool lfAfterCr_ = false; ///< the last line ended with the block's last byte, a CR
 };
 
 /// Reads the text form of script object trees: one reader with a line

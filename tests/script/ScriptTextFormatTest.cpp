@@ -319,6 +319,7 @@ TEST(ScriptTextFormat, LineEndsOfEveryKind)
         {"LF", "R[1.0]\n{\nA(1);\nB(x);\n}\n", "R[1.0]{A(1)B(x)}"},
         {"CR alone", "R[1.0]\r{\rA(1);\rB(x);\r}\r", "R[1.0]{A(1)B(x)}"},
         {"CR alone, no final break", "R[1.0]\r{\rA(1);\r}", "R[1.0]{A(1)}"},
+        {"CR first, then CR LF and LF as well", "R[1.0]\r{\r\nA(1);\nB(x);\r\n}\r", "R[1.0]{A(1)B(x)}"},
         {"a lone CR in a value of a CR LF file", "R[1.0]\r\n{\r\nA(a\rb);\r\n}\r\n", "R[1.0]{A(a\rb)}"},
         {"a lone CR in a value of an LF file", "R[1.0]\n{\nA(a\rb);\n}\n", "R[1.0]{A(a\rb)}"},
     };
@@ -345,6 +346,19 @@ TEST(ScriptTextFormat, LineEndsOfEveryKind)
         ScriptSaveObject root;
         ASSERT_EQ(root.Load(dir.Write("boundary.scl", text)), 0);
         EXPECT_EQ(Describe(root), std::string(after) == "\n" ? "R[1.0]{A(1)}" : "R[1.0]{A(1)A(2)}");
+    }
+
+    // In a CR file, a CR LF whose CR is the last byte of the first block is
+    // one line end, not two.
+    {
+        std::string text = "R[1.0]\r{" + std::string(65536 - 9, ' ') + "\r";
+        ASSERT_EQ(text.size(), 65536u);
+        text += "\nA(1);\r}\r";
+        ScriptSaveObject root;
+        test::RecordingNotifier notifier;
+        ASSERT_EQ(root.Load(dir.Write("cr-boundary.scl", text)), 0);
+        EXPECT_EQ(Describe(root), "R[1.0]{A(1)}");
+        EXPECT_TRUE(notifier.traces.empty());
     }
 
     // What is saved with a lone CR in a value comes back as it was.
