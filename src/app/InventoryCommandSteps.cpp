@@ -86,4 +86,15 @@ bool PrintInventory(InventoryDocument& document, const std::string& pdfFile, Not
     return true;
 }
 
+bool WriteInventory(InventoryDocument& document, const std::vector<std::string>& saves,
+                    const std::optional<std::string>& pdfFile, Notifier& notifier, ProgressLine& progress)
+{
+    bool ok = SaveInventory(document, saves);
+    if (pdfFile && !PrintInventory(document, *pdfFile, notifier, progress))
+        ok = false;
+    if (document.Close() != 0)
+        ok = false;
+    return ok;
+}
+
 } // namespace orvex::app

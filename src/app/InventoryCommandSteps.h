@@ -49,4 +49,10 @@ bool SaveInventory(const InventoryDocument& document, const std::vector<std::str
 bool PrintInventory(InventoryDocument& document, const std::string& pdfFile, Notifier& notifier,
                     ProgressLine& progress);
 
+/// What a command writes at its end: every save, then the PDF when one is
+/// asked for, then the close (which writes the list settings). False when
+/// any of them failed; each has told why.
+bool WriteInventory(InventoryDocument& document, const std::vector<std::string>& saves,
+                    const std::optional<std::string>& pdfFile, Notifier& notifier, ProgressLine& progress);
+
 } // namespace orvex::app

@@ -73,12 +73,7 @@ int RunReprint(const std::vector<std::string>& args)
     document.FillList(screen.Device());
 
     ProgressLine progress;
-    bool failed = !SaveInventory(document, options.saves);
-    if (options.pdf && !PrintInventory(document, *options.pdf, notifier, progress))
-        failed = true;
-    if (document.Close() != 0)
-        failed = true;
-    return failed ? 1 : 0;
+    return WriteInventory(document, options.saves, options.pdf, notifier, progress) ? 0 : 1;
 }
 
 const CommandRegistration registration(

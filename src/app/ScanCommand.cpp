@@ -162,11 +162,7 @@ int RunScan(const std::vector<std::string>& args)
     VirtualScreen screen;
     document.FillList(screen.Device());
 
-    if (!SaveInventory(document, options.saves))
-        failed = true;
-    if (options.pdf && !PrintInventory(document, *options.pdf, notifier, progress))
-        failed = true;
-    if (document.Close() != 0)
+    if (!WriteInventory(document, options.saves, options.pdf, notifier, progress))
         failed = true;
     return failed ? 1 : 0;
 }

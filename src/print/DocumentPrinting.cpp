@@ -1,9 +1,7 @@
 #include "print/DocumentPrinting.h"
 
 #include "list/model/ScriptList.h"
-#include "list/view/PrintJob.h"
 #include "print/PageLoop.h"
-#include "print/PdfFilePrinting.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -11,24 +9,6 @@
 #include <QPainter>
 
 namespace orvex {
-
-namespace {
-
-/// The print job of PrintToPdf, which other threads may draw from.
-class DocumentJob : public ParallelPageSource {
-public:
-    explicit DocumentJob(ScriptList& document) : document_(document), job_(document, FooterOnPaper::Always) {}
-    int Begin(DeviceContext& dc, const PhysicalPage& sheet) override { return job_.Begin(dc, sheet); }
-    void PrintPage(DeviceContext& dc, int page) override { job_.PrintPage(dc, page); }
-    void End() override { job_.End(); }
-    const ScriptList* PrintedDocument() const override { return &document_; }
-
-private:
-    ScriptList& document_;
-    PrintJob job_;
-};
-
-} // namespace
 
 PhysicalPage PhysicalPageOf(const QPagedPaintDevice& device)
 {
@@ -71,7 +51,7 @@ PrintedPages PrintToPdf(ScriptList& document, const std::string& path, const Pdf
     file.creator = QStringLiteral("Orvex - Tallimar");
     file.threads = options.threads;
     file.limit = options.limit;
-    DocumentJob job(document);
+    DocumentPrintJob job(document);
     return PrintPdfFile(file, job, {}, options.progress, options.cancelled);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "list/view/PageSource.h"
+#include "list/view/PrintJob.h"
 #include "platform/Failure.h"
 #include "platform/WriteLimit.h"
 #include "print/PageLoop.h"
+#include "print/PdfFilePrinting.h"
 
 #include <functional>
 #include <string>
@@ -15,6 +17,21 @@ namespace orvex {
 
 class ScriptList;
 struct PrintedPages;
+
+/// The print job of a whole document, footer on, which other threads may
+/// draw from (PrintToPdf's job).
+class DocumentPrintJob : public ParallelPageSource {
+public:
+    explicit DocumentPrintJob(ScriptList& document) : document_(document), job_(document, FooterOnPaper::Always) {}
+    int Begin(DeviceContext& dc, const PhysicalPage& sheet) override { return job_.Begin(dc, sheet); }
+    void PrintPage(DeviceContext& dc, int page) override { job_.PrintPage(dc, page); }
+    void End() override { job_.End(); }
+    const ScriptList* PrintedDocument() const override { return &document_; }
+
+private:
+    ScriptList& document_;
+    PrintJob job_;
+};
 
 /// The paper of a paged device in its device pixels, with the offset of its
 /// printable area (its page layout's margins).

@@ -166,19 +166,7 @@ TEST_F(PdfFilePrintingTest, ThreadsPrintTheChosenRangeOnly)
     file.path = path;
     file.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
     file.threads = 3;
-    /// The document's print job, which other threads may draw.
-    class Job : public ParallelPageSource {
-    public:
-        explicit Job(ScriptList& document) : document_(document), job_(document, FooterOnPaper::Always) {}
-        int Begin(DeviceContext& dc, const PhysicalPage& sheet) override { return job_.Begin(dc, sheet); }
-        void PrintPage(DeviceContext& dc, int page) override { job_.PrintPage(dc, page); }
-        void End() override { job_.End(); }
-        const ScriptList* PrintedDocument() const override { return &document_; }
-
-    private:
-        ScriptList& document_;
-        PrintJob job_;
-    } job(document);
+    DocumentPrintJob job(document);
     std::vector<int> told;
     const PrintedPages printed =
         PrintPdfFile(file, job, PrintRange{3, 3 + 3 * kMinPagesPerThread}, [&](int page, int last) {
