@@ -1,7 +1,9 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# Every header is included by its path below src/, e.g.
-# "list/model/PaperList.h". A library does not put src/ on the include path:
+# Every header is included by its path below src/engine/ for the engine, e.g.
+# "list/model/PaperList.h", and below src/ for the Qt libraries and the
+# executable, e.g. "qt/print/PdfFilePrinting.h", so that an include shows
+# which side of the line it crosses. A library does not put src/ on the include path:
 # it stages links to its own headers under include/<library>/<folder>/ in the
 # build tree and publishes that stage. A source file therefore finds exactly
 # the headers of its own library and of the libraries it links, and an
@@ -32,13 +34,19 @@ endfunction()
 # the configuration. Dependencies with "::" are outside packages.
 function(orvex_add_library name)
   cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  # The folder says the side: src/engine is plain C++, src/qt uses Qt.
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(folder MATCHES "^src/engine/" AND ARG_QT)
+    message(FATAL_ERROR "${name} (${folder}) is marked QT but lies in the engine; Qt libraries go to src/qt")
+  elseif(folder MATCHES "^src/qt/" AND NOT ARG_QT)
+    message(FATAL_ERROR "${name} (${folder}) lies in src/qt but is not marked QT")
+  endif()
   if(ARG_QT AND ORVEX_ENGINE_ONLY)
     return()
   endif()
   get_property(lower GLOBAL PROPERTY ORVEX_LIBRARIES)
   foreach(dep IN LISTS ARG_DEPS)
     if(NOT dep MATCHES "::" AND NOT dep IN_LIST lower)
-      file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
       message(FATAL_ERROR "${name} (${folder}) links ${dep}, which is no library of a lower layer. "
         "Libraries defined so far: ${lower}")
     endif()
@@ -48,7 +56,12 @@ function(orvex_add_library name)
     return()
   endif()
   add_library(${name} STATIC ${sources})
-  orvex_stage_headers(${name} ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
+  set(root ${PROJECT_SOURCE_DIR}/src)
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/src/engine/" at)
+  if(at EQUAL 0)
+    set(root ${PROJECT_SOURCE_DIR}/src/engine)
+  endif()
+  orvex_stage_headers(${name} ${CMAKE_CURRENT_SOURCE_DIR} ${root})
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()

@@ -6,7 +6,7 @@
 #include "list/elements/FontCache.h"
 #include "list/settings/HyphenationWords.h"
 #include "list/settings/Papersettings.h"
-#include "platform/qt/QtDeviceContext.h"
+#include "qt/device/QtDeviceContext.h"
 
 #include <QGuiApplication>
 #include <QImage>

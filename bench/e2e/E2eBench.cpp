@@ -22,8 +22,8 @@
 #include "inventory/MediumScan.h"
 #include "list/settings/Papersettings.h"
 #include "list/view/PageViewGeometry.h"
-#include "platform/qt/QtDeviceContext.h"
-#include "print/DocumentPrinting.h"
+#include "qt/device/QtDeviceContext.h"
+#include "qt/print/DocumentPrinting.h"
 
 #include <QGuiApplication>
 #include <QImage>

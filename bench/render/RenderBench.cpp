@@ -24,9 +24,9 @@
 #include "list/view/ColumnFitting.h"
 #include "list/view/PageRendering.h"
 #include "list/view/Pagination.h"
-#include "platform/qt/QtDeviceContext.h"
-#include "print/DocumentPrinting.h"
-#include "print/PdfFilePrinting.h"
+#include "qt/device/QtDeviceContext.h"
+#include "qt/print/DocumentPrinting.h"
+#include "qt/print/PdfFilePrinting.h"
 
 #include <QGuiApplication>
 #include <QImage>

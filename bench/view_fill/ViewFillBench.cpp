@@ -16,8 +16,8 @@
 // make one); it is read as the medium. The window is 1280 × 1024.
 
 #include "BenchSupport.h"
-#include "inventory/qt/CDlgSetGGrad.h"
-#include "inventory/qt/COrvex_TallimarView.h"
+#include "qt/inventory/CDlgSetGGrad.h"
+#include "qt/inventory/COrvex_TallimarView.h"
 #include "list/model/PaperList.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/qt/QtDeviceContext.h"
+#include "qt/device/QtDeviceContext.h"
 
 #include <QImage>
 #include <QPainter>

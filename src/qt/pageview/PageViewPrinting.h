@@ -1,0 +1,67 @@
+#pragma once
+
+#include "list/view/PrintJob.h"
+#include "qt/print/CPrintJob.h"
+#include "qt/print/PageLoop.h"
+
+#include <memory>
+
+class QPagedPaintDevice;
+class QPrinter;
+
+namespace orvex {
+
+class CScriptListView;
+
+/// The print jobs of a page view: the job that runs (a PrintJob over the
+/// document the view shows), whether the footer goes on paper, and the
+/// view's part in the page loop. While a job runs the view paints nothing
+/// on screen and its editor stays closed; when it ends, the layout and the
+/// screen settings are back and the view is repainted.
+class PageViewPrinting : public PrintableView {
+public:
+    explicit PageViewPrinting(CScriptListView& view);
+    /// Ends a job that is still running.
+    ~PageViewPrinting() override;
+    PageViewPrinting(const PageViewPrinting&) = delete;
+    PageViewPrinting& operator=(const PageViewPrinting&) = delete;
+
+    /// Whether the footer prints: as the layout has it unless a derived
+    /// view asks for it on paper.
+    FooterOnPaper Footer() const { return footer_; }
+    void SetFooter(FooterOnPaper footer) { footer_ = footer; }
+
+    /// True between Begin and End of a job.
+    bool IsPrinting() const { return job_ != nullptr; }
+
+    /// Presets `printer` to the page's orientation: landscape when the
+    /// page is wider than high.
+    void PrepareOrientation(QPrinter& printer) const;
+    /// A whole job onto `device`; on a QPrinter the range of its print
+    /// dialog.
+    PrintedPages Print(QPagedPaintDevice& device);
+
+    // The page loop's notifications (PageSource): Begin keeps the screen
+    // settings and a snapshot of the layout, sets the printer's scale and
+    // counts the pages; End puts the layout and the screen settings back.
+    int Begin(DeviceContext& dc, const PhysicalPage& sheet) override;
+    void PrintPage(DeviceContext& dc, int page) override;
+    void End() override;
+
+    /// The title of the window the view sits in.
+    QString DocumentName() const override;
+    /// The pages the view shows: they break as on paper.
+    int PagesOffered() const override;
+    /// The document the view shows: its PDF files are drawn on several
+    /// threads from copies of it (the view's own page hook draws nothing
+    /// on paper), while the view paints nothing and keeps its editor
+    /// closed.
+    const ScriptList* PrintedDocument() const override;
+
+private:
+    CScriptListView& view_;
+    FooterOnPaper footer_ = FooterOnPaper::AsLayout;
+    std::unique_ptr<PrintJob> job_; ///< the running job; null between jobs
+};
+
+} // namespace orvex

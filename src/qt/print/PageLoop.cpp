@@ -1,0 +1,80 @@
+#include "qt/print/PageLoop.h"
+
+#include "qt/device/QtDeviceContext.h"
+#include "qt/print/DocumentPrinting.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+
+namespace orvex {
+
+PrintRange ChosenRange(const QPrinter& printer)
+{
+    if (printer.printRange() != QPrinter::PageRange || printer.fromPage() <= 0)
+        return {};
+    return PrintRange{printer.fromPage(), printer.toPage()};
+}
+
+PrintedPages PrintPages(QPagedPaintDevice& device, PageSource& source, PrintRange range, const PageProgress& progress,
+                        const PrintCancel& cancel)
+{
+    PrintedPages result;
+    PhysicalPage sheet;
+    QPainter painter;
+    if ((result.failure = BeginPrintPainter(device, painter, sheet)))
+        return result;
+
+    auto* printer = dynamic_cast<QPrinter*>(&device);
+    bool pageFailed = false;
+    bool cancelled = false;
+    {
+        QtDeviceContext dc(painter, /*printing=*/true);
+        // The pages are drawn here and nowhere else, so the characters of a
+        // page can go out as a few glyph runs; they are drawn before the
+        // next page begins.
+        dc.SetCollectText(true);
+        const int count = source.Begin(dc, sheet);
+        const int first = std::max(range.first, 1);
+        const int last = range.last > 0 ? std::min(range.last, count) : count;
+        for (int page = first; page <= last; ++page) {
+            // The first page is open from the start of the document; every
+            // further one has to be started, which is where a printer
+            // reports that it cannot go on.
+            if (result.pages > 0) {
+                dc.FlushText();
+                if (!device.newPage()) {
+                    pageFailed = true;
+                    break;
+                }
+            }
+            if (progress)
+                progress(page, last);
+            if (cancel && cancel()) {
+                cancelled = true;
+                break;
+            }
+            source.PrintPage(dc, page - 1);
+            ++result.pages;
+        }
+        dc.FlushText();
+        source.End();
+        // The context gives the painter its state back as it goes, before
+        // the painter ends.
+    }
+    if (pageFailed || cancelled) {
+        if (printer)
+            printer->abort();
+        painter.end();
+        result.failure = cancelled ? kPrintCancelled : kPrintPageFailed;
+        result.cancelled = cancelled;
+        return result;
+    }
+    if (!painter.end() || (printer && printer->printerState() == QPrinter::Error))
+        result.failure = kPrintNotFinished;
+    return result;
+}
+
+} // namespace orvex

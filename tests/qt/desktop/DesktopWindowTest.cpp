@@ -1,0 +1,122 @@
+#include "AppTestSupport.h"
+#include "qt/desktop/CChildFrame.h"
+#include "qt/desktop/CMainFrame.h"
+#include "qt/desktop/CMdiTabBar.h"
+#include "qt/desktop/COrvex_TallimarApp.h"
+#include "qt/desktop/MessageBoxNotifier.h"
+#include "qt/desktop/ShellCommands.h"
+#include "qt/inventory/COrvex_TallimarView.h"
+#include "platform/Notifier.h"
+#include "qt/print/CPrinterSettings.h"
+#include "support/PdfReading.h"
+#include "support/TempDir.h"
+
+#include <QFileDialog>
+#include <QImage>
+#include <QPrinter>
+#include <QMdiArea>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvex::app {
+namespace {
+
+// The whole application as the desktop start builds it, reading a real
+// folder into a real inventory window.
+TEST(DesktopWindowTest, OpenedMediumShowsItsInventoryAndKeepsItsListSettingsOnClose)
+{
+    test::QtTestApplication();
+    test::TempDir start;
+    test::TempDir medium;
+    medium.Write("Akten/Bericht.pdf", "%PDF-1.4");
+    medium.Write("Akten/Liste.xls", "1234");
+    medium.Write("liesmich.txt", "Text");
+    test::FixedVolumeQuery removable(DriveKind::Removable, "/media/stick");
+
+    COrvex_TallimarApp app(start.Path() + "/");
+    EXPECT_EQ(app.StartDirectory(), start.Path());
+    ASSERT_TRUE(app.InitInstance(&removable));
+    EXPECT_EQ(CPrinterSettings::Application(), &app.Printer());
+    EXPECT_NE(dynamic_cast<MessageBoxNotifier*>(&CurrentNotifier()), nullptr);
+
+    CMainFrame& frame = *app.MainFrame();
+    frame.resize(1000, 760);
+    frame.show();
+    // The folder choice and the save dialogs are the frame's, shared by
+    // every window.
+    std::vector<QString> fileDialogs;
+    QStringList saveFilters;
+    QString answer = QString::fromStdString(medium.Path());
+    frame.Dialogs().SetRunner([&](QFileDialog& dialog) {
+        fileDialogs.push_back(dialog.windowTitle());
+        if (dialog.acceptMode() == QFileDialog::AcceptSave)
+            saveFilters = dialog.nameFilters();
+        return answer;
+    });
+    ASSERT_TRUE(frame.RunCommand(id::kFileOpen));
+    CChildFrame* child = frame.ActiveChild();
+    ASSERT_NE(child, nullptr);
+    auto* view = dynamic_cast<COrvex_TallimarView*>(child->widget());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Rows().size(), 3u);
+    // The tab and the window carry the volume label; a medium without one
+    // (as a temporary folder mostly is) is named by its folder as well.
+    EXPECT_FALSE(view->WindowTitle().empty());
+    const QString shown = CChildFrame::TitleFor(view->WindowTitle(), medium.Path());
+    EXPECT_TRUE(shown.startsWith(QString::fromStdString(view->WindowTitle())));
+    EXPECT_EQ(frame.TabBar().tabText(0), shown);
+    EXPECT_EQ(child->windowTitle(), shown);
+    EXPECT_EQ(frame.windowTitle(), "Orvex - Tallimar - [" + shown + "]");
+
+    // The inventory's commands are there now.
+    frame.UpdateCommandStates();
+    for (int command : {id::kFileSaveAs, id::kFilePrint, id::kSetClassification, id::kZoomWholePage,
+                        id::kZoomPageWidth, id::kZoomIn, id::kZoomOut})
+        EXPECT_TRUE(frame.Action(command)->isEnabled()) << command;
+
+    answer = QString::fromStdString(start.File("stick.xls"));
+    ASSERT_TRUE(frame.RunCommand(id::kFileSaveAs));
+    EXPECT_TRUE(test::Exists(start.File("stick.xls")));
+    EXPECT_EQ(fileDialogs, (std::vector<QString>{"Bitte wählen Sie ein Verzeichnis", "Speichern unter"}));
+    EXPECT_EQ(saveFilters, (QStringList{"Microsoft Excel (*.xls)", "Excel-Arbeitsmappe (*.xlsx)",
+                                        "Orvex-Material Export (*.ome)"}));
+
+    // The page lies white on the grey background of the page view.
+    const QImage shot = frame.grab().toImage();
+    const QPoint viewOrigin = view->mapTo(&frame, QPoint(0, 0));
+    const QColor gap = shot.pixelColor(viewOrigin + QPoint(5, 5));
+    const QColor page = shot.pixelColor(viewOrigin + QPoint(view->width() / 2, 60));
+    EXPECT_LT(gap.lightness(), 230) << "the gap around the page is grey";
+    EXPECT_EQ(page, QColor(Qt::white)) << "the page is white";
+
+    // "Drucken..." runs the print job on the application's printer: here a
+    // PDF file chosen in the print dialog. The footer is on the paper only.
+    const std::string pdf = start.File("druck.pdf");
+    int dialogs = 0;
+    app.Printer().SetPrintDialogRunner([&](QWidget*, QPrinter& printer, int) {
+        ++dialogs;
+        EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        return true;
+    });
+    ASSERT_TRUE(frame.RunCommand(id::kFilePrint));
+    EXPECT_EQ(dialogs, 1);
+    const std::string text = test::PdfText(pdf);
+    EXPECT_NE(text.find("Bericht"), std::string::npos);
+    EXPECT_NE(text.find("Seite 1 von 1"), std::string::npos) << text;
+    EXPECT_FALSE(view->IsPrinting());
+
+    ASSERT_TRUE(frame.RunCommand(id::kFileClose));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(test::Exists(start.File("MAT_DVInhalt.lst"))) << "closing the window writes the list settings";
+    EXPECT_EQ(frame.MenuShown(), menu::kFrame);
+}
+
+} // namespace
+} // namespace orvex::app
