@@ -8,7 +8,7 @@
 #include "list/model/PaperList.h"
 #include "list/settings/Papersettings.h"
 #include "list/view/ColumnFitting.h"
-#include "platform/CIniFile.h"
+#include "platform/IniFile.h"
 #include "platform/FileReading.h"
 #include "platform/LoginName.h"
 #include "platform/Notifier.h"
@@ -95,8 +95,8 @@ void InventoryDocument::SetHeaderValues(const SetUpValues& values)
 
     const std::string company = FileInStartDirectory(kCompanyFile);
     const std::string bookNo = FileInStartDirectory(kBookNoFile);
-    auto companyValue = [&](const char* section, const char* key) { return CIniFile::GetValue(company, section, key); };
-    auto bookNoValue = [&](const char* section, const char* key) { return CIniFile::GetValue(bookNo, section, key); };
+    auto companyValue = [&](const char* section, const char* key) { return IniFile::GetValue(company, section, key); };
+    auto bookNoValue = [&](const char* section, const char* key) { return IniFile::GetValue(bookNo, section, key); };
 
     const std::string block = CompanyBlock(companyValue("[COMPANY]", "NAME"), companyValue("[COMPANY]", "ZUSATZ"),
                                            companyValue("[COMPANY]", "STRASSE"), companyValue("[COMPANY]", "ORT"),

@@ -1,7 +1,7 @@
 #include "list/settings/HyphenationWords.h"
 
 #include "list/settings/SettingsReader.h"
-#include "platform/CIniFile.h"
+#include "platform/IniFile.h"
 #include "platform/FileReading.h"
 #include "platform/ShippedData.h"
 #include "platform/TextEncoding.h"
@@ -19,7 +19,7 @@ std::string PathIn(SettingsReader::Scope scope)
     reader.SetRoot(scope);
     reader.SetFallback(false);
     reader.SetBasePath(HyphenationWords::kSettingsBasePath);
-    return CIniFile::Trim(reader.ReadString(HyphenationWords::kSettingsSection,
+    return IniFile::Trim(reader.ReadString(HyphenationWords::kSettingsSection,
                                             HyphenationWords::kSettingsKey, ""));
 }
 
@@ -75,7 +75,7 @@ HyphenationWords HyphenationWords::FromFile(const std::string& path)
 
 void HyphenationWords::AddLine(std::string_view line)
 {
-    std::string hyphenated = ToUpperAnsi(CIniFile::Trim(std::string(line)));
+    std::string hyphenated = ToUpperAnsi(IniFile::Trim(std::string(line)));
     std::string plain;
     for (char c : hyphenated) {
         if (c != '-') {

@@ -1,6 +1,6 @@
 #include "list/settings/SettingsReader.h"
 
-#include "platform/CIniFile.h"
+#include "platform/IniFile.h"
 
 #include <cerrno>
 #include <climits>
@@ -16,7 +16,7 @@ namespace {
 
 std::string StripSeparators(std::string text)
 {
-    text = CIniFile::Trim(text);
+    text = IniFile::Trim(text);
     for (char& c : text) {
         if (c == '\\') {
             c = '/';
@@ -90,7 +90,7 @@ bool AnyText(const std::string& value) { return !value.empty(); }
 
 bool IsNumber32(const std::string& value)
 {
-    const std::string text = CIniFile::Trim(value);
+    const std::string text = IniFile::Trim(value);
     if (text.empty()) {
         return false;
     }
@@ -128,7 +128,7 @@ bool SettingsReader::ReadIn(Scope scope, const std::string& section, const std::
                             bool (*accept)(const std::string&), std::string& value) const
 {
     for (const std::string& file : Files(scope)) {
-        std::string candidate = CIniFile::GetValue(file, "[" + section + "]", valueName);
+        std::string candidate = IniFile::GetValue(file, "[" + section + "]", valueName);
         if (accept(candidate)) {
             value = std::move(candidate);
             return true;
@@ -165,7 +165,7 @@ std::string SettingsReader::ReadNumber(const std::string& subkey, const std::str
     const std::string value = Read(subkey, valueName, IsNumber32, found);
     long long n = defaultValue;
     if (found) {
-        n = std::strtoll(CIniFile::Trim(value).c_str(), nullptr, 0);
+        n = std::strtoll(IniFile::Trim(value).c_str(), nullptr, 0);
     }
     char text[16];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(static_cast<std::int32_t>(n)));

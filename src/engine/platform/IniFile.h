@@ -21,7 +21,7 @@ namespace orvex {
 ///
 /// Files are UTF-8; one that is not valid UTF-8 is read as Windows-1252.
 /// Everything returned is UTF-8.
-class CIniFile {
+class IniFile {
 public:
     /// Characters of one line that are read; a longer line stops the reading.
     static constexpr int MaxLineLength = 1999;
