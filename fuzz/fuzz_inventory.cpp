@@ -2,6 +2,7 @@
 // set-up from the start directory, the fill and fitting of a small medium,
 // the pagination, drawing the first and the last page on the test device,
 // and both saves. The first input byte chooses the data file.
+#include "platform/TempFiles.h"
 #include "FuzzScratchFile.h"
 #include "inventory/InventoryDocument.h"
 #include "list/view/PageRendering.h"
@@ -23,7 +24,7 @@ struct StartDirectory {
     std::string path;
     StartDirectory()
     {
-        std::string pattern = orvex::TempDirectory() + "/orvex-fuzz-start-XXXXXX";
+        std::string pattern = orvex::TempDirectoryFrom(std::getenv("TMPDIR")) + "/orvex-fuzz-start-XXXXXX";
         if (!mkdtemp(pattern.data()))
             std::abort();
         path = pattern;
@@ -78,7 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     start.Prepare(data[0] % std::size(kDataFiles), std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
 
-    orvex::InventoryDocument document(start.path);
+    orvex::ProgramContext context;
+    context.startDirectory = start.path;
+    context.tempFolder = orvex::TempDirectoryFrom(std::getenv("TMPDIR"));
+    orvex::InventoryDocument document(context);
     orvex::InventoryDocument::SetUpValues values;
     values.today = "18.12.2026";
     values.loginName = "fuzz";

@@ -17,6 +17,9 @@
 // its speed-up curve with ORVEX_PRINT_THREADS 1, 2, 4, 8 and 16 (the best
 // of N runs each), with the machine's load average before and after.
 
+#include "inventory/ProgramContext.h"
+#include "platform/ShippedData.h"
+#include "platform/TempFiles.h"
 #include "BenchSupport.h"
 #include "inventory/InventoryDocument.h"
 #include "inventory/MediumScan.h"
@@ -128,7 +131,12 @@ void PhaseSplit(const std::string& tree, const std::string& work)
         phases.push_back({phase, Seconds(Clock::now() - begin), orvex::bench::StatusKiB("VmHWM")});
     };
 
-    orvex::InventoryDocument document(start);
+    orvex::ProgramContext context;
+    context.startDirectory = start;
+    context.words = orvex::HyphenationWords::Share(orvex::HyphenationWords::FromFile(orvex::ShippedDataFile(orvex::HyphenationWords::kShippedFile)));
+    context.printThreads = orvex::PrintThreads(orvex::RequestedPrintThreads(std::getenv("ORVEX_PRINT_THREADS")));
+    context.tempFolder = orvex::TempDirectoryFrom(std::getenv("TMPDIR"));
+    orvex::InventoryDocument document(context);
     const long before = orvex::bench::StatusKiB("VmHWM");
     timed("set-up (layout, header values)", [&] {
         orvex::InventoryDocument::SetUpValues values = orvex::InventoryDocument::CurrentValues();
@@ -164,6 +172,8 @@ void PhaseSplit(const std::string& tree, const std::string& work)
     timed("print PDF", [&] {
         orvex::PdfOptions options;
         options.orientation = orvex::PdfOrientation::Portrait;
+        options.threads = context.printThreads;
+        options.tempFolder = context.tempFolder;
         const orvex::PrintedPages printed = orvex::PrintToPdf(document.Layout(), work + "/phases.pdf", options);
         pages = printed.failure ? -1 : printed.pages;
         if (printed.failure)

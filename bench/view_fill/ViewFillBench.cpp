@@ -15,6 +15,9 @@
 // TREE_DIR is any folder tree (bench/fit/run.sh, scan_bench or a script
 // make one); it is read as the medium. The window is 1280 × 1024.
 
+#include "inventory/ProgramContext.h"
+#include "platform/ShippedData.h"
+#include "platform/TempFiles.h"
 #include "BenchSupport.h"
 #include "qt/inventory/CDlgSetGGrad.h"
 #include "qt/inventory/COrvex_TallimarView.h"
@@ -130,7 +133,11 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         fs::remove(start / "MAT_DVInhalt.lst");
         TickRecorder ticks;
-        orvex::COrvex_TallimarView view(start.string());
+        orvex::ProgramContext context;
+        context.startDirectory = start.string();
+        context.words = orvex::HyphenationWords::Share(orvex::HyphenationWords::FromFile(orvex::ShippedDataFile(orvex::HyphenationWords::kShippedFile)));
+        context.tempFolder = orvex::TempDirectoryFrom(std::getenv("TMPDIR"));
+        orvex::COrvex_TallimarView view(context);
         view.resize(1280, 1024);
         view.show();
         QApplication::processEvents();

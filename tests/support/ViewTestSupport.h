@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/TestContext.h"
 #include "list/elements/ListColumn.h"
 #include "list/elements/ListHeader.h"
 #include "list/model/PaperList.h"
@@ -59,7 +60,7 @@ public:
 
     std::vector<PaperList::PageRange> Pages() { return List().Pages(); }
 
-    ScriptList document;
+    ScriptList document{test::ShippedWords()};
     TestDevice dc;
 };
 

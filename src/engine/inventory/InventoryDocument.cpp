@@ -22,7 +22,8 @@
 
 namespace orvex {
 
-InventoryDocument::InventoryDocument(std::string startDirectory) : startDirectory_(std::move(startDirectory))
+InventoryDocument::InventoryDocument(const ProgramContext& context)
+    : startDirectory_(context.startDirectory), tempFolder_(context.tempFolder), layout_(context.words)
 {
     while (startDirectory_.size() > 1 && startDirectory_.ends_with('/'))
         startDirectory_.pop_back();
@@ -64,7 +65,7 @@ InventoryDocument::LayoutSource InventoryDocument::LoadLayout()
     // Anything but a plain file in the layout's place (a folder, a pipe that
     // would block the loader) counts as no layout at all.
     if (IsRegularFile(path)) {
-        if (layout_.LoadFile(path) == 0)
+        if (layout_.LoadFile(path, tempFolder_) == 0)
             return LayoutSource::StartDirectory;
         // A layout the user keeps beside the program but that does not load
         // would leave an empty page; the shipped one shows the inventory.
@@ -194,7 +195,7 @@ void InventoryDocument::FitColumns(DeviceContext& screen, unsigned threads)
 
 int InventoryDocument::Save(const std::string& fileName) const
 {
-    return InventorySave::Save(fileName, volumeName_, rows_, layout_);
+    return InventorySave::Save(fileName, volumeName_, rows_, layout_, tempFolder_);
 }
 
 int InventoryDocument::Close() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inventory/InventoryRow.h"
+#include "inventory/ProgramContext.h"
 #include "list/model/ScriptList.h"
 #include "list/view/ColumnFitting.h"
 #include "platform/DeviceContext.h"
@@ -48,8 +49,9 @@ public:
         int clientHeight = 0;
     };
 
-    /// `startDirectory` without a trailing "/" (one is tolerated).
-    explicit InventoryDocument(std::string startDirectory);
+    /// The data files lie in the context's start directory (a trailing "/"
+    /// is tolerated); the layout breaks words with the context's word list.
+    explicit InventoryDocument(const ProgramContext& context);
 
     InventoryDocument(const InventoryDocument&) = delete;
     InventoryDocument& operator=(const InventoryDocument&) = delete;
@@ -122,6 +124,7 @@ private:
     void SetHeaderValues(const SetUpValues& values);
 
     std::string startDirectory_;
+    std::string tempFolder_;
     ScriptList layout_;
     std::string volumeName_;
     std::vector<InventoryRow> rows_;

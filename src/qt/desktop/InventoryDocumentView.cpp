@@ -12,8 +12,8 @@ namespace {
 /// print job on the application's printer settings.
 class InventoryDocumentView : public DocumentView {
 public:
-    InventoryDocumentView(const std::string& startDirectory, FileDialogs* dialogs)
-        : view_(new COrvex_TallimarView(startDirectory))
+    InventoryDocumentView(const ProgramContext& context, FileDialogs* dialogs)
+        : view_(new COrvex_TallimarView(context))
     {
         if (!dialogs)
             return;
@@ -66,9 +66,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<DocumentView> MakeInventoryView(const std::string& startDirectory, FileDialogs* dialogs)
+std::unique_ptr<DocumentView> MakeInventoryView(const ProgramContext& context, FileDialogs* dialogs)
 {
-    return std::make_unique<InventoryDocumentView>(startDirectory, dialogs);
+    return std::make_unique<InventoryDocumentView>(context, dialogs);
 }
 
 } // namespace orvex::app

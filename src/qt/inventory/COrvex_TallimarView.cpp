@@ -84,8 +84,8 @@ private:
 
 } // namespace
 
-COrvex_TallimarView::COrvex_TallimarView(std::string startDirectory, QWidget* parent)
-    : CScriptListView(parent), inventory_(std::move(startDirectory))
+COrvex_TallimarView::COrvex_TallimarView(const ProgramContext& context, QWidget* parent)
+    : CScriptListView(parent), inventory_(context)
 {
     // The inventory's layout gets the page view's initial scale before it
     // is shown.

@@ -134,9 +134,9 @@ public:
     static constexpr const char* kChecksumsCancelledText =
         "Die Berechnung der Prüfsummen wurde abgebrochen; es wird keine Prüfsummendatei gespeichert.";
 
-    /// `startDirectory`: where MAT_DVInhalt.scl, MAT_DVInhalt.lst,
-    /// Company.ini, BookNo.ini and logo.jpg are found.
-    explicit COrvex_TallimarView(std::string startDirectory, QWidget* parent = nullptr);
+    /// The context's start directory is where MAT_DVInhalt.scl,
+    /// MAT_DVInhalt.lst, Company.ini, BookNo.ini and logo.jpg are found.
+    explicit COrvex_TallimarView(const ProgramContext& context, QWidget* parent = nullptr);
     /// Writes the list settings (when a layout was set up) and deletes the rows.
     ~COrvex_TallimarView() override;
 

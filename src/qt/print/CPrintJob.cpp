@@ -57,7 +57,7 @@ private:
 // Where a PDF printer in colour writes, for PrintPdfFile: its file, paper,
 // resolution and document information. A grey-scale PDF printer keeps
 // Qt's own PDF engine, which alone turns the colours grey.
-std::optional<PdfFile> PdfFileOf(const QPrinter& printer)
+std::optional<PdfFile> PdfFileOf(const QPrinter& printer, const CPrinterSettings& settings)
 {
     if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty() ||
         printer.colorMode() != QPrinter::Color)
@@ -69,6 +69,8 @@ std::optional<PdfFile> PdfFileOf(const QPrinter& printer)
     file.title = printer.docName();
     file.creator = printer.creator();
     file.version = printer.pdfVersion();
+    file.threads = settings.PdfThreads();
+    file.tempFolder = settings.PdfTempFolder();
     return file;
 }
 
@@ -103,7 +105,7 @@ bool CPrintJob::Print(CPrinterSettings& settings, PrintableView& view, bool show
     const PrintCancel cancelled = [&] { return progress.Cancelled(); };
     PrintedPages printed;
     QString partialFile;
-    if (const std::optional<PdfFile> pdf = view.PrintedDocument() ? PdfFileOf(*printer) : std::nullopt) {
+    if (const std::optional<PdfFile> pdf = view.PrintedDocument() ? PdfFileOf(*printer, settings) : std::nullopt) {
         printed = PrintPdfFile(*pdf, view, range, onPage, cancelled);
     } else {
         printed = PrintPages(*printer, view, range, onPage, cancelled);

@@ -1,6 +1,7 @@
 // The checksums through the whole desktop flow: the box of the real folder
 // dialog, the open-drive flow of the main frame, the inventory view, the
 // save dialog of the application's dialogs, the file on disk.
+#include "support/TestContext.h"
 #include "qt/desktop/CChildFrame.h"
 #include "qt/desktop/CMainFrame.h"
 #include "qt/desktop/DocumentView.h"
@@ -41,7 +42,7 @@ TEST(ChecksumFlowTest, TheTickedBoxGivesAChecksumFileWhereTheSaveDialogSays)
     test::FixedVolumeQuery volumes(DriveKind::Removable, medium.Path());
     std::unique_ptr<CMainFrame> frame;
     frame = std::make_unique<CMainFrame>(
-        [&] { return MakeInventoryView(start.Path(), &frame->Dialogs()); }, printer, volumes);
+        [&] { return MakeInventoryView(test::ContextFor(start.Path()), &frame->Dialogs()); }, printer, volumes);
     frame->SetLockKeyReader([] { return LockKeyState{}; });
     frame->resize(1000, 760);
     frame->show();

@@ -1,3 +1,4 @@
+#include "support/TestContext.h"
 #include "AppTestSupport.h"
 #include "qt/desktop/CChildFrame.h"
 #include "qt/desktop/CMainFrame.h"
@@ -38,7 +39,7 @@ TEST(DesktopWindowTest, OpenedMediumShowsItsInventoryAndKeepsItsListSettingsOnCl
     medium.Write("liesmich.txt", "Text");
     test::FixedVolumeQuery removable(DriveKind::Removable, "/media/stick");
 
-    COrvex_TallimarApp app(start.Path() + "/");
+    COrvex_TallimarApp app(test::ContextFor(start.Path()));
     EXPECT_EQ(app.StartDirectory(), start.Path());
     ASSERT_TRUE(app.InitInstance(&removable));
     EXPECT_EQ(CPrinterSettings::Application(), &app.Printer());

@@ -1,3 +1,4 @@
+#include "support/TestContext.h"
 #include "inventory/MaterialExport.h"
 #include "inventory/MaterialImport.h"
 #include "qt/inventory/CDifferencesWindow.h"
@@ -68,7 +69,7 @@ protected:
 
     std::unique_ptr<COrvex_TallimarView> MakeView()
     {
-        auto view = std::make_unique<COrvex_TallimarView>(start.Path());
+        auto view = std::make_unique<COrvex_TallimarView>(test::ContextFor(start.Path()));
         view->resize(900, 700);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -498,8 +499,8 @@ TEST_F(COrvex_TallimarViewTest, TheLayoutIsSavedUnderItsOwnMenuItemAndTheWindowS
     EXPECT_TRUE(view->IsCommandEnabled(COrvex_TallimarView::kIdFileSaveLayoutAs));
     EXPECT_TRUE(view->OnCommand(COrvex_TallimarView::kIdFileSaveLayoutAs));
     EXPECT_EQ(inventoryAsked, 0) << "the inventory's save is another command";
-    ScriptList saved;
-    EXPECT_EQ(saved.LoadFile(*layoutTarget), 0) << "a layout, loadable again";
+    ScriptList saved{test::ShippedWords()};
+    EXPECT_EQ(saved.LoadFile(*layoutTarget, test::TempFolder()), 0) << "a layout, loadable again";
     EXPECT_EQ(view->windowTitle(), "ARCHIV_7") << "caption and tab keep the volume label";
     EXPECT_TRUE(notifier.messages.empty());
 

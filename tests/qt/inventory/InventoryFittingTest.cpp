@@ -1,3 +1,4 @@
+#include "support/TestContext.h"
 #include "inventory/InventoryDocument.h"
 #include "list/model/PaperList.h"
 #include "list/view/Pagination.h"
@@ -53,7 +54,7 @@ protected:
     /// Fills a fresh inventory with `rows`; its page count.
     int Pages(std::vector<InventoryRow> rows)
     {
-        document = std::make_unique<InventoryDocument>(start.Path());
+        document = std::make_unique<InventoryDocument>(test::ContextFor(start.Path()));
         InventoryDocument::SetUpValues values;
         values.clientWidth = 1280;
         values.clientHeight = 1024;

@@ -1,3 +1,4 @@
+#include "support/TestContext.h"
 #include "list/model/PaperList.h"
 #include "list/model/ScriptList.h"
 #include "list/settings/Papersettings.h"
@@ -47,9 +48,9 @@ class PrintTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { test::QtTestApplication(); }
 
-    void SetUp() override { ASSERT_EQ(document.LoadFile(kLayout), 0); }
+    void SetUp() override { ASSERT_EQ(document.LoadFile(kLayout, test::TempFolder()), 0); }
 
-    ScriptList document;
+    ScriptList document{test::ShippedWords()};
     test::TempDir dir;
 };
 

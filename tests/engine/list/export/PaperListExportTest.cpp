@@ -1,4 +1,5 @@
 // The export of a real list body, as the layout document runs it.
+#include "support/TestContext.h"
 #include "list/export/PaperListReader.h"
 
 #include "list/model/PaperList.h"
@@ -17,7 +18,7 @@ using Texts = std::vector<std::string>;
 TEST(PaperListExport, WritesTheListInItsDisplayOrderWithCaptionsAsNames)
 {
     Papersettings settings;
-    PaperList list(settings);
+    PaperList list(settings, test::ShippedWords());
     const char* captions[] = {"Nr.", "Bezeichnung", "Größe (KB)"};
     const char* fields[] = {"Nr_IDV", "Bezeichnung_IDV", "Groesse_IDV"};
     for (int i = 0; i < 3; ++i) {

@@ -1,3 +1,4 @@
+#include "support/TestContext.h"
 #include "RowTableFile.h"
 #include "list/model/PaperList.h"
 #include "list/settings/Papersettings.h"
@@ -44,7 +45,7 @@ protected:
     test::TempDir dir;
     test::RecordingNotifier notifier;
     Papersettings settings;
-    PaperList list{settings};
+    PaperList list{settings, test::ShippedWords()};
 };
 
 using Texts = std::vector<std::string>;
