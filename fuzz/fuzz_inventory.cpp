@@ -81,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     orvex::ProgramContext context;
     context.startDirectory = start.path;
+    context.dataFiles = std::make_shared<const orvex::DataFiles>(orvex::DataFiles::Read(start.path));
     context.tempFolder = orvex::TempDirectoryFrom(std::getenv("TMPDIR"));
     orvex::InventoryDocument document(context);
     orvex::InventoryDocument::SetUpValues values;

@@ -70,6 +70,7 @@ int RunReprint(const ProgramContext& context, const std::vector<std::string>& ar
     const CommandLineApplication application;
     ProgramContext own = context;
     own.startDirectory = startDirectory;
+    own.dataFiles = std::make_shared<const DataFiles>(DataFiles::Read(own.startDirectory));
     InventoryDocument document(own);
     SetUpForVirtualScreen(document);
     document.SetInventory(std::move(saved.volumeName), std::move(saved.rows));

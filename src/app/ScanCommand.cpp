@@ -155,6 +155,7 @@ int RunScan(const ProgramContext& context, const std::vector<std::string>& args)
     const CommandLineApplication application;
     ProgramContext own = context;
     own.startDirectory = paths.startDirectory;
+    own.dataFiles = std::make_shared<const DataFiles>(DataFiles::Read(own.startDirectory));
     InventoryDocument document(own);
     SetUpForVirtualScreen(document);
     ProgressLine progress;

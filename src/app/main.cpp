@@ -125,6 +125,7 @@ int main(int argc, char** argv)
     }
     orvex::ProgramContext context = orvex::app::ContextFromEnvironment();
     context.startDirectory = orvex::app::AbsoluteDirectory(startDirectory);
+    context.dataFiles = std::make_shared<const orvex::DataFiles>(orvex::DataFiles::Read(context.startDirectory));
     previousHandler = qInstallMessageHandler(StartupMessageHandler);
     return orvex::app::RunDesktop(argc, argv, context);
 }

@@ -46,12 +46,14 @@ inline std::shared_ptr<const HyphenationWords> WordsOf(std::initializer_list<con
 }
 
 #if __has_include("inventory/ProgramContext.h")
-/// The context of a run in `startDirectory` with the shipped word list,
-/// `threads` PDF threads and the test run's temporary folder.
+/// The context of a run in `startDirectory` with its data files as they are
+/// now, the shipped word list, `threads` PDF threads and the test run's
+/// temporary folder.
 inline ProgramContext ContextFor(const std::string& startDirectory, unsigned threads = 1)
 {
     ProgramContext context;
     context.startDirectory = startDirectory;
+    context.dataFiles = std::make_shared<const DataFiles>(DataFiles::Read(startDirectory));
     context.words = ShippedWords();
     context.printThreads = threads;
     context.tempFolder = TempFolder();

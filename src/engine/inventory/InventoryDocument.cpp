@@ -8,7 +8,6 @@
 #include "list/model/PaperList.h"
 #include "list/settings/Papersettings.h"
 #include "list/view/ColumnFitting.h"
-#include "platform/IniFile.h"
 #include "platform/FileReading.h"
 #include "platform/LoginName.h"
 #include "platform/Notifier.h"
@@ -23,7 +22,8 @@
 namespace orvex {
 
 InventoryDocument::InventoryDocument(const ProgramContext& context)
-    : startDirectory_(context.startDirectory), tempFolder_(context.tempFolder), layout_(context.words)
+    : startDirectory_(context.startDirectory), tempFolder_(context.tempFolder),
+      dataFiles_(context.dataFiles ? context.dataFiles : std::make_shared<const DataFiles>()), layout_(context.words)
 {
     while (startDirectory_.size() > 1 && startDirectory_.ends_with('/'))
         startDirectory_.pop_back();
@@ -94,10 +94,8 @@ void InventoryDocument::SetHeaderValues(const SetUpValues& values)
 {
     layout_.SetHeaderValue("DATUM_HD", values.today);
 
-    const std::string company = FileInStartDirectory(kCompanyFile);
-    const std::string bookNo = FileInStartDirectory(kBookNoFile);
-    auto companyValue = [&](const char* section, const char* key) { return IniFile::GetValue(company, section, key); };
-    auto bookNoValue = [&](const char* section, const char* key) { return IniFile::GetValue(bookNo, section, key); };
+    auto companyValue = [&](const char* section, const char* key) { return dataFiles_->CompanyValue(section, key); };
+    auto bookNoValue = [&](const char* section, const char* key) { return dataFiles_->BookNoValue(section, key); };
 
     const std::string block = CompanyBlock(companyValue("[COMPANY]", "NAME"), companyValue("[COMPANY]", "ZUSATZ"),
                                            companyValue("[COMPANY]", "STRASSE"), companyValue("[COMPANY]", "ORT"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inventory/DataFiles.h"
 #include "list/settings/HyphenationWords.h"
 #include "platform/ConfigPaths.h"
 
@@ -20,6 +21,9 @@ struct ProgramContext {
     /// Company.ini, BookNo.ini, logo.jpg, MAT_DVInhalt.lst) without a
     /// trailing "/": the current folder, or the one given with --start-dir.
     std::string startDirectory;
+    /// Company.ini and BookNo.ini of the start directory, read once; null
+    /// reads as two empty files.
+    std::shared_ptr<const DataFiles> dataFiles;
     /// The hyphenation word list the settings name (else the shipped one),
     /// read once and shared by every layout document; never null.
     std::shared_ptr<const HyphenationWords> words = HyphenationWords::None();

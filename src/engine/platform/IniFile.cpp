@@ -123,11 +123,21 @@ bool IniFile::FindSection(std::istream& stream, const std::string& sectionLine)
 void IniFile::ReadSection(const std::string& fileName, const std::string& sectionLine,
                            std::vector<std::string>& lines)
 {
-    lines.clear();
+    SectionLines(ReadText(fileName), sectionLine, lines);
+}
+
+std::string IniFile::ReadText(const std::string& fileName)
+{
     std::string text;
     if (!LoadAsUtf8(fileName, text))
-        return;
-    std::istringstream stream(std::move(text));
+        return {};
+    return text;
+}
+
+void IniFile::SectionLines(const std::string& text, const std::string& sectionLine, std::vector<std::string>& lines)
+{
+    lines.clear();
+    std::istringstream stream(text);
     if (!FindSection(stream, sectionLine))
         return;
     std::string line;
@@ -146,8 +156,13 @@ void IniFile::ReadSection(const std::string& fileName, const std::string& sectio
 std::string IniFile::GetValue(const std::string& fileName, const std::string& sectionLine,
                                const std::string& key)
 {
+    return ValueIn(ReadText(fileName), sectionLine, key);
+}
+
+std::string IniFile::ValueIn(const std::string& text, const std::string& sectionLine, const std::string& key)
+{
     std::vector<std::string> lines;
-    ReadSection(fileName, sectionLine, lines);
+    SectionLines(text, sectionLine, lines);
     const std::string wanted = ToUpperAnsi(Trim(key));
     for (const std::string& line : lines) {
         const std::size_t equals = line.find('=');

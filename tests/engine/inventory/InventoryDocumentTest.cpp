@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <regex>
 #include <string>
 #include <vector>
@@ -108,6 +110,30 @@ TEST_F(InventoryDocumentTest, HeaderValuesComeFromTheDataFilesTheDateAndTheUser)
     for (const auto& c : cases)
         EXPECT_EQ(ElementText(document.Layout(), c.element), c.value) << c.element;
     EXPECT_TRUE(notifier.messages.empty());
+}
+
+TEST_F(InventoryDocumentTest, EveryWindowShowsTheDataFilesAsTheyWereReadAtTheStart)
+{
+    WriteShippedLayout();
+    dir.Write("Company.ini", "[COMPANY]\nNAME=Alt GmbH\n");
+    dir.Write("BookNo.ini", "[BOOKNO]\nNO=1\n");
+    const ProgramContext context = test::ContextFor(dir.Path());
+    // Changed or gone after the start: the context keeps what was read.
+    dir.Write("Company.ini", "[COMPANY]\nNAME=Neu GmbH\n");
+    std::filesystem::remove(dir.File("BookNo.ini"));
+    for (int window = 0; window < 2; ++window) {
+        InventoryDocument document(context);
+        document.SetUp(Values());
+        EXPECT_EQ(ElementText(document.Layout(), "FIRMA_GESAMTBLOCK_HD"), "Alt GmbH\n\n\n") << window;
+        EXPECT_EQ(ElementText(document.Layout(), "TGBNR_HD"), "1") << window;
+    }
+    // A context without data files reads as two empty files.
+    ProgramContext none = context;
+    none.dataFiles = nullptr;
+    InventoryDocument bare(none);
+    bare.SetUp(Values());
+    EXPECT_EQ(ElementText(bare.Layout(), "FIRMA_GESAMTBLOCK_HD"), "\n\n\n");
+    EXPECT_EQ(ElementText(bare.Layout(), "TGBNR_HD"), "");
 }
 
 TEST_F(InventoryDocumentTest, WithoutDataFilesTheHeaderFallsBackToLogoAndLoginName)
