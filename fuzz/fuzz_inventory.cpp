@@ -2,11 +2,11 @@
 // set-up from the start directory, the fill and fitting of a small medium,
 // the pagination, drawing the first and the last page on the test device,
 // and both saves. The first input byte chooses the data file.
-#include "platform/TempFiles.h"
 #include "FuzzScratchFile.h"
 #include "inventory/InventoryDocument.h"
 #include "list/view/PageRendering.h"
 #include "list/view/Pagination.h"
+#include "platform/TempFiles.h"
 #include "support/TestDevice.h"
 
 #include <cstddef>

@@ -1,12 +1,12 @@
 // A layout file or list archive on arbitrary bytes: loaded as the layout
 // command loads it, saved, and the saved form loaded again.
-#include "platform/TempFiles.h"
-#include <cstdlib>
 #include "FuzzScratchFile.h"
 #include "list/model/ScriptList.h"
+#include "platform/TempFiles.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

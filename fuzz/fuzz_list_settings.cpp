@@ -1,9 +1,9 @@
 // A list settings file on arbitrary bytes, applied to the shipped layout and
 // written back.
-#include "platform/TempFiles.h"
 #include "FuzzScratchFile.h"
 #include "list/model/PaperList.h"
 #include "list/model/ScriptList.h"
+#include "platform/TempFiles.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -17,14 +17,14 @@
 // its speed-up curve with ORVEX_PRINT_THREADS 1, 2, 4, 8 and 16 (the best
 // of N runs each), with the machine's load average before and after.
 
-#include "inventory/ProgramContext.h"
-#include "platform/ShippedData.h"
-#include "platform/TempFiles.h"
 #include "BenchSupport.h"
 #include "inventory/InventoryDocument.h"
 #include "inventory/MediumScan.h"
+#include "inventory/ProgramContext.h"
 #include "list/settings/Papersettings.h"
 #include "list/view/PageViewGeometry.h"
+#include "platform/ShippedData.h"
+#include "platform/TempFiles.h"
 #include "qt/device/QtDeviceContext.h"
 #include "qt/print/DocumentPrinting.h"
 

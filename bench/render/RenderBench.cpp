@@ -17,16 +17,16 @@
 // other work shares, the threads get fewer cores than it has.
 // One row count per run, so that the peak memory belongs to that count.
 
-#include "list/settings/HyphenationWords.h"
-#include "platform/ShippedData.h"
-#include "platform/TempFiles.h"
 #include "BenchSupport.h"
 #include "list/model/PaperList.h"
 #include "list/model/ScriptList.h"
+#include "list/settings/HyphenationWords.h"
 #include "list/settings/Papersettings.h"
 #include "list/view/ColumnFitting.h"
 #include "list/view/PageRendering.h"
 #include "list/view/Pagination.h"
+#include "platform/ShippedData.h"
+#include "platform/TempFiles.h"
 #include "qt/device/QtDeviceContext.h"
 #include "qt/print/DocumentPrinting.h"
 #include "qt/print/PdfFilePrinting.h"

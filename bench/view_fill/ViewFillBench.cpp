@@ -15,13 +15,13 @@
 // TREE_DIR is any folder tree (bench/fit/run.sh, scan_bench or a script
 // make one); it is read as the medium. The window is 1280 × 1024.
 
+#include "BenchSupport.h"
 #include "inventory/ProgramContext.h"
+#include "list/model/PaperList.h"
 #include "platform/ShippedData.h"
 #include "platform/TempFiles.h"
-#include "BenchSupport.h"
 #include "qt/inventory/CDlgSetGGrad.h"
 #include "qt/inventory/COrvex_TallimarView.h"
-#include "list/model/PaperList.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "support/TestContext.h"
 #include "list/elements/ListColumn.h"
 #include "list/elements/ListHeader.h"
 #include "list/model/PaperList.h"
 #include "list/model/ScriptList.h"
 #include "list/settings/Papersettings.h"
 #include "support/GeometryPrinting.h"
+#include "support/TestContext.h"
 #include "support/TestDevice.h"
 
 #include <gtest/gtest.h>

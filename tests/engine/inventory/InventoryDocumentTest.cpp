@@ -1,4 +1,3 @@
-#include "support/TestContext.h"
 #include "inventory/InventoryDocument.h"
 
 #include "inventory/BuiltInLayout.h"
@@ -9,6 +8,7 @@
 #include "support/Fifo.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 #include "support/TestDevice.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-#include "support/TestContext.h"
 #include "inventory/InventoryDocument.h"
 #include "inventory/InventorySave.h"
 
@@ -7,6 +6,7 @@
 #include "script/ScriptSaveObject.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 #include "support/XlrdReader.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 // The checksums through the whole desktop flow: the box of the real folder
 // dialog, the open-drive flow of the main frame, the inventory view, the
 // save dialog of the application's dialogs, the file on disk.
-#include "support/TestContext.h"
 #include "qt/desktop/CChildFrame.h"
 #include "qt/desktop/CMainFrame.h"
 #include "qt/desktop/DocumentView.h"
@@ -10,6 +9,7 @@
 #include "support/FixtureTree.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 #include "support/qt/QtTestApplication.h"
 
 #include <QCheckBox>

@@ -1,4 +1,3 @@
-#include "support/TestContext.h"
 #include "AppTestSupport.h"
 #include "qt/desktop/CChildFrame.h"
 #include "qt/desktop/CMainFrame.h"
@@ -11,6 +10,7 @@
 #include "qt/print/CPrinterSettings.h"
 #include "support/PdfReading.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 
 #include <QFileDialog>
 #include <QImage>

@@ -1,4 +1,3 @@
-#include "support/TestContext.h"
 #include "inventory/MaterialExport.h"
 #include "inventory/MaterialImport.h"
 #include "qt/inventory/CDifferencesWindow.h"
@@ -17,6 +16,7 @@
 #include "support/FixtureTree.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 #include "support/qt/QtTestApplication.h"
 
 #include <QComboBox>

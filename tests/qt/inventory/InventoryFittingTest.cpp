@@ -1,9 +1,9 @@
-#include "support/TestContext.h"
 #include "inventory/InventoryDocument.h"
 #include "list/model/PaperList.h"
 #include "list/view/Pagination.h"
 #include "qt/device/QtDeviceContext.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 #include "support/qt/QtTestApplication.h"
 
 #include <QImage>

@@ -1,4 +1,3 @@
-#include "support/TestContext.h"
 #include "list/model/PaperList.h"
 #include "list/model/ScriptList.h"
 #include "list/view/PrintJob.h"
@@ -9,6 +8,7 @@
 #include "support/PdfReading.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 #include "support/qt/QtTestApplication.h"
 
 #include <QApplication>

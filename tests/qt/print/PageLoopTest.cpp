@@ -1,10 +1,10 @@
-#include "support/TestContext.h"
 #include "list/model/ScriptList.h"
 #include "platform/DeviceContext.h"
 #include "qt/print/DocumentPrinting.h"
 #include "qt/print/PageLoop.h"
 #include "support/PdfReading.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 #include "support/qt/QtTestApplication.h"
 
 #include <QPdfWriter>

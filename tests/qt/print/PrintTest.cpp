@@ -1,4 +1,3 @@
-#include "support/TestContext.h"
 #include "list/model/PaperList.h"
 #include "list/model/ScriptList.h"
 #include "list/settings/Papersettings.h"
@@ -8,6 +7,7 @@
 #include "script/ScriptSaveObject.h"
 #include "support/PdfReading.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 #include "support/qt/QtTestApplication.h"
 
 #include <QGuiApplication>

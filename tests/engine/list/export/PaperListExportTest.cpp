@@ -1,11 +1,11 @@
 // The export of a real list body, as the layout document runs it.
-#include "support/TestContext.h"
 #include "list/export/PaperListReader.h"
 
 #include "list/model/PaperList.h"
 #include "list/settings/Papersettings.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 #include "support/XlrdReader.h"
 
 #include <gtest/gtest.h>

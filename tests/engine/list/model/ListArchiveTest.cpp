@@ -1,4 +1,3 @@
-#include "support/TestContext.h"
 #include "list/model/ListArchive.h"
 
 #include "../model/RowTableFile.h"
@@ -6,6 +5,7 @@
 #include "platform/TempFiles.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 
 #include <gtest/gtest.h>
 

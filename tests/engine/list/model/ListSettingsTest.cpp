@@ -1,9 +1,9 @@
-#include "support/TestContext.h"
 #include "list/model/PaperList.h"
 #include "list/settings/ListSettings.h"
 #include "list/settings/Papersettings.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "support/TestContext.h"
 #include "list/model/PaperList.h"
 #include "list/settings/Papersettings.h"
 #include "script/ScriptSaveObject.h"
 #include "support/RecordingNotifier.h"
 #include "support/ScriptTextSupport.h"
+#include "support/TestContext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "support/TestContext.h"
 #include "list/elements/HFElement.h"
 #include "list/model/ListArchive.h"
 #include "list/model/ScriptList.h"
 #include "script/ScriptSaveObject.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 
 #include <gtest/gtest.h>
 
