@@ -20,7 +20,6 @@ COrvex_TallimarApp::COrvex_TallimarApp(ProgramContext context)
     : context_(std::move(context)), printer_(std::make_unique<CPrinterSettings>())
 {
     printer_->SetPdfDrawing(context_.printThreads, context_.tempFolder);
-    CPrinterSettings::SetApplication(printer_.get());
 }
 
 COrvex_TallimarApp::~COrvex_TallimarApp()
@@ -29,8 +28,6 @@ COrvex_TallimarApp::~COrvex_TallimarApp()
     // still have something to tell the user.
     mainFrame_.reset();
     scope_.reset();
-    if (CPrinterSettings::Application() == printer_.get())
-        CPrinterSettings::SetApplication(nullptr);
 }
 
 bool COrvex_TallimarApp::InitInstance(VolumeQuery* volumes)
@@ -44,7 +41,7 @@ bool COrvex_TallimarApp::InitInstance(VolumeQuery* volumes)
     // Windows are made only once the frame stands, so they can share its
     // dialogs.
     mainFrame_ = std::make_unique<CMainFrame>(
-        [this] { return MakeInventoryView(context_, &mainFrame_->Dialogs()); }, *printer_, *volumes);
+        [this] { return MakeInventoryView(context_, *printer_, &mainFrame_->Dialogs()); }, *printer_, *volumes);
     notifier_->SetFallbackParent(mainFrame_.get());
     printer_->SetDialogParent(mainFrame_.get());
     return true;

@@ -9,6 +9,10 @@
 
 class QWidget;
 
+namespace orvex {
+class CPrinterSettings;
+} // namespace orvex
+
 namespace orvex::app {
 
 /// What the main frame asks of the view in a document window: the widget to
@@ -45,9 +49,10 @@ using DocumentViewFactory = std::function<std::unique_ptr<DocumentView>()>;
 class FileDialogs;
 
 /// The inventory view of the application, with its documents' files in the
-/// context's start directory and its print command on the application's
-/// printer. Its save commands ask through `dialogs` (not owned; null: the
-/// view's own dialogs).
-std::unique_ptr<DocumentView> MakeInventoryView(const ProgramContext& context, FileDialogs* dialogs = nullptr);
+/// context's start directory and its print command on `printer` (the
+/// application's printer settings, which outlive the view). Its save
+/// commands ask through `dialogs` (not owned; null: the view's own dialogs).
+std::unique_ptr<DocumentView> MakeInventoryView(const ProgramContext& context, CPrinterSettings& printer,
+                                                FileDialogs* dialogs = nullptr);
 
 } // namespace orvex::app

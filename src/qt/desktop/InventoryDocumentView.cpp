@@ -3,6 +3,8 @@
 #include "qt/desktop/FileDialogs.h"
 #include "qt/inventory/CDifferencesWindow.h"
 #include "qt/inventory/COrvex_TallimarView.h"
+#include "qt/pageview/PageViewPrinting.h"
+#include "qt/print/CPrintJob.h"
 
 namespace orvex::app {
 
@@ -12,9 +14,12 @@ namespace {
 /// print job on the application's printer settings.
 class InventoryDocumentView : public DocumentView {
 public:
-    InventoryDocumentView(const ProgramContext& context, FileDialogs* dialogs)
+    InventoryDocumentView(const ProgramContext& context, CPrinterSettings& printer, FileDialogs* dialogs)
         : view_(new COrvex_TallimarView(context))
     {
+        view_->SetPrintRunner([&printer](COrvex_TallimarView& view) {
+            CPrintJob::Print(printer, view.Printing(), /*showDialog=*/true, /*portrait=*/true);
+        });
         if (!dialogs)
             return;
         // The application's dialogs remember the last folder across every
@@ -66,9 +71,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<DocumentView> MakeInventoryView(const ProgramContext& context, FileDialogs* dialogs)
+std::unique_ptr<DocumentView> MakeInventoryView(const ProgramContext& context, CPrinterSettings& printer,
+                                                FileDialogs* dialogs)
 {
-    return std::make_unique<InventoryDocumentView>(context, dialogs);
+    return std::make_unique<InventoryDocumentView>(context, printer, dialogs);
 }
 
 } // namespace orvex::app

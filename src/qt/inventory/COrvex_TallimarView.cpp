@@ -17,7 +17,6 @@
 #include "platform/BackgroundWork.h"
 #include "platform/Notifier.h"
 #include "qt/device/QtDeviceContext.h"
-#include "qt/print/CPrintJob.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -98,9 +97,6 @@ COrvex_TallimarView::COrvex_TallimarView(const ProgramContext& context, QWidget*
 
     saveTargetChooser_ = ChooseSaveTarget;
     dialogRunner_ = [](CDlgSetGGrad& dialog) { return dialog.exec(); };
-    printRunner_ = [](COrvex_TallimarView& view) {
-        CPrintJob::Print(&view.Printing(), /*showDialog=*/true, /*portrait=*/true);
-    };
     // The footer goes on paper; the screen shows it as the layout has it.
     Printing().SetFooter(FooterOnPaper::Always);
     scanRunner_ = [this](const std::string& folder) { return ScanWithProgress(folder); };

@@ -85,9 +85,9 @@ public:
     /// Runs the classification dialog modally; returns QDialog's result
     /// code (Accepted after "OK"). The default calls exec().
     using ClassificationDialogRunner = std::function<int(CDlgSetGGrad& dialog)>;
-    /// Runs the print job of "Drucken..." for `view`. The default is the
+    /// Runs the print job of "Drucken..." for `view`. The desktop sets the
     /// print command's job (print dialog, then the chosen pages) on the
-    /// application's printer.
+    /// application's printer settings; without a runner nothing prints.
     using PrintRunner = std::function<void(COrvex_TallimarView& view)>;
     /// Runs the scan of `folder`; the default is MediumScanJob on the
     /// running system, in a worker thread while a progress dialog shows the

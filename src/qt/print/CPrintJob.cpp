@@ -76,14 +76,6 @@ std::optional<PdfFile> PdfFileOf(const QPrinter& printer, const CPrinterSettings
 
 } // namespace
 
-bool CPrintJob::Print(PrintableView* view, bool showDialog, bool portrait)
-{
-    CPrinterSettings* settings = CPrinterSettings::Application();
-    if (!view || !settings)
-        return false;
-    return Print(*settings, *view, showDialog, portrait);
-}
-
 bool CPrintJob::Print(CPrinterSettings& settings, PrintableView& view, bool showDialog, bool portrait)
 {
     // The orientation chosen in the printer set-up wins over the view's

@@ -77,11 +77,6 @@ public:
     CPrinterSettings(const CPrinterSettings&) = delete;
     CPrinterSettings& operator=(const CPrinterSettings&) = delete;
 
-    /// The printer settings of the running application (set by the
-    /// application object); null when there are none.
-    static CPrinterSettings* Application();
-    static void SetApplication(CPrinterSettings* settings);
-
     /// Takes over the printer that `printer` names, with its settings, into
     /// both records; the records keep one copy. A printer that the system
     /// does not know (any more) leaves the records as they were; its name

@@ -42,7 +42,6 @@ TEST(DesktopWindowTest, OpenedMediumShowsItsInventoryAndKeepsItsListSettingsOnCl
     COrvex_TallimarApp app(test::ContextFor(start.Path()));
     EXPECT_EQ(app.StartDirectory(), start.Path());
     ASSERT_TRUE(app.InitInstance(&removable));
-    EXPECT_EQ(CPrinterSettings::Application(), &app.Printer());
     EXPECT_NE(dynamic_cast<MessageBoxNotifier*>(&CurrentNotifier()), nullptr);
 
     CMainFrame& frame = *app.MainFrame();

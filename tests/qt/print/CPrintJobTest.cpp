@@ -483,18 +483,5 @@ TEST_F(CPrintJobTest, WithoutAdoptedPrinterOnlyTheDialogCanPrint)
     EXPECT_EQ(test::PdfPageCount(pdf), 1);
 }
 
-TEST_F(CPrintJobTest, ApplicationPrintReachesTheApplicationSettings)
-{
-    RecordingView view(1);
-    CPrinterSettings::SetApplication(nullptr);
-    EXPECT_FALSE(CPrintJob::Print(&view, false, true));
-    {
-        auto settings = PdfSettings(dir_.File("app.pdf"));
-        CPrinterSettings::SetApplication(settings.get());
-        EXPECT_TRUE(CPrintJob::Print(&view, false, true));
-    }
-    EXPECT_EQ(CPrinterSettings::Application(), nullptr) << "destroyed settings are no longer the application's";
-}
-
 } // namespace
 } // namespace orvex
