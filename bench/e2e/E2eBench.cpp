@@ -134,7 +134,8 @@ void PhaseSplit(const std::string& tree, const std::string& work)
     orvex::ProgramContext context;
     context.startDirectory = start;
     context.dataFiles = std::make_shared<const orvex::DataFiles>(orvex::DataFiles::Read(start));
-    context.words = orvex::HyphenationWords::Share(orvex::HyphenationWords::FromFile(orvex::ShippedDataFile(orvex::HyphenationWords::kShippedFile)));
+    context.words = orvex::HyphenationWords::Share(
+        orvex::HyphenationWords::FromFile(orvex::ShippedDataFile(orvex::HyphenationWords::kShippedFile)));
     context.printThreads = orvex::PrintThreads(orvex::RequestedPrintThreads(std::getenv("ORVEX_PRINT_THREADS")));
     context.tempFolder = orvex::TempDirectoryFrom(std::getenv("TMPDIR"));
     orvex::InventoryDocument document(context);

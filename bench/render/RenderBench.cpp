@@ -181,8 +181,10 @@ int main(int argc, char** argv)
         std::filesystem::temp_directory_path() / ("orvex-render-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
 
-    orvex::ScriptList document(orvex::HyphenationWords::Share(orvex::HyphenationWords::FromFile(orvex::ShippedDataFile(orvex::HyphenationWords::kShippedFile))));
-    if (document.LoadFile(std::string(ORVEX_BENCH_SOURCE_DIR) + "/data/MAT_DVInhalt.scl", orvex::TempDirectoryFrom(std::getenv("TMPDIR"))) != 0) {
+    orvex::ScriptList document(orvex::HyphenationWords::Share(
+        orvex::HyphenationWords::FromFile(orvex::ShippedDataFile(orvex::HyphenationWords::kShippedFile))));
+    const std::string tmp = orvex::TempDirectoryFrom(std::getenv("TMPDIR"));
+    if (document.LoadFile(std::string(ORVEX_BENCH_SOURCE_DIR) + "/data/MAT_DVInhalt.scl", tmp) != 0) {
         std::fprintf(stderr, "layout not loaded\n");
         return 1;
     }

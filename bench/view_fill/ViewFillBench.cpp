@@ -136,7 +136,8 @@ int main(int argc, char** argv)
         orvex::ProgramContext context;
         context.startDirectory = start.string();
         context.dataFiles = std::make_shared<const orvex::DataFiles>(orvex::DataFiles::Read(start.string()));
-        context.words = orvex::HyphenationWords::Share(orvex::HyphenationWords::FromFile(orvex::ShippedDataFile(orvex::HyphenationWords::kShippedFile)));
+        context.words = orvex::HyphenationWords::Share(
+            orvex::HyphenationWords::FromFile(orvex::ShippedDataFile(orvex::HyphenationWords::kShippedFile)));
         context.tempFolder = orvex::TempDirectoryFrom(std::getenv("TMPDIR"));
         orvex::COrvex_TallimarView view(context);
         view.resize(1280, 1024);

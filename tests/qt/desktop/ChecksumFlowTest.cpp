@@ -42,7 +42,8 @@ TEST(ChecksumFlowTest, TheTickedBoxGivesAChecksumFileWhereTheSaveDialogSays)
     test::FixedVolumeQuery volumes(DriveKind::Removable, medium.Path());
     std::unique_ptr<CMainFrame> frame;
     frame = std::make_unique<CMainFrame>(
-        [&] { return MakeInventoryView(test::ContextFor(start.Path()), printer, &frame->Dialogs()); }, printer, volumes);
+        [&] { return MakeInventoryView(test::ContextFor(start.Path()), printer, &frame->Dialogs()); }, printer,
+        volumes);
     frame->SetLockKeyReader([] { return LockKeyState{}; });
     frame->resize(1000, 760);
     frame->show();
