@@ -133,6 +133,35 @@ TEST_F(PdfFilePrintingTest, ThreadsPrintTheSameTextAsOneThreadWithTitleAndCreato
     EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), "."), 0) << "no temporary file beside the target";
 }
 
+TEST_F(PdfFilePrintingTest, ThreadsHyphenateWithTheWordListOfThePrintedDocument)
+{
+    // A list that is neither empty nor the shipped one: the threads' copies
+    // must break the long remark where the printed document's list says.
+    ScriptList own(test::WordsOf({"GE-HEIM-SCHUTZ-BE-AUF-TRAG-TEN-STELL-VER-TRE-TE-RIN"}));
+    ASSERT_EQ(own.LoadFile(kLayout, test::TempFolder()), 0);
+    FillInventory(own, 600);
+    PaperList& list = own.GetList();
+    for (int row = 0; row < list.GetRowCount(); row += 3)
+        list.SetCellByField(row, "Bemerkung_IDV", "Geheimschutzbeauftragtenstellvertreterin");
+    for (int column = 0; column < list.GetColumnCount(); ++column)
+        list.SetWordbreak(column, true, false);
+    own.InvalidateLayout();
+
+    PdfOptions options;
+    options.tempFolder = test::TempFolder();
+    std::vector<std::string> texts;
+    for (const unsigned threads : {1u, 4u}) {
+        options.threads = threads;
+        const std::string pdf = dir.File("silben-" + std::to_string(threads) + ".pdf");
+        const PrintedPages printed = PrintToPdf(own, pdf, options);
+        ASSERT_FALSE(printed.failure) << *printed.failure;
+        texts.push_back(WithoutPrintTime(test::PdfText(pdf)));
+    }
+    EXPECT_TRUE(std::regex_search(texts[0], std::regex("Geheim(schutz(beauf(trag(ten(stell)?)?)?)?)?-")))
+        << "the remark is broken at a point of the list";
+    EXPECT_EQ(texts[1], texts[0]);
+}
+
 TEST_F(PdfFilePrintingTest, ThreadsPrintTheChosenRangeOnly)
 {
     FillInventory(document, 900);
