@@ -141,6 +141,9 @@ TEST_F(SettingsEnvironment, DefaultsApplyWhenTheVariablesAreUnsetOrRelative)
     EXPECT_EQ(ConfigPaths::FromXdg("/u", "/a:rel::/b", nullptr).machineDirectories,
               (std::vector<std::string>{"/a", "/b"}));
     EXPECT_EQ(ConfigPaths::FromXdg("/u", nullptr, nullptr).userDirectory, "/u");
+    // Without HOME the user database names the home folder.
+    const std::string fromDatabase = ConfigPaths::FromXdg(nullptr, nullptr, nullptr).userDirectory;
+    EXPECT_TRUE(fromDatabase.starts_with("/") && fromDatabase.ends_with("/.config")) << fromDatabase;
 
     SettingsReader reader(ConfigPaths::FromXdg(nullptr, "relative/dir", home_.Path().c_str()));
     reader.SetBasePath("  /Velmark/Shared/ ");
