@@ -16,8 +16,8 @@
 // make one); it is read as the medium. The window is 1280 × 1024.
 
 #include "BenchSupport.h"
-#include "qt/inventory/CDlgSetGGrad.h"
-#include "qt/inventory/COrvex_TallimarView.h"
+#include "qt/inventory/ClassificationDialog.h"
+#include "qt/inventory/InventoryWindow.h"
 #include "list/model/PaperList.h"
 
 #include <QApplication>
@@ -130,7 +130,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         fs::remove(start / "MAT_DVInhalt.lst");
         TickRecorder ticks;
-        orvex::COrvex_TallimarView view(start.string());
+        orvex::InventoryWindow view(start.string());
         view.resize(1280, 1024);
         view.show();
         QApplication::processEvents();
@@ -155,7 +155,7 @@ int main(int argc, char** argv)
 
         Clock::time_point ok{};
         Clock::time_point built{};
-        view.SetClassificationDialogRunner([&](orvex::CDlgSetGGrad& dialog) {
+        view.SetClassificationDialogRunner([&](orvex::ClassificationDialog& dialog) {
             built = Clock::now();
             dialog.LevelBox().setEditText(QStringLiteral("VS-NfD"));
             dialog.OnSetLevel();
@@ -164,7 +164,7 @@ int main(int argc, char** argv)
             return static_cast<int>(QDialog::Accepted);
         });
         const Clock::time_point asked = Clock::now();
-        view.OnCommand(orvex::COrvex_TallimarView::kIdSetClassification);
+        view.OnCommand(orvex::InventoryWindow::kIdSetClassification);
         const Clock::time_point refilled = Clock::now();
         view.viewport()->repaint();
         const Clock::time_point reshown = Clock::now();

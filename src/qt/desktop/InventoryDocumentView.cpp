@@ -1,8 +1,8 @@
 #include "qt/desktop/DocumentView.h"
 
 #include "qt/desktop/FileDialogs.h"
-#include "qt/inventory/CDifferencesWindow.h"
-#include "qt/inventory/COrvex_TallimarView.h"
+#include "qt/inventory/DifferencesWindow.h"
+#include "qt/inventory/InventoryWindow.h"
 
 namespace orvex::app {
 
@@ -13,33 +13,33 @@ namespace {
 class InventoryDocumentView : public DocumentView {
 public:
     InventoryDocumentView(const std::string& startDirectory, FileDialogs* dialogs)
-        : view_(new COrvex_TallimarView(startDirectory))
+        : view_(new InventoryWindow(startDirectory))
     {
         if (!dialogs)
             return;
         // The application's dialogs remember the last folder across every
         // window.
         view_->SetSaveTargetChooser([dialogs](QWidget* parent) {
-            return dialogs->ChooseSaveTarget(parent, {QString::fromUtf8(COrvex_TallimarView::kExcelFilter),
-                                                      QString::fromUtf8(COrvex_TallimarView::kXlsxFilter),
-                                                      QString::fromUtf8(COrvex_TallimarView::kMaterialFilter)});
+            return dialogs->ChooseSaveTarget(parent, {QString::fromUtf8(InventoryWindow::kExcelFilter),
+                                                      QString::fromUtf8(InventoryWindow::kXlsxFilter),
+                                                      QString::fromUtf8(InventoryWindow::kMaterialFilter)});
         });
         view_->SetSaveFileChooser([dialogs](QWidget* parent, const std::string& current) {
             return dialogs->ChooseLayoutTarget(parent, current, QString::fromUtf8(CScriptListView::kLayoutFilter),
                                                QString::fromLatin1(CScriptListView::kLayoutExtension));
         });
-        view_->SetCompareSourcesChooser(COrvex_TallimarView::MakeCompareSourcesChooser(
+        view_->SetCompareSourcesChooser(InventoryWindow::MakeCompareSourcesChooser(
             [dialogs](QWidget* parent) {
                 return dialogs->ChooseInventory(parent, QStringLiteral("Inventar zum Vergleich wählen"));
             },
             [dialogs](QWidget* parent) { return dialogs->ChooseChecksumFile(parent); }));
-        view_->SetDifferencesShower([dialogs](CDifferencesWindow* window) {
+        view_->SetDifferencesShower([dialogs](DifferencesWindow* window) {
             window->SetTextTargetChooser([dialogs](QWidget* parent) { return dialogs->ChooseTextTarget(parent); });
             window->show();
         });
         view_->SetChecksumTargetChooser([dialogs](QWidget* parent, const std::string& proposedName) {
             return dialogs->ChooseChecksumTarget(parent, proposedName,
-                                                 QString::fromUtf8(COrvex_TallimarView::kChecksumFilter));
+                                                 QString::fromUtf8(InventoryWindow::kChecksumFilter));
         });
     }
     QWidget* Widget() override { return view_; }
@@ -47,7 +47,7 @@ public:
     bool IsCommandEnabled(int id) const override { return view_->IsCommandEnabled(id); }
     bool OpenMedium(const std::string& folder, bool checksums) override
     {
-        return view_->OpenFolder(folder, checksums) == COrvex_TallimarView::OpenResult::Opened;
+        return view_->OpenFolder(folder, checksums) == InventoryWindow::OpenResult::Opened;
     }
     bool OpenInventory(SavedInventory saved) override
     {
@@ -61,7 +61,7 @@ public:
     }
 
 private:
-    COrvex_TallimarView* view_; // owned by the document window
+    InventoryWindow* view_; // owned by the document window
 };
 
 } // namespace

@@ -26,9 +26,9 @@ class VolumeQuery;
 
 namespace orvex::app {
 
-class CAboutDlg;
-class CChildFrame;
-class CMdiTabBar;
+class AboutDialog;
+class DocumentWindow;
+class DocumentTabBar;
 
 /// The main window: menus, toolbar 128, status bar, the tab bar and the
 /// document area with one document window per opened medium.
@@ -46,7 +46,7 @@ class CMdiTabBar;
 ///
 /// The folder choice, the About box and the lock key state go through
 /// replaceable functions so that tests need no person.
-class CMainFrame : public QMainWindow {
+class MainWindow : public QMainWindow {
 public:
     /// Asks for the folder to read (empty for cancel) and whether its
     /// files' checksums are wanted.
@@ -55,7 +55,7 @@ public:
     /// cancel.
     using InventoryChooser = std::function<std::string(QWidget* parent)>;
     /// Shows the About box modally.
-    using AboutRunner = std::function<void(CAboutDlg& dialog)>;
+    using AboutRunner = std::function<void(AboutDialog& dialog)>;
     /// Reads the lock keys for the status bar.
     using LockKeyReader = std::function<LockKeyState()>;
 
@@ -67,8 +67,8 @@ public:
     /// `views` makes the view of each new document window; `printer` is
     /// the application's printer settings; `volumes` answers the drive
     /// question.
-    CMainFrame(DocumentViewFactory views, CPrinterSettings& printer, VolumeQuery& volumes, QWidget* parent = nullptr);
-    ~CMainFrame() override;
+    MainWindow(DocumentViewFactory views, CPrinterSettings& printer, VolumeQuery& volumes, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Commands ------------------------------------------------------------
 
@@ -84,16 +84,16 @@ public:
     /// "Laufwerk öffnen": folder choice, drive question, a new maximised
     /// document window that reads the folder. Returns the window, or null
     /// when nothing was opened.
-    CChildFrame* OpenDrive();
+    DocumentWindow* OpenDrive();
     /// "Inventar öffnen": the choice of a material export, read beside the
     /// window (the wait cursor, a progress dialog when it takes long), then a
     /// new maximised document window with that inventory. A file that is no
     /// whole material export has been told to the user and opens nothing.
     /// Returns the window, or null.
-    CChildFrame* OpenInventory();
+    DocumentWindow* OpenInventory();
     /// A new document window with an empty view (Ctrl+N), numbered with
     /// the lowest number no open empty window has ("Unbenannt 1").
-    CChildFrame* NewDocumentWindow();
+    DocumentWindow* NewDocumentWindow();
     /// "Überlappend": the windows that are not minimised, in their stacking
     /// order, each a title bar further down and right, as large as the area
     /// allows while most of each stays in view; the active one in front.
@@ -102,16 +102,16 @@ public:
     // State ---------------------------------------------------------------
 
     QMdiArea& DocumentArea() const { return *area_; }
-    CMdiTabBar& TabBar() const { return *tabBar_; }
+    DocumentTabBar& TabBar() const { return *tabBar_; }
     QToolBar& ToolBar() const { return *toolBar_; }
     /// The status bar's message pane.
     QLabel& MessagePane() const { return *messagePane_; }
     /// The indicator panes "UF", "NUM" and "RF", in this order.
     const std::vector<QLabel*>& Indicators() const { return indicators_; }
     /// The active document window, or null.
-    CChildFrame* ActiveChild() const;
+    DocumentWindow* ActiveChild() const;
     /// The document windows in the order they were opened.
-    std::vector<CChildFrame*> Children() const;
+    std::vector<DocumentWindow*> Children() const;
     /// menu::kFrame or menu::kDocument: the menu shown now.
     int MenuShown() const { return menuShown_; }
     /// Top-level menus of menu::kFrame and menu::kDocument.
@@ -146,7 +146,7 @@ private:
     void BuildStatusBar();
     void ShowMenu(int menuId);
     void OnActivated();
-    CChildFrame* AddChild(bool maximised, const QString& untitledName = QString());
+    DocumentWindow* AddChild(bool maximised, const QString& untitledName = QString());
     void ShowAbout();
     void ArrangeIcons();
     void UpdateCaption();
@@ -159,7 +159,7 @@ private:
     VolumeQuery& volumes_;
 
     QMdiArea* area_ = nullptr;
-    CMdiTabBar* tabBar_ = nullptr;
+    DocumentTabBar* tabBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QLabel* messagePane_ = nullptr;
     std::vector<QLabel*> indicators_;

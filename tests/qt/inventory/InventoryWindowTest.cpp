@@ -1,8 +1,8 @@
 #include "inventory/MaterialExport.h"
 #include "inventory/MaterialImport.h"
-#include "qt/inventory/CDifferencesWindow.h"
-#include "qt/inventory/CDlgSetGGrad.h"
-#include "qt/inventory/COrvex_TallimarView.h"
+#include "qt/inventory/DifferencesWindow.h"
+#include "qt/inventory/ClassificationDialog.h"
+#include "qt/inventory/InventoryWindow.h"
 #include "list/model/PaperList.h"
 #include "list/model/ScriptList.h"
 #include "list/settings/Papersettings.h"
@@ -57,7 +57,7 @@ MediumScanResult ScanOf(std::vector<InventoryRow> rows, std::string label = "ARC
     return result;
 }
 
-class COrvex_TallimarViewTest : public ::testing::Test {
+class InventoryWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -66,9 +66,9 @@ protected:
             std::filesystem::copy_file(std::string(ORVEX_SOURCE_DIR) + "/data/" + name, start.File(name));
     }
 
-    std::unique_ptr<COrvex_TallimarView> MakeView()
+    std::unique_ptr<InventoryWindow> MakeView()
     {
-        auto view = std::make_unique<COrvex_TallimarView>(start.Path());
+        auto view = std::make_unique<InventoryWindow>(start.Path());
         view->resize(900, 700);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -76,7 +76,7 @@ protected:
     }
 
     /// The cell texts of the column whose field name is `field`.
-    static std::vector<std::string> ListColumn(const COrvex_TallimarView& view, const char* field)
+    static std::vector<std::string> ListColumn(const InventoryWindow& view, const char* field)
     {
         const PaperList& list = view.Document().GetList();
         std::vector<std::string> texts;
@@ -102,16 +102,16 @@ protected:
 
     /// Arms a timer that looks at `view` at the first turn of the event
     /// loop, which comes only while the view waits for its work.
-    static void LookDuringTheWork(COrvex_TallimarView& view, DuringTheWork& seen)
+    static void LookDuringTheWork(InventoryWindow& view, DuringTheWork& seen)
     {
         QTimer::singleShot(0, &view, [&view, &seen] {
             ++seen.turns;
             seen.busy = view.IsBusy();
             const QCursor* cursor = QGuiApplication::overrideCursor();
             seen.waitCursor = cursor && cursor->shape() == Qt::WaitCursor;
-            seen.printEnabled = view.IsCommandEnabled(COrvex_TallimarView::kIdFilePrint);
+            seen.printEnabled = view.IsCommandEnabled(InventoryWindow::kIdFilePrint);
             const double scale = view.Document().PageSettings().GetScaleX();
-            view.OnCommand(COrvex_TallimarView::kIdZoomIn);
+            view.OnCommand(InventoryWindow::kIdZoomIn);
             seen.zoomed = view.Document().PageSettings().GetScaleX() != scale;
             seen.closed = view.close();
             seen.whitePaper = HasWhite(view.viewport()->grab().toImage());
@@ -131,14 +131,14 @@ protected:
     test::TempDir start;
 };
 
-TEST_F(COrvex_TallimarViewTest, TheWindowTurnsWhileItsListIsFilledButLeavesTheListAlone)
+TEST_F(InventoryWindowTest, TheWindowTurnsWhileItsListIsFilledButLeavesTheListAlone)
 {
     test::RecordingNotifier notifier(/*answer=*/true);
     auto view = MakeView();
     view->SetScanRunner([](const std::string&) { return ScanOf({Row("brief"), Row("bild")}); });
     DuringTheWork fill;
     LookDuringTheWork(*view, fill);
-    ASSERT_EQ(view->OpenFolder("/media/stick"), COrvex_TallimarView::OpenResult::Opened);
+    ASSERT_EQ(view->OpenFolder("/media/stick"), InventoryWindow::OpenResult::Opened);
 
     EXPECT_EQ(fill.turns, 1) << "the event loop turns during the fill";
     EXPECT_TRUE(fill.busy);
@@ -152,18 +152,18 @@ TEST_F(COrvex_TallimarViewTest, TheWindowTurnsWhileItsListIsFilledButLeavesTheLi
     EXPECT_EQ(view->Document().GetList().GetRowCount(), 2);
     EXPECT_FALSE(view->IsBusy());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(view->IsCommandEnabled(COrvex_TallimarView::kIdFilePrint));
+    EXPECT_TRUE(view->IsCommandEnabled(InventoryWindow::kIdFilePrint));
     EXPECT_TRUE(HasWhite(view->viewport()->grab().toImage()));
 
     // The refill after "OK" runs the same way.
-    view->SetClassificationDialogRunner([&](CDlgSetGGrad& dialog) {
+    view->SetClassificationDialogRunner([&](ClassificationDialog& dialog) {
         dialog.LevelBox().setEditText("VS-NfD");
         dialog.OnSetLevel();
         return static_cast<int>(QDialog::Accepted);
     });
     DuringTheWork refill;
     LookDuringTheWork(*view, refill);
-    EXPECT_TRUE(view->OnCommand(COrvex_TallimarView::kIdSetClassification));
+    EXPECT_TRUE(view->OnCommand(InventoryWindow::kIdSetClassification));
     EXPECT_EQ(refill.turns, 1);
     EXPECT_TRUE(refill.busy);
     EXPECT_TRUE(refill.waitCursor);
@@ -172,11 +172,11 @@ TEST_F(COrvex_TallimarViewTest, TheWindowTurnsWhileItsListIsFilledButLeavesTheLi
     EXPECT_TRUE(view->close());
 }
 
-TEST_F(COrvex_TallimarViewTest, AListWiderThanThePaperIsOfferedTheFittingBeforeItPrints)
+TEST_F(InventoryWindowTest, AListWiderThanThePaperIsOfferedTheFittingBeforeItPrints)
 {
     auto view = MakeView();
     view->SetScanRunner([](const std::string&) { return ScanOf({Row("brief"), Row("bild")}); });
-    ASSERT_EQ(view->OpenFolder("/media/stick"), COrvex_TallimarView::OpenResult::Opened);
+    ASSERT_EQ(view->OpenFolder("/media/stick"), InventoryWindow::OpenResult::Opened);
     ASSERT_FALSE(ColumnsWiderThanPaper(view->Document())) << "the fill fits the columns to the paper";
     PaperList& list = view->Document().GetList();
     const int name = list.ColumnOfField("Bezeichnung_IDV");
@@ -202,22 +202,22 @@ TEST_F(COrvex_TallimarViewTest, AListWiderThanThePaperIsOfferedTheFittingBeforeI
         test::RecordingNotifier notifier(c.answer);
         int printed = 0;
         bool widerWhenPrinted = false;
-        view->SetPrintRunner([&](COrvex_TallimarView& printing) {
+        view->SetPrintRunner([&](InventoryWindow& printing) {
             ++printed;
             widerWhenPrinted = ColumnsWiderThanPaper(printing.Document());
         });
-        EXPECT_TRUE(view->OnCommand(COrvex_TallimarView::kIdFilePrint)) << c.what;
+        EXPECT_TRUE(view->OnCommand(InventoryWindow::kIdFilePrint)) << c.what;
         EXPECT_EQ(printed, 1) << c.what;
         EXPECT_EQ(notifier.questions.size(), c.asked ? 1u : 0u) << c.what;
         if (c.asked) {
-            EXPECT_EQ(notifier.questions[0], COrvex_TallimarView::kFitToPaperQuestion);
+            EXPECT_EQ(notifier.questions[0], InventoryWindow::kFitToPaperQuestion);
         }
         EXPECT_EQ(widerWhenPrinted, c.widerWhenPrinted) << c.what;
     }
     EXPECT_EQ(list.GetHeader(name).GetSize().width, fittedWidth + pageWidth) << "Nein leaves the widths";
 }
 
-TEST_F(COrvex_TallimarViewTest, OpenFolderSetsUpScansAndFillsTheList)
+TEST_F(InventoryWindowTest, OpenFolderSetsUpScansAndFillsTheList)
 {
     test::RecordingNotifier notifier;
     auto view = MakeView();
@@ -230,7 +230,7 @@ TEST_F(COrvex_TallimarViewTest, OpenFolderSetsUpScansAndFillsTheList)
         return result;
     });
 
-    ASSERT_EQ(view->OpenFolder("/media/stick"), COrvex_TallimarView::OpenResult::Opened);
+    ASSERT_EQ(view->OpenFolder("/media/stick"), InventoryWindow::OpenResult::Opened);
     EXPECT_TRUE(view->ScanRequested());
     EXPECT_EQ(titles, std::vector<std::string>{"ARCHIV_7"});
     EXPECT_EQ(view->WindowTitle(), "ARCHIV_7");
@@ -258,7 +258,7 @@ TEST_F(COrvex_TallimarViewTest, OpenFolderSetsUpScansAndFillsTheList)
     EXPECT_TRUE(test::Exists(listSettings));
 }
 
-TEST_F(COrvex_TallimarViewTest, AWindowWithoutScanLoadsNothingAndKeepsTheListSettings)
+TEST_F(InventoryWindowTest, AWindowWithoutScanLoadsNothingAndKeepsTheListSettings)
 {
     const std::string listSettings = start.Write("MAT_DVInhalt.lst", "bisherige Einstellungen");
     {
@@ -269,7 +269,7 @@ TEST_F(COrvex_TallimarViewTest, AWindowWithoutScanLoadsNothingAndKeepsTheListSet
     EXPECT_EQ(test::ReadFile(listSettings), "bisherige Einstellungen");
 }
 
-TEST_F(COrvex_TallimarViewTest, ACancelledOrUnopenedScanShowsNothing)
+TEST_F(InventoryWindowTest, ACancelledOrUnopenedScanShowsNothing)
 {
     test::RecordingNotifier notifier;
     auto view = MakeView();
@@ -278,15 +278,15 @@ TEST_F(COrvex_TallimarViewTest, ACancelledOrUnopenedScanShowsNothing)
         result.cancelled = true;
         return result;
     });
-    EXPECT_EQ(view->OpenFolder("/media/stick"), COrvex_TallimarView::OpenResult::Cancelled);
+    EXPECT_EQ(view->OpenFolder("/media/stick"), InventoryWindow::OpenResult::Cancelled);
     EXPECT_TRUE(view->Rows().empty());
     view->SetScanRunner([](const std::string&) { return MediumScanResult{}; });
-    EXPECT_EQ(view->OpenFolder("smb://server/freigabe"), COrvex_TallimarView::OpenResult::NotOpened);
+    EXPECT_EQ(view->OpenFolder("smb://server/freigabe"), InventoryWindow::OpenResult::NotOpened);
     EXPECT_EQ(view->Document().GetList().GetRowCount(), 0);
     EXPECT_TRUE(view->VolumeName().empty());
 }
 
-TEST_F(COrvex_TallimarViewTest, TheOwnScanReadsTheFolderInTheBackground)
+TEST_F(InventoryWindowTest, TheOwnScanReadsTheFolderInTheBackground)
 {
     test::RecordingNotifier notifier;
     test::TempDir medium;
@@ -295,7 +295,7 @@ TEST_F(COrvex_TallimarViewTest, TheOwnScanReadsTheFolderInTheBackground)
     tree.File("a/b/zwei.pdf", 3000);
     tree.File("drei", 1);
     auto view = MakeView();
-    ASSERT_EQ(view->OpenFolder(medium.Path()), COrvex_TallimarView::OpenResult::Opened);
+    ASSERT_EQ(view->OpenFolder(medium.Path()), InventoryWindow::OpenResult::Opened);
     ASSERT_EQ(view->Rows().size(), 3u);
     std::vector<std::string> names;
     for (const InventoryRow& row : view->Rows())
@@ -306,7 +306,7 @@ TEST_F(COrvex_TallimarViewTest, TheOwnScanReadsTheFolderInTheBackground)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor is gone after the scan";
 }
 
-TEST_F(COrvex_TallimarViewTest, ASavedInventoryFillsTheViewAndSavesAgainToTheSameBytes)
+TEST_F(InventoryWindowTest, ASavedInventoryFillsTheViewAndSavesAgainToTheSameBytes)
 {
     test::RecordingNotifier notifier;
     test::TempDir out;
@@ -335,16 +335,16 @@ TEST_F(COrvex_TallimarViewTest, ASavedInventoryFillsTheViewAndSavesAgainToTheSam
     EXPECT_NE(company.find("Musterfirma"), std::string::npos) << company;
     // A saved inventory has no medium to compare.
     EXPECT_TRUE(view->MediumFolder().empty());
-    EXPECT_FALSE(view->IsCommandEnabled(COrvex_TallimarView::kIdFileCompareInventory));
+    EXPECT_FALSE(view->IsCommandEnabled(InventoryWindow::kIdFileCompareInventory));
 
     const std::string again = out.File("wieder.ome");
     view->SetSaveTargetChooser([&](QWidget*) { return again; });
-    ASSERT_TRUE(view->OnCommand(COrvex_TallimarView::kIdFileSaveAs));
+    ASSERT_TRUE(view->OnCommand(InventoryWindow::kIdFileSaveAs));
     EXPECT_EQ(test::ReadFile(again), test::ReadFile(record));
     EXPECT_TRUE(notifier.messages.empty());
 }
 
-TEST_F(COrvex_TallimarViewTest, TheComparisonShowsTheDifferencesInAWindowThatSavesThemAsText)
+TEST_F(InventoryWindowTest, TheComparisonShowsTheDifferencesInAWindowThatSavesThemAsText)
 {
     test::RecordingNotifier notifier;
     test::TempDir medium;
@@ -354,28 +354,28 @@ TEST_F(COrvex_TallimarViewTest, TheComparisonShowsTheDifferencesInAWindowThatSav
     test::TempDir out;
     const std::string record = out.File("archiv.ome");
     auto view = MakeView();
-    ASSERT_EQ(view->OpenFolder(medium.Path()), COrvex_TallimarView::OpenResult::Opened);
+    ASSERT_EQ(view->OpenFolder(medium.Path()), InventoryWindow::OpenResult::Opened);
     ASSERT_EQ(view->ExportMaterial(record), 0);
-    EXPECT_TRUE(view->IsCommandEnabled(COrvex_TallimarView::kIdFileCompareInventory));
+    EXPECT_TRUE(view->IsCommandEnabled(InventoryWindow::kIdFileCompareInventory));
     tree.File("a/neu.txt", 1);
 
-    std::optional<COrvex_TallimarView::CompareSources> sources;
+    std::optional<InventoryWindow::CompareSources> sources;
     view->SetCompareSourcesChooser([&](QWidget*) { return sources; });
-    std::vector<CDifferencesWindow*> shown;
-    view->SetDifferencesShower([&](CDifferencesWindow* window) { shown.push_back(window); });
+    std::vector<DifferencesWindow*> shown;
+    view->SetDifferencesShower([&](DifferencesWindow* window) { shown.push_back(window); });
 
     // Cancelled, then a file that is no material export: nothing compared.
-    ASSERT_TRUE(view->OnCommand(COrvex_TallimarView::kIdFileCompareInventory));
-    sources = COrvex_TallimarView::CompareSources{start.File("MAT_DVInhalt.scl"), ""};
-    ASSERT_TRUE(view->OnCommand(COrvex_TallimarView::kIdFileCompareInventory));
+    ASSERT_TRUE(view->OnCommand(InventoryWindow::kIdFileCompareInventory));
+    sources = InventoryWindow::CompareSources{start.File("MAT_DVInhalt.scl"), ""};
+    ASSERT_TRUE(view->OnCommand(InventoryWindow::kIdFileCompareInventory));
     EXPECT_TRUE(shown.empty());
     ASSERT_EQ(notifier.messages.size(), 1u);
     EXPECT_NE(notifier.messages[0].find("kein Materialexport"), std::string::npos);
 
-    sources = COrvex_TallimarView::CompareSources{record, ""};
-    ASSERT_TRUE(view->OnCommand(COrvex_TallimarView::kIdFileCompareInventory));
+    sources = InventoryWindow::CompareSources{record, ""};
+    ASSERT_TRUE(view->OnCommand(InventoryWindow::kIdFileCompareInventory));
     ASSERT_EQ(shown.size(), 1u);
-    std::unique_ptr<CDifferencesWindow> window(shown[0]);
+    std::unique_ptr<DifferencesWindow> window(shown[0]);
     EXPECT_FALSE(window->isModal());
     const std::string added = "Hinzugekommen: " + medium.Path() + "/a/neu.txt (1 Byte, ";
     const std::string text = window->TextView().toPlainText().toStdString();
@@ -401,9 +401,9 @@ TEST_F(COrvex_TallimarViewTest, TheComparisonShowsTheDifferencesInAWindowThatSav
     EXPECT_FALSE(test::Exists(nowhere));
 }
 
-TEST_F(COrvex_TallimarViewTest, TheChoiceOfTheComparisonAsksWhetherToCompareTheContent)
+TEST_F(InventoryWindowTest, TheChoiceOfTheComparisonAsksWhetherToCompareTheContent)
 {
-    const auto chooser = COrvex_TallimarView::MakeCompareSourcesChooser(
+    const auto chooser = InventoryWindow::MakeCompareSourcesChooser(
         [](QWidget*) { return std::string("/x/archiv.ome"); }, [](QWidget*) { return std::string("/x/summen"); });
     {
         test::RecordingNotifier no(false);
@@ -411,47 +411,47 @@ TEST_F(COrvex_TallimarViewTest, TheChoiceOfTheComparisonAsksWhetherToCompareTheC
         ASSERT_TRUE(sources);
         EXPECT_EQ(sources->inventoryFile, "/x/archiv.ome");
         EXPECT_EQ(sources->checksumFile, "");
-        EXPECT_EQ(no.questions, std::vector<std::string>{COrvex_TallimarView::kChecksumQuestion});
+        EXPECT_EQ(no.questions, std::vector<std::string>{InventoryWindow::kChecksumQuestion});
     }
     test::RecordingNotifier yes(true);
     const auto sources = chooser(nullptr);
     ASSERT_TRUE(sources);
     EXPECT_EQ(sources->checksumFile, "/x/summen");
     // Yes, and then no file chosen: no comparison.
-    const auto cancelled = COrvex_TallimarView::MakeCompareSourcesChooser(
+    const auto cancelled = InventoryWindow::MakeCompareSourcesChooser(
         [](QWidget*) { return std::string("/x/archiv.ome"); }, [](QWidget*) { return std::string(); });
     EXPECT_FALSE(cancelled(nullptr));
 }
 
-TEST_F(COrvex_TallimarViewTest, ClassificationRefillsTheListOnlyAfterOk)
+TEST_F(InventoryWindowTest, ClassificationRefillsTheListOnlyAfterOk)
 {
     test::RecordingNotifier notifier(/*answer=*/true);
     auto view = MakeView();
     view->SetScanRunner([](const std::string&) { return ScanOf({Row("a"), Row("b")}); });
-    ASSERT_EQ(view->OpenFolder("/media/stick"), COrvex_TallimarView::OpenResult::Opened);
+    ASSERT_EQ(view->OpenFolder("/media/stick"), InventoryWindow::OpenResult::Opened);
 
     int result = QDialog::Rejected;
-    view->SetClassificationDialogRunner([&](CDlgSetGGrad& dialog) {
+    view->SetClassificationDialogRunner([&](ClassificationDialog& dialog) {
         dialog.LevelBox().setEditText("VS-NfD");
         dialog.OnSetLevel();
         return result;
     });
     // "Abbrechen" after "Setzen": the rows have the level, the list not yet.
-    EXPECT_TRUE(view->OnCommand(COrvex_TallimarView::kIdSetClassification));
+    EXPECT_TRUE(view->OnCommand(InventoryWindow::kIdSetClassification));
     EXPECT_EQ(view->Rows()[0].classification, "VS-NfD");
     EXPECT_EQ(ListColumn(*view, "GGrad_IDV"), (std::vector<std::string>{"", ""}));
 
     result = QDialog::Accepted;
-    EXPECT_TRUE(view->OnCommand(COrvex_TallimarView::kIdSetClassification));
+    EXPECT_TRUE(view->OnCommand(InventoryWindow::kIdSetClassification));
     EXPECT_EQ(ListColumn(*view, "GGrad_IDV"), (std::vector<std::string>{"VS-NfD", "VS-NfD"}));
 }
 
-TEST_F(COrvex_TallimarViewTest, SaveWritesAWorkbookOnlyForNamesEndingInXls)
+TEST_F(InventoryWindowTest, SaveWritesAWorkbookOnlyForNamesEndingInXls)
 {
     test::RecordingNotifier notifier;
     auto view = MakeView();
     view->SetScanRunner([](const std::string&) { return ScanOf({Row("liste, (alt) [2]")}); });
-    ASSERT_EQ(view->OpenFolder("/media/stick"), COrvex_TallimarView::OpenResult::Opened);
+    ASSERT_EQ(view->OpenFolder("/media/stick"), InventoryWindow::OpenResult::Opened);
 
     std::optional<std::string> target;
     int asked = 0;
@@ -465,7 +465,7 @@ TEST_F(COrvex_TallimarViewTest, SaveWritesAWorkbookOnlyForNamesEndingInXls)
     } cases[] = {{"inventar.xls", true}, {"inventar.ome", false}, {"inventar.XLS", false}, {"inventar", false}};
     for (const auto& c : cases) {
         target = start.File(c.name);
-        EXPECT_TRUE(view->OnCommand(COrvex_TallimarView::kIdFileSaveAs));
+        EXPECT_TRUE(view->OnCommand(InventoryWindow::kIdFileSaveAs));
         const std::string content = test::ReadFile(*target);
         ASSERT_GE(content.size(), 8u) << c.name;
         // An OLE2 compound file starts with D0 CF 11 E0; the export with its root.
@@ -477,16 +477,16 @@ TEST_F(COrvex_TallimarViewTest, SaveWritesAWorkbookOnlyForNamesEndingInXls)
 
     // Cancelling the dialog writes nothing.
     target.reset();
-    EXPECT_TRUE(view->OnCommand(COrvex_TallimarView::kIdFileSaveAs));
+    EXPECT_TRUE(view->OnCommand(InventoryWindow::kIdFileSaveAs));
     EXPECT_EQ(asked, 5);
 }
 
-TEST_F(COrvex_TallimarViewTest, TheLayoutIsSavedUnderItsOwnMenuItemAndTheWindowStaysTheMediums)
+TEST_F(InventoryWindowTest, TheLayoutIsSavedUnderItsOwnMenuItemAndTheWindowStaysTheMediums)
 {
     test::RecordingNotifier notifier;
     auto view = MakeView();
     view->SetScanRunner([](const std::string&) { return ScanOf({Row("a")}); });
-    ASSERT_EQ(view->OpenFolder("/media/stick"), COrvex_TallimarView::OpenResult::Opened);
+    ASSERT_EQ(view->OpenFolder("/media/stick"), InventoryWindow::OpenResult::Opened);
     int inventoryAsked = 0;
     view->SetSaveTargetChooser([&](QWidget*) {
         ++inventoryAsked;
@@ -495,8 +495,8 @@ TEST_F(COrvex_TallimarViewTest, TheLayoutIsSavedUnderItsOwnMenuItemAndTheWindowS
     std::optional<std::string> layoutTarget = start.File("eigenes.scl");
     view->SetSaveFileChooser([&](QWidget*, const std::string&) { return layoutTarget; });
 
-    EXPECT_TRUE(view->IsCommandEnabled(COrvex_TallimarView::kIdFileSaveLayoutAs));
-    EXPECT_TRUE(view->OnCommand(COrvex_TallimarView::kIdFileSaveLayoutAs));
+    EXPECT_TRUE(view->IsCommandEnabled(InventoryWindow::kIdFileSaveLayoutAs));
+    EXPECT_TRUE(view->OnCommand(InventoryWindow::kIdFileSaveLayoutAs));
     EXPECT_EQ(inventoryAsked, 0) << "the inventory's save is another command";
     ScriptList saved;
     EXPECT_EQ(saved.LoadFile(*layoutTarget), 0) << "a layout, loadable again";
@@ -504,23 +504,23 @@ TEST_F(COrvex_TallimarViewTest, TheLayoutIsSavedUnderItsOwnMenuItemAndTheWindowS
     EXPECT_TRUE(notifier.messages.empty());
 
     layoutTarget.reset(); // cancelled: nothing more is written
-    EXPECT_TRUE(view->OnCommand(COrvex_TallimarView::kIdFileSaveLayoutAs));
+    EXPECT_TRUE(view->OnCommand(InventoryWindow::kIdFileSaveLayoutAs));
     EXPECT_EQ(view->windowTitle(), "ARCHIV_7");
 }
 
-TEST_F(COrvex_TallimarViewTest, TheFooterShowsOnTheScreenAsOnPaperBeforeAndAfterAJob)
+TEST_F(InventoryWindowTest, TheFooterShowsOnTheScreenAsOnPaperBeforeAndAfterAJob)
 {
     auto view = MakeView();
     view->SetScanRunner([](const std::string&) { return ScanOf({Row("a")}); });
-    ASSERT_EQ(view->OpenFolder("/media/stick"), COrvex_TallimarView::OpenResult::Opened);
+    ASSERT_EQ(view->OpenFolder("/media/stick"), InventoryWindow::OpenResult::Opened);
     ASSERT_TRUE(view->Document().PageSettings().GetFooterEnable()) << "the page as it will print";
 
     int printed = 0;
-    view->SetPrintRunner([&](COrvex_TallimarView& printing) {
+    view->SetPrintRunner([&](InventoryWindow& printing) {
         EXPECT_EQ(&printing, view.get());
         ++printed;
     });
-    EXPECT_TRUE(view->OnCommand(COrvex_TallimarView::kIdFilePrint));
+    EXPECT_TRUE(view->OnCommand(InventoryWindow::kIdFilePrint));
     EXPECT_EQ(printed, 1);
 
     QImage paper(2480, 3508, QImage::Format_RGB32);
@@ -530,11 +530,11 @@ TEST_F(COrvex_TallimarViewTest, TheFooterShowsOnTheScreenAsOnPaperBeforeAndAfter
     const int pages = view->Printing().Begin(dc, PhysicalPage{2480, 3508, 0, 0});
     EXPECT_GE(pages, 1);
     EXPECT_TRUE(view->Document().PageSettings().GetFooterEnable());
-    EXPECT_FALSE(view->IsCommandEnabled(COrvex_TallimarView::kIdFilePrint));
+    EXPECT_FALSE(view->IsCommandEnabled(InventoryWindow::kIdFilePrint));
     view->Printing().PrintPage(dc, 0);
     view->Printing().End();
     EXPECT_TRUE(view->Document().PageSettings().GetFooterEnable());
-    EXPECT_TRUE(view->IsCommandEnabled(COrvex_TallimarView::kIdFilePrint));
+    EXPECT_TRUE(view->IsCommandEnabled(InventoryWindow::kIdFilePrint));
 
     // A sheet without size starts no job and leaves the footer as it was.
     EXPECT_EQ(view->Printing().Begin(dc, PhysicalPage{}), 0);
@@ -542,7 +542,7 @@ TEST_F(COrvex_TallimarViewTest, TheFooterShowsOnTheScreenAsOnPaperBeforeAndAfter
     EXPECT_TRUE(view->Document().PageSettings().GetFooterEnable());
 }
 
-TEST_F(COrvex_TallimarViewTest, TheScreenBreaksThePagesAsThePdfDoesAtEveryZoom)
+TEST_F(InventoryWindowTest, TheScreenBreaksThePagesAsThePdfDoesAtEveryZoom)
 {
     // Names, paths and levels of every length, so that rows wrap to one,
     // two or more lines and a small difference in measuring would move a
@@ -556,7 +556,7 @@ TEST_F(COrvex_TallimarViewTest, TheScreenBreaksThePagesAsThePdfDoesAtEveryZoom)
     }
     auto view = MakeView();
     view->SetScanRunner([&](const std::string&) { return ScanOf(rows); });
-    ASSERT_EQ(view->OpenFolder("/media/stick"), COrvex_TallimarView::OpenResult::Opened);
+    ASSERT_EQ(view->OpenFolder("/media/stick"), InventoryWindow::OpenResult::Opened);
 
     auto screenPages = [&] {
         QImage window(view->viewport()->size(), QImage::Format_RGB32);
@@ -597,23 +597,23 @@ TEST_F(COrvex_TallimarViewTest, TheScreenBreaksThePagesAsThePdfDoesAtEveryZoom)
     EXPECT_EQ(view->Printing().PagesOffered(), static_cast<int>(pageWidth.size()));
 }
 
-TEST_F(COrvex_TallimarViewTest, ZoomCommandsAndTheDrawnPage)
+TEST_F(InventoryWindowTest, ZoomCommandsAndTheDrawnPage)
 {
     auto view = MakeView();
     view->SetScanRunner([](const std::string&) { return ScanOf({Row("a"), Row("b")}); });
-    ASSERT_EQ(view->OpenFolder("/media/stick"), COrvex_TallimarView::OpenResult::Opened);
+    ASSERT_EQ(view->OpenFolder("/media/stick"), InventoryWindow::OpenResult::Opened);
     auto scale = [&] { return view->Document().PageSettings().GetScaleX(); };
     const double width = scale();
-    for (int id : {COrvex_TallimarView::kIdZoomIn, COrvex_TallimarView::kIdZoomOut,
-                   COrvex_TallimarView::kIdZoomWholePage, COrvex_TallimarView::kIdZoomPageWidth})
+    for (int id : {InventoryWindow::kIdZoomIn, InventoryWindow::kIdZoomOut,
+                   InventoryWindow::kIdZoomWholePage, InventoryWindow::kIdZoomPageWidth})
         EXPECT_TRUE(view->IsCommandEnabled(id)) << id;
-    view->OnCommand(COrvex_TallimarView::kIdZoomIn);
+    view->OnCommand(InventoryWindow::kIdZoomIn);
     EXPECT_DOUBLE_EQ(scale(), width / 1.1);
-    view->OnCommand(COrvex_TallimarView::kIdZoomOut);
+    view->OnCommand(InventoryWindow::kIdZoomOut);
     EXPECT_NEAR(scale(), width, 1e-9);
-    view->OnCommand(COrvex_TallimarView::kIdZoomWholePage);
+    view->OnCommand(InventoryWindow::kIdZoomWholePage);
     EXPECT_GT(scale(), width) << "the whole page needs more layout units per pixel than its width";
-    view->OnCommand(COrvex_TallimarView::kIdZoomPageWidth);
+    view->OnCommand(InventoryWindow::kIdZoomPageWidth);
     EXPECT_DOUBLE_EQ(scale(), width);
 
     // Grey around the page, white paper inside the 20-pixel gap.
@@ -622,7 +622,7 @@ TEST_F(COrvex_TallimarViewTest, ZoomCommandsAndTheDrawnPage)
     EXPECT_EQ(image.pixelColor(25, 25), QColor(Qt::white));
 }
 
-TEST_F(COrvex_TallimarViewTest, WithChecksumsEveryFileIsReadAndTheFileGoesWhereTheUserSays)
+TEST_F(InventoryWindowTest, WithChecksumsEveryFileIsReadAndTheFileGoesWhereTheUserSays)
 {
     test::RecordingNotifier notifier;
     test::TempDir medium;
@@ -646,7 +646,7 @@ TEST_F(COrvex_TallimarViewTest, WithChecksumsEveryFileIsReadAndTheFileGoesWhereT
         return asked.size() == 1 ? records.File("fehlt/summen.sha256") : records.File("summen.sha256");
     });
 
-    ASSERT_EQ(view->OpenFolder(medium.Path(), /*checksums=*/true), COrvex_TallimarView::OpenResult::Opened);
+    ASSERT_EQ(view->OpenFolder(medium.Path(), /*checksums=*/true), InventoryWindow::OpenResult::Opened);
     EXPECT_EQ(view->Rows().size(), 4u) << "the pipe is a file of the inventory all the same";
     // In the inventory's order, by the bytes of the paths on disk.
     EXPECT_EQ(test::ReadFile(records.File("summen.sha256")),
@@ -668,11 +668,11 @@ TEST_F(COrvex_TallimarViewTest, WithChecksumsEveryFileIsReadAndTheFileGoesWhereT
 
     // Without the check box nothing is read and nothing asked.
     asked.clear();
-    ASSERT_EQ(view->OpenFolder(medium.Path()), COrvex_TallimarView::OpenResult::Opened);
+    ASSERT_EQ(view->OpenFolder(medium.Path()), InventoryWindow::OpenResult::Opened);
     EXPECT_TRUE(asked.empty());
 }
 
-TEST_F(COrvex_TallimarViewTest, ChecksumsAreDiscardedOnlyWhenTheUserSaysSo)
+TEST_F(InventoryWindowTest, ChecksumsAreDiscardedOnlyWhenTheUserSaysSo)
 {
     const std::vector<FileChecksum> checksums = {{"a", Sha256Hex("a"), 0, {}}};
     test::TempDir records;
@@ -687,16 +687,16 @@ TEST_F(COrvex_TallimarViewTest, ChecksumsAreDiscardedOnlyWhenTheUserSaysSo)
             return records.File("a.sha256");
         });
         EXPECT_EQ(view->SaveChecksums(checksums), !discard);
-        EXPECT_EQ(notifier.questions, std::vector<std::string>{COrvex_TallimarView::kDiscardChecksumsQuestion});
+        EXPECT_EQ(notifier.questions, std::vector<std::string>{InventoryWindow::kDiscardChecksumsQuestion});
         EXPECT_EQ(asked, discard ? 1 : 2);
         EXPECT_EQ(test::Exists(records.File("a.sha256")), !discard);
         std::filesystem::remove(records.File("a.sha256"));
     }
-    EXPECT_EQ(COrvex_TallimarView::ChecksumFileName("STICK/2"), "STICK_2.sha256");
-    EXPECT_EQ(COrvex_TallimarView::ChecksumFileName(MediumScan::UnknownVolume), "Prüfsummen.sha256");
+    EXPECT_EQ(InventoryWindow::ChecksumFileName("STICK/2"), "STICK_2.sha256");
+    EXPECT_EQ(InventoryWindow::ChecksumFileName(MediumScan::UnknownVolume), "Prüfsummen.sha256");
 }
 
-TEST_F(COrvex_TallimarViewTest, CancelledChecksumsLeaveTheInventoryOpenAndSaveNoFile)
+TEST_F(InventoryWindowTest, CancelledChecksumsLeaveTheInventoryOpenAndSaveNoFile)
 {
     test::RecordingNotifier notifier;
     auto view = MakeView();
@@ -710,10 +710,10 @@ TEST_F(COrvex_TallimarViewTest, CancelledChecksumsLeaveTheInventoryOpenAndSaveNo
         asked = true;
         return std::optional<std::string>();
     });
-    ASSERT_EQ(view->OpenFolder("/media/stick", /*checksums=*/true), COrvex_TallimarView::OpenResult::Opened);
+    ASSERT_EQ(view->OpenFolder("/media/stick", /*checksums=*/true), InventoryWindow::OpenResult::Opened);
     EXPECT_EQ(view->Document().GetList().GetRowCount(), 2);
     EXPECT_FALSE(asked);
-    EXPECT_EQ(notifier.messages, std::vector<std::string>{COrvex_TallimarView::kChecksumsCancelledText});
+    EXPECT_EQ(notifier.messages, std::vector<std::string>{InventoryWindow::kChecksumsCancelledText});
 }
 
 } // namespace

@@ -1,13 +1,13 @@
-#include "qt/inventory/COrvex_TallimarView.h"
+#include "qt/inventory/InventoryWindow.h"
 
 #include "inventory/InventoryComparison.h"
 #include "inventory/ChecksumJob.h"
 #include "inventory/MaterialExport.h"
 #include "inventory/MediumComparisonJob.h"
 #include "inventory/MediumScanJob.h"
-#include "qt/inventory/CDifferencesWindow.h"
-#include "qt/inventory/CDlgSetGGrad.h"
-#include "qt/inventory/CSortListCtrl.h"
+#include "qt/inventory/DifferencesWindow.h"
+#include "qt/inventory/ClassificationDialog.h"
+#include "qt/inventory/SortableList.h"
 #include "qt/inventory/WorkProgress.h"
 #include "list/settings/Papersettings.h"
 #include "list/view/ColumnFitting.h"
@@ -43,8 +43,8 @@ const QColor kFillingBackground(200, 200, 200);
 std::optional<std::string> ChooseSaveTarget(QWidget* parent)
 {
     const QString filter =
-        QString::fromUtf8(COrvex_TallimarView::kExcelFilter) + ";;" + COrvex_TallimarView::kXlsxFilter + ";;"
-        + COrvex_TallimarView::kMaterialFilter;
+        QString::fromUtf8(InventoryWindow::kExcelFilter) + ";;" + InventoryWindow::kXlsxFilter + ";;"
+        + InventoryWindow::kMaterialFilter;
     // No default suffix: only a name the user ends in ".xls" is a workbook.
     const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Speichern unter"), QString(), filter);
     if (path.isEmpty())
@@ -62,7 +62,7 @@ std::optional<std::string> ChooseChecksumTarget(QWidget* parent, const std::stri
     QFileDialog dialog(parent, QStringLiteral("Prüfsummen speichern unter"), QString::fromStdString(proposedName));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QString::fromUtf8(COrvex_TallimarView::kChecksumFilter), QStringLiteral("Alle Dateien (*)")});
+    dialog.setNameFilters({QString::fromUtf8(InventoryWindow::kChecksumFilter), QStringLiteral("Alle Dateien (*)")});
     dialog.setDefaultSuffix(QStringLiteral("sha256"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
@@ -84,7 +84,7 @@ private:
 
 } // namespace
 
-COrvex_TallimarView::COrvex_TallimarView(std::string startDirectory, QWidget* parent)
+InventoryWindow::InventoryWindow(std::string startDirectory, QWidget* parent)
     : CScriptListView(parent), inventory_(std::move(startDirectory))
 {
     // The inventory's layout gets the page view's initial scale before it
@@ -97,8 +97,8 @@ COrvex_TallimarView::COrvex_TallimarView(std::string startDirectory, QWidget* pa
     SetDocument(&layout);
 
     saveTargetChooser_ = ChooseSaveTarget;
-    dialogRunner_ = [](CDlgSetGGrad& dialog) { return dialog.exec(); };
-    printRunner_ = [](COrvex_TallimarView& view) {
+    dialogRunner_ = [](ClassificationDialog& dialog) { return dialog.exec(); };
+    printRunner_ = [](InventoryWindow& view) {
         CPrintJob::Print(&view.Printing(), /*showDialog=*/true, /*portrait=*/true);
     };
     // The footer goes on paper; the screen shows it as the layout has it.
@@ -113,12 +113,12 @@ COrvex_TallimarView::COrvex_TallimarView(std::string startDirectory, QWidget* pa
             return ChooseOpenFile(parent, QStringLiteral("Prüfsummendatei wählen"),
                                   QStringLiteral("Prüfsummendatei (*.sha256 *.txt);;Alle Dateien (*)"));
         });
-    differencesShower_ = [](CDifferencesWindow* window) { window->show(); };
+    differencesShower_ = [](DifferencesWindow* window) { window->show(); };
     checksumRunner_ = [this](const MediumScanResult& scan) { return ChecksumsWithProgress(scan); };
     checksumTargetChooser_ = ChooseChecksumTarget;
 }
 
-COrvex_TallimarView::CompareSourcesChooser COrvex_TallimarView::MakeCompareSourcesChooser(FileChooser inventory,
+InventoryWindow::CompareSourcesChooser InventoryWindow::MakeCompareSourcesChooser(FileChooser inventory,
                                                                                         FileChooser checksums)
 {
     return [inventory = std::move(inventory), checksums = std::move(checksums)](
@@ -138,7 +138,7 @@ COrvex_TallimarView::CompareSourcesChooser COrvex_TallimarView::MakeCompareSourc
     };
 }
 
-COrvex_TallimarView::~COrvex_TallimarView()
+InventoryWindow::~InventoryWindow()
 {
     // A window that never loaded a layout has no column settings of its
     // own; writing would only replace the user's last ones.
@@ -151,7 +151,7 @@ COrvex_TallimarView::~COrvex_TallimarView()
 
 // The inventory ----------------------------------------------------------------
 
-COrvex_TallimarView::OpenResult COrvex_TallimarView::OpenFolder(const std::string& folder, bool checksums)
+InventoryWindow::OpenResult InventoryWindow::OpenFolder(const std::string& folder, bool checksums)
 {
     scanRequested_ = true;
     checksumsRequested_ = checksums;
@@ -199,7 +199,7 @@ COrvex_TallimarView::OpenResult COrvex_TallimarView::OpenFolder(const std::strin
     return OpenResult::Opened;
 }
 
-void COrvex_TallimarView::OpenInventory(SavedInventory saved)
+void InventoryWindow::OpenInventory(SavedInventory saved)
 {
     scanRequested_ = true;
     InitialSetUp();
@@ -208,14 +208,14 @@ void COrvex_TallimarView::OpenInventory(SavedInventory saved)
     FillList();
 }
 
-std::string COrvex_TallimarView::ChecksumFileName(const std::string& volumeName)
+std::string InventoryWindow::ChecksumFileName(const std::string& volumeName)
 {
     std::string name = volumeName.empty() || volumeName == MediumScan::UnknownVolume ? "Prüfsummen" : volumeName;
     std::replace(name.begin(), name.end(), '/', '_');
     return name + ".sha256";
 }
 
-bool COrvex_TallimarView::SaveChecksums(const std::vector<FileChecksum>& checksums)
+bool InventoryWindow::SaveChecksums(const std::vector<FileChecksum>& checksums)
 {
     for (;;) {
         const std::optional<std::string> target = checksumTargetChooser_(this, ChecksumFileName(VolumeName()));
@@ -231,7 +231,7 @@ bool COrvex_TallimarView::SaveChecksums(const std::vector<FileChecksum>& checksu
     }
 }
 
-void COrvex_TallimarView::InitialSetUp()
+void InventoryWindow::InitialSetUp()
 {
     if (!scanRequested_)
         return;
@@ -248,7 +248,7 @@ void COrvex_TallimarView::InitialSetUp()
     SetScrollPosition(0, 0);
 }
 
-void COrvex_TallimarView::SetInventory(std::string volumeName, std::vector<InventoryRow> rows)
+void InventoryWindow::SetInventory(std::string volumeName, std::vector<InventoryRow> rows)
 {
     inventory_.SetInventory(std::move(volumeName), std::move(rows));
     const QString title = QString::fromStdString(inventory_.VolumeName());
@@ -257,12 +257,12 @@ void COrvex_TallimarView::SetInventory(std::string volumeName, std::vector<Inven
         titleListener_(inventory_.VolumeName());
 }
 
-void COrvex_TallimarView::FillList()
+void InventoryWindow::FillList()
 {
     WorkOnList(kOpenTitle, QString::fromUtf8(kFillingText), [this](DeviceContext& screen) { inventory_.FillList(screen); });
 }
 
-void COrvex_TallimarView::WorkOnList(const QString& title, const QString& text,
+void InventoryWindow::WorkOnList(const QString& title, const QString& text,
                                      const std::function<void(DeviceContext&)>& work)
 {
     CloseEditor();
@@ -297,7 +297,7 @@ void COrvex_TallimarView::WorkOnList(const QString& title, const QString& text,
     viewport()->update();
 }
 
-MediumScanResult COrvex_TallimarView::ScanWithProgress(const std::string& folder)
+MediumScanResult InventoryWindow::ScanWithProgress(const std::string& folder)
 {
     const ScopedFlag busy(busy_);
     std::optional<WorkProgress> own;
@@ -313,7 +313,7 @@ MediumScanResult COrvex_TallimarView::ScanWithProgress(const std::string& folder
     });
 }
 
-std::vector<FileChecksum> COrvex_TallimarView::ChecksumsWithProgress(const MediumScanResult& scan)
+std::vector<FileChecksum> InventoryWindow::ChecksumsWithProgress(const MediumScanResult& scan)
 {
     const ScopedFlag busy(busy_);
     std::optional<WorkProgress> own;
@@ -331,7 +331,7 @@ std::vector<FileChecksum> COrvex_TallimarView::ChecksumsWithProgress(const Mediu
 
 // Commands -------------------------------------------------------------------------
 
-bool COrvex_TallimarView::OnCommand(int id)
+bool InventoryWindow::OnCommand(int id)
 {
     // The window's work uses the list; the frame's commands wait for it.
     if (busy_)
@@ -369,7 +369,7 @@ bool COrvex_TallimarView::OnCommand(int id)
     }
 }
 
-bool COrvex_TallimarView::IsCommandEnabled(int id) const
+bool InventoryWindow::IsCommandEnabled(int id) const
 {
     if (busy_)
         return false;
@@ -390,7 +390,7 @@ bool COrvex_TallimarView::IsCommandEnabled(int id) const
     }
 }
 
-void COrvex_TallimarView::OnFileSaveAs()
+void InventoryWindow::OnFileSaveAs()
 {
     CloseEditor();
     const std::optional<std::string> target = saveTargetChooser_ ? saveTargetChooser_(this) : std::nullopt;
@@ -400,7 +400,7 @@ void COrvex_TallimarView::OnFileSaveAs()
     inventory_.Save(*target);
 }
 
-void COrvex_TallimarView::OnFileSaveLayoutAs()
+void InventoryWindow::OnFileSaveLayoutAs()
 {
     CloseEditor();
     // The window stays the medium's: its caption and tab keep the volume
@@ -409,7 +409,7 @@ void COrvex_TallimarView::OnFileSaveLayoutAs()
         Document().SaveFile(*path);
 }
 
-void COrvex_TallimarView::OnFilePrint()
+void InventoryWindow::OnFilePrint()
 {
     CloseEditor();
     // Columns beyond the paper's edge would be missing from the printout
@@ -421,10 +421,10 @@ void COrvex_TallimarView::OnFilePrint()
         printRunner_(*this);
 }
 
-void COrvex_TallimarView::OnSetClassification()
+void InventoryWindow::OnSetClassification()
 {
     CloseEditor();
-    CDlgSetGGrad dialog(inventory_.Rows(), this);
+    ClassificationDialog dialog(inventory_.Rows(), this);
     if (dialogRunner_(dialog) != QDialog::Accepted)
         return;
     // The dialog's file list holds an item for every file; deleting them
@@ -443,7 +443,7 @@ void COrvex_TallimarView::OnSetClassification()
                });
 }
 
-void COrvex_TallimarView::OnCompareWithInventory()
+void InventoryWindow::OnCompareWithInventory()
 {
     CloseEditor();
     if (mediumFolder_.empty())
@@ -494,7 +494,7 @@ void COrvex_TallimarView::OnCompareWithInventory()
     what.checksumFile = sources->checksumFile;
     what.when = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")).toStdString();
     const InventoryComparison& comparison = result.comparison;
-    auto* window = new CDifferencesWindow(comparison.Report(what, result.unreadableFolders),
+    auto* window = new DifferencesWindow(comparison.Report(what, result.unreadableFolders),
                                           comparison.SummaryLine(), comparison.Same() && result.unreadableFolders.empty(),
                                           this->window());
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -502,12 +502,12 @@ void COrvex_TallimarView::OnCompareWithInventory()
         differencesShower_(window);
 }
 
-int COrvex_TallimarView::ExportMaterial(const std::string& fileName) const
+int InventoryWindow::ExportMaterial(const std::string& fileName) const
 {
     return MaterialExport::ExportMaterial(fileName, inventory_.VolumeName(), inventory_.Rows());
 }
 
-void COrvex_TallimarView::closeEvent(QCloseEvent* event)
+void InventoryWindow::closeEvent(QCloseEvent* event)
 {
     if (busy_) {
         event->ignore();
@@ -518,7 +518,7 @@ void COrvex_TallimarView::closeEvent(QCloseEvent* event)
 
 // Drawing ------------------------------------------------------------------------------
 
-void COrvex_TallimarView::paintEvent(QPaintEvent*)
+void InventoryWindow::paintEvent(QPaintEvent*)
 {
     // While a job prints, the page view leaves the screen as it is.
     if (IsPrinting() || viewport()->width() <= 0 || viewport()->height() <= 0)

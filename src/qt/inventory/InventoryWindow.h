@@ -21,8 +21,8 @@ class QPaintEvent;
 
 namespace orvex {
 
-class CDifferencesWindow;
-class CDlgSetGGrad;
+class DifferencesWindow;
+class ClassificationDialog;
 class DeviceContext;
 class WorkProgress;
 
@@ -54,7 +54,7 @@ class WorkProgress;
 ///
 /// The dialogs the commands open go through replaceable functions so that
 /// tests and other callers need no person.
-class COrvex_TallimarView : public CScriptListView {
+class InventoryWindow : public CScriptListView {
 public:
     // Command ids of the inventory view (menu 129, toolbar 128).
     static constexpr int kIdFileSaveAs = id::kFileSaveAs;
@@ -84,11 +84,11 @@ public:
     using SaveTargetChooser = std::function<std::optional<std::string>(QWidget* parent)>;
     /// Runs the classification dialog modally; returns QDialog's result
     /// code (Accepted after "OK"). The default calls exec().
-    using ClassificationDialogRunner = std::function<int(CDlgSetGGrad& dialog)>;
+    using ClassificationDialogRunner = std::function<int(ClassificationDialog& dialog)>;
     /// Runs the print job of "Drucken..." for `view`. The default is the
     /// print command's job (print dialog, then the chosen pages) on the
     /// application's printer.
-    using PrintRunner = std::function<void(COrvex_TallimarView& view)>;
+    using PrintRunner = std::function<void(InventoryWindow& view)>;
     /// Runs the scan of `folder`; the default is MediumScanJob on the
     /// running system, in a worker thread while a progress dialog shows the
     /// files found so far and offers to cancel.
@@ -107,7 +107,7 @@ public:
     /// Shows the window of the differences (made with the view's window as
     /// its parent, deleted when closed); the default shows it beside the
     /// other windows.
-    using DifferencesShower = std::function<void(CDifferencesWindow* window)>;
+    using DifferencesShower = std::function<void(DifferencesWindow* window)>;
 
     /// The question of the default CompareSourcesChooser after the material
     /// export was chosen.
@@ -136,9 +136,9 @@ public:
 
     /// `startDirectory`: where MAT_DVInhalt.scl, MAT_DVInhalt.lst,
     /// Company.ini, BookNo.ini and logo.jpg are found.
-    explicit COrvex_TallimarView(std::string startDirectory, QWidget* parent = nullptr);
+    explicit InventoryWindow(std::string startDirectory, QWidget* parent = nullptr);
     /// Writes the list settings (when a layout was set up) and deletes the rows.
-    ~COrvex_TallimarView() override;
+    ~InventoryWindow() override;
 
     // The inventory -----------------------------------------------------------
 
