@@ -19,7 +19,7 @@ class MessageBoxNotifier;
 /// The application object of the desktop application: the start directory
 /// in which every file beside the program is found, the application's
 /// printer settings, the notifier that speaks through message boxes, and
-/// the main frame.
+/// the main window.
 class Application {
 public:
     /// `startDirectory`: the directory given on the command line, or empty
@@ -31,7 +31,7 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    /// Builds the main frame (a QApplication must exist) and installs the
+    /// Builds the main window (a QApplication must exist) and installs the
     /// message box notifier. `volumes` answers the drive question (null:
     /// the running system). False when the frame cannot be made.
     bool InitInstance(VolumeQuery* volumes = nullptr);
@@ -39,7 +39,7 @@ public:
     /// The absolute start directory without a trailing "/".
     const std::string& StartDirectory() const { return startDirectory_; }
     CPrinterSettings& Printer() { return *printer_; }
-    /// The main frame; null before InitInstance.
+    /// The main window; null before InitInstance.
     MainWindow* Window() const { return mainFrame_.get(); }
 
 private:
@@ -53,7 +53,7 @@ private:
 };
 
 /// The desktop start: a QApplication, the application object with the
-/// start directory (empty: the current one), the main frame shown, the
+/// start directory (empty: the current one), the main window shown, the
 /// event loop. Returns the exit status.
 int RunDesktop(int& argc, char** argv, const std::string& startDirectory);
 

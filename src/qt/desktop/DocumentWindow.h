@@ -9,7 +9,7 @@
 
 namespace orvex::app {
 
-/// One document window: a sub-window of the main frame's document area
+/// One document window: a sub-window of the main window's document area
 /// holding one view. Its title is the document's title ("Unbenannt", or the
 /// name given with SetUntitledName, until the view names one); a medium
 /// without a label is told apart by its folder ("<unbekannt> – Dokumente").

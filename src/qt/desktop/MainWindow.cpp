@@ -5,10 +5,8 @@
 #include "qt/desktop/DocumentTabBar.h"
 #include "qt/desktop/ShellCommands.h"
 #include "qt/desktop/ToolbarIcons.h"
-#include "inventory/DriveQuestion.h"
-#include "inventory/MaterialImport.h"
+#include "qt/desktop/WindowArrangement.h"
 #include "qt/inventory/WorkProgress.h"
-#include "platform/BackgroundWork.h"
 #include "platform/Notifier.h"
 #include "qt/print/CPrinterSettings.h"
 
@@ -29,7 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <filesystem>
+#include <utility>
 
 namespace orvex::app {
 
@@ -109,7 +107,7 @@ QString WindowListText(int index, const QString& title)
 } // namespace
 
 MainWindow::MainWindow(DocumentViewFactory views, CPrinterSettings& printer, VolumeQuery& volumes, QWidget* parent)
-    : QMainWindow(parent), views_(std::move(views)), printer_(printer), volumes_(volumes),
+    : QMainWindow(parent), views_(std::move(views)), printer_(printer), opener_(*this, volumes),
       folderChooser_([this](QWidget* owner) { return dialogs_.ChooseFolder(owner); }),
       inventoryChooser_([this](QWidget* owner) { return dialogs_.ChooseInventory(owner); }),
       aboutRunner_([](AboutDialog& dialog) { dialog.exec(); }), lockKeyReader_(MakeLockKeyReader(XServerIndicators()))
@@ -491,19 +489,17 @@ void MainWindow::ArrangeIcons()
 {
     // Minimised windows in a row along the bottom of the document area,
     // in the order they were opened, wrapping upwards.
-    int x = 0;
-    int y = area_->viewport()->height();
+    std::vector<QMdiSubWindow*> icons;
+    std::vector<QSize> sizes;
     for (QMdiSubWindow* window : area_->subWindowList(QMdiArea::CreationOrder)) {
-        if (!window->isMinimized())
-            continue;
-        const QSize size = window->size();
-        if (x > 0 && x + size.width() > area_->viewport()->width()) {
-            x = 0;
-            y -= size.height();
+        if (window->isMinimized()) {
+            icons.push_back(window);
+            sizes.push_back(window->size());
         }
-        window->move(x, y - size.height());
-        x += size.width();
     }
+    const std::vector<QPoint> positions = IconPositions(area_->viewport()->size(), sizes);
+    for (std::size_t i = 0; i < icons.size(); ++i)
+        icons[i]->move(positions[i]);
 }
 
 void MainWindow::CascadeWindows()
@@ -530,16 +526,9 @@ void MainWindow::CascadeWindows()
     QStyle* style = windows.front()->style();
     const int step = std::max(8, style->pixelMetric(QStyle::PM_TitleBarHeight, &option, windows.front()) +
                                      style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, windows.front()));
-    const QSize area = area_->viewport()->size();
-    // As many steps as leave each window two thirds of the area; a longer
-    // cascade starts again at the top left.
-    const int fitting = std::max(1, std::min(area.width(), area.height()) / 3 / step + 1);
-    const int places = std::min(static_cast<int>(windows.size()), fitting);
-    const QSize size(std::max(1, area.width() - (places - 1) * step),
-                     std::max(1, area.height() - (places - 1) * step));
+    const std::vector<QRect> geometries = CascadeGeometries(area_->viewport()->size(), static_cast<int>(windows.size()), step);
     for (std::size_t i = 0; i < windows.size(); ++i) {
-        const int place = static_cast<int>(i) % places;
-        windows[i]->setGeometry(QRect(QPoint(place * step, place * step), size));
+        windows[i]->setGeometry(geometries[i]);
         windows[i]->raise();
     }
     if (current && !current->isMinimized()) {
@@ -590,48 +579,58 @@ DocumentWindow* MainWindow::NewDocumentWindow()
 
 DocumentWindow* MainWindow::OpenDrive()
 {
-    const FolderChoice choice = folderChooser_ ? folderChooser_(this) : FolderChoice();
-    const std::string& folder = choice.folder;
-    if (folder.empty())
-        return nullptr;
-    // Only a local folder can be read; anything else (a network place, a
-    // typed address) opens nothing and says nothing.
-    std::error_code error;
-    const std::filesystem::path path(folder);
-    if (!path.is_absolute() || !std::filesystem::is_directory(path, error))
-        return nullptr;
-    const std::string question = DriveQuestionFor(folder, volumes_);
-    if (!question.empty() && !CurrentNotifier().Ask(question))
-        return nullptr;
-
-    DocumentWindow* child = AddChild(true);
-    child->SetFolder(folder);
-    if (!child->View().OpenMedium(folder, choice.checksums)) {
-        child->close();
-        UpdateCommandStates();
-        return nullptr;
-    }
-    tabBar_->Refresh();
-    UpdateCommandStates();
-    return child;
+    opened_ = nullptr;
+    opener_.OpenDrive();
+    return std::exchange(opened_, nullptr);
 }
 
 DocumentWindow* MainWindow::OpenInventory()
 {
-    const std::string file = inventoryChooser_ ? inventoryChooser_(this) : std::string();
-    if (file.empty())
-        return nullptr;
-    // The file is read before a window opens: one that is no material
-    // export is told (after the read, on this thread) and leaves nothing.
-    SavedInventory saved;
-    int result = -1;
-    {
-        WorkProgress progress(this, QStringLiteral("Inventar öffnen"), QStringLiteral("Das Inventar wird gelesen ..."),
-                              /*cancellable=*/false);
-        RunBeside([&] { result = MaterialImport::ImportMaterial(file, saved); }, [&] { progress.Beat(); });
+    opened_ = nullptr;
+    opener_.OpenRecord();
+    return std::exchange(opened_, nullptr);
+}
+
+// What the open flows ask of the main window ----------------------------------------
+
+FolderChoice MainWindow::ChooseFolder()
+{
+    return folderChooser_ ? folderChooser_(this) : FolderChoice();
+}
+
+std::string MainWindow::ChooseRecord()
+{
+    return inventoryChooser_ ? inventoryChooser_(this) : std::string();
+}
+
+bool MainWindow::Ask(const std::string& question)
+{
+    return CurrentNotifier().Ask(question);
+}
+
+std::unique_ptr<WorkWait> MainWindow::Wait(const std::string& title, const std::string& text, bool cancellable)
+{
+    return std::make_unique<WorkProgress>(this, QString::fromStdString(title), QString::fromStdString(text),
+                                          cancellable);
+}
+
+bool MainWindow::ShowMedium(const std::string& folder, bool checksums)
+{
+    DocumentWindow* child = AddChild(true);
+    child->SetFolder(folder);
+    if (!child->View().OpenMedium(folder, checksums)) {
+        child->close();
+        UpdateCommandStates();
+        return false;
     }
-    if (result != 0)
-        return nullptr;
+    tabBar_->Refresh();
+    UpdateCommandStates();
+    opened_ = child;
+    return true;
+}
+
+bool MainWindow::ShowRecord(const std::string& file, SavedInventory saved)
+{
     DocumentWindow* child = AddChild(true);
     // A record of a medium without a label is told apart by its file's name
     // ("<unbekannt> – archiv.ome"), as a medium is by its folder's.
@@ -639,11 +638,12 @@ DocumentWindow* MainWindow::OpenInventory()
     if (!child->View().OpenInventory(std::move(saved))) {
         child->close();
         UpdateCommandStates();
-        return nullptr;
+        return false;
     }
     tabBar_->Refresh();
     UpdateCommandStates();
-    return child;
+    opened_ = child;
+    return true;
 }
 
 } // namespace orvex::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inventory/InventoryOpener.h"
 #include "qt/desktop/DocumentView.h"
 #include "qt/desktop/FileDialogs.h"
 #include "qt/desktop/LockKeys.h"
@@ -46,7 +47,7 @@ class DocumentTabBar;
 ///
 /// The folder choice, the About box and the lock key state go through
 /// replaceable functions so that tests need no person.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, private InventoryOpener::Host {
 public:
     /// Asks for the folder to read (empty for cancel) and whether its
     /// files' checksums are wanted.
@@ -81,13 +82,14 @@ public:
     /// (also done on activation, after each command and on a timer).
     void UpdateCommandStates();
 
-    /// "Laufwerk öffnen": folder choice, drive question, a new maximised
-    /// document window that reads the folder. Returns the window, or null
-    /// when nothing was opened.
+    /// "Laufwerk öffnen" (InventoryOpener::OpenDrive): folder choice, drive
+    /// question, a new maximised document window that reads the folder.
+    /// Returns the window, or null when nothing was opened.
     DocumentWindow* OpenDrive();
-    /// "Inventar öffnen": the choice of a material export, read beside the
-    /// window (the wait cursor, a progress dialog when it takes long), then a
-    /// new maximised document window with that inventory. A file that is no
+    /// "Inventar öffnen" (InventoryOpener::OpenRecord): the choice of a
+    /// material export, read beside the window (the wait cursor, a progress
+    /// dialog when it takes long), then a new maximised document window with
+    /// that inventory. A file that is no
     /// whole material export has been told to the user and opens nothing.
     /// Returns the window, or null.
     DocumentWindow* OpenInventory();
@@ -154,9 +156,20 @@ private:
     bool IsShellCommand(int id) const;
     void SetMessage(const QString& text);
 
+    // InventoryOpener::Host
+    FolderChoice ChooseFolder() override;
+    std::string ChooseRecord() override;
+    bool Ask(const std::string& question) override;
+    std::unique_ptr<WorkWait> Wait(const std::string& title, const std::string& text, bool cancellable) override;
+    bool ShowMedium(const std::string& folder, bool checksums) override;
+    bool ShowRecord(const std::string& file, SavedInventory saved) override;
+
     DocumentViewFactory views_;
     CPrinterSettings& printer_;
-    VolumeQuery& volumes_;
+    InventoryOpener opener_;
+    /// The window the last open flow showed its inventory in; null when
+    /// none.
+    DocumentWindow* opened_ = nullptr;
 
     QMdiArea* area_ = nullptr;
     DocumentTabBar* tabBar_ = nullptr;

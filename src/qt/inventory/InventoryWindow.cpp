@@ -1,377 +1,126 @@
 #include "qt/inventory/InventoryWindow.h"
 
-#include "inventory/InventoryComparison.h"
-#include "inventory/ChecksumJob.h"
-#include "inventory/MaterialExport.h"
-#include "inventory/MediumComparisonJob.h"
-#include "inventory/MediumScanJob.h"
-#include "qt/inventory/DifferencesWindow.h"
-#include "qt/inventory/ClassificationDialog.h"
-#include "qt/inventory/SortableList.h"
-#include "qt/inventory/WorkProgress.h"
 #include "list/settings/Papersettings.h"
-#include "list/view/ColumnFitting.h"
 #include "list/view/PageViewGeometry.h"
-#include "list/view/Pagination.h"
-#include "qt/pageview/PageViewPrinting.h"
-#include "platform/BackgroundWork.h"
-#include "platform/Notifier.h"
 #include "qt/device/QtDeviceContext.h"
-#include "qt/print/CPrintJob.h"
+#include "qt/inventory/WindowDialogs.h"
+#include "qt/pageview/CScriptListView.h"
+#include "qt/pageview/PageViewPrinting.h"
 
 #include <QCloseEvent>
-#include <QDateTime>
-#include <QFileDialog>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTreeWidgetItem>
-
-#include <algorithm>
-#include <cerrno>
-#include <optional>
-#include <utility>
+#include <QStackedLayout>
 
 namespace orvex {
 
-namespace {
-
-const QString kOpenTitle = QStringLiteral("Laufwerk öffnen");
-// The grey around the pages of the page view.
-const QColor kFillingBackground(200, 200, 200);
-
-std::optional<std::string> ChooseSaveTarget(QWidget* parent)
-{
-    const QString filter =
-        QString::fromUtf8(InventoryWindow::kExcelFilter) + ";;" + InventoryWindow::kXlsxFilter + ";;"
-        + InventoryWindow::kMaterialFilter;
-    // No default suffix: only a name the user ends in ".xls" is a workbook.
-    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Speichern unter"), QString(), filter);
-    if (path.isEmpty())
-        return std::nullopt;
-    return path.toStdString();
-}
-
-std::string ChooseOpenFile(QWidget* parent, const QString& title, const QString& filter)
-{
-    return QFileDialog::getOpenFileName(parent, title, QString(), filter).toStdString();
-}
-
-std::optional<std::string> ChooseChecksumTarget(QWidget* parent, const std::string& proposedName)
-{
-    QFileDialog dialog(parent, QStringLiteral("Prüfsummen speichern unter"), QString::fromStdString(proposedName));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QString::fromUtf8(InventoryWindow::kChecksumFilter), QStringLiteral("Alle Dateien (*)")});
-    dialog.setDefaultSuffix(QStringLiteral("sha256"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().front().toStdString();
-}
-
-/// Sets a flag for the life of the object and puts the old value back.
-class ScopedFlag {
+/// What the window shows instead of its list while the list is worked on:
+/// the grey around the pages with the text of the work.
+class WaitPanel : public QWidget {
 public:
-    explicit ScopedFlag(bool& flag) : flag_(flag), old_(std::exchange(flag, true)) {}
-    ~ScopedFlag() { flag_ = old_; }
-    ScopedFlag(const ScopedFlag&) = delete;
-    ScopedFlag& operator=(const ScopedFlag&) = delete;
+    explicit WaitPanel(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+    void SetText(const QString& text)
+    {
+        text_ = text;
+        update();
+    }
+    const QString& Text() const { return text_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        // The grey around the pages of the page view.
+        painter.fillRect(rect(), QColor(200, 200, 200));
+        painter.setPen(Qt::black);
+        painter.setFont(font());
+        // Above the middle, where the progress dialog does not hide it.
+        QRect upper = rect();
+        upper.setHeight(height() * 2 / 3);
+        painter.drawText(upper, Qt::AlignCenter, text_);
+    }
 
 private:
-    bool& flag_;
-    bool old_;
+    QString text_;
 };
 
-} // namespace
-
-InventoryWindow::InventoryWindow(std::string startDirectory, QWidget* parent)
-    : CScriptListView(parent), inventory_(std::move(startDirectory))
+InventoryWindow::InventoryWindow(std::string startDirectory, const DialogsFactory& makeDialogs, QWidget* parent)
+    : QWidget(parent), pageView_(new CScriptListView(this)), waitPanel_(new WaitPanel(this)),
+      stack_(new QStackedLayout(this))
 {
+    stack_->setContentsMargins(0, 0, 0, 0);
+    stack_->addWidget(pageView_);
+    stack_->addWidget(waitPanel_);
+    stack_->setCurrentWidget(pageView_);
+    setFocusProxy(pageView_);
+
+    dialogs_ = makeDialogs ? makeDialogs(*this) : std::make_unique<WindowDialogs>(*this);
+    controller_ = std::make_unique<InventoryController>(std::move(startDirectory), *dialogs_,
+                                                        static_cast<InventoryController::Window&>(*this));
+
     // The inventory's layout gets the page view's initial scale before it
     // is shown.
-    ScriptList& layout = inventory_.Layout();
+    ScriptList& layout = controller_->Inventory().Layout();
     Papersettings settings;
     layout.GetPageSettings(settings);
     ApplyInitialScale(settings);
     layout.SetPageSettings(settings);
-    SetDocument(&layout);
-
-    saveTargetChooser_ = ChooseSaveTarget;
-    dialogRunner_ = [](ClassificationDialog& dialog) { return dialog.exec(); };
-    printRunner_ = [](InventoryWindow& view) {
-        CPrintJob::Print(&view.Printing(), /*showDialog=*/true, /*portrait=*/true);
-    };
+    pageView_->SetDocument(&layout);
     // The footer goes on paper; the screen shows it as the layout has it.
-    Printing().SetFooter(FooterOnPaper::Always);
-    scanRunner_ = [this](const std::string& folder) { return ScanWithProgress(folder); };
-    compareSourcesChooser_ = MakeCompareSourcesChooser(
-        [](QWidget* parent) {
-            return ChooseOpenFile(parent, QStringLiteral("Inventar zum Vergleich wählen"),
-                                  QString::fromUtf8(kMaterialFilter) + QStringLiteral(";;Alle Dateien (*)"));
-        },
-        [](QWidget* parent) {
-            return ChooseOpenFile(parent, QStringLiteral("Prüfsummendatei wählen"),
-                                  QStringLiteral("Prüfsummendatei (*.sha256 *.txt);;Alle Dateien (*)"));
-        });
-    differencesShower_ = [](DifferencesWindow* window) { window->show(); };
-    checksumRunner_ = [this](const MediumScanResult& scan) { return ChecksumsWithProgress(scan); };
-    checksumTargetChooser_ = ChooseChecksumTarget;
-}
-
-InventoryWindow::CompareSourcesChooser InventoryWindow::MakeCompareSourcesChooser(FileChooser inventory,
-                                                                                        FileChooser checksums)
-{
-    return [inventory = std::move(inventory), checksums = std::move(checksums)](
-               QWidget* parent) -> std::optional<CompareSources> {
-        CompareSources sources;
-        sources.inventoryFile = inventory ? inventory(parent) : std::string();
-        if (sources.inventoryFile.empty())
-            return std::nullopt;
-        if (CurrentNotifier().Ask(kChecksumQuestion)) {
-            sources.checksumFile = checksums ? checksums(parent) : std::string();
-            // Yes and then no file: the user has not said which comparison
-            // to make.
-            if (sources.checksumFile.empty())
-                return std::nullopt;
-        }
-        return sources;
-    };
+    pageView_->Printing().SetFooter(FooterOnPaper::Always);
 }
 
 InventoryWindow::~InventoryWindow()
 {
-    // A window that never loaded a layout has no column settings of its
-    // own; writing would only replace the user's last ones.
-    if (setUpDone_)
-        inventory_.Close();
+    controller_.reset();
     // The page view must not outlive its hold on the inventory's layout,
-    // which is destroyed before the page view's own destructor runs.
-    SetDocument(nullptr);
+    // which went with the controller.
+    pageView_->SetDocument(nullptr);
 }
-
-// The inventory ----------------------------------------------------------------
-
-InventoryWindow::OpenResult InventoryWindow::OpenFolder(const std::string& folder, bool checksums)
-{
-    scanRequested_ = true;
-    checksumsRequested_ = checksums;
-    InitialSetUp();
-    const ScopedFlag busy(busy_);
-    // One progress for the whole wait: the scan's dialog goes on showing
-    // while the list is filled.
-    std::optional<WorkProgress> progress;
-    progress.emplace(this, kOpenTitle, QString::fromStdString(MediumScanJob::ProgressText(0)), /*cancellable=*/true);
-    openProgress_ = &*progress;
-    struct Forget {
-        WorkProgress*& progress;
-        ~Forget() { progress = nullptr; }
-    } forget{openProgress_};
-    MediumScanResult result = scanRunner_(folder);
-    if (!result.opened)
-        return OpenResult::NotOpened;
-    // A partial inventory would look like a complete one on paper.
-    if (result.cancelled)
-        return OpenResult::Cancelled;
-    std::vector<FileChecksum> sums;
-    if (checksums)
-        sums = checksumRunner_(result);
-    const std::string unreadable = MediumScan::UnreadableFoldersMessage(result);
-    mediumFolder_ = folder;
-    SetInventory(std::move(result.volumeName), std::move(result.rows));
-    FillList();
-    // The messages and the save dialog come once the wait is over and the
-    // list shows.
-    openProgress_ = nullptr;
-    progress.reset();
-    if (!unreadable.empty())
-        CurrentNotifier().Inform(unreadable);
-    if (checksums) {
-        const bool cancelled = std::any_of(sums.begin(), sums.end(),
-                                           [](const FileChecksum& checksum) { return checksum.error == ECANCELED; });
-        if (cancelled) {
-            CurrentNotifier().Inform(kChecksumsCancelledText);
-        } else {
-            if (const std::string failures = ChecksumJob::FailuresMessage(sums); !failures.empty())
-                CurrentNotifier().Inform(failures);
-            SaveChecksums(sums);
-        }
-    }
-    return OpenResult::Opened;
-}
-
-void InventoryWindow::OpenInventory(SavedInventory saved)
-{
-    scanRequested_ = true;
-    InitialSetUp();
-    mediumFolder_.clear();
-    SetInventory(std::move(saved.volumeName), std::move(saved.rows));
-    FillList();
-}
-
-std::string InventoryWindow::ChecksumFileName(const std::string& volumeName)
-{
-    std::string name = volumeName.empty() || volumeName == MediumScan::UnknownVolume ? "Prüfsummen" : volumeName;
-    std::replace(name.begin(), name.end(), '/', '_');
-    return name + ".sha256";
-}
-
-bool InventoryWindow::SaveChecksums(const std::vector<FileChecksum>& checksums)
-{
-    for (;;) {
-        const std::optional<std::string> target = checksumTargetChooser_(this, ChecksumFileName(VolumeName()));
-        if (!target) {
-            if (CurrentNotifier().Ask(kDiscardChecksumsQuestion))
-                return false;
-            continue;
-        }
-        const Failure failure = WriteChecksumFile(*target, checksums);
-        if (!failure)
-            return true;
-        CurrentNotifier().Inform(*failure);
-    }
-}
-
-void InventoryWindow::InitialSetUp()
-{
-    if (!scanRequested_)
-        return;
-    CloseEditor();
-    InventoryDocument::SetUpValues values = InventoryDocument::CurrentValues();
-    values.clientWidth = ClientWidth();
-    values.clientHeight = ClientHeight();
-    inventory_.SetUp(values);
-    setUpDone_ = true;
-    // The layout was loaded anew: scroll position and marks start afresh,
-    // and a new inventory shows its first page from the top.
-    SetDocument(&inventory_.Layout());
-    ZoomPageWidth();
-    SetScrollPosition(0, 0);
-}
-
-void InventoryWindow::SetInventory(std::string volumeName, std::vector<InventoryRow> rows)
-{
-    inventory_.SetInventory(std::move(volumeName), std::move(rows));
-    const QString title = QString::fromStdString(inventory_.VolumeName());
-    setWindowTitle(title);
-    if (titleListener_)
-        titleListener_(inventory_.VolumeName());
-}
-
-void InventoryWindow::FillList()
-{
-    WorkOnList(kOpenTitle, QString::fromUtf8(kFillingText), [this](DeviceContext& screen) { inventory_.FillList(screen); });
-}
-
-void InventoryWindow::WorkOnList(const QString& title, const QString& text,
-                                     const std::function<void(DeviceContext&)>& work)
-{
-    CloseEditor();
-    const ScopedFlag busy(busy_);
-    std::optional<WorkProgress> own;
-    WorkProgress* progress = openProgress_;
-    if (progress)
-        progress->GoOn(text, /*cancellable=*/false);
-    else
-        progress = &own.emplace(this, title, text, /*cancellable=*/false);
-    // The device the columns are measured on: an image of the window's
-    // size stands in for the window itself.
-    const int width = std::max(1, ClientWidth());
-    const int height = std::max(1, ClientHeight());
-    ScriptList& layout = inventory_.Layout();
-    {
-        const ScopedFlag filling(filling_);
-        workText_ = text;
-        viewport()->update();
-        RunBeside(
-            [&] {
-                QImage screen(width, height, QImage::Format_RGB32);
-                QPainter painter(&screen);
-                QtDeviceContext dc(painter);
-                work(dc);
-                // The first paint counts every page of the new list; counted
-                // here, it finds them known.
-                CountPages(layout, dc);
-            },
-            [&] { progress->Beat(); });
-    }
-    viewport()->update();
-}
-
-MediumScanResult InventoryWindow::ScanWithProgress(const std::string& folder)
-{
-    const ScopedFlag busy(busy_);
-    std::optional<WorkProgress> own;
-    WorkProgress* progress = openProgress_;
-    if (!progress)
-        progress = &own.emplace(this, kOpenTitle, QString::fromStdString(MediumScanJob::ProgressText(0)),
-                                /*cancellable=*/true);
-    MediumScan scan;
-    scan.KeepFilePaths(checksumsRequested_);
-    return MediumScanJob(scan).Run(folder, [&](std::uint32_t files) {
-        progress->SetText(QString::fromStdString(MediumScanJob::ProgressText(files)));
-        return progress->Beat();
-    });
-}
-
-std::vector<FileChecksum> InventoryWindow::ChecksumsWithProgress(const MediumScanResult& scan)
-{
-    const ScopedFlag busy(busy_);
-    std::optional<WorkProgress> own;
-    WorkProgress* progress = openProgress_;
-    const QString text = QString::fromStdString(ChecksumJob::ProgressText({0, scan.rows.size(), 0, 0}));
-    if (progress)
-        progress->GoOn(text, /*cancellable=*/true);
-    else
-        progress = &own.emplace(this, kOpenTitle, text, /*cancellable=*/true);
-    return ChecksumJob(scan).Run([&](const ChecksumJob::Progress& now) {
-        progress->SetText(QString::fromStdString(ChecksumJob::ProgressText(now)));
-        return progress->Beat();
-    });
-}
-
-// Commands -------------------------------------------------------------------------
 
 bool InventoryWindow::OnCommand(int id)
 {
-    // The window's work uses the list; the frame's commands wait for it.
-    if (busy_)
+    // The controller's work uses the list; the frame's commands wait for it.
+    if (controller_->IsBusy())
         return true;
     switch (id) {
     case kIdFileSaveAs:
-        OnFileSaveAs();
+        controller_->Save();
         return true;
     case kIdFileSaveLayoutAs:
-        OnFileSaveLayoutAs();
+        controller_->SaveLayout();
         return true;
     case kIdFilePrint:
-        OnFilePrint();
+        controller_->Print();
         return true;
     case kIdSetClassification:
-        OnSetClassification();
+        controller_->Classify();
         return true;
     case kIdFileCompareInventory:
-        OnCompareWithInventory();
+        controller_->Compare();
         return true;
     case kIdZoomWholePage:
-        ZoomWholePage();
+        pageView_->ZoomWholePage();
         return true;
     case kIdZoomPageWidth:
-        ZoomPageWidth();
+        pageView_->ZoomPageWidth();
         return true;
     case kIdZoomIn:
-        ZoomIn();
+        pageView_->ZoomIn();
         return true;
     case kIdZoomOut:
-        ZoomOut();
+        pageView_->ZoomOut();
         return true;
     default:
-        return CScriptListView::OnCommand(id);
+        return pageView_->OnCommand(id);
     }
 }
 
 bool InventoryWindow::IsCommandEnabled(int id) const
 {
-    if (busy_)
+    if (controller_->IsBusy())
         return false;
     switch (id) {
     case kIdFileSaveAs:
@@ -382,165 +131,82 @@ bool InventoryWindow::IsCommandEnabled(int id) const
     case kIdZoomPageWidth:
     case kIdZoomIn:
     case kIdZoomOut:
-        return !IsPrinting();
+        return !pageView_->IsPrinting();
     case kIdFileCompareInventory:
-        return !IsPrinting() && !mediumFolder_.empty();
+        return !pageView_->IsPrinting() && controller_->CanCompare();
     default:
-        return CScriptListView::IsCommandEnabled(id);
+        return pageView_->IsCommandEnabled(id);
     }
 }
 
-void InventoryWindow::OnFileSaveAs()
+bool InventoryWindow::ShowsWaitText() const
 {
-    CloseEditor();
-    const std::optional<std::string> target = saveTargetChooser_ ? saveTargetChooser_(this) : std::nullopt;
-    if (!target || target->empty())
-        return;
-    // The save tells the user itself when a file cannot be written.
-    inventory_.Save(*target);
-}
-
-void InventoryWindow::OnFileSaveLayoutAs()
-{
-    CloseEditor();
-    // The window stays the medium's: its caption and tab keep the volume
-    // label, and the inventory is not what is saved here.
-    if (const std::optional<std::string> path = AskLayoutFile())
-        Document().SaveFile(*path);
-}
-
-void InventoryWindow::OnFilePrint()
-{
-    CloseEditor();
-    // Columns beyond the paper's edge would be missing from the printout
-    // without a word.
-    if (ColumnsWiderThanPaper(inventory_.Layout()) && CurrentNotifier().Ask(kFitToPaperQuestion))
-        WorkOnList(QStringLiteral("Drucken"), QStringLiteral("Die Spalten werden an das Papier angepasst ..."),
-                   [this](DeviceContext& screen) { inventory_.FitColumns(screen); });
-    if (printRunner_)
-        printRunner_(*this);
-}
-
-void InventoryWindow::OnSetClassification()
-{
-    CloseEditor();
-    ClassificationDialog dialog(inventory_.Rows(), this);
-    if (dialogRunner_(dialog) != QDialog::Accepted)
-        return;
-    // The dialog's file list holds an item for every file; deleting them
-    // takes the interface thread most of a second on a large medium. Taken
-    // out of the list they belong to no view, and the fill's thread deletes
-    // them after the list is done (at the same time it would only contend
-    // with the fill, and with this thread, for the memory allocator).
-    QList<QTreeWidgetItem*> items = dialog.FileList().invisibleRootItem()->takeChildren();
-    WorkOnList(QStringLiteral("Geheimhaltungsgrad"), QString::fromUtf8(kFillingText),
-               [this, &items](DeviceContext& screen) {
-                   struct Dispose {
-                       QList<QTreeWidgetItem*>& items;
-                       ~Dispose() { qDeleteAll(items); }
-                   } dispose{items};
-                   inventory_.FillList(screen);
-               });
-}
-
-void InventoryWindow::OnCompareWithInventory()
-{
-    CloseEditor();
-    if (mediumFolder_.empty())
-        return;
-    const std::optional<CompareSources> sources = compareSourcesChooser_ ? compareSourcesChooser_(this) : std::nullopt;
-    if (!sources || sources->inventoryFile.empty())
-        return;
-
-    // The record and the medium are read beside the window, which keeps
-    // repainting; what the reading tells the user comes after it.
-    const ScopedFlag busy(busy_);
-    MediumComparisonJob::Progress counters;
-    MediumComparisonJob::Result result;
-    bool compared = false;
-    {
-        WorkProgress progress(this, QStringLiteral("Mit Inventar vergleichen"),
-                              QString::fromStdString(MediumComparisonJob::ProgressText(counters)),
-                              /*cancellable=*/true);
-        RunBeside(
-            [&] {
-                SavedInventory record;
-                if (MaterialImport::ImportMaterial(sources->inventoryFile, record) != 0)
-                    return;
-                std::map<std::string, std::string> digests;
-                const bool withContent = !sources->checksumFile.empty();
-                if (withContent) {
-                    if (const Failure failure = ReadChecksumFile(sources->checksumFile, digests)) {
-                        CurrentNotifier().Inform(*failure);
-                        return;
-                    }
-                }
-                MediumScan scan;
-                result = MediumComparisonJob(scan).Run(mediumFolder_, record, withContent ? &digests : nullptr,
-                                                       &counters);
-                compared = result.opened && !result.cancelled;
-            },
-            [&] {
-                progress.SetText(QString::fromStdString(MediumComparisonJob::ProgressText(counters)));
-                if (!progress.Beat())
-                    counters.cancel.store(1);
-            });
-    }
-    if (!compared)
-        return;
-    ComparisonSources what;
-    what.folder = mediumFolder_;
-    what.inventoryFile = sources->inventoryFile;
-    what.checksumFile = sources->checksumFile;
-    what.when = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")).toStdString();
-    const InventoryComparison& comparison = result.comparison;
-    auto* window = new DifferencesWindow(comparison.Report(what, result.unreadableFolders),
-                                          comparison.SummaryLine(), comparison.Same() && result.unreadableFolders.empty(),
-                                          this->window());
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    if (differencesShower_)
-        differencesShower_(window);
-}
-
-int InventoryWindow::ExportMaterial(const std::string& fileName) const
-{
-    return MaterialExport::ExportMaterial(fileName, inventory_.VolumeName(), inventory_.Rows());
+    return stack_->currentWidget() == waitPanel_;
 }
 
 void InventoryWindow::closeEvent(QCloseEvent* event)
 {
-    if (busy_) {
+    if (controller_->IsBusy()) {
         event->ignore();
         return;
     }
-    CScriptListView::closeEvent(event);
+    QWidget::closeEvent(event);
 }
 
-// Drawing ------------------------------------------------------------------------------
+// What the controller asks of the window -------------------------------------------
 
-void InventoryWindow::paintEvent(QPaintEvent*)
+void InventoryWindow::CloseEditor()
 {
-    // While a job prints, the page view leaves the screen as it is.
-    if (IsPrinting() || viewport()->width() <= 0 || viewport()->height() <= 0)
-        return;
-    QImage buffer(viewport()->size(), QImage::Format_RGB32);
-    {
-        QPainter painter(&buffer);
-        if (filling_) {
-            // The list belongs to the fill's thread until it is done.
-            painter.fillRect(buffer.rect(), kFillingBackground);
-            painter.setPen(Qt::black);
-            painter.setFont(font());
-            // Above the middle, where the progress dialog does not hide it.
-            QRect upper = buffer.rect();
-            upper.setHeight(buffer.height() * 2 / 3);
-            painter.drawText(upper, Qt::AlignCenter, workText_);
-        } else {
-            PaintClient(painter);
-        }
-    }
-    QPainter window(viewport());
-    window.drawImage(0, 0, buffer);
+    pageView_->CloseEditor();
+}
+
+int InventoryWindow::ClientWidth() const
+{
+    return pageView_->viewport()->width();
+}
+
+int InventoryWindow::ClientHeight() const
+{
+    return pageView_->viewport()->height();
+}
+
+void InventoryWindow::MeasureOn(int width, int height, const std::function<void(DeviceContext&)>& work) const
+{
+    // An image of the window's size stands in for the window itself.
+    QImage screen(width, height, QImage::Format_RGB32);
+    QPainter painter(&screen);
+    QtDeviceContext dc(painter);
+    work(dc);
+}
+
+void InventoryWindow::ShowNewLayout()
+{
+    // The layout was loaded anew: scroll position and marks start afresh,
+    // and a new inventory shows its first page from the top.
+    pageView_->SetDocument(&controller_->Inventory().Layout());
+    pageView_->ZoomPageWidth();
+    pageView_->SetScrollPosition(0, 0);
+}
+
+void InventoryWindow::ListBusy(const std::string& text)
+{
+    // The page view is hidden, so it paints nothing from the list that the
+    // work's thread holds.
+    waitPanel_->SetText(QString::fromStdString(text));
+    stack_->setCurrentWidget(waitPanel_);
+}
+
+void InventoryWindow::ListReady()
+{
+    stack_->setCurrentWidget(pageView_);
+    pageView_->viewport()->update();
+}
+
+void InventoryWindow::TitleChanged(const std::string& title)
+{
+    setWindowTitle(QString::fromStdString(title));
+    if (titleListener_)
+        titleListener_(title);
 }
 
 } // namespace orvex

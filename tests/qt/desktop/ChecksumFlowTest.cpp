@@ -1,5 +1,5 @@
 // The checksums through the whole desktop flow: the box of the real folder
-// dialog, the open-drive flow of the main frame, the inventory view, the
+// dialog, the open-drive flow of the main window, the inventory view, the
 // save dialog of the application's dialogs, the file on disk.
 #include "qt/desktop/DocumentWindow.h"
 #include "qt/desktop/MainWindow.h"

@@ -6,6 +6,7 @@
 #include "qt/desktop/MessageBoxNotifier.h"
 #include "qt/desktop/ShellCommands.h"
 #include "qt/inventory/InventoryWindow.h"
+#include "qt/pageview/CScriptListView.h"
 #include "platform/Notifier.h"
 #include "qt/print/CPrinterSettings.h"
 #include "support/PdfReading.h"
@@ -63,7 +64,7 @@ TEST(DesktopWindowTest, OpenedMediumShowsItsInventoryAndKeepsItsListSettingsOnCl
     ASSERT_NE(child, nullptr);
     auto* view = dynamic_cast<InventoryWindow*>(child->widget());
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->Rows().size(), 3u);
+    EXPECT_EQ(view->Controller().Rows().size(), 3u);
     // The tab and the window carry the volume label; a medium without one
     // (as a temporary folder mostly is) is named by its folder as well.
     EXPECT_FALSE(view->WindowTitle().empty());
@@ -110,7 +111,7 @@ TEST(DesktopWindowTest, OpenedMediumShowsItsInventoryAndKeepsItsListSettingsOnCl
     const std::string text = test::PdfText(pdf);
     EXPECT_NE(text.find("Bericht"), std::string::npos);
     EXPECT_NE(text.find("Seite 1 von 1"), std::string::npos) << text;
-    EXPECT_FALSE(view->IsPrinting());
+    EXPECT_FALSE(view->PageView().IsPrinting());
 
     ASSERT_TRUE(frame.RunCommand(id::kFileClose));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

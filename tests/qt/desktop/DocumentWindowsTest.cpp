@@ -26,7 +26,7 @@ namespace {
 
 using test::FakeDocumentView;
 
-/// A shown main frame whose windows take their titles from `titles_`
+/// A shown main window whose windows take their titles from `titles_`
 /// ("MEDIUM<n>" when it runs dry) and read the folder `choice_`.
 class DocumentWindowsTest : public testing::Test {
 protected:

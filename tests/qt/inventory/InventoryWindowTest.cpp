@@ -1,18 +1,17 @@
-#include "inventory/MaterialExport.h"
 #include "inventory/MaterialImport.h"
-#include "qt/inventory/DifferencesWindow.h"
 #include "qt/inventory/ClassificationDialog.h"
+#include "qt/inventory/DifferencesWindow.h"
 #include "qt/inventory/InventoryWindow.h"
+#include "qt/inventory/SortableList.h"
+#include "qt/inventory/WindowDialogs.h"
 #include "list/model/PaperList.h"
 #include "list/model/ScriptList.h"
 #include "list/settings/Papersettings.h"
-#include "list/view/ColumnFitting.h"
 #include "list/view/Pagination.h"
+#include "qt/pageview/CScriptListView.h"
 #include "qt/pageview/PageViewPrinting.h"
 #include "qt/device/QtDeviceContext.h"
-#include "qt/print/CPrintJob.h"
 #include "qt/print/DocumentPrinting.h"
-#include "support/Fifo.h"
 #include "support/FixtureTree.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
@@ -30,7 +29,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cmath>
 #include <filesystem>
 
@@ -48,13 +46,35 @@ InventoryRow Row(const std::string& name)
     return row;
 }
 
-MediumScanResult ScanOf(std::vector<InventoryRow> rows, std::string label = "ARCHIV_7")
+SavedInventory Record(std::vector<InventoryRow> rows, std::string label = "ARCHIV_7")
 {
-    MediumScanResult result;
-    result.opened = true;
-    result.volumeName = std::move(label);
-    result.rows = std::move(rows);
-    return result;
+    SavedInventory saved;
+    saved.volumeName = std::move(label);
+    saved.rows = std::move(rows);
+    return saved;
+}
+
+/// The window's own dialogs, except that the print job, the classification
+/// dialog's modal run and the differences' window are the test's.
+class TestDialogs : public WindowDialogs {
+public:
+    using WindowDialogs::WindowDialogs;
+
+    void Print() override { ++printed; }
+    int RunClassification(ClassificationDialog& dialog) override
+    {
+        return classify ? classify(dialog) : static_cast<int>(QDialog::Rejected);
+    }
+    void ShowDifferencesWindow(DifferencesWindow& window) override { shown.push_back(&window); }
+
+    int printed = 0;
+    std::function<int(ClassificationDialog&)> classify;
+    std::vector<DifferencesWindow*> shown;
+};
+
+TestDialogs& Dialogs(InventoryWindow& window)
+{
+    return static_cast<TestDialogs&>(window.Dialogs());
 }
 
 class InventoryWindowTest : public ::testing::Test {
@@ -68,7 +88,8 @@ protected:
 
     std::unique_ptr<InventoryWindow> MakeView()
     {
-        auto view = std::make_unique<InventoryWindow>(start.Path());
+        auto view = std::make_unique<InventoryWindow>(
+            start.Path(), [](InventoryWindow& window) { return std::make_unique<TestDialogs>(window); });
         view->resize(900, 700);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -78,14 +99,11 @@ protected:
     /// The cell texts of the column whose field name is `field`.
     static std::vector<std::string> ListColumn(const InventoryWindow& view, const char* field)
     {
-        const PaperList& list = view.Document().GetList();
+        const PaperList& list = view.PageView().Document().GetList();
         std::vector<std::string> texts;
-        for (int c = 0; c < list.GetColumnCount(); ++c) {
-            if (!list.GetHeader(c).MatchesName(field))
-                continue;
-            for (int r = 0; r < list.GetRowCount(); ++r)
-                texts.push_back(list.GetCellText(c, r));
-        }
+        const int column = list.ColumnOfField(field);
+        for (int r = 0; column >= 0 && r < list.GetRowCount(); ++r)
+            texts.push_back(list.GetCellText(column, r));
         return texts;
     }
 
@@ -93,6 +111,7 @@ protected:
     struct DuringTheWork {
         int turns = 0;
         bool busy = false;
+        bool waitText = false;
         bool waitCursor = false;
         bool printEnabled = true;
         bool closed = true;
@@ -106,15 +125,16 @@ protected:
     {
         QTimer::singleShot(0, &view, [&view, &seen] {
             ++seen.turns;
-            seen.busy = view.IsBusy();
+            seen.busy = view.Controller().IsBusy();
+            seen.waitText = view.ShowsWaitText();
             const QCursor* cursor = QGuiApplication::overrideCursor();
             seen.waitCursor = cursor && cursor->shape() == Qt::WaitCursor;
             seen.printEnabled = view.IsCommandEnabled(InventoryWindow::kIdFilePrint);
-            const double scale = view.Document().PageSettings().GetScaleX();
+            const double scale = view.PageView().Document().PageSettings().GetScaleX();
             view.OnCommand(InventoryWindow::kIdZoomIn);
-            seen.zoomed = view.Document().PageSettings().GetScaleX() != scale;
+            seen.zoomed = view.PageView().Document().PageSettings().GetScaleX() != scale;
             seen.closed = view.close();
-            seen.whitePaper = HasWhite(view.viewport()->grab().toImage());
+            seen.whitePaper = HasWhite(view.grab().toImage());
         });
     }
 
@@ -135,13 +155,13 @@ TEST_F(InventoryWindowTest, TheWindowTurnsWhileItsListIsFilledButLeavesTheListAl
 {
     test::RecordingNotifier notifier(/*answer=*/true);
     auto view = MakeView();
-    view->SetScanRunner([](const std::string&) { return ScanOf({Row("brief"), Row("bild")}); });
     DuringTheWork fill;
     LookDuringTheWork(*view, fill);
-    ASSERT_EQ(view->OpenFolder("/media/stick"), InventoryWindow::OpenResult::Opened);
+    view->Controller().OpenRecord(Record({Row("brief"), Row("bild")}));
 
     EXPECT_EQ(fill.turns, 1) << "the event loop turns during the fill";
     EXPECT_TRUE(fill.busy);
+    EXPECT_TRUE(fill.waitText);
     EXPECT_TRUE(fill.waitCursor);
     EXPECT_FALSE(fill.printEnabled);
     EXPECT_FALSE(fill.zoomed) << "no command reaches the list being filled";
@@ -149,18 +169,21 @@ TEST_F(InventoryWindowTest, TheWindowTurnsWhileItsListIsFilledButLeavesTheListAl
     EXPECT_FALSE(fill.whitePaper) << "no page is drawn from the list being filled";
 
     // Afterwards: the list, the page, the commands; the wait cursor is gone.
-    EXPECT_EQ(view->Document().GetList().GetRowCount(), 2);
-    EXPECT_FALSE(view->IsBusy());
+    EXPECT_EQ(view->PageView().Document().GetList().GetRowCount(), 2);
+    EXPECT_FALSE(view->ShowsWaitText());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(view->IsCommandEnabled(InventoryWindow::kIdFilePrint));
-    EXPECT_TRUE(HasWhite(view->viewport()->grab().toImage()));
+    EXPECT_TRUE(HasWhite(view->grab().toImage()));
+    EXPECT_EQ(view->windowTitle(), "ARCHIV_7");
 
-    // The refill after "OK" runs the same way.
-    view->SetClassificationDialogRunner([&](ClassificationDialog& dialog) {
+    // The refill after "OK" in the real classification dialog runs the same
+    // way, and the dialog's file items go with it.
+    Dialogs(*view).classify = [](ClassificationDialog& dialog) {
         dialog.LevelBox().setEditText("VS-NfD");
         dialog.OnSetLevel();
+        EXPECT_EQ(dialog.FileList().topLevelItemCount(), 2);
         return static_cast<int>(QDialog::Accepted);
-    });
+    };
     DuringTheWork refill;
     LookDuringTheWork(*view, refill);
     EXPECT_TRUE(view->OnCommand(InventoryWindow::kIdSetClassification));
@@ -172,80 +195,30 @@ TEST_F(InventoryWindowTest, TheWindowTurnsWhileItsListIsFilledButLeavesTheListAl
     EXPECT_TRUE(view->close());
 }
 
-TEST_F(InventoryWindowTest, AListWiderThanThePaperIsOfferedTheFittingBeforeItPrints)
-{
-    auto view = MakeView();
-    view->SetScanRunner([](const std::string&) { return ScanOf({Row("brief"), Row("bild")}); });
-    ASSERT_EQ(view->OpenFolder("/media/stick"), InventoryWindow::OpenResult::Opened);
-    ASSERT_FALSE(ColumnsWiderThanPaper(view->Document())) << "the fill fits the columns to the paper";
-    PaperList& list = view->Document().GetList();
-    const int name = list.ColumnOfField("Bezeichnung_IDV");
-    ASSERT_GE(name, 0);
-    const ListHeader& header = list.GetHeader(name);
-    const int fittedWidth = header.GetSize().width;
-    const int pageWidth = view->Document().PageSettings().GetPageWidth();
-
-    const struct {
-        const char* what;
-        int widenBy;
-        bool answer;
-        bool asked;
-        bool widerWhenPrinted;
-    } cases[] = {
-        {"a list that fits", 0, true, false, false},
-        {"Ja fits it", pageWidth, true, true, false},
-        {"Nein prints it as is", pageWidth, false, true, true},
-    };
-    for (const auto& c : cases) {
-        // As after the user dragged the column's right edge.
-        list.GetHeader(name).SetSize(fittedWidth + c.widenBy, header.GetSize().height);
-        test::RecordingNotifier notifier(c.answer);
-        int printed = 0;
-        bool widerWhenPrinted = false;
-        view->SetPrintRunner([&](InventoryWindow& printing) {
-            ++printed;
-            widerWhenPrinted = ColumnsWiderThanPaper(printing.Document());
-        });
-        EXPECT_TRUE(view->OnCommand(InventoryWindow::kIdFilePrint)) << c.what;
-        EXPECT_EQ(printed, 1) << c.what;
-        EXPECT_EQ(notifier.questions.size(), c.asked ? 1u : 0u) << c.what;
-        if (c.asked) {
-            EXPECT_EQ(notifier.questions[0], InventoryWindow::kFitToPaperQuestion);
-        }
-        EXPECT_EQ(widerWhenPrinted, c.widerWhenPrinted) << c.what;
-    }
-    EXPECT_EQ(list.GetHeader(name).GetSize().width, fittedWidth + pageWidth) << "Nein leaves the widths";
-}
-
-TEST_F(InventoryWindowTest, OpenFolderSetsUpScansAndFillsTheList)
+TEST_F(InventoryWindowTest, AMediumIsReadBesideTheWindowAndShownAtPageWidth)
 {
     test::RecordingNotifier notifier;
+    test::TempDir medium;
+    test::FixtureTree tree(medium.Path());
+    tree.File("a/eins.txt", 10);
+    tree.File("a/b/zwei.pdf", 3000);
+    tree.File("drei", 1);
     auto view = MakeView();
     std::vector<std::string> titles;
     view->SetTitleListener([&](const std::string& title) { titles.push_back(title); });
-    view->SetScanRunner([](const std::string& folder) {
-        EXPECT_EQ(folder, "/media/stick");
-        MediumScanResult result = ScanOf({Row("brief"), Row("bild"), Row("notiz")});
-        result.unreadableFolders.push_back({"/daten/zu", EACCES});
-        return result;
-    });
-
-    ASSERT_EQ(view->OpenFolder("/media/stick"), InventoryWindow::OpenResult::Opened);
-    EXPECT_TRUE(view->ScanRequested());
-    EXPECT_EQ(titles, std::vector<std::string>{"ARCHIV_7"});
-    EXPECT_EQ(view->WindowTitle(), "ARCHIV_7");
-    EXPECT_EQ(view->Document().GetList().GetRowCount(), 3);
-    EXPECT_EQ(ListColumn(*view, "Bezeichnung_IDV"), (std::vector<std::string>{"brief", "bild", "notiz"}));
-    EXPECT_EQ(ListColumn(*view, "Dateiname_IDV").at(1), "/daten/bild.txt");
-    ASSERT_EQ(notifier.messages.size(), 1u);
-    EXPECT_NE(notifier.messages[0].find("/daten/zu"), std::string::npos);
+    ASSERT_EQ(view->Controller().OpenMedium(medium.Path()), InventoryController::OpenResult::Opened);
+    EXPECT_EQ(view->PageView().Document().GetList().GetRowCount(), 3);
+    EXPECT_EQ(titles, std::vector<std::string>{view->Controller().VolumeName()});
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor is gone after the scan";
+    EXPECT_TRUE(view->IsCommandEnabled(InventoryWindow::kIdFileCompareInventory));
 
     // The page-width zoom of the set-up: the least whole scale at which the
     // page fits beside the gaps and the vertical bar.
-    const Papersettings& settings = view->Document().PageSettings();
+    const CScriptListView& page = view->PageView();
+    const Papersettings& settings = page.Document().PageSettings();
     EXPECT_TRUE(settings.GetDrawAsPage());
-    const QScrollBar& bar = *view->verticalScrollBar();
-    const int room = view->viewport()->width() - 40 - (bar.isVisible() ? 0 : bar.sizeHint().width());
+    const QScrollBar& bar = *page.verticalScrollBar();
+    const int room = page.viewport()->width() - 40 - (bar.isVisible() ? 0 : bar.sizeHint().width());
     const double scale = settings.GetScaleX();
     EXPECT_EQ(scale, std::floor(scale));
     EXPECT_LE(settings.GetPageWidth() / scale, room);
@@ -258,133 +231,34 @@ TEST_F(InventoryWindowTest, OpenFolderSetsUpScansAndFillsTheList)
     EXPECT_TRUE(test::Exists(listSettings));
 }
 
-TEST_F(InventoryWindowTest, AWindowWithoutScanLoadsNothingAndKeepsTheListSettings)
+TEST_F(InventoryWindowTest, ARecordHasNoMediumToCompareAndAnEmptyWindowNoCommandOfAnInventory)
 {
-    const std::string listSettings = start.Write("MAT_DVInhalt.lst", "bisherige Einstellungen");
-    {
-        auto view = MakeView();
-        view->InitialSetUp(); // scanRequested not set
-        EXPECT_EQ(view->Document().GetList().GetColumnCount(), 0);
-    }
-    EXPECT_EQ(test::ReadFile(listSettings), "bisherige Einstellungen");
-}
-
-TEST_F(InventoryWindowTest, ACancelledOrUnopenedScanShowsNothing)
-{
-    test::RecordingNotifier notifier;
     auto view = MakeView();
-    view->SetScanRunner([](const std::string&) {
-        MediumScanResult result = ScanOf({Row("teil")});
-        result.cancelled = true;
-        return result;
-    });
-    EXPECT_EQ(view->OpenFolder("/media/stick"), InventoryWindow::OpenResult::Cancelled);
-    EXPECT_TRUE(view->Rows().empty());
-    view->SetScanRunner([](const std::string&) { return MediumScanResult{}; });
-    EXPECT_EQ(view->OpenFolder("smb://server/freigabe"), InventoryWindow::OpenResult::NotOpened);
-    EXPECT_EQ(view->Document().GetList().GetRowCount(), 0);
-    EXPECT_TRUE(view->VolumeName().empty());
-}
-
-TEST_F(InventoryWindowTest, TheOwnScanReadsTheFolderInTheBackground)
-{
-    test::RecordingNotifier notifier;
-    test::TempDir medium;
-    test::FixtureTree tree(medium.Path());
-    tree.File("a/eins.txt", 10);
-    tree.File("a/b/zwei.pdf", 3000);
-    tree.File("drei", 1);
-    auto view = MakeView();
-    ASSERT_EQ(view->OpenFolder(medium.Path()), InventoryWindow::OpenResult::Opened);
-    ASSERT_EQ(view->Rows().size(), 3u);
-    std::vector<std::string> names;
-    for (const InventoryRow& row : view->Rows())
-        names.push_back(row.name + row.fileType);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"drei", "eins.txt", "zwei.pdf"}));
-    EXPECT_EQ(view->Document().GetList().GetRowCount(), 3);
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor is gone after the scan";
-}
-
-TEST_F(InventoryWindowTest, ASavedInventoryFillsTheViewAndSavesAgainToTheSameBytes)
-{
-    test::RecordingNotifier notifier;
-    test::TempDir out;
-    std::vector<InventoryRow> rows = {Row("zweite"), Row("erste")};
-    rows[0].classification = "VS-NfD";
-    rows[1].remark = "Zeile 1\r\nZeile 2";
-    const std::string record = out.File("archiv.ome");
-    ASSERT_EQ(MaterialExport::ExportMaterial(record, "ARCHIV_7", rows), 0);
-    SavedInventory saved;
-    ASSERT_EQ(MaterialImport::ImportMaterial(record, saved), 0);
-
-    auto view = MakeView();
-    std::vector<std::string> titles;
-    view->SetTitleListener([&](const std::string& title) { titles.push_back(title); });
-    view->OpenInventory(std::move(saved));
-    EXPECT_EQ(titles, std::vector<std::string>{"ARCHIV_7"});
-    // In the saved order, with the levels and remarks.
-    EXPECT_EQ(ListColumn(*view, "Bezeichnung_IDV"), (std::vector<std::string>{"zweite", "erste"}));
-    EXPECT_EQ(ListColumn(*view, "GGrad_IDV"), (std::vector<std::string>{"VS-NfD", ""}));
-    EXPECT_EQ(ListColumn(*view, "Bemerkung_IDV").at(1), "Zeile 1\r\nZeile 2");
-    // The page header comes from the start directory's data files.
-    std::string company;
-    for (const auto& element : view->Inventory().Layout().HeaderElements())
-        if (element->GetObjectName() == "FIRMA_GESAMTBLOCK_HD")
-            company = element->GetText();
-    EXPECT_NE(company.find("Musterfirma"), std::string::npos) << company;
-    // A saved inventory has no medium to compare.
-    EXPECT_TRUE(view->MediumFolder().empty());
     EXPECT_FALSE(view->IsCommandEnabled(InventoryWindow::kIdFileCompareInventory));
-
-    const std::string again = out.File("wieder.ome");
-    view->SetSaveTargetChooser([&](QWidget*) { return again; });
-    ASSERT_TRUE(view->OnCommand(InventoryWindow::kIdFileSaveAs));
-    EXPECT_EQ(test::ReadFile(again), test::ReadFile(record));
-    EXPECT_TRUE(notifier.messages.empty());
+    EXPECT_EQ(view->PageView().Document().GetList().GetColumnCount(), 0) << "an empty window loads no layout";
+    view->Controller().OpenRecord(Record({Row("a")}));
+    EXPECT_TRUE(view->IsCommandEnabled(InventoryWindow::kIdFileSaveAs));
+    EXPECT_FALSE(view->IsCommandEnabled(InventoryWindow::kIdFileCompareInventory));
 }
 
-TEST_F(InventoryWindowTest, TheComparisonShowsTheDifferencesInAWindowThatSavesThemAsText)
+TEST_F(InventoryWindowTest, TheDifferencesShowInAWindowOfTheirOwnThatSavesThemAsText)
 {
     test::RecordingNotifier notifier;
-    test::TempDir medium;
-    test::FixtureTree tree(medium.Path());
-    tree.File("a/eins.txt", 10);
-    tree.File("b.txt", 3);
-    test::TempDir out;
-    const std::string record = out.File("archiv.ome");
     auto view = MakeView();
-    ASSERT_EQ(view->OpenFolder(medium.Path()), InventoryWindow::OpenResult::Opened);
-    ASSERT_EQ(view->ExportMaterial(record), 0);
-    EXPECT_TRUE(view->IsCommandEnabled(InventoryWindow::kIdFileCompareInventory));
-    tree.File("a/neu.txt", 1);
-
-    std::optional<InventoryWindow::CompareSources> sources;
-    view->SetCompareSourcesChooser([&](QWidget*) { return sources; });
-    std::vector<DifferencesWindow*> shown;
-    view->SetDifferencesShower([&](DifferencesWindow* window) { shown.push_back(window); });
-
-    // Cancelled, then a file that is no material export: nothing compared.
-    ASSERT_TRUE(view->OnCommand(InventoryWindow::kIdFileCompareInventory));
-    sources = InventoryWindow::CompareSources{start.File("MAT_DVInhalt.scl"), ""};
-    ASSERT_TRUE(view->OnCommand(InventoryWindow::kIdFileCompareInventory));
-    EXPECT_TRUE(shown.empty());
-    ASSERT_EQ(notifier.messages.size(), 1u);
-    EXPECT_NE(notifier.messages[0].find("kein Materialexport"), std::string::npos);
-
-    sources = InventoryWindow::CompareSources{record, ""};
-    ASSERT_TRUE(view->OnCommand(InventoryWindow::kIdFileCompareInventory));
-    ASSERT_EQ(shown.size(), 1u);
-    std::unique_ptr<DifferencesWindow> window(shown[0]);
+    ComparisonReport report;
+    report.report = "Vergleich\nHinzugekommen: /a/neu.txt\nUnterschiede: 1 hinzugekommen, 0 entfernt\n";
+    report.summary = "Unterschiede: 1 hinzugekommen, 0 entfernt";
+    view->Dialogs().ShowDifferences(report);
+    ASSERT_EQ(Dialogs(*view).shown.size(), 1u);
+    std::unique_ptr<DifferencesWindow> window(Dialogs(*view).shown[0]);
     EXPECT_FALSE(window->isModal());
-    const std::string added = "Hinzugekommen: " + medium.Path() + "/a/neu.txt (1 Byte, ";
-    const std::string text = window->TextView().toPlainText().toStdString();
-    EXPECT_NE(text.find("Inventar: " + record + "\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\n" + added), std::string::npos) << text;
-    EXPECT_EQ(window->Summary().text().toStdString().rfind("Unterschiede: 1 hinzugekommen, 0 entfernt", 0), 0u);
+    EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_EQ(window->TextView().toPlainText().toStdString(), report.report);
+    EXPECT_EQ(window->Summary().text().toStdString(), report.summary);
 
     // Saved as text with the line ends of the platform's files; a save that
     // cannot be written says so and leaves nothing.
+    test::TempDir out;
     const std::string saved = out.File("vergleich.txt");
     window->SetTextTargetChooser([&](QWidget*) { return saved; });
     ASSERT_TRUE(window->SaveText());
@@ -394,152 +268,38 @@ TEST_F(InventoryWindowTest, TheComparisonShowsTheDifferencesInAWindowThatSavesTh
     EXPECT_EQ(test::ReadFile(saved), expected);
     const std::string nowhere = out.File("fehlt/vergleich.txt");
     window->SetTextTargetChooser([&](QWidget*) { return nowhere; });
-    notifier.messages.clear();
     EXPECT_FALSE(window->SaveText());
     ASSERT_EQ(notifier.messages.size(), 1u);
     EXPECT_NE(notifier.messages[0].find("Der Vergleich konnte nicht gespeichert werden."), std::string::npos);
     EXPECT_FALSE(test::Exists(nowhere));
 }
 
-TEST_F(InventoryWindowTest, TheChoiceOfTheComparisonAsksWhetherToCompareTheContent)
-{
-    const auto chooser = InventoryWindow::MakeCompareSourcesChooser(
-        [](QWidget*) { return std::string("/x/archiv.ome"); }, [](QWidget*) { return std::string("/x/summen"); });
-    {
-        test::RecordingNotifier no(false);
-        const auto sources = chooser(nullptr);
-        ASSERT_TRUE(sources);
-        EXPECT_EQ(sources->inventoryFile, "/x/archiv.ome");
-        EXPECT_EQ(sources->checksumFile, "");
-        EXPECT_EQ(no.questions, std::vector<std::string>{InventoryWindow::kChecksumQuestion});
-    }
-    test::RecordingNotifier yes(true);
-    const auto sources = chooser(nullptr);
-    ASSERT_TRUE(sources);
-    EXPECT_EQ(sources->checksumFile, "/x/summen");
-    // Yes, and then no file chosen: no comparison.
-    const auto cancelled = InventoryWindow::MakeCompareSourcesChooser(
-        [](QWidget*) { return std::string("/x/archiv.ome"); }, [](QWidget*) { return std::string(); });
-    EXPECT_FALSE(cancelled(nullptr));
-}
-
-TEST_F(InventoryWindowTest, ClassificationRefillsTheListOnlyAfterOk)
-{
-    test::RecordingNotifier notifier(/*answer=*/true);
-    auto view = MakeView();
-    view->SetScanRunner([](const std::string&) { return ScanOf({Row("a"), Row("b")}); });
-    ASSERT_EQ(view->OpenFolder("/media/stick"), InventoryWindow::OpenResult::Opened);
-
-    int result = QDialog::Rejected;
-    view->SetClassificationDialogRunner([&](ClassificationDialog& dialog) {
-        dialog.LevelBox().setEditText("VS-NfD");
-        dialog.OnSetLevel();
-        return result;
-    });
-    // "Abbrechen" after "Setzen": the rows have the level, the list not yet.
-    EXPECT_TRUE(view->OnCommand(InventoryWindow::kIdSetClassification));
-    EXPECT_EQ(view->Rows()[0].classification, "VS-NfD");
-    EXPECT_EQ(ListColumn(*view, "GGrad_IDV"), (std::vector<std::string>{"", ""}));
-
-    result = QDialog::Accepted;
-    EXPECT_TRUE(view->OnCommand(InventoryWindow::kIdSetClassification));
-    EXPECT_EQ(ListColumn(*view, "GGrad_IDV"), (std::vector<std::string>{"VS-NfD", "VS-NfD"}));
-}
-
-TEST_F(InventoryWindowTest, SaveWritesAWorkbookOnlyForNamesEndingInXls)
-{
-    test::RecordingNotifier notifier;
-    auto view = MakeView();
-    view->SetScanRunner([](const std::string&) { return ScanOf({Row("liste, (alt) [2]")}); });
-    ASSERT_EQ(view->OpenFolder("/media/stick"), InventoryWindow::OpenResult::Opened);
-
-    std::optional<std::string> target;
-    int asked = 0;
-    view->SetSaveTargetChooser([&](QWidget*) {
-        ++asked;
-        return target;
-    });
-    const struct {
-        const char* name;
-        bool workbook;
-    } cases[] = {{"inventar.xls", true}, {"inventar.ome", false}, {"inventar.XLS", false}, {"inventar", false}};
-    for (const auto& c : cases) {
-        target = start.File(c.name);
-        EXPECT_TRUE(view->OnCommand(InventoryWindow::kIdFileSaveAs));
-        const std::string content = test::ReadFile(*target);
-        ASSERT_GE(content.size(), 8u) << c.name;
-        // An OLE2 compound file starts with D0 CF 11 E0; the export with its root.
-        EXPECT_EQ(content.starts_with("\xD0\xCF\x11\xE0"), c.workbook) << c.name;
-        EXPECT_EQ(content.find("ExportDVInhalt") != std::string::npos, !c.workbook) << c.name;
-    }
-    EXPECT_EQ(asked, 4);
-    EXPECT_TRUE(notifier.messages.empty());
-
-    // Cancelling the dialog writes nothing.
-    target.reset();
-    EXPECT_TRUE(view->OnCommand(InventoryWindow::kIdFileSaveAs));
-    EXPECT_EQ(asked, 5);
-}
-
-TEST_F(InventoryWindowTest, TheLayoutIsSavedUnderItsOwnMenuItemAndTheWindowStaysTheMediums)
-{
-    test::RecordingNotifier notifier;
-    auto view = MakeView();
-    view->SetScanRunner([](const std::string&) { return ScanOf({Row("a")}); });
-    ASSERT_EQ(view->OpenFolder("/media/stick"), InventoryWindow::OpenResult::Opened);
-    int inventoryAsked = 0;
-    view->SetSaveTargetChooser([&](QWidget*) {
-        ++inventoryAsked;
-        return std::optional<std::string>();
-    });
-    std::optional<std::string> layoutTarget = start.File("eigenes.scl");
-    view->SetSaveFileChooser([&](QWidget*, const std::string&) { return layoutTarget; });
-
-    EXPECT_TRUE(view->IsCommandEnabled(InventoryWindow::kIdFileSaveLayoutAs));
-    EXPECT_TRUE(view->OnCommand(InventoryWindow::kIdFileSaveLayoutAs));
-    EXPECT_EQ(inventoryAsked, 0) << "the inventory's save is another command";
-    ScriptList saved;
-    EXPECT_EQ(saved.LoadFile(*layoutTarget), 0) << "a layout, loadable again";
-    EXPECT_EQ(view->windowTitle(), "ARCHIV_7") << "caption and tab keep the volume label";
-    EXPECT_TRUE(notifier.messages.empty());
-
-    layoutTarget.reset(); // cancelled: nothing more is written
-    EXPECT_TRUE(view->OnCommand(InventoryWindow::kIdFileSaveLayoutAs));
-    EXPECT_EQ(view->windowTitle(), "ARCHIV_7");
-}
-
 TEST_F(InventoryWindowTest, TheFooterShowsOnTheScreenAsOnPaperBeforeAndAfterAJob)
 {
     auto view = MakeView();
-    view->SetScanRunner([](const std::string&) { return ScanOf({Row("a")}); });
-    ASSERT_EQ(view->OpenFolder("/media/stick"), InventoryWindow::OpenResult::Opened);
-    ASSERT_TRUE(view->Document().PageSettings().GetFooterEnable()) << "the page as it will print";
+    view->Controller().OpenRecord(Record({Row("a")}));
+    ASSERT_TRUE(view->PageView().Document().PageSettings().GetFooterEnable()) << "the page as it will print";
 
-    int printed = 0;
-    view->SetPrintRunner([&](InventoryWindow& printing) {
-        EXPECT_EQ(&printing, view.get());
-        ++printed;
-    });
     EXPECT_TRUE(view->OnCommand(InventoryWindow::kIdFilePrint));
-    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(Dialogs(*view).printed, 1);
 
     QImage paper(2480, 3508, QImage::Format_RGB32);
     QPainter painter(&paper);
     QtDeviceContext dc(painter, /*printing=*/true);
-    EXPECT_EQ(view->Printing().Footer(), FooterOnPaper::Always);
-    const int pages = view->Printing().Begin(dc, PhysicalPage{2480, 3508, 0, 0});
+    EXPECT_EQ(view->PageView().Printing().Footer(), FooterOnPaper::Always);
+    const int pages = view->PageView().Printing().Begin(dc, PhysicalPage{2480, 3508, 0, 0});
     EXPECT_GE(pages, 1);
-    EXPECT_TRUE(view->Document().PageSettings().GetFooterEnable());
+    EXPECT_TRUE(view->PageView().Document().PageSettings().GetFooterEnable());
     EXPECT_FALSE(view->IsCommandEnabled(InventoryWindow::kIdFilePrint));
-    view->Printing().PrintPage(dc, 0);
-    view->Printing().End();
-    EXPECT_TRUE(view->Document().PageSettings().GetFooterEnable());
+    view->PageView().Printing().PrintPage(dc, 0);
+    view->PageView().Printing().End();
+    EXPECT_TRUE(view->PageView().Document().PageSettings().GetFooterEnable());
     EXPECT_TRUE(view->IsCommandEnabled(InventoryWindow::kIdFilePrint));
 
     // A sheet without size starts no job and leaves the footer as it was.
-    EXPECT_EQ(view->Printing().Begin(dc, PhysicalPage{}), 0);
-    EXPECT_FALSE(view->IsPrinting());
-    EXPECT_TRUE(view->Document().PageSettings().GetFooterEnable());
+    EXPECT_EQ(view->PageView().Printing().Begin(dc, PhysicalPage{}), 0);
+    EXPECT_FALSE(view->PageView().IsPrinting());
+    EXPECT_TRUE(view->PageView().Document().PageSettings().GetFooterEnable());
 }
 
 TEST_F(InventoryWindowTest, TheScreenBreaksThePagesAsThePdfDoesAtEveryZoom)
@@ -555,22 +315,21 @@ TEST_F(InventoryWindowTest, TheScreenBreaksThePagesAsThePdfDoesAtEveryZoom)
         rows.push_back(row);
     }
     auto view = MakeView();
-    view->SetScanRunner([&](const std::string&) { return ScanOf(rows); });
-    ASSERT_EQ(view->OpenFolder("/media/stick"), InventoryWindow::OpenResult::Opened);
+    view->Controller().OpenRecord(Record(rows));
 
     auto screenPages = [&] {
-        QImage window(view->viewport()->size(), QImage::Format_RGB32);
+        QImage window(view->PageView().viewport()->size(), QImage::Format_RGB32);
         QPainter painter(&window);
         QtDeviceContext dc(painter);
-        CountPages(view->Document(), dc);
-        return view->Document().GetList().Pages();
+        CountPages(view->PageView().Document(), dc);
+        return view->PageView().Document().GetList().Pages();
     };
-    view->ZoomPageWidth();
+    view->PageView().ZoomPageWidth();
     const auto pageWidth = screenPages();
-    view->ZoomIn();
-    view->ZoomIn();
+    view->PageView().ZoomIn();
+    view->PageView().ZoomIn();
     const auto zoomedIn = screenPages();
-    view->ZoomWholePage();
+    view->PageView().ZoomWholePage();
     const auto wholePage = screenPages();
     ASSERT_GT(pageWidth.size(), 3u);
 
@@ -582,9 +341,9 @@ TEST_F(InventoryWindowTest, TheScreenBreaksThePagesAsThePdfDoesAtEveryZoom)
     std::vector<PaperList::PageRange> printed;
     {
         QtDeviceContext dc(painter, /*printing=*/true);
-        ASSERT_EQ(view->Printing().Begin(dc, PhysicalPageOf(pdf)), static_cast<int>(pageWidth.size()));
-        printed = view->Document().GetList().Pages();
-        view->Printing().End();
+        ASSERT_EQ(view->PageView().Printing().Begin(dc, PhysicalPageOf(pdf)), static_cast<int>(pageWidth.size()));
+        printed = view->PageView().Document().GetList().Pages();
+        view->PageView().Printing().End();
     }
 
     EXPECT_EQ(zoomedIn, pageWidth);
@@ -592,17 +351,16 @@ TEST_F(InventoryWindowTest, TheScreenBreaksThePagesAsThePdfDoesAtEveryZoom)
     EXPECT_EQ(printed, pageWidth);
 
     // The window counts every page, and the print dialog offers them.
-    view->viewport()->repaint();
-    EXPECT_EQ(view->PageCount(), static_cast<int>(pageWidth.size()));
-    EXPECT_EQ(view->Printing().PagesOffered(), static_cast<int>(pageWidth.size()));
+    view->PageView().viewport()->repaint();
+    EXPECT_EQ(view->PageView().PageCount(), static_cast<int>(pageWidth.size()));
+    EXPECT_EQ(view->PageView().Printing().PagesOffered(), static_cast<int>(pageWidth.size()));
 }
 
 TEST_F(InventoryWindowTest, ZoomCommandsAndTheDrawnPage)
 {
     auto view = MakeView();
-    view->SetScanRunner([](const std::string&) { return ScanOf({Row("a"), Row("b")}); });
-    ASSERT_EQ(view->OpenFolder("/media/stick"), InventoryWindow::OpenResult::Opened);
-    auto scale = [&] { return view->Document().PageSettings().GetScaleX(); };
+    view->Controller().OpenRecord(Record({Row("a"), Row("b")}));
+    auto scale = [&] { return view->PageView().Document().PageSettings().GetScaleX(); };
     const double width = scale();
     for (int id : {InventoryWindow::kIdZoomIn, InventoryWindow::kIdZoomOut,
                    InventoryWindow::kIdZoomWholePage, InventoryWindow::kIdZoomPageWidth})
@@ -617,103 +375,9 @@ TEST_F(InventoryWindowTest, ZoomCommandsAndTheDrawnPage)
     EXPECT_DOUBLE_EQ(scale(), width);
 
     // Grey around the page, white paper inside the 20-pixel gap.
-    const QImage image = view->viewport()->grab().toImage();
+    const QImage image = view->PageView().viewport()->grab().toImage();
     EXPECT_EQ(image.pixelColor(5, 5), QColor(200, 200, 200));
     EXPECT_EQ(image.pixelColor(25, 25), QColor(Qt::white));
-}
-
-TEST_F(InventoryWindowTest, WithChecksumsEveryFileIsReadAndTheFileGoesWhereTheUserSays)
-{
-    test::RecordingNotifier notifier;
-    test::TempDir medium;
-    test::FixtureTree tree(medium.Path());
-    tree.Text("alt\xE4.txt", "Windows");
-    tree.Text("a\\b/c", "Rückstrich");
-    tree.Text("leer", "");
-    test::WatchedFifo fifo(tree.Path("pipe"), std::chrono::milliseconds(500));
-    test::TempDir records;
-    auto view = MakeView();
-    struct Asked {
-        std::string proposal;
-        bool waitCursor;
-        int rows;
-    };
-    std::vector<Asked> asked;
-    view->SetChecksumTargetChooser([&](QWidget*, const std::string& proposal) {
-        asked.push_back({proposal, QGuiApplication::overrideCursor() != nullptr,
-                         view->Document().GetList().GetRowCount()});
-        // The first choice lies in a folder that is not there.
-        return asked.size() == 1 ? records.File("fehlt/summen.sha256") : records.File("summen.sha256");
-    });
-
-    ASSERT_EQ(view->OpenFolder(medium.Path(), /*checksums=*/true), InventoryWindow::OpenResult::Opened);
-    EXPECT_EQ(view->Rows().size(), 4u) << "the pipe is a file of the inventory all the same";
-    // In the inventory's order, by the bytes of the paths on disk.
-    EXPECT_EQ(test::ReadFile(records.File("summen.sha256")),
-              "\\" + Sha256Hex("Rückstrich") + "  a\\\\b/c\n" + Sha256Hex("Windows") + "  alt\xE4.txt\n" +
-                  Sha256Hex("") + "  leer\n");
-    EXPECT_EQ(fifo.Rescues(), 0);
-
-    ASSERT_EQ(asked.size(), 2u) << "a failed write asks again";
-    for (const Asked& a : asked) {
-        EXPECT_TRUE(a.proposal.ends_with(".sha256")) << a.proposal;
-        EXPECT_FALSE(a.waitCursor) << "the wait is over when the dialog asks";
-        EXPECT_EQ(a.rows, 4) << "the list shows when the dialog asks";
-    }
-    ASSERT_EQ(notifier.messages.size(), 2u);
-    EXPECT_EQ(notifier.messages[0], "Eine Datei konnte nicht gelesen werden; die Prüfsummendatei enthält für sie "
-                                    "keine Prüfsumme:\npipe (benannte Pipe, keine reguläre Datei)");
-    EXPECT_NE(notifier.messages[1].find("fehlt"), std::string::npos) << notifier.messages[1];
-    EXPECT_TRUE(notifier.questions.empty());
-
-    // Without the check box nothing is read and nothing asked.
-    asked.clear();
-    ASSERT_EQ(view->OpenFolder(medium.Path()), InventoryWindow::OpenResult::Opened);
-    EXPECT_TRUE(asked.empty());
-}
-
-TEST_F(InventoryWindowTest, ChecksumsAreDiscardedOnlyWhenTheUserSaysSo)
-{
-    const std::vector<FileChecksum> checksums = {{"a", Sha256Hex("a"), 0, {}}};
-    test::TempDir records;
-    auto view = MakeView();
-    for (const bool discard : {false, true}) {
-        SCOPED_TRACE(discard ? "Ja: discarded" : "Nein: the dialog comes again");
-        test::RecordingNotifier notifier(discard);
-        int asked = 0;
-        view->SetChecksumTargetChooser([&](QWidget*, const std::string&) -> std::optional<std::string> {
-            if (++asked == 1)
-                return std::nullopt;
-            return records.File("a.sha256");
-        });
-        EXPECT_EQ(view->SaveChecksums(checksums), !discard);
-        EXPECT_EQ(notifier.questions, std::vector<std::string>{InventoryWindow::kDiscardChecksumsQuestion});
-        EXPECT_EQ(asked, discard ? 1 : 2);
-        EXPECT_EQ(test::Exists(records.File("a.sha256")), !discard);
-        std::filesystem::remove(records.File("a.sha256"));
-    }
-    EXPECT_EQ(InventoryWindow::ChecksumFileName("STICK/2"), "STICK_2.sha256");
-    EXPECT_EQ(InventoryWindow::ChecksumFileName(MediumScan::UnknownVolume), "Prüfsummen.sha256");
-}
-
-TEST_F(InventoryWindowTest, CancelledChecksumsLeaveTheInventoryOpenAndSaveNoFile)
-{
-    test::RecordingNotifier notifier;
-    auto view = MakeView();
-    view->SetScanRunner([](const std::string&) { return ScanOf({Row("a"), Row("b")}); });
-    view->SetChecksumRunner([](const MediumScanResult& scan) {
-        EXPECT_EQ(scan.rows.size(), 2u);
-        return std::vector<FileChecksum>{{"a", Sha256Hex("a"), 0, {}}, {"b", "", ECANCELED, "nicht gelesen (abgebrochen)"}};
-    });
-    bool asked = false;
-    view->SetChecksumTargetChooser([&](QWidget*, const std::string&) {
-        asked = true;
-        return std::optional<std::string>();
-    });
-    ASSERT_EQ(view->OpenFolder("/media/stick", /*checksums=*/true), InventoryWindow::OpenResult::Opened);
-    EXPECT_EQ(view->Document().GetList().GetRowCount(), 2);
-    EXPECT_FALSE(asked);
-    EXPECT_EQ(notifier.messages, std::vector<std::string>{InventoryWindow::kChecksumsCancelledText});
 }
 
 } // namespace
