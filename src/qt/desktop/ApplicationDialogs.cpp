@@ -7,18 +7,21 @@
 
 namespace orvex::app {
 
+ApplicationDialogs::ApplicationDialogs(InventoryWindow& window, FileDialogs& files) : WindowDialogs(window), files_(files)
+{
+    // "Listenlayout speichern unter..." asks through the page view, as its
+    // own save commands do.
+    window.PageView().SetSaveFileChooser([&files](QWidget* parent, const std::string& current) {
+        return files.ChooseLayoutTarget(parent, current, QString::fromUtf8(CScriptListView::kLayoutFilter),
+                                        QString::fromLatin1(CScriptListView::kLayoutExtension));
+    });
+}
+
 std::optional<std::string> ApplicationDialogs::ChooseSaveTarget()
 {
     return files_.ChooseSaveTarget(&Window(), {QString::fromUtf8(InventoryWindow::kExcelFilter),
                                                QString::fromUtf8(InventoryWindow::kXlsxFilter),
                                                QString::fromUtf8(InventoryWindow::kMaterialFilter)});
-}
-
-std::optional<std::string> ApplicationDialogs::ChooseLayoutTarget()
-{
-    return files_.ChooseLayoutTarget(&Window(), Window().PageView().LayoutPath(),
-                                     QString::fromUtf8(CScriptListView::kLayoutFilter),
-                                     QString::fromLatin1(CScriptListView::kLayoutExtension));
 }
 
 std::optional<std::string> ApplicationDialogs::ChooseChecksumTarget(const std::string& proposedName)
