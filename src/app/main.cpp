@@ -1,5 +1,5 @@
 #include "app/Command.h"
-#include "qt/desktop/COrvex_TallimarApp.h"
+#include "qt/desktop/Application.h"
 #include "platform/Interruption.h"
 #include "platform/TextEncoding.h"
 

@@ -1,6 +1,6 @@
-#include "qt/desktop/COrvex_TallimarApp.h"
+#include "qt/desktop/Application.h"
 
-#include "qt/desktop/CMainFrame.h"
+#include "qt/desktop/MainWindow.h"
 #include "qt/desktop/DocumentView.h"
 #include "qt/desktop/MessageBoxNotifier.h"
 #include "qt/desktop/ShellCommands.h"
@@ -31,13 +31,13 @@ std::string AbsoluteDirectory(const std::string& directory)
 
 } // namespace
 
-COrvex_TallimarApp::COrvex_TallimarApp(const std::string& startDirectory)
+Application::Application(const std::string& startDirectory)
     : startDirectory_(AbsoluteDirectory(startDirectory)), printer_(std::make_unique<CPrinterSettings>())
 {
     CPrinterSettings::SetApplication(printer_.get());
 }
 
-COrvex_TallimarApp::~COrvex_TallimarApp()
+Application::~Application()
 {
     // The windows go first: closing them writes their list settings and may
     // still have something to tell the user.
@@ -47,7 +47,7 @@ COrvex_TallimarApp::~COrvex_TallimarApp()
         CPrinterSettings::SetApplication(nullptr);
 }
 
-bool COrvex_TallimarApp::InitInstance(VolumeQuery* volumes)
+bool Application::InitInstance(VolumeQuery* volumes)
 {
     notifier_ = std::make_unique<MessageBoxNotifier>();
     scope_ = std::make_unique<ScopedNotifier>(*notifier_);
@@ -58,7 +58,7 @@ bool COrvex_TallimarApp::InitInstance(VolumeQuery* volumes)
     const std::string directory = startDirectory_;
     // Windows are made only once the frame stands, so they can share its
     // dialogs.
-    mainFrame_ = std::make_unique<CMainFrame>(
+    mainFrame_ = std::make_unique<MainWindow>(
         [directory, this] { return MakeInventoryView(directory, &mainFrame_->Dialogs()); }, *printer_, *volumes);
     notifier_->SetFallbackParent(mainFrame_.get());
     printer_->SetDialogParent(mainFrame_.get());
@@ -75,10 +75,10 @@ int RunDesktop(int& argc, char** argv, const std::string& startDirectory)
     if (qtTexts.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
 
-    COrvex_TallimarApp app(startDirectory);
+    Application app(startDirectory);
     if (!app.InitInstance())
         return 1;
-    app.MainFrame()->show();
+    app.Window()->show();
     return application.exec();
 }
 

@@ -13,25 +13,25 @@ class VolumeQuery;
 
 namespace orvex::app {
 
-class CMainFrame;
+class MainWindow;
 class MessageBoxNotifier;
 
 /// The application object of the desktop application: the start directory
 /// in which every file beside the program is found, the application's
 /// printer settings, the notifier that speaks through message boxes, and
-/// the main frame.
-class COrvex_TallimarApp {
+/// the main window.
+class Application {
 public:
     /// `startDirectory`: the directory given on the command line, or empty
     /// for the process's current directory at this moment. The printer
     /// settings adopt the system's default printer, so a QApplication must
     /// exist already.
-    explicit COrvex_TallimarApp(const std::string& startDirectory = std::string());
-    ~COrvex_TallimarApp();
-    COrvex_TallimarApp(const COrvex_TallimarApp&) = delete;
-    COrvex_TallimarApp& operator=(const COrvex_TallimarApp&) = delete;
+    explicit Application(const std::string& startDirectory = std::string());
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
 
-    /// Builds the main frame (a QApplication must exist) and installs the
+    /// Builds the main window (a QApplication must exist) and installs the
     /// message box notifier. `volumes` answers the drive question (null:
     /// the running system). False when the frame cannot be made.
     bool InitInstance(VolumeQuery* volumes = nullptr);
@@ -39,8 +39,8 @@ public:
     /// The absolute start directory without a trailing "/".
     const std::string& StartDirectory() const { return startDirectory_; }
     CPrinterSettings& Printer() { return *printer_; }
-    /// The main frame; null before InitInstance.
-    CMainFrame* MainFrame() const { return mainFrame_.get(); }
+    /// The main window; null before InitInstance.
+    MainWindow* Window() const { return mainFrame_.get(); }
 
 private:
     std::string startDirectory_;
@@ -49,11 +49,11 @@ private:
     std::unique_ptr<ScopedNotifier> scope_;
     /// The running system's volumes, when InitInstance was given none.
     std::unique_ptr<VolumeQuery> systemVolumes_;
-    std::unique_ptr<CMainFrame> mainFrame_;
+    std::unique_ptr<MainWindow> mainFrame_;
 };
 
 /// The desktop start: a QApplication, the application object with the
-/// start directory (empty: the current one), the main frame shown, the
+/// start directory (empty: the current one), the main window shown, the
 /// event loop. Returns the exit status.
 int RunDesktop(int& argc, char** argv, const std::string& startDirectory);
 
