@@ -1,7 +1,7 @@
 #include "app/Command.h"
 #include "app/CommandLinePaths.h"
 #include "app/ProgramEnvironment.h"
-#include "qt/desktop/COrvex_TallimarApp.h"
+#include "qt/desktop/Application.h"
 #include "platform/Interruption.h"
 #include "platform/TextEncoding.h"
 

@@ -15,7 +15,7 @@ class CPrinterSettings;
 
 namespace orvex::app {
 
-/// What the main frame asks of the view in a document window: the widget to
+/// What the main window asks of the view in a document window: the widget to
 /// show, the commands it carries, reading a medium or a saved inventory, and
 /// its title.
 class DocumentView {

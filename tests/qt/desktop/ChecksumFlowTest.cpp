@@ -1,8 +1,8 @@
 // The checksums through the whole desktop flow: the box of the real folder
-// dialog, the open-drive flow of the main frame, the inventory view, the
+// dialog, the open-drive flow of the main window, the inventory view, the
 // save dialog of the application's dialogs, the file on disk.
-#include "qt/desktop/CChildFrame.h"
-#include "qt/desktop/CMainFrame.h"
+#include "qt/desktop/DocumentWindow.h"
+#include "qt/desktop/MainWindow.h"
 #include "qt/desktop/DocumentView.h"
 #include "inventory/FileChecksums.h"
 #include "qt/print/CPrinterSettings.h"
@@ -40,8 +40,8 @@ TEST(ChecksumFlowTest, TheTickedBoxGivesAChecksumFileWhereTheSaveDialogSays)
 
     CPrinterSettings printer{QPrinterInfo()};
     test::FixedVolumeQuery volumes(DriveKind::Removable, medium.Path());
-    std::unique_ptr<CMainFrame> frame;
-    frame = std::make_unique<CMainFrame>(
+    std::unique_ptr<MainWindow> frame;
+    frame = std::make_unique<MainWindow>(
         [&] { return MakeInventoryView(test::ContextFor(start.Path()), printer, &frame->Dialogs()); }, printer,
         volumes);
     frame->SetLockKeyReader([] { return LockKeyState{}; });
@@ -60,7 +60,7 @@ TEST(ChecksumFlowTest, TheTickedBoxGivesAChecksumFileWhereTheSaveDialogSays)
             return QString::fromStdString(records.File("medium.sha256"));
         });
         test::RecordingNotifier notifier;
-        CChildFrame* child = frame->OpenDrive();
+        DocumentWindow* child = frame->OpenDrive();
         ASSERT_NE(child, nullptr);
         EXPECT_TRUE(notifier.messages.empty());
         if (tick) {

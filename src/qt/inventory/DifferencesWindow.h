@@ -17,7 +17,7 @@ namespace orvex {
 /// was compared with what, one line per difference, the summary), the
 /// summary once more above it, and "Als Text speichern..." and "Schließen".
 /// It is not modal: the inventory windows stay usable beside it.
-class CDifferencesWindow : public QDialog {
+class DifferencesWindow : public QDialog {
 public:
     /// Asks for the file the text goes to; none for cancel. The default is
     /// a save dialog that asks before it replaces a file.
@@ -25,7 +25,7 @@ public:
 
     /// `report` as InventoryComparison::Report gives it; `summary` its
     /// summary line; `same` whether nothing differs.
-    CDifferencesWindow(std::string report, const std::string& summary, bool same, QWidget* parent = nullptr);
+    DifferencesWindow(std::string report, const std::string& summary, bool same, QWidget* parent = nullptr);
 
     /// "Als Text speichern...": the chooser, then the report written
     /// safely (a failed write keeps what was there and is told through the

@@ -1,4 +1,4 @@
-#include "qt/inventory/CSortListCtrl.h"
+#include "qt/inventory/SortableList.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -29,9 +29,9 @@ QImage Triangle(const QPoint (&corners)[4])
 
 /// The header of the list: Qt's own sort indicator stays off, and the sorted
 /// column's section gets the arrow image at its right edge.
-class CSortListCtrl::SortHeader : public QHeaderView {
+class SortableList::SortHeader : public QHeaderView {
 public:
-    explicit SortHeader(CSortListCtrl& list) : QHeaderView(Qt::Horizontal, &list), list_(list)
+    explicit SortHeader(SortableList& list) : QHeaderView(Qt::Horizontal, &list), list_(list)
     {
         setSectionsClickable(true);
         setSortIndicatorShown(false);
@@ -66,10 +66,10 @@ protected:
     }
 
 private:
-    CSortListCtrl& list_;
+    SortableList& list_;
 };
 
-CSortListCtrl::CSortListCtrl(QWidget* parent) : QTreeWidget(parent)
+SortableList::SortableList(QWidget* parent) : QTreeWidget(parent)
 {
     setHeader(new SortHeader(*this));
     setColumnCount(0);
@@ -83,7 +83,7 @@ CSortListCtrl::CSortListCtrl(QWidget* parent) : QTreeWidget(parent)
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { OnHeaderClicked(column); });
 }
 
-int CSortListCtrl::InsertColumn(int index, const QString& heading, Qt::Alignment alignment, int width)
+int SortableList::InsertColumn(int index, const QString& heading, Qt::Alignment alignment, int width)
 {
     const int count = columnCount();
     index = std::clamp(index, 0, count);
@@ -113,20 +113,20 @@ int CSortListCtrl::InsertColumn(int index, const QString& heading, Qt::Alignment
     return index;
 }
 
-void CSortListCtrl::SetColumnSortType(int column, ListSortType type)
+void SortableList::SetColumnSortType(int column, ListSortType type)
 {
     if (column >= 0 && column < static_cast<int>(sortTypes_.size()))
         sortTypes_[static_cast<std::size_t>(column)] = type;
 }
 
-ListSortType CSortListCtrl::ColumnSortType(int column) const
+ListSortType SortableList::ColumnSortType(int column) const
 {
     if (column < 0 || column >= static_cast<int>(sortTypes_.size()))
         return ListSortType::Text;
     return sortTypes_[static_cast<std::size_t>(column)];
 }
 
-QTreeWidgetItem* CSortListCtrl::AddItem(const QStringList& texts, qint64 data, bool checked)
+QTreeWidgetItem* SortableList::AddItem(const QStringList& texts, qint64 data, bool checked)
 {
     auto* item = new QTreeWidgetItem();
     for (int column = 0; column < columnCount(); ++column) {
@@ -143,29 +143,29 @@ QTreeWidgetItem* CSortListCtrl::AddItem(const QStringList& texts, qint64 data, b
     return item;
 }
 
-qint64 CSortListCtrl::ItemData(const QTreeWidgetItem& item)
+qint64 SortableList::ItemData(const QTreeWidgetItem& item)
 {
     return item.data(0, kDataRole).toLongLong();
 }
 
-bool CSortListCtrl::IsChecked(const QTreeWidgetItem& item)
+bool SortableList::IsChecked(const QTreeWidgetItem& item)
 {
     return item.checkState(0) == Qt::Checked;
 }
 
-void CSortListCtrl::SetChecked(QTreeWidgetItem& item, bool checked)
+void SortableList::SetChecked(QTreeWidgetItem& item, bool checked)
 {
     item.setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
 }
 
-void CSortListCtrl::OnHeaderClicked(int column)
+void SortableList::OnHeaderClicked(int column)
 {
     ListSortState next = state_;
     next.Click(column);
     SortColumn(next.column, next.ascending);
 }
 
-void CSortListCtrl::SortColumn(int column, bool ascending)
+void SortableList::SortColumn(int column, bool ascending)
 {
     if (column < 0 || column >= columnCount())
         return;
@@ -208,7 +208,7 @@ void CSortListCtrl::SortColumn(int column, bool ascending)
     header()->viewport()->update();
 }
 
-QImage CSortListCtrl::ArrowImage(bool ascending)
+QImage SortableList::ArrowImage(bool ascending)
 {
     static const QPoint up[4] = {{7, 2}, {8, 2}, {13, 13}, {2, 13}};
     static const QPoint down[4] = {{2, 2}, {13, 2}, {8, 13}, {7, 13}};

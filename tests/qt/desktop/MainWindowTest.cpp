@@ -1,8 +1,8 @@
 #include "AppTestSupport.h"
-#include "qt/desktop/CAboutDlg.h"
-#include "qt/desktop/CChildFrame.h"
-#include "qt/desktop/CMainFrame.h"
-#include "qt/desktop/CMdiTabBar.h"
+#include "qt/desktop/AboutDialog.h"
+#include "qt/desktop/DocumentWindow.h"
+#include "qt/desktop/MainWindow.h"
+#include "qt/desktop/DocumentTabBar.h"
 #include "qt/desktop/ShellCommands.h"
 #include "inventory/MaterialExport.h"
 #include "qt/print/CPrinterSettings.h"
@@ -33,12 +33,12 @@ namespace {
 
 using test::FakeDocumentView;
 
-class CMainFrameTest : public testing::Test {
+class MainWindowTest : public testing::Test {
 protected:
-    CMainFrameTest() : volumes_(DriveKind::Removable, "/media/stick")
+    MainWindowTest() : volumes_(DriveKind::Removable, "/media/stick")
     {
         test::QtTestApplication();
-        frame_ = std::make_unique<CMainFrame>(
+        frame_ = std::make_unique<MainWindow>(
             [this] {
                 const std::string title = "MEDIUM" + std::to_string(++made_);
                 return std::make_unique<FakeDocumentView>(log_, enabled_, opens_, title);
@@ -71,10 +71,10 @@ protected:
     bool opens_ = true;
     int made_ = 0;
     std::string choice_;
-    std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<MainWindow> frame_;
 };
 
-TEST_F(CMainFrameTest, MenuFollowsWhetherADocumentWindowIsOpen)
+TEST_F(MainWindowTest, MenuFollowsWhetherADocumentWindowIsOpen)
 {
     const std::vector<std::string> menu128 = {
         "&Datei: Laufwerk ö&ffnen...\tStrg+O | &Inventar öffnen... | - | Dru&ckeinrichtung... | - | &Beenden |",
@@ -95,9 +95,9 @@ TEST_F(CMainFrameTest, MenuFollowsWhetherADocumentWindowIsOpen)
     EXPECT_EQ(MenuTexts(menu::kDocument), menu129);
 
     EXPECT_EQ(frame_->MenuShown(), menu::kFrame);
-    CChildFrame* first = frame_->NewDocumentWindow();
+    DocumentWindow* first = frame_->NewDocumentWindow();
     EXPECT_EQ(frame_->MenuShown(), menu::kDocument);
-    CChildFrame* second = frame_->NewDocumentWindow();
+    DocumentWindow* second = frame_->NewDocumentWindow();
     first->close();
     frame_->UpdateCommandStates();
     EXPECT_EQ(frame_->MenuShown(), menu::kDocument) << "one window is still open";
@@ -107,7 +107,7 @@ TEST_F(CMainFrameTest, MenuFollowsWhetherADocumentWindowIsOpen)
     (void)second;
 }
 
-TEST_F(CMainFrameTest, ToolbarButtonsInOrderWithTheirTexts)
+TEST_F(MainWindowTest, ToolbarButtonsInOrderWithTheirTexts)
 {
     // Toolbar 128 by command number, 0 a separator, each button with its
     // string: the status text before "\n", the tooltip after it.
@@ -167,7 +167,7 @@ TEST_F(CMainFrameTest, ToolbarButtonsInOrderWithTheirTexts)
     EXPECT_EQ(frame_->ToolBar().allowedAreas(), Qt::AllToolBarAreas);
 }
 
-TEST_F(CMainFrameTest, MenuItemsShowTheirStatusTexts)
+TEST_F(MainWindowTest, MenuItemsShowTheirStatusTexts)
 {
     // The strings of the commands that have a menu item and no button: the
     // status text before "\n" goes into the pane while the item is pointed
@@ -202,7 +202,7 @@ TEST_F(CMainFrameTest, MenuItemsShowTheirStatusTexts)
     }
 }
 
-TEST_F(CMainFrameTest, AcceleratorsReachTheirCommands)
+TEST_F(MainWindowTest, AcceleratorsReachTheirCommands)
 {
     struct Keys {
         int id;
@@ -247,7 +247,7 @@ TEST_F(CMainFrameTest, AcceleratorsReachTheirCommands)
     EXPECT_EQ(frame_->Children().size(), 2u);
 }
 
-TEST_F(CMainFrameTest, ViewCommandsGoToTheActiveViewWhileItEnablesThem)
+TEST_F(MainWindowTest, ViewCommandsGoToTheActiveViewWhileItEnablesThem)
 {
     const int viewCommands[] = {id::kFileSaveAs,     id::kFilePrint, id::kSetClassification,
                                 id::kZoomWholePage,  id::kZoomPageWidth, id::kZoomIn,
@@ -273,7 +273,7 @@ TEST_F(CMainFrameTest, ViewCommandsGoToTheActiveViewWhileItEnablesThem)
     EXPECT_FALSE(frame_->Action(id::kZoomOut)->isEnabled());
 }
 
-TEST_F(CMainFrameTest, OpenDriveAsksOnlyForMediaThatAreNotRemovable)
+TEST_F(MainWindowTest, OpenDriveAsksOnlyForMediaThatAreNotRemovable)
 {
     const std::string question = "Das von Ihnen ausgewählte Laufwerk '/data' ist kein Wechseldatenträger oder "
                                  "CD/DVD-Laufwerk. Trotzdem weiter?";
@@ -306,7 +306,7 @@ TEST_F(CMainFrameTest, OpenDriveAsksOnlyForMediaThatAreNotRemovable)
         log_.opened.clear();
         const std::size_t before = frame_->Children().size();
 
-        CChildFrame* child = frame_->OpenDrive();
+        DocumentWindow* child = frame_->OpenDrive();
         EXPECT_EQ(child != nullptr, c.opened);
         EXPECT_EQ(frame_->Children().size(), before + (c.opened ? 1 : 0));
         EXPECT_EQ(notifier.questions, c.questions);
@@ -321,7 +321,7 @@ TEST_F(CMainFrameTest, OpenDriveAsksOnlyForMediaThatAreNotRemovable)
     }
 }
 
-TEST_F(CMainFrameTest, OpeningASavedInventoryShowsItInAWindowOfItsOwnOrNothing)
+TEST_F(MainWindowTest, OpeningASavedInventoryShowsItInAWindowOfItsOwnOrNothing)
 {
     InventoryRow row;
     row.path = "/a.txt";
@@ -366,7 +366,7 @@ TEST_F(CMainFrameTest, OpeningASavedInventoryShowsItInAWindowOfItsOwnOrNothing)
     }
     ASSERT_EQ(log_.inventories.size(), 1u);
     EXPECT_EQ(log_.inventories[0], (std::pair<std::string, std::size_t>{"ARCHIV_7", 2}));
-    CChildFrame* child = frame_->ActiveChild();
+    DocumentWindow* child = frame_->ActiveChild();
     ASSERT_TRUE(child);
     EXPECT_TRUE(child->isMaximized());
     frame_->TabBar().Refresh();
@@ -386,7 +386,7 @@ TEST_F(CMainFrameTest, OpeningASavedInventoryShowsItInAWindowOfItsOwnOrNothing)
     EXPECT_FALSE(frame_->Action(id::kFileCompareInventory)->isEnabled());
 }
 
-TEST_F(CMainFrameTest, TheChecksumsOfTheFolderChoiceReachTheView)
+TEST_F(MainWindowTest, TheChecksumsOfTheFolderChoiceReachTheView)
 {
     bool checksums = true;
     frame_->SetFolderChooser([&](QWidget*) { return FolderChoice(dir_.Path(), checksums); });
@@ -397,16 +397,16 @@ TEST_F(CMainFrameTest, TheChecksumsOfTheFolderChoiceReachTheView)
     EXPECT_EQ(log_.checksums, (std::vector<bool>{true, false}));
 }
 
-TEST_F(CMainFrameTest, EachOpenedMediumGetsItsOwnMaximisedWindowAndTab)
+TEST_F(MainWindowTest, EachOpenedMediumGetsItsOwnMaximisedWindowAndTab)
 {
     choice_ = dir_.Path();
-    CChildFrame* first = frame_->OpenDrive();
+    DocumentWindow* first = frame_->OpenDrive();
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isMaximized());
-    CChildFrame* second = frame_->OpenDrive();
+    DocumentWindow* second = frame_->OpenDrive();
     ASSERT_TRUE(second);
     EXPECT_TRUE(second->isMaximized());
-    CMdiTabBar& tabs = frame_->TabBar();
+    DocumentTabBar& tabs = frame_->TabBar();
     ASSERT_EQ(tabs.count(), 2);
     EXPECT_EQ(tabs.tabText(0), "MEDIUM1");
     EXPECT_EQ(tabs.tabText(1), "MEDIUM2");
@@ -436,7 +436,7 @@ TEST_F(CMainFrameTest, EachOpenedMediumGetsItsOwnMaximisedWindowAndTab)
     EXPECT_EQ(tabs.tabText(1), "Unbenannt 1");
 }
 
-TEST_F(CMainFrameTest, StatusBarShowsTextsInItsPaneAndTheLockKeys)
+TEST_F(MainWindowTest, StatusBarShowsTextsInItsPaneAndTheLockKeys)
 {
     QLabel& pane = frame_->MessagePane();
     EXPECT_GE(pane.width(), 300);
@@ -470,7 +470,7 @@ TEST_F(CMainFrameTest, StatusBarShowsTextsInItsPaneAndTheLockKeys)
     EXPECT_EQ(texts(), (std::vector<std::string>{"", "NUM", ""}));
 }
 
-TEST_F(CMainFrameTest, PointingAtAButtonShowsItsStatusText)
+TEST_F(MainWindowTest, PointingAtAButtonShowsItsStatusText)
 {
     enabled_ = {id::kFilePrint};
     frame_->NewDocumentWindow();
@@ -486,10 +486,10 @@ TEST_F(CMainFrameTest, PointingAtAButtonShowsItsStatusText)
     EXPECT_EQ(frame_->MessagePane().text(), "Bereit");
 }
 
-TEST_F(CMainFrameTest, WindowCommandsArrangeTheDocumentWindows)
+TEST_F(MainWindowTest, WindowCommandsArrangeTheDocumentWindows)
 {
-    CChildFrame* first = frame_->NewDocumentWindow();
-    CChildFrame* second = frame_->NewDocumentWindow();
+    DocumentWindow* first = frame_->NewDocumentWindow();
+    DocumentWindow* second = frame_->NewDocumentWindow();
     ASSERT_TRUE(frame_->RunCommand(id::kWindowTile));
     EXPECT_FALSE(first->isMaximized());
     EXPECT_FALSE(second->isMaximized());
@@ -508,7 +508,7 @@ TEST_F(CMainFrameTest, WindowCommandsArrangeTheDocumentWindows)
     EXPECT_EQ(second->x(), first->width()) << "in a row, in the order they were opened";
 }
 
-TEST_F(CMainFrameTest, ToolbarAndStatusBarToggleWithTheirCheckMarks)
+TEST_F(MainWindowTest, ToolbarAndStatusBarToggleWithTheirCheckMarks)
 {
     struct Bar {
         int id;
@@ -527,10 +527,10 @@ TEST_F(CMainFrameTest, ToolbarAndStatusBarToggleWithTheirCheckMarks)
     }
 }
 
-TEST_F(CMainFrameTest, AboutBoxAndPrinterSetUp)
+TEST_F(MainWindowTest, AboutBoxAndPrinterSetUp)
 {
     std::string title, text;
-    frame_->SetAboutRunner([&](CAboutDlg& dialog) {
+    frame_->SetAboutRunner([&](AboutDialog& dialog) {
         title = dialog.windowTitle().toStdString();
         text = dialog.findChild<QLabel*>(QStringLiteral("aboutText"))->text().toStdString();
         QPushButton* ok = dialog.findChild<QPushButton*>();
@@ -563,7 +563,7 @@ TEST_F(CMainFrameTest, AboutBoxAndPrinterSetUp)
     EXPECT_EQ(printer_.Saved().orientation, QPageLayout::Landscape);
 }
 
-TEST_F(CMainFrameTest, ExitClosesEveryWindowWithoutAsking)
+TEST_F(MainWindowTest, ExitClosesEveryWindowWithoutAsking)
 {
     frame_->NewDocumentWindow();
     frame_->NewDocumentWindow();

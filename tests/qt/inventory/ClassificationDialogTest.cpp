@@ -1,6 +1,6 @@
-#include "qt/inventory/CDlgRemarks.h"
-#include "qt/inventory/CDlgSetGGrad.h"
-#include "qt/inventory/CSortListCtrl.h"
+#include "qt/inventory/RemarkDialog.h"
+#include "qt/inventory/ClassificationDialog.h"
+#include "qt/inventory/SortableList.h"
 #include "support/RecordingNotifier.h"
 #include "support/qt/QtTestApplication.h"
 
@@ -31,7 +31,7 @@ InventoryRow Row(const char* name, const char* size, const char* date)
     return row;
 }
 
-class CDlgSetGGradTest : public ::testing::Test {
+class ClassificationDialogTest : public ::testing::Test {
 protected:
     QApplication& application = test::QtTestApplication();
     std::vector<InventoryRow> rows = {
@@ -41,7 +41,7 @@ protected:
         Row("delta", "500.00 KB", "02.01.2023"),
     };
 
-    static std::vector<std::string> Column(const CSortListCtrl& list, int column)
+    static std::vector<std::string> Column(const SortableList& list, int column)
     {
         std::vector<std::string> texts;
         for (int i = 0; i < list.ItemCount(); ++i)
@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(CDlgSetGGradTest, ALargeFileListIsBuiltWhileTheWindowsGoOnBeingPainted)
+TEST_F(ClassificationDialogTest, ALargeFileListIsBuiltWhileTheWindowsGoOnBeingPainted)
 {
     std::vector<InventoryRow> many;
     for (int i = 0; i < 20000; ++i)
@@ -59,18 +59,18 @@ TEST_F(CDlgSetGGradTest, ALargeFileListIsBuiltWhileTheWindowsGoOnBeingPainted)
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(0);
-    CDlgSetGGrad dialog(many);
+    ClassificationDialog dialog(many);
     // 20 000 rows: ten beats, each of which lets the event loop turn.
     EXPECT_GE(ticks, 5);
-    EXPECT_EQ(dialog.findChild<CSortListCtrl*>()->ItemCount(), 20000);
+    EXPECT_EQ(dialog.findChild<SortableList*>()->ItemCount(), 20000);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor goes with the wait";
 }
 
-TEST_F(CDlgSetGGradTest, OpensWithEveryFileTickedAndTheSuggestionsSorted)
+TEST_F(ClassificationDialogTest, OpensWithEveryFileTickedAndTheSuggestionsSorted)
 {
     rows[2].classification = "Geheim";
     rows[2].remark = "Zeile 1\nZeile 2";
-    CDlgSetGGrad dialog(rows);
+    ClassificationDialog dialog(rows);
     EXPECT_EQ(dialog.windowTitle(), "Geheimhaltungsgrad setzen");
     EXPECT_EQ(dialog.RemarkButton().toolTip(), "Bemerkung ändern...");
     EXPECT_FALSE(dialog.RemarkButton().icon().isNull());
@@ -81,7 +81,7 @@ TEST_F(CDlgSetGGradTest, OpensWithEveryFileTickedAndTheSuggestionsSorted)
     EXPECT_GE(label->width(), label->sizeHint().width());
     EXPECT_GE(dialog.LevelBox().x(), label->geometry().right());
 
-    CSortListCtrl& list = dialog.FileList();
+    SortableList& list = dialog.FileList();
     const struct {
         const char* heading;
         ListSortType type;
@@ -99,8 +99,8 @@ TEST_F(CDlgSetGGradTest, OpensWithEveryFileTickedAndTheSuggestionsSorted)
     }
     ASSERT_EQ(list.ItemCount(), 4);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(CSortListCtrl::ItemData(*list.ItemAt(i)), i);
-        EXPECT_TRUE(CSortListCtrl::IsChecked(*list.ItemAt(i)));
+        EXPECT_EQ(SortableList::ItemData(*list.ItemAt(i)), i);
+        EXPECT_TRUE(SortableList::IsChecked(*list.ItemAt(i)));
     }
     EXPECT_EQ(list.ItemAt(2)->text(3), "Geheim");
     EXPECT_EQ(list.ItemAt(2)->text(4), "Zeile 1\nZeile 2");
@@ -112,7 +112,7 @@ TEST_F(CDlgSetGGradTest, OpensWithEveryFileTickedAndTheSuggestionsSorted)
     std::vector<std::string> offered;
     for (int i = 0; i < box.count(); ++i)
         offered.push_back(box.itemText(i).toStdString());
-    std::vector<std::string> expected = CDlgSetGGrad::LevelSuggestions();
+    std::vector<std::string> expected = ClassificationDialog::LevelSuggestions();
     ASSERT_EQ(expected.size(), 16u);
     EXPECT_EQ(expected.front(), "VS-Vertr.");
     EXPECT_EQ(expected.back(), "NATO-Restricted CCI");
@@ -120,16 +120,16 @@ TEST_F(CDlgSetGGradTest, OpensWithEveryFileTickedAndTheSuggestionsSorted)
     EXPECT_EQ(offered, expected);
 }
 
-TEST_F(CDlgSetGGradTest, SetChangesExactlyTheTickedFilesAsTheSortedListShowsThem)
+TEST_F(ClassificationDialogTest, SetChangesExactlyTheTickedFilesAsTheSortedListShowsThem)
 {
     test::RecordingNotifier notifier(/*answer=*/true);
-    CDlgSetGGrad dialog(rows);
-    CSortListCtrl& list = dialog.FileList();
+    ClassificationDialog dialog(rows);
+    SortableList& list = dialog.FileList();
     list.OnHeaderClicked(2); // "Datum": alpha, delta, beta, gamma
     ASSERT_EQ(Column(list, 0), (std::vector<std::string>{"alpha", "delta", "beta", "gamma"}));
     // Untick the first and the third item as shown: alpha and beta.
-    CSortListCtrl::SetChecked(*list.ItemAt(0), false);
-    CSortListCtrl::SetChecked(*list.ItemAt(2), false);
+    SortableList::SetChecked(*list.ItemAt(0), false);
+    SortableList::SetChecked(*list.ItemAt(2), false);
 
     // A typed level that is no suggestion is taken as it is.
     dialog.LevelBox().setEditText("Streng vertraulich");
@@ -146,11 +146,11 @@ TEST_F(CDlgSetGGradTest, SetChangesExactlyTheTickedFilesAsTheSortedListShowsThem
     EXPECT_TRUE(notifier.messages.empty());
 }
 
-TEST_F(CDlgSetGGradTest, SetWithoutLevelOrWithoutConsentChangesNothing)
+TEST_F(ClassificationDialogTest, SetWithoutLevelOrWithoutConsentChangesNothing)
 {
     {
         test::RecordingNotifier notifier(/*answer=*/true);
-        CDlgSetGGrad dialog(rows);
+        ClassificationDialog dialog(rows);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         dialog.RemarkButton().setFocus();
@@ -162,7 +162,7 @@ TEST_F(CDlgSetGGradTest, SetWithoutLevelOrWithoutConsentChangesNothing)
     }
     {
         test::RecordingNotifier notifier(/*answer=*/false);
-        CDlgSetGGrad dialog(rows);
+        ClassificationDialog dialog(rows);
         dialog.LevelBox().setCurrentIndex(dialog.LevelBox().findText("VS-NfD"));
         dialog.OnSetLevel();
         EXPECT_EQ(notifier.questions.size(), 1u);
@@ -172,40 +172,40 @@ TEST_F(CDlgSetGGradTest, SetWithoutLevelOrWithoutConsentChangesNothing)
         EXPECT_EQ(row.classification, "");
 }
 
-TEST_F(CDlgSetGGradTest, ContextMenuMarksAndUnmarksEveryFile)
+TEST_F(ClassificationDialogTest, ContextMenuMarksAndUnmarksEveryFile)
 {
-    CDlgSetGGrad dialog(rows);
+    ClassificationDialog dialog(rows);
     const std::unique_ptr<QMenu> menu = dialog.CreateContextMenu();
     const QList<QAction*> actions = menu->actions();
     ASSERT_EQ(actions.size(), 4);
     EXPECT_EQ(actions[0]->text(), "Alle markieren");
-    EXPECT_EQ(actions[0]->data().toInt(), CDlgSetGGrad::kIdMarkAll);
+    EXPECT_EQ(actions[0]->data().toInt(), ClassificationDialog::kIdMarkAll);
     EXPECT_EQ(actions[1]->text(), "Alle entmarkieren");
-    EXPECT_EQ(actions[1]->data().toInt(), CDlgSetGGrad::kIdUnmarkAll);
+    EXPECT_EQ(actions[1]->data().toInt(), ClassificationDialog::kIdUnmarkAll);
     EXPECT_TRUE(actions[2]->isSeparator());
     EXPECT_EQ(actions[3]->text(), "Bemerkung bearbeiten...");
-    EXPECT_EQ(actions[3]->data().toInt(), CDlgSetGGrad::kIdEditRemark);
+    EXPECT_EQ(actions[3]->data().toInt(), ClassificationDialog::kIdEditRemark);
 
-    CSortListCtrl& list = dialog.FileList();
-    CSortListCtrl::SetChecked(*list.ItemAt(1), false);
+    SortableList& list = dialog.FileList();
+    SortableList::SetChecked(*list.ItemAt(1), false);
     actions[1]->trigger();
     for (int i = 0; i < list.ItemCount(); ++i)
-        EXPECT_FALSE(CSortListCtrl::IsChecked(*list.ItemAt(i)));
+        EXPECT_FALSE(SortableList::IsChecked(*list.ItemAt(i)));
     actions[0]->trigger();
     for (int i = 0; i < list.ItemCount(); ++i)
-        EXPECT_TRUE(CSortListCtrl::IsChecked(*list.ItemAt(i)));
+        EXPECT_TRUE(SortableList::IsChecked(*list.ItemAt(i)));
 }
 
-TEST_F(CDlgSetGGradTest, EditRemarkWorksOnTheSelectedItemsRow)
+TEST_F(ClassificationDialogTest, EditRemarkWorksOnTheSelectedItemsRow)
 {
-    CDlgSetGGrad dialog(rows);
+    ClassificationDialog dialog(rows);
     std::vector<std::string> asked;
     std::optional<std::string> answer = "erste Zeile\nzweite Zeile";
     dialog.SetRemarkEditor([&](QWidget*, const std::string& remark) {
         asked.push_back(remark);
         return answer;
     });
-    CSortListCtrl& list = dialog.FileList();
+    SortableList& list = dialog.FileList();
 
     dialog.OnEditRemark(); // nothing selected: nothing happens
     EXPECT_TRUE(asked.empty());
@@ -231,19 +231,19 @@ TEST_F(CDlgSetGGradTest, EditRemarkWorksOnTheSelectedItemsRow)
     EXPECT_EQ(rows[2].remark, "erste Zeile\nzweite Zeile");
 }
 
-TEST_F(CDlgSetGGradTest, AbbrechenPutsBackEveryLevelAndRemarkOkKeepsThem)
+TEST_F(ClassificationDialogTest, AbbrechenPutsBackEveryLevelAndRemarkOkKeepsThem)
 {
     test::RecordingNotifier notifier(/*answer=*/true);
     rows[1].classification = "Offen";
     rows[1].remark = "alt";
     const std::vector<InventoryRow> before = rows;
-    auto editInDialog = [&](CDlgSetGGrad& dialog) {
+    auto editInDialog = [&](ClassificationDialog& dialog) {
         dialog.SetRemarkEditor([](QWidget*, const std::string&) { return std::optional<std::string>("neu"); });
         dialog.LevelBox().setEditText("Geheim");
         dialog.OnSetLevel();
         dialog.LevelBox().setEditText("VS-NfD"); // a second level over the first
         dialog.OnSetLevel();
-        CSortListCtrl& list = dialog.FileList();
+        SortableList& list = dialog.FileList();
         for (int i = 0; i < list.ItemCount(); ++i) {
             list.setCurrentItem(list.ItemAt(i));
             dialog.OnEditRemark();
@@ -252,7 +252,7 @@ TEST_F(CDlgSetGGradTest, AbbrechenPutsBackEveryLevelAndRemarkOkKeepsThem)
         ASSERT_EQ(rows[3].remark, "neu");
     };
     {
-        CDlgSetGGrad dialog(rows);
+        ClassificationDialog dialog(rows);
         editInDialog(dialog);
         dialog.reject();
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
@@ -262,7 +262,7 @@ TEST_F(CDlgSetGGradTest, AbbrechenPutsBackEveryLevelAndRemarkOkKeepsThem)
         }
     }
     {
-        CDlgSetGGrad dialog(rows);
+        ClassificationDialog dialog(rows);
         editInDialog(dialog);
         dialog.accept();
         for (const InventoryRow& row : rows) {
@@ -272,10 +272,10 @@ TEST_F(CDlgSetGGradTest, AbbrechenPutsBackEveryLevelAndRemarkOkKeepsThem)
     }
 }
 
-TEST_F(CDlgSetGGradTest, EnterInTheLevelBoxSetsTheLevelAndKeepsTheDialogOpen)
+TEST_F(ClassificationDialogTest, EnterInTheLevelBoxSetsTheLevelAndKeepsTheDialogOpen)
 {
     test::RecordingNotifier notifier(/*answer=*/true);
-    CDlgSetGGrad dialog(rows);
+    ClassificationDialog dialog(rows);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     dialog.LevelBox().setFocus();
@@ -288,11 +288,11 @@ TEST_F(CDlgSetGGradTest, EnterInTheLevelBoxSetsTheLevelAndKeepsTheDialogOpen)
     EXPECT_EQ(dialog.result(), 0);
 }
 
-TEST(CDlgRemarksTest, EnterStartsANewLineAndOkHoldsTheEditedRemark)
+TEST(RemarkDialogTest, EnterStartsANewLineAndOkHoldsTheEditedRemark)
 {
     test::QtTestApplication();
     {
-        CDlgRemarks dialog("Kopie");
+        RemarkDialog dialog("Kopie");
         EXPECT_EQ(dialog.windowTitle(), "Bemerkung bearbeiten");
         dialog.show();
         QPlainTextEdit& edit = dialog.Edit();
@@ -306,14 +306,14 @@ TEST(CDlgRemarksTest, EnterStartsANewLineAndOkHoldsTheEditedRemark)
         EXPECT_EQ(dialog.Remark(), "Kopie\nvom Original");
     }
     {
-        CDlgRemarks dialog("bleibt");
+        RemarkDialog dialog("bleibt");
         dialog.Edit().setPlainText("geändert");
         dialog.reject();
         EXPECT_EQ(dialog.Remark(), "bleibt");
     }
     {
         // An unchanged remark keeps its Windows line ends.
-        CDlgRemarks dialog("a\r\nb");
+        RemarkDialog dialog("a\r\nb");
         dialog.accept();
         EXPECT_EQ(dialog.Remark(), "a\r\nb");
     }

@@ -1,4 +1,4 @@
-#include "qt/inventory/CDlgRemarks.h"
+#include "qt/inventory/RemarkDialog.h"
 
 #include "qt/inventory/DialogUnits.h"
 
@@ -8,7 +8,7 @@
 
 namespace orvex {
 
-CDlgRemarks::CDlgRemarks(const std::string& remark, QWidget* parent) : QDialog(parent), remark_(remark)
+RemarkDialog::RemarkDialog(const std::string& remark, QWidget* parent) : QDialog(parent), remark_(remark)
 {
     setWindowTitle(QStringLiteral("Bemerkung bearbeiten"));
     const DialogUnits units(*this);
@@ -36,7 +36,7 @@ CDlgRemarks::CDlgRemarks(const std::string& remark, QWidget* parent) : QDialog(p
     edit_->setFocus();
 }
 
-void CDlgRemarks::accept()
+void RemarkDialog::accept()
 {
     // The field shows a Windows line end as one line break; a remark that
     // was not changed keeps its own line ends.

@@ -9,20 +9,20 @@
 
 namespace orvex::app {
 
-/// One document window: a sub-window of the main frame's document area
+/// One document window: a sub-window of the main window's document area
 /// holding one view. Its title is the document's title ("Unbenannt", or the
 /// name given with SetUntitledName, until the view names one); a medium
 /// without a label is told apart by its folder ("<unbekannt> – Dokumente").
 /// Closing it never asks: documents are never marked as changed.
-class CChildFrame : public QMdiSubWindow {
+class DocumentWindow : public QMdiSubWindow {
 public:
     /// The title of a document that has none yet.
     static constexpr const char* kUntitled = "Unbenannt";
     /// Between the missing label and the folder's name in a title.
     static constexpr const char* kFolderSeparator = " – ";
 
-    explicit CChildFrame(std::unique_ptr<DocumentView> view, QWidget* parent = nullptr);
-    ~CChildFrame() override;
+    explicit DocumentWindow(std::unique_ptr<DocumentView> view, QWidget* parent = nullptr);
+    ~DocumentWindow() override;
 
     DocumentView& View() { return *view_; }
     const DocumentView& View() const { return *view_; }

@@ -1,7 +1,7 @@
-#include "qt/inventory/CDlgSetGGrad.h"
+#include "qt/inventory/ClassificationDialog.h"
 
-#include "qt/inventory/CDlgRemarks.h"
-#include "qt/inventory/CSortListCtrl.h"
+#include "qt/inventory/RemarkDialog.h"
+#include "qt/inventory/SortableList.h"
 #include "qt/inventory/DialogUnits.h"
 #include "qt/inventory/WorkProgress.h"
 #include "platform/Notifier.h"
@@ -33,7 +33,7 @@ QString Q(const std::string& text)
 
 } // namespace
 
-const std::vector<std::string>& CDlgSetGGrad::LevelSuggestions()
+const std::vector<std::string>& ClassificationDialog::LevelSuggestions()
 {
     static const std::vector<std::string> suggestions = {
         "VS-Vertr.",      "Geheim",         "NC",           "NS",
@@ -44,7 +44,7 @@ const std::vector<std::string>& CDlgSetGGrad::LevelSuggestions()
     return suggestions;
 }
 
-QIcon CDlgSetGGrad::RemarkIcon()
+QIcon ClassificationDialog::RemarkIcon()
 {
     // A sheet with lines of text and a pencil across it: "edit the remark".
     QPixmap pixmap(16, 16);
@@ -71,7 +71,7 @@ QIcon CDlgSetGGrad::RemarkIcon()
     return QIcon(pixmap);
 }
 
-CDlgSetGGrad::CDlgSetGGrad(std::vector<InventoryRow>& rows, QWidget* parent) : QDialog(parent), rows_(rows)
+ClassificationDialog::ClassificationDialog(std::vector<InventoryRow>& rows, QWidget* parent) : QDialog(parent), rows_(rows)
 {
     setWindowTitle(QStringLiteral("Geheimhaltungsgrad setzen"));
     const DialogUnits units(*this);
@@ -99,7 +99,7 @@ CDlgSetGGrad::CDlgSetGGrad(std::vector<InventoryRow>& rows, QWidget* parent) : Q
     setButton_->setGeometry(units.Rect(312, 6, 50, 14));
     setButton_->setAutoDefault(false);
 
-    list_ = new CSortListCtrl(this);
+    list_ = new SortableList(this);
     list_->setObjectName(QStringLiteral("files"));
     list_->setGeometry(units.Rect(6, 24, 354, 132));
 
@@ -161,7 +161,7 @@ CDlgSetGGrad::CDlgSetGGrad(std::vector<InventoryRow>& rows, QWidget* parent) : Q
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     remarkEditor_ = [](QWidget* owner, const std::string& remark) -> std::optional<std::string> {
-        CDlgRemarks dialog(remark, owner);
+        RemarkDialog dialog(remark, owner);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.Remark();
@@ -172,7 +172,7 @@ CDlgSetGGrad::CDlgSetGGrad(std::vector<InventoryRow>& rows, QWidget* parent) : Q
     levelBox_->setFocus();
 }
 
-bool CDlgSetGGrad::eventFilter(QObject* watched, QEvent* event)
+bool ClassificationDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if ((watched == levelBox_ || watched == levelBox_->lineEdit()) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -185,12 +185,12 @@ bool CDlgSetGGrad::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void CDlgSetGGrad::RememberRow(const InventoryRow& row)
+void ClassificationDialog::RememberRow(const InventoryRow& row)
 {
     before_.try_emplace(static_cast<std::size_t>(&row - rows_.data()), row.classification, row.remark);
 }
 
-void CDlgSetGGrad::reject()
+void ClassificationDialog::reject()
 {
     for (const auto& [index, values] : before_) {
         rows_[index].classification = values.first;
@@ -200,9 +200,9 @@ void CDlgSetGGrad::reject()
     QDialog::reject();
 }
 
-CDlgSetGGrad::~CDlgSetGGrad() = default;
+ClassificationDialog::~ClassificationDialog() = default;
 
-void CDlgSetGGrad::FillFileList()
+void ClassificationDialog::FillFileList()
 {
     // The list's items are made on the GUI thread; on a large medium that
     // takes seconds, so the windows keep being painted meanwhile and a
@@ -217,15 +217,15 @@ void CDlgSetGGrad::FillFileList()
     }
 }
 
-InventoryRow* CDlgSetGGrad::RowOf(const QTreeWidgetItem& item) const
+InventoryRow* ClassificationDialog::RowOf(const QTreeWidgetItem& item) const
 {
-    const qint64 index = CSortListCtrl::ItemData(item);
+    const qint64 index = SortableList::ItemData(item);
     if (index < 0 || index >= static_cast<qint64>(rows_.size()))
         return nullptr;
     return &rows_[static_cast<std::size_t>(index)];
 }
 
-void CDlgSetGGrad::OnSetLevel()
+void ClassificationDialog::OnSetLevel()
 {
     const std::string level = levelBox_->currentText().toStdString();
     if (level.empty()) {
@@ -238,7 +238,7 @@ void CDlgSetGGrad::OnSetLevel()
         return;
     for (int i = 0; i < list_->ItemCount(); ++i) {
         QTreeWidgetItem& item = *list_->ItemAt(i);
-        if (!CSortListCtrl::IsChecked(item))
+        if (!SortableList::IsChecked(item))
             continue;
         if (InventoryRow* row = RowOf(item)) {
             RememberRow(*row);
@@ -248,13 +248,13 @@ void CDlgSetGGrad::OnSetLevel()
     }
 }
 
-void CDlgSetGGrad::MarkAll(bool marked)
+void ClassificationDialog::MarkAll(bool marked)
 {
     for (int i = 0; i < list_->ItemCount(); ++i)
-        CSortListCtrl::SetChecked(*list_->ItemAt(i), marked);
+        SortableList::SetChecked(*list_->ItemAt(i), marked);
 }
 
-void CDlgSetGGrad::OnEditRemark()
+void ClassificationDialog::OnEditRemark()
 {
     // The item selected last: the current item, as long as it is selected.
     QTreeWidgetItem* item = list_->currentItem();
@@ -271,7 +271,7 @@ void CDlgSetGGrad::OnEditRemark()
     item->setText(kRemark, Q(*remark));
 }
 
-std::unique_ptr<QMenu> CDlgSetGGrad::CreateContextMenu()
+std::unique_ptr<QMenu> ClassificationDialog::CreateContextMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
     QAction* markAll = menu->addAction(QStringLiteral("Alle markieren"), this, [this] { MarkAll(true); });

@@ -17,12 +17,12 @@ namespace orvex::app {
 /// restores it when it is minimised.
 /// It follows the area's activation and the windows' titles as they change,
 /// and refreshes itself on a timer for everything else.
-class CMdiTabBar : public QTabBar {
+class DocumentTabBar : public QTabBar {
 public:
     /// Refresh interval of the timer.
     static constexpr int kRefreshMs = 500;
 
-    explicit CMdiTabBar(QMdiArea& area, QWidget* parent = nullptr);
+    explicit DocumentTabBar(QMdiArea& area, QWidget* parent = nullptr);
 
     /// Brings the tabs in step with the area's windows.
     void Refresh();

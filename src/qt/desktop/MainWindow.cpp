@@ -1,14 +1,12 @@
-#include "qt/desktop/CMainFrame.h"
+#include "qt/desktop/MainWindow.h"
 
-#include "qt/desktop/CAboutDlg.h"
-#include "qt/desktop/CChildFrame.h"
-#include "qt/desktop/CMdiTabBar.h"
+#include "qt/desktop/AboutDialog.h"
+#include "qt/desktop/DocumentWindow.h"
+#include "qt/desktop/DocumentTabBar.h"
 #include "qt/desktop/ShellCommands.h"
 #include "qt/desktop/ToolbarIcons.h"
-#include "inventory/DriveQuestion.h"
-#include "inventory/MaterialImport.h"
+#include "qt/desktop/WindowArrangement.h"
 #include "qt/inventory/WorkProgress.h"
-#include "platform/BackgroundWork.h"
 #include "platform/Notifier.h"
 #include "qt/print/CPrinterSettings.h"
 
@@ -29,7 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <filesystem>
+#include <utility>
 
 namespace orvex::app {
 
@@ -108,11 +106,11 @@ QString WindowListText(int index, const QString& title)
 
 } // namespace
 
-CMainFrame::CMainFrame(DocumentViewFactory views, CPrinterSettings& printer, VolumeQuery& volumes, QWidget* parent)
-    : QMainWindow(parent), views_(std::move(views)), printer_(printer), volumes_(volumes),
+MainWindow::MainWindow(DocumentViewFactory views, CPrinterSettings& printer, VolumeQuery& volumes, QWidget* parent)
+    : QMainWindow(parent), views_(std::move(views)), printer_(printer), opener_(*this, volumes),
       folderChooser_([this](QWidget* owner) { return dialogs_.ChooseFolder(owner); }),
       inventoryChooser_([this](QWidget* owner) { return dialogs_.ChooseInventory(owner); }),
-      aboutRunner_([](CAboutDlg& dialog) { dialog.exec(); }), lockKeyReader_(MakeLockKeyReader(XServerIndicators()))
+      aboutRunner_([](AboutDialog& dialog) { dialog.exec(); }), lockKeyReader_(MakeLockKeyReader(XServerIndicators()))
 {
     setWindowTitle(QString::fromUtf8(kAppTitle));
     setWindowIcon(ApplicationIcon());
@@ -121,7 +119,7 @@ CMainFrame::CMainFrame(DocumentViewFactory views, CPrinterSettings& printer, Vol
     area_->setBackground(QColor(128, 128, 128));
     area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    tabBar_ = new CMdiTabBar(*area_);
+    tabBar_ = new DocumentTabBar(*area_);
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -142,13 +140,13 @@ CMainFrame::CMainFrame(DocumentViewFactory views, CPrinterSettings& printer, Vol
         UpdateCommandStates();
         UpdateIndicators();
     });
-    idleTimer_.start(CMdiTabBar::kRefreshMs);
+    idleTimer_.start(DocumentTabBar::kRefreshMs);
     resize(1024, 768);
     UpdateCommandStates();
     UpdateIndicators();
 }
 
-CMainFrame::~CMainFrame()
+MainWindow::~MainWindow()
 {
     // The document area outlives this part of the frame by a little while
     // the widgets below are torn down; what it signals then must not reach
@@ -159,7 +157,7 @@ CMainFrame::~CMainFrame()
         disconnect(window, nullptr, this, nullptr);
 }
 
-QAction* CMainFrame::MakeAction(int command)
+QAction* MainWindow::MakeAction(int command)
 {
     const CommandText& text = CommandTextOf(command);
     QString label = QString::fromUtf8(*text.menu ? text.menu : text.toolTip);
@@ -178,7 +176,7 @@ QAction* CMainFrame::MakeAction(int command)
     return action;
 }
 
-void CMainFrame::BuildActions()
+void MainWindow::BuildActions()
 {
     for (int command : {id::kFileNew, id::kFileOpen, id::kFileOpenInventory, id::kFileCompareInventory, id::kFileClose, id::kFileSave, id::kFileSaveAs, id::kFileSaveLayoutAs,
                         id::kFilePrintSetup, id::kFilePrint, id::kSetClassification, id::kZoomWholePage,
@@ -192,7 +190,7 @@ void CMainFrame::BuildActions()
         actions_[accelerator.id]->setShortcuts(QList<QKeySequence>(accelerator.keys.begin(), accelerator.keys.end()));
 }
 
-void CMainFrame::BuildMenus()
+void MainWindow::BuildMenus()
 {
     for (const auto& [menuId, specs] : {std::pair{menu::kFrame, &kMenu128}, std::pair{menu::kDocument, &kMenu129}}) {
         for (const MenuSpec& menuSpec : *specs) {
@@ -213,7 +211,7 @@ void CMainFrame::BuildMenus()
     }
 }
 
-void CMainFrame::ShowMenu(int menuId)
+void MainWindow::ShowMenu(int menuId)
 {
     if (menuShown_ == menuId)
         return;
@@ -223,12 +221,12 @@ void CMainFrame::ShowMenu(int menuId)
     menuShown_ = menuId;
 }
 
-const std::vector<QMenu*>& CMainFrame::Menus(int menuId) const
+const std::vector<QMenu*>& MainWindow::Menus(int menuId) const
 {
     return menus_.at(menuId);
 }
 
-void CMainFrame::BuildToolBar()
+void MainWindow::BuildToolBar()
 {
     toolBar_ = new QToolBar(QString::fromUtf8(CommandTextOf(id::kViewToolbar).toolTip), this);
     toolBar_->setObjectName(QStringLiteral("toolBar128"));
@@ -249,7 +247,7 @@ void CMainFrame::BuildToolBar()
     addToolBar(Qt::TopToolBarArea, toolBar_);
 }
 
-void CMainFrame::BuildStatusBar()
+void MainWindow::BuildStatusBar()
 {
     messagePane_ = new QLabel(QString::fromUtf8(kReady));
     // At least as wide as the original pane, and wider with the window: a
@@ -268,7 +266,7 @@ void CMainFrame::BuildStatusBar()
     }
 }
 
-void CMainFrame::UpdateIndicators()
+void MainWindow::UpdateIndicators()
 {
     const LockKeyState state = lockKeyReader_ ? lockKeyReader_() : LockKeyState{};
     const bool on[] = {state.capsLock, state.numLock, state.scrollLock};
@@ -281,12 +279,12 @@ void CMainFrame::UpdateIndicators()
     }
 }
 
-void CMainFrame::SetMessage(const QString& text)
+void MainWindow::SetMessage(const QString& text)
 {
     messagePane_->setText(text.isEmpty() ? QString::fromUtf8(kReady) : text);
 }
 
-bool CMainFrame::event(QEvent* event)
+bool MainWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::StatusTip) {
         // The status texts go into the fixed message pane instead of over
@@ -310,7 +308,7 @@ bool CMainFrame::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
-bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // A button tells its status text when the mouse enters it but nothing
     // when the mouse leaves; the pane goes back to idle then.
@@ -319,28 +317,28 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-CChildFrame* CMainFrame::ActiveChild() const
+DocumentWindow* MainWindow::ActiveChild() const
 {
-    return dynamic_cast<CChildFrame*>(area_->activeSubWindow());
+    return dynamic_cast<DocumentWindow*>(area_->activeSubWindow());
 }
 
-std::vector<CChildFrame*> CMainFrame::Children() const
+std::vector<DocumentWindow*> MainWindow::Children() const
 {
-    std::vector<CChildFrame*> children;
+    std::vector<DocumentWindow*> children;
     for (QMdiSubWindow* window : area_->subWindowList(QMdiArea::CreationOrder)) {
-        if (auto* child = dynamic_cast<CChildFrame*>(window); child && !child->isHidden())
+        if (auto* child = dynamic_cast<DocumentWindow*>(window); child && !child->isHidden())
             children.push_back(child);
     }
     return children;
 }
 
-QAction* CMainFrame::Action(int command) const
+QAction* MainWindow::Action(int command) const
 {
     const auto found = actions_.find(command);
     return found == actions_.end() ? nullptr : found->second;
 }
 
-bool CMainFrame::IsShellCommand(int command) const
+bool MainWindow::IsShellCommand(int command) const
 {
     for (int viewCommand : kViewCommands) {
         if (viewCommand == command)
@@ -349,9 +347,9 @@ bool CMainFrame::IsShellCommand(int command) const
     return !HasNoHandler(command);
 }
 
-void CMainFrame::UpdateCommandStates()
+void MainWindow::UpdateCommandStates()
 {
-    CChildFrame* child = ActiveChild();
+    DocumentWindow* child = ActiveChild();
     for (const auto& [command, action] : actions_) {
         bool enabled = true;
         if (HasNoHandler(command))
@@ -370,21 +368,21 @@ void CMainFrame::UpdateCommandStates()
     UpdateCaption();
 }
 
-QString CMainFrame::Caption() const
+QString MainWindow::Caption() const
 {
     QString caption = QString::fromUtf8(kAppTitle);
     if (!area_) // while the constructor sets the first caption
         return caption;
     // The current window rather than the active one: the caption keeps its
     // document while another application has the focus.
-    auto* child = dynamic_cast<CChildFrame*>(area_->currentSubWindow());
+    auto* child = dynamic_cast<DocumentWindow*>(area_->currentSubWindow());
     if (!child || child->isHidden())
         return caption;
     const QString title = child->windowTitle();
     return caption + QString::fromLatin1(child->isMaximized() ? " - [%1]" : " - %1").arg(title);
 }
 
-void CMainFrame::UpdateCaption()
+void MainWindow::UpdateCaption()
 {
     const QString caption = Caption();
     if (windowTitle() == caption || settingCaption_)
@@ -394,7 +392,7 @@ void CMainFrame::UpdateCaption()
     settingCaption_ = false;
 }
 
-void CMainFrame::FillWindowList()
+void MainWindow::FillWindowList()
 {
     for (QAction* action : windowList_) {
         windowMenu_->removeAction(action);
@@ -404,13 +402,13 @@ void CMainFrame::FillWindowList()
     delete windowGroup_;
     // One entry marked: the window in front.
     windowGroup_ = new QActionGroup(windowMenu_);
-    const std::vector<CChildFrame*> children = Children();
+    const std::vector<DocumentWindow*> children = Children();
     if (children.empty())
         return;
     windowList_.push_back(windowMenu_->addSeparator());
     QMdiSubWindow* current = area_->currentSubWindow();
     for (std::size_t i = 0; i < children.size(); ++i) {
-        QPointer<CChildFrame> child = children[i];
+        QPointer<DocumentWindow> child = children[i];
         QAction* action = windowMenu_->addAction(WindowListText(static_cast<int>(i), child->windowTitle()));
         action->setCheckable(true);
         action->setChecked(child == current);
@@ -418,18 +416,18 @@ void CMainFrame::FillWindowList()
         action->setStatusTip(QStringLiteral("Aktiviert dieses Fenster."));
         connect(action, &QAction::triggered, this, [this, child] {
             if (child)
-                CMdiTabBar::ShowWindow(*area_, *child);
+                DocumentTabBar::ShowWindow(*area_, *child);
         });
         windowList_.push_back(action);
     }
 }
 
-void CMainFrame::OnActivated()
+void MainWindow::OnActivated()
 {
     UpdateCommandStates();
 }
 
-bool CMainFrame::RunCommand(int command)
+bool MainWindow::RunCommand(int command)
 {
     UpdateCommandStates();
     QAction* action = Action(command);
@@ -481,32 +479,30 @@ bool CMainFrame::RunCommand(int command)
     return handled;
 }
 
-void CMainFrame::ShowAbout()
+void MainWindow::ShowAbout()
 {
-    CAboutDlg dialog(this);
+    AboutDialog dialog(this);
     aboutRunner_(dialog);
 }
 
-void CMainFrame::ArrangeIcons()
+void MainWindow::ArrangeIcons()
 {
     // Minimised windows in a row along the bottom of the document area,
     // in the order they were opened, wrapping upwards.
-    int x = 0;
-    int y = area_->viewport()->height();
+    std::vector<QMdiSubWindow*> icons;
+    std::vector<QSize> sizes;
     for (QMdiSubWindow* window : area_->subWindowList(QMdiArea::CreationOrder)) {
-        if (!window->isMinimized())
-            continue;
-        const QSize size = window->size();
-        if (x > 0 && x + size.width() > area_->viewport()->width()) {
-            x = 0;
-            y -= size.height();
+        if (window->isMinimized()) {
+            icons.push_back(window);
+            sizes.push_back(window->size());
         }
-        window->move(x, y - size.height());
-        x += size.width();
     }
+    const std::vector<QPoint> positions = IconPositions(area_->viewport()->size(), sizes);
+    for (std::size_t i = 0; i < icons.size(); ++i)
+        icons[i]->move(positions[i]);
 }
 
-void CMainFrame::CascadeWindows()
+void MainWindow::CascadeWindows()
 {
     // The area's own cascade gives each window its size hint, which for a
     // page view is a postage stamp; here each gets the area less the steps
@@ -530,16 +526,9 @@ void CMainFrame::CascadeWindows()
     QStyle* style = windows.front()->style();
     const int step = std::max(8, style->pixelMetric(QStyle::PM_TitleBarHeight, &option, windows.front()) +
                                      style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, windows.front()));
-    const QSize area = area_->viewport()->size();
-    // As many steps as leave each window two thirds of the area; a longer
-    // cascade starts again at the top left.
-    const int fitting = std::max(1, std::min(area.width(), area.height()) / 3 / step + 1);
-    const int places = std::min(static_cast<int>(windows.size()), fitting);
-    const QSize size(std::max(1, area.width() - (places - 1) * step),
-                     std::max(1, area.height() - (places - 1) * step));
+    const std::vector<QRect> geometries = CascadeGeometries(area_->viewport()->size(), static_cast<int>(windows.size()), step);
     for (std::size_t i = 0; i < windows.size(); ++i) {
-        const int place = static_cast<int>(i) % places;
-        windows[i]->setGeometry(QRect(QPoint(place * step, place * step), size));
+        windows[i]->setGeometry(geometries[i]);
         windows[i]->raise();
     }
     if (current && !current->isMinimized()) {
@@ -549,9 +538,9 @@ void CMainFrame::CascadeWindows()
     UpdateCaption();
 }
 
-CChildFrame* CMainFrame::AddChild(bool maximised, const QString& untitledName)
+DocumentWindow* MainWindow::AddChild(bool maximised, const QString& untitledName)
 {
-    auto* child = new CChildFrame(views_());
+    auto* child = new DocumentWindow(views_());
     if (!untitledName.isEmpty())
         child->SetUntitledName(untitledName);
     area_->addSubWindow(child);
@@ -570,17 +559,17 @@ CChildFrame* CMainFrame::AddChild(bool maximised, const QString& untitledName)
     return child;
 }
 
-CChildFrame* CMainFrame::NewDocumentWindow()
+DocumentWindow* MainWindow::NewDocumentWindow()
 {
-    const CChildFrame* active = ActiveChild();
+    const DocumentWindow* active = ActiveChild();
     // The lowest number that no open empty window carries.
     const auto nameOf = [](int number) {
-        return QStringLiteral("%1 %2").arg(QString::fromUtf8(CChildFrame::kUntitled)).arg(number);
+        return QStringLiteral("%1 %2").arg(QString::fromUtf8(DocumentWindow::kUntitled)).arg(number);
     };
-    const std::vector<CChildFrame*> open = Children();
+    const std::vector<DocumentWindow*> open = Children();
     const auto taken = [&](int candidate) {
         return std::any_of(open.begin(), open.end(),
-                           [&](const CChildFrame* child) { return child->UntitledName() == nameOf(candidate); });
+                           [&](const DocumentWindow* child) { return child->UntitledName() == nameOf(candidate); });
     };
     int number = 1;
     while (taken(number))
@@ -588,62 +577,73 @@ CChildFrame* CMainFrame::NewDocumentWindow()
     return AddChild(active == nullptr || active->isMaximized(), nameOf(number));
 }
 
-CChildFrame* CMainFrame::OpenDrive()
+DocumentWindow* MainWindow::OpenDrive()
 {
-    const FolderChoice choice = folderChooser_ ? folderChooser_(this) : FolderChoice();
-    const std::string& folder = choice.folder;
-    if (folder.empty())
-        return nullptr;
-    // Only a local folder can be read; anything else (a network place, a
-    // typed address) opens nothing and says nothing.
-    std::error_code error;
-    const std::filesystem::path path(folder);
-    if (!path.is_absolute() || !std::filesystem::is_directory(path, error))
-        return nullptr;
-    const std::string question = DriveQuestionFor(folder, volumes_);
-    if (!question.empty() && !CurrentNotifier().Ask(question))
-        return nullptr;
+    opened_ = nullptr;
+    opener_.OpenDrive();
+    return std::exchange(opened_, nullptr);
+}
 
-    CChildFrame* child = AddChild(true);
+DocumentWindow* MainWindow::OpenInventory()
+{
+    opened_ = nullptr;
+    opener_.OpenRecord();
+    return std::exchange(opened_, nullptr);
+}
+
+// What the open flows ask of the main window ----------------------------------------
+
+FolderChoice MainWindow::ChooseFolder()
+{
+    return folderChooser_ ? folderChooser_(this) : FolderChoice();
+}
+
+std::string MainWindow::ChooseRecord()
+{
+    return inventoryChooser_ ? inventoryChooser_(this) : std::string();
+}
+
+bool MainWindow::Ask(const std::string& question)
+{
+    return CurrentNotifier().Ask(question);
+}
+
+std::unique_ptr<WorkWait> MainWindow::Wait(const std::string& title, const std::string& text, bool cancellable)
+{
+    return std::make_unique<WorkProgress>(this, QString::fromStdString(title), QString::fromStdString(text),
+                                          cancellable);
+}
+
+bool MainWindow::ShowMedium(const std::string& folder, bool checksums)
+{
+    DocumentWindow* child = AddChild(true);
     child->SetFolder(folder);
-    if (!child->View().OpenMedium(folder, choice.checksums)) {
+    if (!child->View().OpenMedium(folder, checksums)) {
         child->close();
         UpdateCommandStates();
-        return nullptr;
+        return false;
     }
     tabBar_->Refresh();
     UpdateCommandStates();
-    return child;
+    opened_ = child;
+    return true;
 }
 
-CChildFrame* CMainFrame::OpenInventory()
+bool MainWindow::ShowRecord(const std::string& file, SavedInventory saved)
 {
-    const std::string file = inventoryChooser_ ? inventoryChooser_(this) : std::string();
-    if (file.empty())
-        return nullptr;
-    // The file is read before a window opens: one that is no material
-    // export is told (after the read, on this thread) and leaves nothing.
-    SavedInventory saved;
-    int result = -1;
-    {
-        WorkProgress progress(this, QStringLiteral("Inventar öffnen"), QStringLiteral("Das Inventar wird gelesen ..."),
-                              /*cancellable=*/false);
-        RunBeside([&] { result = MaterialImport::ImportMaterial(file, saved); }, [&] { progress.Beat(); });
-    }
-    if (result != 0)
-        return nullptr;
-    CChildFrame* child = AddChild(true);
+    DocumentWindow* child = AddChild(true);
     // A record of a medium without a label is told apart by its file's name
     // ("<unbekannt> – archiv.ome"), as a medium is by its folder's.
     child->SetFolder(file);
     if (!child->View().OpenInventory(std::move(saved))) {
         child->close();
         UpdateCommandStates();
-        return nullptr;
+        return false;
     }
     tabBar_->Refresh();
     UpdateCommandStates();
-    return child;
+    opened_ = child;
+    return true;
 }
 
 } // namespace orvex::app

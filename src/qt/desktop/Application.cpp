@@ -1,6 +1,6 @@
-#include "qt/desktop/COrvex_TallimarApp.h"
+#include "qt/desktop/Application.h"
 
-#include "qt/desktop/CMainFrame.h"
+#include "qt/desktop/MainWindow.h"
 #include "qt/desktop/DocumentView.h"
 #include "qt/desktop/MessageBoxNotifier.h"
 #include "qt/desktop/ShellCommands.h"
@@ -16,13 +16,13 @@
 
 namespace orvex::app {
 
-COrvex_TallimarApp::COrvex_TallimarApp(ProgramContext context)
+Application::Application(ProgramContext context)
     : context_(std::move(context)), printer_(std::make_unique<CPrinterSettings>())
 {
     printer_->SetPdfDrawing(context_.printThreads, context_.tempFolder);
 }
 
-COrvex_TallimarApp::~COrvex_TallimarApp()
+Application::~Application()
 {
     // The windows go first: closing them writes their list settings and may
     // still have something to tell the user.
@@ -30,7 +30,7 @@ COrvex_TallimarApp::~COrvex_TallimarApp()
     scope_.reset();
 }
 
-bool COrvex_TallimarApp::InitInstance(VolumeQuery* volumes)
+bool Application::InitInstance(VolumeQuery* volumes)
 {
     notifier_ = std::make_unique<MessageBoxNotifier>();
     scope_ = std::make_unique<ScopedNotifier>(*notifier_);
@@ -40,7 +40,7 @@ bool COrvex_TallimarApp::InitInstance(VolumeQuery* volumes)
     }
     // Windows are made only once the frame stands, so they can share its
     // dialogs.
-    mainFrame_ = std::make_unique<CMainFrame>(
+    mainFrame_ = std::make_unique<MainWindow>(
         [this] { return MakeInventoryView(context_, *printer_, &mainFrame_->Dialogs()); }, *printer_, *volumes);
     notifier_->SetFallbackParent(mainFrame_.get());
     printer_->SetDialogParent(mainFrame_.get());
@@ -57,10 +57,10 @@ int RunDesktop(int& argc, char** argv, const ProgramContext& context)
     if (qtTexts.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
 
-    COrvex_TallimarApp app(context);
+    Application app(context);
     if (!app.InitInstance())
         return 1;
-    app.MainFrame()->show();
+    app.Window()->show();
     return application.exec();
 }
 

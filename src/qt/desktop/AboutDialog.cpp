@@ -1,4 +1,4 @@
-#include "qt/desktop/CAboutDlg.h"
+#include "qt/desktop/AboutDialog.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -18,7 +18,7 @@ QIcon ApplicationIcon()
     return icon;
 }
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QString::fromUtf8(kTitle));
     setObjectName(QStringLiteral("aboutDialog"));

@@ -1,4 +1,4 @@
-#include "qt/desktop/CChildFrame.h"
+#include "qt/desktop/DocumentWindow.h"
 
 #include "inventory/MediumScan.h"
 
@@ -6,7 +6,7 @@
 
 namespace orvex::app {
 
-CChildFrame::CChildFrame(std::unique_ptr<DocumentView> view, QWidget* parent)
+DocumentWindow::DocumentWindow(std::unique_ptr<DocumentView> view, QWidget* parent)
     : QMdiSubWindow(parent), view_(std::move(view)), untitled_(QString::fromUtf8(kUntitled))
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -19,26 +19,26 @@ CChildFrame::CChildFrame(std::unique_ptr<DocumentView> view, QWidget* parent)
     });
 }
 
-CChildFrame::~CChildFrame()
+DocumentWindow::~DocumentWindow()
 {
     // The view widget goes with the sub-window; the listener must not call
     // back into a window that is being destroyed.
     view_->SetTitleListener(nullptr);
 }
 
-void CChildFrame::SetFolder(const std::string& folder)
+void DocumentWindow::SetFolder(const std::string& folder)
 {
     folder_ = folder;
     UpdateTitle();
 }
 
-void CChildFrame::SetUntitledName(const QString& name)
+void DocumentWindow::SetUntitledName(const QString& name)
 {
     untitled_ = name;
     UpdateTitle();
 }
 
-QString CChildFrame::TitleFor(const std::string& title, const std::string& folder)
+QString DocumentWindow::TitleFor(const std::string& title, const std::string& folder)
 {
     QString text = QString::fromStdString(title);
     // The record keeps "<unbekannt>"; only what the user reads on the tab
@@ -54,7 +54,7 @@ QString CChildFrame::TitleFor(const std::string& title, const std::string& folde
     return text + QString::fromUtf8(kFolderSeparator) + QString::fromStdString(name);
 }
 
-void CChildFrame::UpdateTitle()
+void DocumentWindow::UpdateTitle()
 {
     setWindowTitle(title_.empty() ? untitled_ : TitleFor(title_, folder_));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inventory/InventoryOpener.h"
 #include "qt/desktop/DocumentView.h"
 #include "qt/desktop/FileDialogs.h"
 #include "qt/desktop/LockKeys.h"
@@ -26,9 +27,9 @@ class VolumeQuery;
 
 namespace orvex::app {
 
-class CAboutDlg;
-class CChildFrame;
-class CMdiTabBar;
+class AboutDialog;
+class DocumentWindow;
+class DocumentTabBar;
 
 /// The main window: menus, toolbar 128, status bar, the tab bar and the
 /// document area with one document window per opened medium.
@@ -46,7 +47,7 @@ class CMdiTabBar;
 ///
 /// The folder choice, the About box and the lock key state go through
 /// replaceable functions so that tests need no person.
-class CMainFrame : public QMainWindow {
+class MainWindow : public QMainWindow, private InventoryOpener::Host {
 public:
     /// Asks for the folder to read (empty for cancel) and whether its
     /// files' checksums are wanted.
@@ -55,7 +56,7 @@ public:
     /// cancel.
     using InventoryChooser = std::function<std::string(QWidget* parent)>;
     /// Shows the About box modally.
-    using AboutRunner = std::function<void(CAboutDlg& dialog)>;
+    using AboutRunner = std::function<void(AboutDialog& dialog)>;
     /// Reads the lock keys for the status bar.
     using LockKeyReader = std::function<LockKeyState()>;
 
@@ -67,8 +68,8 @@ public:
     /// `views` makes the view of each new document window; `printer` is
     /// the application's printer settings; `volumes` answers the drive
     /// question.
-    CMainFrame(DocumentViewFactory views, CPrinterSettings& printer, VolumeQuery& volumes, QWidget* parent = nullptr);
-    ~CMainFrame() override;
+    MainWindow(DocumentViewFactory views, CPrinterSettings& printer, VolumeQuery& volumes, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Commands ------------------------------------------------------------
 
@@ -81,19 +82,20 @@ public:
     /// (also done on activation, after each command and on a timer).
     void UpdateCommandStates();
 
-    /// "Laufwerk öffnen": folder choice, drive question, a new maximised
-    /// document window that reads the folder. Returns the window, or null
-    /// when nothing was opened.
-    CChildFrame* OpenDrive();
-    /// "Inventar öffnen": the choice of a material export, read beside the
-    /// window (the wait cursor, a progress dialog when it takes long), then a
-    /// new maximised document window with that inventory. A file that is no
+    /// "Laufwerk öffnen" (InventoryOpener::OpenDrive): folder choice, drive
+    /// question, a new maximised document window that reads the folder.
+    /// Returns the window, or null when nothing was opened.
+    DocumentWindow* OpenDrive();
+    /// "Inventar öffnen" (InventoryOpener::OpenRecord): the choice of a
+    /// material export, read beside the window (the wait cursor, a progress
+    /// dialog when it takes long), then a new maximised document window with
+    /// that inventory. A file that is no
     /// whole material export has been told to the user and opens nothing.
     /// Returns the window, or null.
-    CChildFrame* OpenInventory();
+    DocumentWindow* OpenInventory();
     /// A new document window with an empty view (Ctrl+N), numbered with
     /// the lowest number no open empty window has ("Unbenannt 1").
-    CChildFrame* NewDocumentWindow();
+    DocumentWindow* NewDocumentWindow();
     /// "Überlappend": the windows that are not minimised, in their stacking
     /// order, each a title bar further down and right, as large as the area
     /// allows while most of each stays in view; the active one in front.
@@ -102,16 +104,16 @@ public:
     // State ---------------------------------------------------------------
 
     QMdiArea& DocumentArea() const { return *area_; }
-    CMdiTabBar& TabBar() const { return *tabBar_; }
+    DocumentTabBar& TabBar() const { return *tabBar_; }
     QToolBar& ToolBar() const { return *toolBar_; }
     /// The status bar's message pane.
     QLabel& MessagePane() const { return *messagePane_; }
     /// The indicator panes "UF", "NUM" and "RF", in this order.
     const std::vector<QLabel*>& Indicators() const { return indicators_; }
     /// The active document window, or null.
-    CChildFrame* ActiveChild() const;
+    DocumentWindow* ActiveChild() const;
     /// The document windows in the order they were opened.
-    std::vector<CChildFrame*> Children() const;
+    std::vector<DocumentWindow*> Children() const;
     /// menu::kFrame or menu::kDocument: the menu shown now.
     int MenuShown() const { return menuShown_; }
     /// Top-level menus of menu::kFrame and menu::kDocument.
@@ -146,7 +148,7 @@ private:
     void BuildStatusBar();
     void ShowMenu(int menuId);
     void OnActivated();
-    CChildFrame* AddChild(bool maximised, const QString& untitledName = QString());
+    DocumentWindow* AddChild(bool maximised, const QString& untitledName = QString());
     void ShowAbout();
     void ArrangeIcons();
     void UpdateCaption();
@@ -154,12 +156,23 @@ private:
     bool IsShellCommand(int id) const;
     void SetMessage(const QString& text);
 
+    // InventoryOpener::Host
+    FolderChoice ChooseFolder() override;
+    std::string ChooseRecord() override;
+    bool Ask(const std::string& question) override;
+    std::unique_ptr<WorkWait> Wait(const std::string& title, const std::string& text, bool cancellable) override;
+    bool ShowMedium(const std::string& folder, bool checksums) override;
+    bool ShowRecord(const std::string& file, SavedInventory saved) override;
+
     DocumentViewFactory views_;
     CPrinterSettings& printer_;
-    VolumeQuery& volumes_;
+    InventoryOpener opener_;
+    /// The window the last open flow showed its inventory in; null when
+    /// none.
+    DocumentWindow* opened_ = nullptr;
 
     QMdiArea* area_ = nullptr;
-    CMdiTabBar* tabBar_ = nullptr;
+    DocumentTabBar* tabBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QLabel* messagePane_ = nullptr;
     std::vector<QLabel*> indicators_;

@@ -1,4 +1,4 @@
-#include "qt/inventory/CSortListCtrl.h"
+#include "qt/inventory/SortableList.h"
 #include "support/qt/QtTestApplication.h"
 
 #include <QHeaderView>
@@ -9,7 +9,7 @@
 namespace orvex {
 namespace {
 
-class CSortListCtrlTest : public ::testing::Test {
+class SortableListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -34,15 +34,15 @@ protected:
     {
         std::vector<qint64> order;
         for (int i = 0; i < list.ItemCount(); ++i)
-            order.push_back(CSortListCtrl::ItemData(*list.ItemAt(i)));
+            order.push_back(SortableList::ItemData(*list.ItemAt(i)));
         return order;
     }
 
     QApplication& application = test::QtTestApplication(); // before any widget
-    CSortListCtrl list;
+    SortableList list;
 };
 
-TEST_F(CSortListCtrlTest, HeaderClicksSortByTheColumnsTypeAndTurnTheOrderRound)
+TEST_F(SortableListTest, HeaderClicksSortByTheColumnsTypeAndTurnTheOrderRound)
 {
     list.resize(400, 200);
     list.show();
@@ -73,23 +73,23 @@ TEST_F(CSortListCtrlTest, HeaderClicksSortByTheColumnsTypeAndTurnTheOrderRound)
     }
 }
 
-TEST_F(CSortListCtrlTest, SortingKeepsEachItemsDataCheckAndSelection)
+TEST_F(SortableListTest, SortingKeepsEachItemsDataCheckAndSelection)
 {
     list.ItemAt(1)->setSelected(true); // "Alpha", data 1, not checked
     list.setCurrentItem(list.ItemAt(1), 0, QItemSelectionModel::NoUpdate);
     list.SortColumn(1, false);
     for (int i = 0; i < list.ItemCount(); ++i) {
         const QTreeWidgetItem& item = *list.ItemAt(i);
-        const qint64 data = CSortListCtrl::ItemData(item);
-        EXPECT_EQ(CSortListCtrl::IsChecked(item), data % 2 == 0) << data;
+        const qint64 data = SortableList::ItemData(item);
+        EXPECT_EQ(SortableList::IsChecked(item), data % 2 == 0) << data;
         EXPECT_EQ(item.isSelected(), data == 1) << data;
         EXPECT_EQ(item.textAlignment(1) & Qt::AlignRight, Qt::AlignRight);
     }
     ASSERT_NE(list.currentItem(), nullptr);
-    EXPECT_EQ(CSortListCtrl::ItemData(*list.currentItem()), 1);
+    EXPECT_EQ(SortableList::ItemData(*list.currentItem()), 1);
 }
 
-TEST_F(CSortListCtrlTest, InsertedColumnsShiftTextsAndSortTypes)
+TEST_F(SortableListTest, InsertedColumnsShiftTextsAndSortTypes)
 {
     EXPECT_EQ(list.InsertColumn(1, "Typ", Qt::AlignLeft, 40), 1);
     EXPECT_EQ(list.InsertColumn(99, "Ende", Qt::AlignLeft, 40), 4);
@@ -103,10 +103,10 @@ TEST_F(CSortListCtrlTest, InsertedColumnsShiftTextsAndSortTypes)
     EXPECT_EQ(list.ColumnSortType(7), ListSortType::Text);
 }
 
-TEST_F(CSortListCtrlTest, SortedHeaderShowsItsArrowAtTheRightSide)
+TEST_F(SortableListTest, SortedHeaderShowsItsArrowAtTheRightSide)
 {
-    const QImage up = CSortListCtrl::ArrowImage(true);
-    const QImage down = CSortListCtrl::ArrowImage(false);
+    const QImage up = SortableList::ArrowImage(true);
+    const QImage down = SortableList::ArrowImage(false);
     ASSERT_EQ(up.size(), QSize(16, 16));
     // Up: the point at the top centre, the base along row 13; down mirrored.
     EXPECT_EQ(qAlpha(up.pixel(7, 2)), 255);

@@ -12,9 +12,9 @@ namespace orvex {
 /// multi-line edit field in which Enter starts a new line, "OK" and
 /// "Abbrechen". It is made with the current remark and, after "OK", holds
 /// the edited one; after "Abbrechen" it still holds the one it was made with.
-class CDlgRemarks : public QDialog {
+class RemarkDialog : public QDialog {
 public:
-    explicit CDlgRemarks(const std::string& remark, QWidget* parent = nullptr);
+    explicit RemarkDialog(const std::string& remark, QWidget* parent = nullptr);
 
     /// The remark: the edited text once the dialog was closed with "OK".
     const std::string& Remark() const { return remark_; }

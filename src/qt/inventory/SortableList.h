@@ -21,9 +21,9 @@ namespace orvex {
 /// Every item carries a data word (for example the index of the record it
 /// shows) that the sort keeps with it. Sorting is stable: items that rank
 /// alike keep their order.
-class CSortListCtrl : public QTreeWidget {
+class SortableList : public QTreeWidget {
 public:
-    explicit CSortListCtrl(QWidget* parent = nullptr);
+    explicit SortableList(QWidget* parent = nullptr);
 
     /// Inserts a column before `index` (an index beyond the columns appends)
     /// with its heading, alignment and width in pixels; the texts of the

@@ -1,4 +1,4 @@
-#include "qt/desktop/CMdiTabBar.h"
+#include "qt/desktop/DocumentTabBar.h"
 
 #include <QEvent>
 #include <QMdiArea>
@@ -6,7 +6,7 @@
 
 namespace orvex::app {
 
-CMdiTabBar::CMdiTabBar(QMdiArea& area, QWidget* parent) : QTabBar(parent), area_(area)
+DocumentTabBar::DocumentTabBar(QMdiArea& area, QWidget* parent) : QTabBar(parent), area_(area)
 {
     setDocumentMode(true);
     setExpanding(false);
@@ -33,7 +33,7 @@ CMdiTabBar::CMdiTabBar(QMdiArea& area, QWidget* parent) : QTabBar(parent), area_
     Refresh();
 }
 
-void CMdiTabBar::ShowWindow(QMdiArea& area, QMdiSubWindow& window)
+void DocumentTabBar::ShowWindow(QMdiArea& area, QMdiSubWindow& window)
 {
     if (window.isMinimized())
         window.showNormal();
@@ -41,14 +41,14 @@ void CMdiTabBar::ShowWindow(QMdiArea& area, QMdiSubWindow& window)
     area.setActiveSubWindow(&window);
 }
 
-QMdiSubWindow* CMdiTabBar::WindowAt(int index) const
+QMdiSubWindow* DocumentTabBar::WindowAt(int index) const
 {
     if (index < 0 || index >= static_cast<int>(windows_.size()))
         return nullptr;
     return windows_[index].data();
 }
 
-void CMdiTabBar::Watch(QMdiSubWindow* window)
+void DocumentTabBar::Watch(QMdiSubWindow* window)
 {
     // A window whose tab was taken down and put up again is watched once.
     static const char* const kWatched = "orvexTabBarWatched";
@@ -59,7 +59,7 @@ void CMdiTabBar::Watch(QMdiSubWindow* window)
     connect(window, &QObject::destroyed, this, [this] { Refresh(); }, Qt::QueuedConnection);
 }
 
-void CMdiTabBar::Refresh()
+void DocumentTabBar::Refresh()
 {
     refreshing_ = true;
     const QList<QMdiSubWindow*> list = area_.subWindowList(QMdiArea::CreationOrder);

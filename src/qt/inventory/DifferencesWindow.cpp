@@ -1,4 +1,4 @@
-#include "qt/inventory/CDifferencesWindow.h"
+#include "qt/inventory/DifferencesWindow.h"
 
 #include "inventory/InventoryComparison.h"
 #include "platform/Notifier.h"
@@ -26,7 +26,7 @@ std::optional<std::string> ChooseTextTarget(QWidget* parent)
 
 } // namespace
 
-CDifferencesWindow::CDifferencesWindow(std::string report, const std::string& summary, bool same, QWidget* parent)
+DifferencesWindow::DifferencesWindow(std::string report, const std::string& summary, bool same, QWidget* parent)
     : QDialog(parent), report_(std::move(report)), chooser_(ChooseTextTarget)
 {
     setWindowTitle(QStringLiteral("Vergleich mit dem Inventar"));
@@ -68,7 +68,7 @@ CDifferencesWindow::CDifferencesWindow(std::string report, const std::string& su
     resize(820, 480);
 }
 
-bool CDifferencesWindow::SaveText()
+bool DifferencesWindow::SaveText()
 {
     const std::optional<std::string> target = chooser_ ? chooser_(this) : std::nullopt;
     if (!target || target->empty())

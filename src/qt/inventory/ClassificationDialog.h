@@ -19,7 +19,7 @@ class QTreeWidgetItem;
 
 namespace orvex {
 
-class CSortListCtrl;
+class SortableList;
 
 /// "Geheimhaltungsgrad setzen": lists the files of an inventory with check
 /// boxes (all ticked at first), sets a chosen classification level on every
@@ -31,7 +31,7 @@ class CSortListCtrl;
 /// list never changes which row an item stands for.
 ///
 /// Questions and hints go through the current notifier.
-class CDlgSetGGrad : public QDialog {
+class ClassificationDialog : public QDialog {
 public:
     // Ids of the context menu's commands.
     static constexpr int kIdMarkAll = 32788;
@@ -41,12 +41,12 @@ public:
     /// The suggestions of the level box, in the order they are added.
     static const std::vector<std::string>& LevelSuggestions();
 
-    /// Edits a remark; none for "Abbrechen". The default runs CDlgRemarks.
+    /// Edits a remark; none for "Abbrechen". The default runs RemarkDialog.
     using RemarkEditor = std::function<std::optional<std::string>(QWidget* parent, const std::string& remark)>;
 
     /// `rows` (not owned) must outlive the dialog.
-    explicit CDlgSetGGrad(std::vector<InventoryRow>& rows, QWidget* parent = nullptr);
-    ~CDlgSetGGrad() override;
+    explicit ClassificationDialog(std::vector<InventoryRow>& rows, QWidget* parent = nullptr);
+    ~ClassificationDialog() override;
 
     /// "Setzen": the level from the box onto every ticked file, after the
     /// user confirmed it. Empty level: a hint, the focus goes to the box.
@@ -63,7 +63,7 @@ public:
 
     /// The level box (id 1001), the file list (1003) and the buttons.
     QComboBox& LevelBox() const { return *levelBox_; }
-    CSortListCtrl& FileList() const { return *list_; }
+    SortableList& FileList() const { return *list_; }
     QPushButton& SetButton() const { return *setButton_; }
     QToolButton& RemarkButton() const { return *remarkButton_; }
 
@@ -96,7 +96,7 @@ private:
     std::map<std::size_t, std::pair<std::string, std::string>> before_;
     QComboBox* levelBox_ = nullptr;
     QPushButton* setButton_ = nullptr;
-    CSortListCtrl* list_ = nullptr;
+    SortableList* list_ = nullptr;
     QToolButton* remarkButton_ = nullptr;
     RemarkEditor remarkEditor_;
 };
