@@ -6,6 +6,7 @@
 #include "inventory/InventoryDocument.h"
 #include "list/view/PageRendering.h"
 #include "list/view/Pagination.h"
+#include "platform/TempFiles.h"
 #include "support/TestDevice.h"
 
 #include <cstddef>
@@ -23,7 +24,7 @@ struct StartDirectory {
     std::string path;
     StartDirectory()
     {
-        std::string pattern = orvex::TempDirectory() + "/orvex-fuzz-start-XXXXXX";
+        std::string pattern = orvex::TempDirectoryFrom(std::getenv("TMPDIR")) + "/orvex-fuzz-start-XXXXXX";
         if (!mkdtemp(pattern.data()))
             std::abort();
         path = pattern;
@@ -78,7 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     start.Prepare(data[0] % std::size(kDataFiles), std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
 
-    orvex::InventoryDocument document(start.path);
+    orvex::ProgramContext context;
+    context.startDirectory = start.path;
+    context.dataFiles = std::make_shared<const orvex::DataFiles>(orvex::DataFiles::Read(start.path));
+    context.tempFolder = orvex::TempDirectoryFrom(std::getenv("TMPDIR"));
+    orvex::InventoryDocument document(context);
     orvex::InventoryDocument::SetUpValues values;
     values.today = "18.12.2026";
     values.loginName = "fuzz";

@@ -20,10 +20,13 @@
 #include "BenchSupport.h"
 #include "list/model/PaperList.h"
 #include "list/model/ScriptList.h"
+#include "list/settings/HyphenationWords.h"
 #include "list/settings/Papersettings.h"
 #include "list/view/ColumnFitting.h"
 #include "list/view/PageRendering.h"
 #include "list/view/Pagination.h"
+#include "platform/ShippedData.h"
+#include "platform/TempFiles.h"
 #include "qt/device/QtDeviceContext.h"
 #include "qt/print/DocumentPrinting.h"
 #include "qt/print/PdfFilePrinting.h"
@@ -113,6 +116,7 @@ double PdfSeconds(orvex::ScriptList& document, const std::filesystem::path& file
 {
     orvex::PdfOptions options;
     options.threads = threads;
+    options.tempFolder = orvex::TempDirectoryFrom(std::getenv("TMPDIR"));
     const auto start = Clock::now();
     const orvex::PrintedPages printed = orvex::PrintToPdf(document, file.string(), options);
     const double seconds = Seconds(start);
@@ -177,8 +181,10 @@ int main(int argc, char** argv)
         std::filesystem::temp_directory_path() / ("orvex-render-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
 
-    orvex::ScriptList document;
-    if (document.LoadFile(std::string(ORVEX_BENCH_SOURCE_DIR) + "/data/MAT_DVInhalt.scl") != 0) {
+    orvex::ScriptList document(orvex::HyphenationWords::Share(
+        orvex::HyphenationWords::FromFile(orvex::ShippedDataFile(orvex::HyphenationWords::kShippedFile))));
+    const std::string tmp = orvex::TempDirectoryFrom(std::getenv("TMPDIR"));
+    if (document.LoadFile(std::string(ORVEX_BENCH_SOURCE_DIR) + "/data/MAT_DVInhalt.scl", tmp) != 0) {
         std::fprintf(stderr, "layout not loaded\n");
         return 1;
     }
@@ -220,9 +226,9 @@ int main(int argc, char** argv)
     }
 
     // (b) CountPages and every page into a PDF.
-    const unsigned threads = orvex::PrintThreads();
+    const unsigned threads = orvex::PrintThreads(orvex::RequestedPrintThreads(std::getenv("ORVEX_PRINT_THREADS")));
     int pages = 0;
-    const double pdf = PdfSeconds(document, dir / "list.pdf", 0, pages);
+    const double pdf = PdfSeconds(document, dir / "list.pdf", threads, pages);
     const long peakKb = orvex::bench::StatusKiB("VmHWM");
     const auto pdfBytes = pages > 0 ? std::filesystem::file_size(dir / "list.pdf") : 0;
 

@@ -16,11 +16,14 @@
 // make one); it is read as the medium. The window is 1280 × 1024.
 
 #include "BenchSupport.h"
+#include "inventory/ProgramContext.h"
+#include "list/model/PaperList.h"
+#include "platform/ShippedData.h"
+#include "platform/TempFiles.h"
 #include "qt/inventory/ClassificationDialog.h"
 #include "qt/inventory/InventoryWindow.h"
 #include "qt/inventory/WindowDialogs.h"
 #include "qt/pageview/CScriptListView.h"
-#include "list/model/PaperList.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -134,6 +137,12 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         fs::remove(start / "MAT_DVInhalt.lst");
         TickRecorder ticks;
+        orvex::ProgramContext context;
+        context.startDirectory = start.string();
+        context.dataFiles = std::make_shared<const orvex::DataFiles>(orvex::DataFiles::Read(start.string()));
+        context.words = orvex::HyphenationWords::Share(
+            orvex::HyphenationWords::FromFile(orvex::ShippedDataFile(orvex::HyphenationWords::kShippedFile)));
+        context.tempFolder = orvex::TempDirectoryFrom(std::getenv("TMPDIR"));
         Clock::time_point ok{};
         Clock::time_point built{};
         // The window's own dialogs, but the classification dialog sets a
@@ -158,7 +167,7 @@ int main(int argc, char** argv)
             screenshotLater(*benchWindow, "classification.png");
             return static_cast<int>(QDialog::Accepted);
         };
-        orvex::InventoryWindow view(start.string(), [&](orvex::InventoryWindow& window) {
+        orvex::InventoryWindow view(context, [&](orvex::InventoryWindow& window) {
             return std::make_unique<BenchDialogs>(window, classify);
         });
         benchWindow = &view;

@@ -6,6 +6,7 @@
 #include "list/model/ScriptList.h"
 #include "list/settings/Papersettings.h"
 #include "support/GeometryPrinting.h"
+#include "support/TestContext.h"
 #include "support/TestDevice.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ public:
 
     std::vector<PaperList::PageRange> Pages() { return List().Pages(); }
 
-    ScriptList document;
+    ScriptList document{test::ShippedWords()};
     TestDevice dc;
 };
 

@@ -45,9 +45,9 @@ std::string Now()
 
 } // namespace
 
-InventoryController::InventoryController(std::string startDirectory, InventoryDialogs& dialogs, Window& window,
+InventoryController::InventoryController(const ProgramContext& context, InventoryDialogs& dialogs, Window& window,
                                          DirectoryLister* lister, VolumeQuery* volumes)
-    : dialogs_(dialogs), window_(window), lister_(lister), volumes_(volumes), inventory_(std::move(startDirectory))
+    : dialogs_(dialogs), window_(window), lister_(lister), volumes_(volumes), inventory_(context)
 {
 }
 

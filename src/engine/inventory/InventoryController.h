@@ -6,6 +6,7 @@
 #include "inventory/InventoryRow.h"
 #include "inventory/MaterialImport.h"
 #include "inventory/MediumScan.h"
+#include "inventory/ProgramContext.h"
 
 #include <functional>
 #include <memory>
@@ -90,12 +91,13 @@ public:
     static constexpr const char* kChecksumsCancelledText =
         "Die Berechnung der Prüfsummen wurde abgebrochen; es wird keine Prüfsummendatei gespeichert.";
 
-    /// `startDirectory`: where MAT_DVInhalt.scl, MAT_DVInhalt.lst,
-    /// Company.ini, BookNo.ini and logo.jpg are found. Media are read
+    /// The context's start directory is where MAT_DVInhalt.scl,
+    /// MAT_DVInhalt.lst, Company.ini, BookNo.ini and logo.jpg are found (the
+    /// two ini files as the context read them). Media are read
     /// through `lister` and `volumes` when both are given, else through the
     /// running system. `dialogs`, `window` and those two must outlive the
     /// controller.
-    InventoryController(std::string startDirectory, InventoryDialogs& dialogs, Window& window,
+    InventoryController(const ProgramContext& context, InventoryDialogs& dialogs, Window& window,
                         DirectoryLister* lister = nullptr, VolumeQuery* volumes = nullptr);
     /// Writes the list settings when a layout was set up.
     ~InventoryController();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inventory/InventoryRow.h"
+#include "inventory/ProgramContext.h"
 #include "list/model/ScriptList.h"
 #include "list/view/ColumnFitting.h"
 #include "platform/DeviceContext.h"
@@ -16,16 +17,17 @@ namespace orvex {
 ///
 /// Every file it reads or writes lies in the start directory:
 /// MAT_DVInhalt.scl (the layout; without a loadable one the layout built
-/// into the program is used), Company.ini and BookNo.ini (header values),
-/// logo.jpg (the default logo) and MAT_DVInhalt.lst (the user's column order
-/// and widths, read at every fill and written on Close; the widths are
-/// fitted to each medium anew).
+/// into the program is used), Company.ini and BookNo.ini (header values,
+/// read once into the program's context: DataFiles), logo.jpg (the default
+/// logo) and MAT_DVInhalt.lst (the user's column order and widths, read at
+/// every fill and written on Close; the widths are fitted to each medium
+/// anew).
 class InventoryDocument {
 public:
     static constexpr const char* kLayoutFile = "MAT_DVInhalt.scl";
     static constexpr const char* kListSettingsFile = "MAT_DVInhalt.lst";
-    static constexpr const char* kCompanyFile = "Company.ini";
-    static constexpr const char* kBookNoFile = "BookNo.ini";
+    static constexpr const char* kCompanyFile = DataFiles::kCompanyFile;
+    static constexpr const char* kBookNoFile = DataFiles::kBookNoFile;
     static constexpr const char* kDefaultLogo = "logo.jpg";
     /// The mode of FitColumns the inventory uses: short columns (number,
     /// size, date, type, level) whole on one line, the long ones sharing the
@@ -48,8 +50,9 @@ public:
         int clientHeight = 0;
     };
 
-    /// `startDirectory` without a trailing "/" (one is tolerated).
-    explicit InventoryDocument(std::string startDirectory);
+    /// The data files lie in the context's start directory (a trailing "/"
+    /// is tolerated); the layout breaks words with the context's word list.
+    explicit InventoryDocument(const ProgramContext& context);
 
     InventoryDocument(const InventoryDocument&) = delete;
     InventoryDocument& operator=(const InventoryDocument&) = delete;
@@ -122,6 +125,8 @@ private:
     void SetHeaderValues(const SetUpValues& values);
 
     std::string startDirectory_;
+    std::string tempFolder_;
+    std::shared_ptr<const DataFiles> dataFiles_;
     ScriptList layout_;
     std::string volumeName_;
     std::vector<InventoryRow> rows_;

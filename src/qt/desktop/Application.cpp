@@ -12,29 +12,14 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include <filesystem>
+#include <utility>
 
 namespace orvex::app {
 
-namespace {
-
-std::string AbsoluteDirectory(const std::string& directory)
+Application::Application(ProgramContext context)
+    : context_(std::move(context)), printer_(std::make_unique<CPrinterSettings>())
 {
-    std::error_code error;
-    std::filesystem::path path = directory.empty() ? std::filesystem::current_path(error)
-                                                   : std::filesystem::absolute(directory, error);
-    std::string text = path.lexically_normal().string();
-    while (text.size() > 1 && text.back() == '/')
-        text.pop_back();
-    return text;
-}
-
-} // namespace
-
-Application::Application(const std::string& startDirectory)
-    : startDirectory_(AbsoluteDirectory(startDirectory)), printer_(std::make_unique<CPrinterSettings>())
-{
-    CPrinterSettings::SetApplication(printer_.get());
+    printer_->SetPdfDrawing(context_.printThreads, context_.tempFolder);
 }
 
 Application::~Application()
@@ -43,8 +28,6 @@ Application::~Application()
     // still have something to tell the user.
     mainFrame_.reset();
     scope_.reset();
-    if (CPrinterSettings::Application() == printer_.get())
-        CPrinterSettings::SetApplication(nullptr);
 }
 
 bool Application::InitInstance(VolumeQuery* volumes)
@@ -55,17 +38,16 @@ bool Application::InitInstance(VolumeQuery* volumes)
         systemVolumes_ = std::make_unique<SystemVolumeQuery>();
         volumes = systemVolumes_.get();
     }
-    const std::string directory = startDirectory_;
     // Windows are made only once the frame stands, so they can share its
     // dialogs.
     mainFrame_ = std::make_unique<MainWindow>(
-        [directory, this] { return MakeInventoryView(directory, &mainFrame_->Dialogs()); }, *printer_, *volumes);
+        [this] { return MakeInventoryView(context_, *printer_, &mainFrame_->Dialogs()); }, *printer_, *volumes);
     notifier_->SetFallbackParent(mainFrame_.get());
     printer_->SetDialogParent(mainFrame_.get());
     return true;
 }
 
-int RunDesktop(int& argc, char** argv, const std::string& startDirectory)
+int RunDesktop(int& argc, char** argv, const ProgramContext& context)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(kAppTitle));
@@ -75,7 +57,7 @@ int RunDesktop(int& argc, char** argv, const std::string& startDirectory)
     if (qtTexts.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
 
-    Application app(startDirectory);
+    Application app(context);
     if (!app.InitInstance())
         return 1;
     app.Window()->show();

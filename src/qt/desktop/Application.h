@@ -1,5 +1,7 @@
 #pragma once
 
+#include "inventory/ProgramContext.h"
+
 #include <memory>
 #include <string>
 
@@ -16,17 +18,16 @@ namespace orvex::app {
 class MainWindow;
 class MessageBoxNotifier;
 
-/// The application object of the desktop application: the start directory
-/// in which every file beside the program is found, the application's
-/// printer settings, the notifier that speaks through message boxes, and
-/// the main window.
+/// The application object of the desktop application: the program's
+/// context (with the start directory in which every file beside the program
+/// is found), the application's printer settings, the notifier that speaks
+/// through message boxes, and the main window.
 class Application {
 public:
-    /// `startDirectory`: the directory given on the command line, or empty
-    /// for the process's current directory at this moment. The printer
-    /// settings adopt the system's default printer, so a QApplication must
-    /// exist already.
-    explicit Application(const std::string& startDirectory = std::string());
+    /// `context` as main() made it; its start directory is absolute. The
+    /// printer settings adopt the system's default printer, so a
+    /// QApplication must exist already.
+    explicit Application(ProgramContext context);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -37,13 +38,14 @@ public:
     bool InitInstance(VolumeQuery* volumes = nullptr);
 
     /// The absolute start directory without a trailing "/".
-    const std::string& StartDirectory() const { return startDirectory_; }
+    const std::string& StartDirectory() const { return context_.startDirectory; }
+    const ProgramContext& Context() const { return context_; }
     CPrinterSettings& Printer() { return *printer_; }
     /// The main window; null before InitInstance.
     MainWindow* Window() const { return mainFrame_.get(); }
 
 private:
-    std::string startDirectory_;
+    ProgramContext context_;
     std::unique_ptr<CPrinterSettings> printer_;
     std::unique_ptr<MessageBoxNotifier> notifier_;
     std::unique_ptr<ScopedNotifier> scope_;
@@ -53,8 +55,8 @@ private:
 };
 
 /// The desktop start: a QApplication, the application object with the
-/// start directory (empty: the current one), the main window shown, the
-/// event loop. Returns the exit status.
-int RunDesktop(int& argc, char** argv, const std::string& startDirectory);
+/// context main() made, the main window shown, the event loop. Returns the
+/// exit status.
+int RunDesktop(int& argc, char** argv, const ProgramContext& context);
 
 } // namespace orvex::app

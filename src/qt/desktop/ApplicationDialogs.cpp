@@ -7,7 +7,8 @@
 
 namespace orvex::app {
 
-ApplicationDialogs::ApplicationDialogs(InventoryWindow& window, FileDialogs& files) : WindowDialogs(window), files_(files)
+ApplicationDialogs::ApplicationDialogs(InventoryWindow& window, FileDialogs& files, CPrinterSettings& printer)
+    : WindowDialogs(window, &printer), files_(files)
 {
     // "Listenlayout speichern unter..." asks through the page view, as its
     // own save commands do.

@@ -12,8 +12,8 @@ class FileDialogs;
 /// window's page view chooses its layout files through them too.
 class ApplicationDialogs : public WindowDialogs {
 public:
-    /// `files` (not owned) must outlive this.
-    ApplicationDialogs(InventoryWindow& window, FileDialogs& files);
+    /// `files` and `printer` (not owned) must outlive this.
+    ApplicationDialogs(InventoryWindow& window, FileDialogs& files, CPrinterSettings& printer);
 
     std::optional<std::string> ChooseSaveTarget() override;
     std::optional<std::string> ChooseChecksumTarget(const std::string& proposedName) override;

@@ -1,12 +1,17 @@
 #pragma once
 
 #include "inventory/MaterialImport.h"
+#include "inventory/ProgramContext.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 
 class QWidget;
+
+namespace orvex {
+class CPrinterSettings;
+} // namespace orvex
 
 namespace orvex::app {
 
@@ -43,10 +48,11 @@ using DocumentViewFactory = std::function<std::unique_ptr<DocumentView>()>;
 
 class FileDialogs;
 
-/// The inventory view of the application, with its documents' files in
-/// `startDirectory` and its print command on the application's printer.
-/// Its save commands ask through `dialogs` (not owned; null: the view's own
-/// dialogs).
-std::unique_ptr<DocumentView> MakeInventoryView(const std::string& startDirectory, FileDialogs* dialogs = nullptr);
+/// The inventory view of the application, with its documents' files in the
+/// context's start directory and its print command on `printer` (the
+/// application's printer settings, which outlive the view). Its save
+/// commands ask through `dialogs` (not owned; null: the view's own dialogs).
+std::unique_ptr<DocumentView> MakeInventoryView(const ProgramContext& context, CPrinterSettings& printer,
+                                                FileDialogs* dialogs = nullptr);
 
 } // namespace orvex::app

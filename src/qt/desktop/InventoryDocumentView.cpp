@@ -10,8 +10,8 @@ namespace {
 /// The inventory window in a document window.
 class InventoryDocumentView : public DocumentView {
 public:
-    InventoryDocumentView(const std::string& startDirectory, FileDialogs* dialogs)
-        : window_(new InventoryWindow(startDirectory, MakeDialogs(dialogs)))
+    InventoryDocumentView(const ProgramContext& context, CPrinterSettings& printer, FileDialogs* dialogs)
+        : window_(new InventoryWindow(context, MakeDialogs(printer, dialogs)))
     {
     }
     QWidget* Widget() override { return window_; }
@@ -34,12 +34,15 @@ public:
 
 private:
     /// The application's dialogs remember the last folders across every
-    /// window; without them the window's own plain dialogs serve.
-    static InventoryWindow::DialogsFactory MakeDialogs(FileDialogs* dialogs)
+    /// window; without them the window's own plain dialogs serve. Either
+    /// prints on the application's printer settings.
+    static InventoryWindow::DialogsFactory MakeDialogs(CPrinterSettings& printer, FileDialogs* dialogs)
     {
         if (!dialogs)
-            return {};
-        return [dialogs](InventoryWindow& window) { return std::make_unique<ApplicationDialogs>(window, *dialogs); };
+            return [&printer](InventoryWindow& window) { return std::make_unique<WindowDialogs>(window, &printer); };
+        return [&printer, dialogs](InventoryWindow& window) {
+            return std::make_unique<ApplicationDialogs>(window, *dialogs, printer);
+        };
     }
 
     InventoryWindow* window_; // owned by the document window
@@ -47,9 +50,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<DocumentView> MakeInventoryView(const std::string& startDirectory, FileDialogs* dialogs)
+std::unique_ptr<DocumentView> MakeInventoryView(const ProgramContext& context, CPrinterSettings& printer,
+                                                FileDialogs* dialogs)
 {
-    return std::make_unique<InventoryDocumentView>(startDirectory, dialogs);
+    return std::make_unique<InventoryDocumentView>(context, printer, dialogs);
 }
 
 } // namespace orvex::app

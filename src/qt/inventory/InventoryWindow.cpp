@@ -46,7 +46,7 @@ private:
     QString text_;
 };
 
-InventoryWindow::InventoryWindow(std::string startDirectory, const DialogsFactory& makeDialogs, QWidget* parent)
+InventoryWindow::InventoryWindow(const ProgramContext& context, const DialogsFactory& makeDialogs, QWidget* parent)
     : QWidget(parent), pageView_(new CScriptListView(this)), waitPanel_(new WaitPanel(this)),
       stack_(new QStackedLayout(this))
 {
@@ -57,7 +57,7 @@ InventoryWindow::InventoryWindow(std::string startDirectory, const DialogsFactor
     setFocusProxy(pageView_);
 
     dialogs_ = makeDialogs ? makeDialogs(*this) : std::make_unique<WindowDialogs>(*this);
-    controller_ = std::make_unique<InventoryController>(std::move(startDirectory), *dialogs_,
+    controller_ = std::make_unique<InventoryController>(context, *dialogs_,
                                                         static_cast<InventoryController::Window&>(*this));
 
     // The inventory's layout gets the page view's initial scale before it

@@ -53,9 +53,10 @@ public:
     /// Makes the dialogs of `window`; the window holds them.
     using DialogsFactory = std::function<std::unique_ptr<InventoryDialogs>(InventoryWindow& window)>;
 
-    /// `startDirectory`: where the inventory's files are (see
-    /// InventoryController). `makeDialogs` empty: WindowDialogs.
-    explicit InventoryWindow(std::string startDirectory, const DialogsFactory& makeDialogs = {},
+    /// The context's start directory is where the inventory's files are
+    /// (see InventoryController). `makeDialogs` empty: WindowDialogs
+    /// without a printer.
+    explicit InventoryWindow(const ProgramContext& context, const DialogsFactory& makeDialogs = {},
                              QWidget* parent = nullptr);
     /// The controller goes first: it writes the list settings of the list
     /// the page view still shows.

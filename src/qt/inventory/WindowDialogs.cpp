@@ -102,7 +102,8 @@ void WindowDialogs::ShowDifferences(const ComparisonReport& report)
 
 void WindowDialogs::Print()
 {
-    CPrintJob::Print(&window_.PageView().Printing(), /*showDialog=*/true, /*portrait=*/true);
+    if (printer_)
+        CPrintJob::Print(*printer_, window_.PageView().Printing(), /*showDialog=*/true, /*portrait=*/true);
 }
 
 std::unique_ptr<WorkWait> WindowDialogs::Wait(const std::string& title, const std::string& text, bool cancellable)

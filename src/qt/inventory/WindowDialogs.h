@@ -4,6 +4,7 @@
 
 namespace orvex {
 
+class CPrinterSettings;
 class ClassificationDialog;
 class DifferencesWindow;
 class InventoryWindow;
@@ -12,13 +13,18 @@ class InventoryWindow;
 /// through the current notifier (message boxes), the file choices as plain
 /// file dialogs, the classification dialog run modally, the differences in
 /// a window of their own beside the inventory's, the print command's job on
-/// the application's printer, and the wait cursor with a progress dialog
-/// for long work. The desktop's dialogs derive from it to choose files
+/// the application's printer settings, and the wait cursor with a progress
+/// dialog for long work. The desktop's dialogs derive from it to choose files
 /// where the user chose last.
 class WindowDialogs : public InventoryDialogs {
 public:
-    /// `window` is the parent of every dialog and must outlive this.
-    explicit WindowDialogs(InventoryWindow& window) : window_(window) {}
+    /// `window` is the parent of every dialog and must outlive this, as
+    /// `printer` (the application's printer settings; null: Print prints
+    /// nothing) must.
+    explicit WindowDialogs(InventoryWindow& window, CPrinterSettings* printer = nullptr)
+        : window_(window), printer_(printer)
+    {
+    }
 
     bool Ask(const std::string& question) override;
     void Inform(const std::string& message) override;
@@ -52,6 +58,7 @@ protected:
 
 private:
     InventoryWindow& window_;
+    CPrinterSettings* printer_;
 };
 
 } // namespace orvex

@@ -77,7 +77,7 @@ QRect ToQRect(const Rect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.righ
 } // namespace
 
 CScriptListView::CScriptListView(QWidget* parent)
-    : QAbstractScrollArea(parent), ownDocument_(std::make_unique<ScriptList>()), document_(ownDocument_.get()),
+    : QAbstractScrollArea(parent), ownDocument_(std::make_unique<ScriptList>(nullptr)), document_(ownDocument_.get()),
       mouse_(std::make_unique<PageViewMouse>(*this)), printing_(std::make_unique<PageViewPrinting>(*this)),
       saveFileChooser_(ChooseLayoutFile), printDialogRunner_(RunPrintDialog), previewRunner_(RunPreview)
 {

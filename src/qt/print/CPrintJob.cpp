@@ -57,7 +57,7 @@ private:
 // Where a PDF printer in colour writes, for PrintPdfFile: its file, paper,
 // resolution and document information. A grey-scale PDF printer keeps
 // Qt's own PDF engine, which alone turns the colours grey.
-std::optional<PdfFile> PdfFileOf(const QPrinter& printer)
+std::optional<PdfFile> PdfFileOf(const QPrinter& printer, const CPrinterSettings& settings)
 {
     if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty() ||
         printer.colorMode() != QPrinter::Color)
@@ -69,18 +69,12 @@ std::optional<PdfFile> PdfFileOf(const QPrinter& printer)
     file.title = printer.docName();
     file.creator = printer.creator();
     file.version = printer.pdfVersion();
+    file.threads = settings.PdfThreads();
+    file.tempFolder = settings.PdfTempFolder();
     return file;
 }
 
 } // namespace
-
-bool CPrintJob::Print(PrintableView* view, bool showDialog, bool portrait)
-{
-    CPrinterSettings* settings = CPrinterSettings::Application();
-    if (!view || !settings)
-        return false;
-    return Print(*settings, *view, showDialog, portrait);
-}
 
 bool CPrintJob::Print(CPrinterSettings& settings, PrintableView& view, bool showDialog, bool portrait)
 {
@@ -103,7 +97,7 @@ bool CPrintJob::Print(CPrinterSettings& settings, PrintableView& view, bool show
     const PrintCancel cancelled = [&] { return progress.Cancelled(); };
     PrintedPages printed;
     QString partialFile;
-    if (const std::optional<PdfFile> pdf = view.PrintedDocument() ? PdfFileOf(*printer) : std::nullopt) {
+    if (const std::optional<PdfFile> pdf = view.PrintedDocument() ? PdfFileOf(*printer, settings) : std::nullopt) {
         printed = PrintPdfFile(*pdf, view, range, onPage, cancelled);
     } else {
         printed = PrintPages(*printer, view, range, onPage, cancelled);

@@ -46,10 +46,6 @@ public:
     /// prepared, the range held no page of the view or the job failed.
     /// Failures are told to the user; a cancel is not.
     static bool Print(CPrinterSettings& settings, PrintableView& view, bool showDialog, bool portrait);
-
-    /// The same on the application's printer settings; false (and nothing
-    /// printed) when the application has none or `view` is null.
-    static bool Print(PrintableView* view, bool showDialog, bool portrait);
 };
 
 } // namespace orvex

@@ -8,12 +8,6 @@
 
 namespace orvex {
 
-namespace {
-
-CPrinterSettings* applicationSettings = nullptr;
-
-} // namespace
-
 CPrinterSettings::PrinterRecord CPrinterSettings::PrinterRecord::Of(const QPrinter& printer)
 {
     PrinterRecord record;
@@ -57,21 +51,7 @@ CPrinterSettings::CPrinterSettings(const QPrinterInfo& printer)
     }
 }
 
-CPrinterSettings::~CPrinterSettings()
-{
-    if (applicationSettings == this)
-        applicationSettings = nullptr;
-}
-
-CPrinterSettings* CPrinterSettings::Application()
-{
-    return applicationSettings;
-}
-
-void CPrinterSettings::SetApplication(CPrinterSettings* settings)
-{
-    applicationSettings = settings;
-}
+CPrinterSettings::~CPrinterSettings() = default;
 
 bool CPrinterSettings::CanOpen(const QPrinter& printer)
 {

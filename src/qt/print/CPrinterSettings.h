@@ -77,11 +77,6 @@ public:
     CPrinterSettings(const CPrinterSettings&) = delete;
     CPrinterSettings& operator=(const CPrinterSettings&) = delete;
 
-    /// The printer settings of the running application (set by the
-    /// application object); null when there are none.
-    static CPrinterSettings* Application();
-    static void SetApplication(CPrinterSettings* settings);
-
     /// Takes over the printer that `printer` names, with its settings, into
     /// both records; the records keep one copy. A printer that the system
     /// does not know (any more) leaves the records as they were; its name
@@ -131,6 +126,18 @@ public:
     /// Parent window of the dialogs.
     void SetDialogParent(QWidget* parent) { dialogParent_ = parent; }
 
+    /// How a job into a PDF file in colour draws its pages: on `threads`
+    /// threads (0: one per core), their part files in `tempFolder`. The
+    /// application sets what its context says; one thread per core and
+    /// /tmp until then.
+    void SetPdfDrawing(unsigned threads, std::string tempFolder)
+    {
+        pdfThreads_ = threads;
+        pdfTempFolder_ = std::move(tempFolder);
+    }
+    unsigned PdfThreads() const { return pdfThreads_; }
+    const std::string& PdfTempFolder() const { return pdfTempFolder_; }
+
     /// The default dialogs: Qt's print dialog (selection and current page
     /// unavailable; printing into a PDF file offered) and the set-up dialog
     /// of this program.
@@ -138,6 +145,8 @@ public:
     static bool RunSetupDialog(QWidget* parent, QPrinter& printer);
 
 private:
+    unsigned pdfThreads_ = 0;
+    std::string pdfTempFolder_ = "/tmp";
     /// A printer made from the current record.
     std::unique_ptr<QPrinter> MakePrinter() const;
     /// Whether the system can print on the printer of `printer`: one it

@@ -50,6 +50,7 @@ PrintedPages PrintToPdf(ScriptList& document, const std::string& path, const Pdf
     file.title = QString::fromStdString(options.title);
     file.creator = QStringLiteral("Orvex - Tallimar");
     file.threads = options.threads;
+    file.tempFolder = options.tempFolder;
     file.limit = options.limit;
     DocumentPrintJob job(document);
     return PrintPdfFile(file, job, {}, options.progress, options.cancelled);

@@ -65,9 +65,10 @@ struct PdfOptions {
     /// Asked after each progress whether the user stopped the job; true
     /// stops it (see PrintPdfFile). Always on the calling thread.
     std::function<bool()> cancelled;
-    /// The threads that draw the pages; 0: PrintThreads() (the variable
-    /// ORVEX_PRINT_THREADS, else one per core).
+    /// The threads that draw the pages; 0: PrintThreads() (one per core).
     unsigned threads = 0;
+    /// Where the threads' part files go.
+    std::string tempFolder = "/tmp";
     /// The room on the disk the file goes to.
     WriteLimit limit;
 };

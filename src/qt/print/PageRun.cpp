@@ -53,7 +53,8 @@ void CopyColumn(const ListColumn& from, ListColumn& to)
 
 } // namespace
 
-PageRun::PageRun(const ScriptList& printed, const ScriptSaveObject& layout) : printed_(printed)
+PageRun::PageRun(const ScriptList& printed, const ScriptSaveObject& layout)
+    : printed_(printed), copy_(printed.GetList().SharedHyphenation())
 {
     // The script brings the elements, the columns and the lines; the
     // measured state of the job comes from the job's document itself.

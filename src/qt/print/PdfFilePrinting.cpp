@@ -232,18 +232,20 @@ PrintedPages JoinRuns(std::vector<Run>& work, SafeFileWriter& writer, const std:
 unsigned PrintThreads(unsigned requested)
 {
     if (requested == 0) {
-        if (const char* value = std::getenv(kPrintThreadsVariable); value && *value) {
-            char* end = nullptr;
-            const long number = std::strtol(value, &end, 10);
-            if (*end == '\0' && number >= 1) {
-                requested = static_cast<unsigned>(std::min<long>(number, kMaxPrintThreads));
-            }
-        }
-    }
-    if (requested == 0) {
         requested = std::min(UsableCores(), kDefaultMaxPrintThreads);
     }
     return std::clamp(requested, 1u, kMaxPrintThreads);
+}
+
+unsigned RequestedPrintThreads(const char* value)
+{
+    if (!value || !*value)
+        return 0;
+    char* end = nullptr;
+    const long number = std::strtol(value, &end, 10);
+    if (*end != '\0' || number < 1)
+        return 0;
+    return static_cast<unsigned>(std::min<long>(number, kMaxPrintThreads));
 }
 
 PrintedPages PrintPdfFile(const PdfFile& file, ParallelPageSource& source, PrintRange range,
@@ -294,7 +296,7 @@ PrintedPages PrintPdfFile(const PdfFile& file, ParallelPageSource& source, Print
         Run& run = work[static_cast<std::size_t>(r)];
         run.pages.first = span.first + static_cast<int>(static_cast<long long>(span.Count()) * r / runs);
         run.pages.last = span.first + static_cast<int>(static_cast<long long>(span.Count()) * (r + 1) / runs) - 1;
-        run.part = CreateTempFile("orvex-pdf-");
+        run.part = CreateTempFile("orvex-pdf-", file.tempFolder);
         partsMade = partsMade && !run.part.empty();
         parts.push_back(std::make_unique<TempFileGuard>(run.part));
     }

@@ -34,6 +34,7 @@ struct PdfFile {
     QString creator;                   ///< the creating program; empty: none
     QPagedPaintDevice::PdfVersion version = QPagedPaintDevice::PdfVersion_1_4;
     unsigned threads = 0;              ///< drawing threads; 0: PrintThreads()
+    std::string tempFolder = "/tmp";   ///< where the threads' part files go
     WriteLimit limit;                  ///< the room on the disk the file goes to
 };
 
@@ -45,14 +46,15 @@ inline constexpr unsigned kMaxPrintThreads = 64;
 /// pages: below that, starting the threads and joining their parts takes
 /// longer than they save.
 inline constexpr int kMinPagesPerThread = 8;
-/// The environment variable that sets the number of drawing threads.
-inline constexpr const char* kPrintThreadsVariable = "ORVEX_PRINT_THREADS";
-
-/// The threads a PDF job draws on: `requested` when above 0; else the
-/// number in ORVEX_PRINT_THREADS when it holds one from 1 up; else one per
+/// The threads a PDF job draws on: `requested` when above 0, else one per
 /// processor core this process may run on, at most kDefaultMaxPrintThreads.
 /// Never more than kMaxPrintThreads; 1 draws as a single thread always did.
 unsigned PrintThreads(unsigned requested = 0);
+/// The thread count the text `value` asks for (the program takes it from
+/// its environment, ORVEX_PRINT_THREADS): a decimal number from 1 up, at
+/// most kMaxPrintThreads; 0 for anything else (null, empty, no number),
+/// which leaves the choice to PrintThreads.
+unsigned RequestedPrintThreads(const char* value);
 
 /// Prints the pages of `range` of `source` into the PDF file `file.path`.
 /// The file is written beside the target under a temporary name and takes
@@ -65,8 +67,9 @@ unsigned PrintThreads(unsigned requested = 0);
 /// pages) the job begins on this thread, which paginates the document;
 /// then the range is cut into one run of consecutive pages per thread, each
 /// thread draws its run from a copy of the document (PageRun) with a PDF
-/// writer of its own into a temporary part file, and the parts are joined
-/// in page order (JoinPdfFiles) into the target's temporary file. The
+/// writer of its own into a temporary part file (in `file.tempFolder`),
+/// and the parts are joined in page order (JoinPdfFiles) into the target's
+/// temporary file. The
 /// pages look the same either way. `progress` and `cancel` are then called
 /// on this thread, every few milliseconds while the threads draw; a cancel
 /// stops every thread before its next page.

@@ -8,6 +8,7 @@
 #include "support/FixtureTree.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 #include "support/TestDevice.h"
 #include "platform/PosixDirectoryLister.h"
 
@@ -170,7 +171,7 @@ protected:
     /// A controller that reads the medium of `tree` as the volume ARCHIV_7.
     std::unique_ptr<InventoryController> Make()
     {
-        return std::make_unique<InventoryController>(start.Path(), dialogs, window, &lister, &volumes);
+        return std::make_unique<InventoryController>(test::ContextFor(start.Path()), dialogs, window, &lister, &volumes);
     }
 
     /// The cell texts of the column whose field name is `field`.
@@ -319,8 +320,8 @@ TEST_F(InventoryControllerTest, TheLayoutIsSavedLoadableAndTheInventoryKeepsItsT
     const std::vector<std::string> events = window.events;
     dialogs.layoutTarget = start.File("eigenes.scl");
     controller->SaveLayout();
-    ScriptList saved;
-    EXPECT_EQ(saved.LoadFile(*dialogs.layoutTarget), 0);
+    ScriptList saved{test::ShippedWords()};
+    EXPECT_EQ(saved.LoadFile(*dialogs.layoutTarget, test::TempFolder()), 0);
     EXPECT_EQ(window.events, events) << "no new title, no refill";
     dialogs.layoutTarget.reset();
     controller->SaveLayout(); // cancelled

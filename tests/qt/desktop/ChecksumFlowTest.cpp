@@ -9,6 +9,7 @@
 #include "support/FixtureTree.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 #include "support/qt/QtTestApplication.h"
 
 #include <QCheckBox>
@@ -41,7 +42,8 @@ TEST(ChecksumFlowTest, TheTickedBoxGivesAChecksumFileWhereTheSaveDialogSays)
     test::FixedVolumeQuery volumes(DriveKind::Removable, medium.Path());
     std::unique_ptr<MainWindow> frame;
     frame = std::make_unique<MainWindow>(
-        [&] { return MakeInventoryView(start.Path(), &frame->Dialogs()); }, printer, volumes);
+        [&] { return MakeInventoryView(test::ContextFor(start.Path()), printer, &frame->Dialogs()); }, printer,
+        volumes);
     frame->SetLockKeyReader([] { return LockKeyState{}; });
     frame->resize(1000, 760);
     frame->show();

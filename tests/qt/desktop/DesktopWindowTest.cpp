@@ -11,6 +11,7 @@
 #include "qt/print/CPrinterSettings.h"
 #include "support/PdfReading.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 
 #include <QFileDialog>
 #include <QImage>
@@ -39,10 +40,9 @@ TEST(DesktopWindowTest, OpenedMediumShowsItsInventoryAndKeepsItsListSettingsOnCl
     medium.Write("liesmich.txt", "Text");
     test::FixedVolumeQuery removable(DriveKind::Removable, "/media/stick");
 
-    Application app(start.Path() + "/");
+    Application app(test::ContextFor(start.Path()));
     EXPECT_EQ(app.StartDirectory(), start.Path());
     ASSERT_TRUE(app.InitInstance(&removable));
-    EXPECT_EQ(CPrinterSettings::Application(), &app.Printer());
     EXPECT_NE(dynamic_cast<MessageBoxNotifier*>(&CurrentNotifier()), nullptr);
 
     MainWindow& frame = *app.Window();

@@ -3,6 +3,7 @@
 #include "list/view/Pagination.h"
 #include "qt/device/QtDeviceContext.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 #include "support/qt/QtTestApplication.h"
 
 #include <QImage>
@@ -53,7 +54,7 @@ protected:
     /// Fills a fresh inventory with `rows`; its page count.
     int Pages(std::vector<InventoryRow> rows)
     {
-        document = std::make_unique<InventoryDocument>(start.Path());
+        document = std::make_unique<InventoryDocument>(test::ContextFor(start.Path()));
         InventoryDocument::SetUpValues values;
         values.clientWidth = 1280;
         values.clientHeight = 1024;

@@ -15,6 +15,7 @@
 #include "support/FixtureTree.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 #include "support/qt/QtTestApplication.h"
 
 #include <QComboBox>
@@ -88,8 +89,9 @@ protected:
 
     std::unique_ptr<InventoryWindow> MakeView()
     {
-        auto view = std::make_unique<InventoryWindow>(
-            start.Path(), [](InventoryWindow& window) { return std::make_unique<TestDialogs>(window); });
+        auto view = std::make_unique<InventoryWindow>(test::ContextFor(start.Path()), [](InventoryWindow& window) {
+            return std::make_unique<TestDialogs>(window);
+        });
         view->resize(900, 700);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));

@@ -8,6 +8,7 @@
 #include "support/PdfReading.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 #include "support/qt/QtTestApplication.h"
 
 #include <QApplication>
@@ -75,7 +76,7 @@ class DocumentView : public PrintableView {
 public:
     explicit DocumentView(int rows) : job_(document_, FooterOnPaper::Always)
     {
-        document_.LoadFile(std::string(ORVEX_SOURCE_DIR) + "/data/MAT_DVInhalt.scl");
+        document_.LoadFile(std::string(ORVEX_SOURCE_DIR) + "/data/MAT_DVInhalt.scl", test::TempFolder());
         PaperList& list = document_.GetList();
         list.ClearRows();
         list.ReserveRows(rows);
@@ -101,7 +102,7 @@ public:
     std::chrono::milliseconds pageTime{0};
 
 private:
-    ScriptList document_;
+    ScriptList document_{test::ShippedWords()};
     PrintJob job_;
 };
 
@@ -258,35 +259,27 @@ TEST_F(CPrintJobTest, AbbrechenStopsAPdfFileOnOneOrSeveralThreadsAndLeavesNoFile
 {
     struct Case {
         const char* name;
-        const char* threads;
+        unsigned threads;
         int rows;
         int pageTimeMs; // what a page takes where the view draws it itself
     };
     const Case cases[] = {
-        {"one thread", "1", 1500, 25},
+        {"one thread", 1, 1500, 25},
         // The threads draw from copies of the document, as fast as they
         // can: the document is long enough for them to take over a second.
-        {"two threads", "2", 80000, 0},
+        {"two threads", 2, 80000, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string folder = dir_.File(c.name);
         std::filesystem::create_directories(folder + "/tmp");
-        const char* oldTmp = std::getenv("TMPDIR");
-        const std::string keptTmp = oldTmp ? oldTmp : "";
-        setenv("TMPDIR", (folder + "/tmp").c_str(), 1);
-        setenv(kPrintThreadsVariable, c.threads, 1);
         const std::string pdf = folder + "/liste.pdf";
         auto settings = PdfSettings(pdf);
+        settings->SetPdfDrawing(c.threads, folder + "/tmp");
         DocumentView view(c.rows);
         view.pageTime = std::chrono::milliseconds(c.pageTimeMs);
         CancelClicker clicker;
         const bool printed = CPrintJob::Print(*settings, view, false, true);
-        unsetenv(kPrintThreadsVariable);
-        if (oldTmp)
-            setenv("TMPDIR", keptTmp.c_str(), 1);
-        else
-            unsetenv("TMPDIR");
         if (!clicker.clicked && printed)
             GTEST_SKIP() << "this machine printed the whole list before the dialog showed";
         EXPECT_FALSE(printed);
@@ -304,13 +297,12 @@ TEST_F(CPrintJobTest, AbbrechenStopsAPdfFileOnOneOrSeveralThreadsAndLeavesNoFile
 TEST_F(CPrintJobTest, APdfFileOfADocumentIsWrittenOnSeveralThreadsAsOnOne)
 {
     std::vector<std::string> texts;
-    for (const char* threads : {"1", "3"}) {
-        setenv(kPrintThreadsVariable, threads, 1);
-        const std::string pdf = dir_.File(std::string("liste-") + threads + ".pdf");
+    for (const unsigned threads : {1u, 3u}) {
+        const std::string pdf = dir_.File("liste-" + std::to_string(threads) + ".pdf");
         auto settings = PdfSettings(pdf);
+        settings->SetPdfDrawing(threads, test::TempFolder());
         DocumentView view(1500);
         EXPECT_TRUE(CPrintJob::Print(*settings, view, false, true));
-        unsetenv(kPrintThreadsVariable);
         // The footer shows the minute the page was drawn.
         texts.push_back(std::regex_replace(test::PdfText(pdf), std::regex("\\d\\d:\\d\\d Uhr"), "hh:mm Uhr"));
         const std::string info = test::CommandOutput("pdfinfo '" + pdf + "'");
@@ -489,19 +481,6 @@ TEST_F(CPrintJobTest, WithoutAdoptedPrinterOnlyTheDialogCanPrint)
     EXPECT_TRUE(CPrintJob::Print(settings, view, true, true));
     EXPECT_TRUE(settings.HasSettings()) << "the printer chosen in the dialog stays adopted";
     EXPECT_EQ(test::PdfPageCount(pdf), 1);
-}
-
-TEST_F(CPrintJobTest, ApplicationPrintReachesTheApplicationSettings)
-{
-    RecordingView view(1);
-    CPrinterSettings::SetApplication(nullptr);
-    EXPECT_FALSE(CPrintJob::Print(&view, false, true));
-    {
-        auto settings = PdfSettings(dir_.File("app.pdf"));
-        CPrinterSettings::SetApplication(settings.get());
-        EXPECT_TRUE(CPrintJob::Print(&view, false, true));
-    }
-    EXPECT_EQ(CPrinterSettings::Application(), nullptr) << "destroyed settings are no longer the application's";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "qt/print/PageLoop.h"
 #include "support/PdfReading.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 #include "support/qt/QtTestApplication.h"
 
 #include <QPdfWriter>
@@ -131,8 +132,8 @@ TEST_F(PageLoopTest, APageTheDeviceCannotStartFailsTheJobAndEndsIt)
     EXPECT_EQ(job.events, (std::vector<std::string>{"begin", "page 1", "end"}));
 
     // A document print stops there too, with its layout put back.
-    ScriptList document;
-    ASSERT_EQ(document.LoadFile(std::string(ORVEX_SOURCE_DIR) + "/data/MAT_DVInhalt.scl"), 0);
+    ScriptList document{test::ShippedWords()};
+    ASSERT_EQ(document.LoadFile(std::string(ORVEX_SOURCE_DIR) + "/data/MAT_DVInhalt.scl", test::TempFolder()), 0);
     document.GetList().ClearRows();
     for (int i = 0; i < 200; ++i)
         document.GetList().AddRow(std::to_string(i + 1) + ".", {.itemData = static_cast<std::uint32_t>(i)});

@@ -7,6 +7,7 @@
 #include "script/ScriptSaveObject.h"
 #include "support/PdfReading.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 #include "support/qt/QtTestApplication.h"
 
 #include <QGuiApplication>
@@ -47,9 +48,9 @@ class PrintTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { test::QtTestApplication(); }
 
-    void SetUp() override { ASSERT_EQ(document.LoadFile(kLayout), 0); }
+    void SetUp() override { ASSERT_EQ(document.LoadFile(kLayout, test::TempFolder()), 0); }
 
-    ScriptList document;
+    ScriptList document{test::ShippedWords()};
     test::TempDir dir;
 };
 

@@ -23,8 +23,8 @@ constexpr AttributeRule<PaperList> kListAttributes[] = {
 
 } // namespace
 
-PaperList::PaperList(Papersettings& settings)
-    : hyphenation_(HyphenationWords::FromSettings()), settings_(&settings)
+PaperList::PaperList(Papersettings& settings, std::shared_ptr<const HyphenationWords> words)
+    : hyphenation_(words ? std::move(words) : HyphenationWords::None()), settings_(&settings)
 {
     ClearColumns();
 }
@@ -52,7 +52,7 @@ int PaperList::InsertColumn(int position)
     position = std::max(position, 0);
     const int count = GetColumnCount();
     auto header = std::make_unique<ListHeader>();
-    auto column = std::make_unique<ListColumn>(*header, &hyphenation_);
+    auto column = std::make_unique<ListColumn>(*header, hyphenation_.get());
     column->SetRowCount(GetRowCount());
     if (position < count) {
         headers_.insert(headers_.begin() + position, std::move(header));

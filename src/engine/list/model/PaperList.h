@@ -64,8 +64,9 @@ public:
     };
 
     /// `settings` is the page settings of the same layout document; it must
-    /// outlive the list body. The hyphenation word list is read here, once.
-    explicit PaperList(Papersettings& settings);
+    /// outlive the list body. `words` is the hyphenation word list the cells
+    /// break over-long words with (null: none).
+    PaperList(Papersettings& settings, std::shared_ptr<const HyphenationWords> words);
     virtual ~PaperList();
 
     PaperList(const PaperList&) = delete;
@@ -211,9 +212,11 @@ public:
     // State for pagination and drawing ------------------------------------
 
     Papersettings& Settings() const { return *settings_; }
-    /// The hyphenation word list read at construction; the cell text layout
-    /// breaks over-long words with it.
-    const HyphenationWords& Hyphenation() const { return hyphenation_; }
+    /// The hyphenation word list given at construction; the cell text
+    /// layout breaks over-long words with it.
+    const HyphenationWords& Hyphenation() const { return *hyphenation_; }
+    /// The same list, to share with another document.
+    const std::shared_ptr<const HyphenationWords>& SharedHyphenation() const { return hyphenation_; }
     /// The header and column of a column index (0..GetColumnCount()-1).
     ListHeader& GetHeader(int column) const { return *headers_.at(column); }
     ListColumn& GetColumn(int column) const { return *columns_.at(column); }
@@ -244,7 +247,7 @@ private:
     /// Index of the page holding `row` among the pages RowAt may use.
     std::optional<int> PageOfRow(int row) const;
 
-    HyphenationWords hyphenation_;
+    std::shared_ptr<const HyphenationWords> hyphenation_;
     std::vector<std::uint32_t> rowFlags_;
     std::vector<std::uint32_t> requiredWidths_;
     std::vector<int> order_;

@@ -58,7 +58,7 @@ bool Contains(const ScriptList::Elements& elements, const HFElement* element)
 
 } // namespace
 
-ScriptList::ScriptList() : list_(settings_) {}
+ScriptList::ScriptList(std::shared_ptr<const HyphenationWords> words) : list_(settings_, std::move(words)) {}
 
 ScriptList::~ScriptList() = default;
 
@@ -107,11 +107,12 @@ std::unique_ptr<ScriptSaveObject> ScriptList::Save() const
     return root;
 }
 
-int ScriptList::LoadFile(const std::string& path)
+int ScriptList::LoadFile(const std::string& path, const std::string& tempFolder)
 {
     if (IsListArchive(path))
-        return LoadListArchive(*this, path);
+        return LoadListArchive(*this, path, tempFolder);
     ScriptSaveObject node;
+    node.SetTempFolder(tempFolder);
     if (const int result = node.Load(path); result != 0)
         return result;
     if (!node.IsKeyword("ScriptList")) {

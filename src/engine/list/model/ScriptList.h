@@ -43,8 +43,9 @@ public:
         virtual void OnNotALayout() {}
     };
 
-    /// An empty document with default page settings.
-    ScriptList();
+    /// An empty document with default page settings whose list breaks
+    /// over-long words with the hyphenation word list `words` (null: none).
+    explicit ScriptList(std::shared_ptr<const HyphenationWords> words);
     virtual ~ScriptList();
 
     ScriptList(const ScriptList&) = delete;
@@ -67,7 +68,8 @@ public:
     /// file cannot be opened, 1 a syntax error), 2 for a script that is no
     /// layout (after telling the user), otherwise 0, whatever the inner
     /// loaders reported. On a nonzero result the document is unchanged.
-    int LoadFile(const std::string& path);
+    /// The parts of a list archive pass through `tempFolder`.
+    int LoadFile(const std::string& path, const std::string& tempFolder);
     /// Writes the document to `path` through the script library, which
     /// keeps the old file when anything fails. Returns its code (0 written);
     /// a failure is also told to the user.

@@ -3,6 +3,7 @@
 #include "list/settings/Papersettings.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ protected:
     test::TempDir dir;
     test::RecordingNotifier notifier;
     Papersettings settings;
-    PaperList list{settings};
+    PaperList list{settings, test::ShippedWords()};
 };
 
 using Texts = std::vector<std::string>;

@@ -3,6 +3,7 @@
 #include "list/settings/Papersettings.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ protected:
 
     TempDir dir;
     Papersettings settings;
-    PaperList list{settings};
+    PaperList list{settings, test::ShippedWords()};
 };
 
 } // namespace
@@ -61,7 +62,7 @@ TEST_F(ListSettingsTest, SaveWritesTagCountOrderTextAndWidths)
     EXPECT_EQ(test::ReadFile(path), SettingsFile(3, "000200000001", {3000, 4000, 5000}));
 
     Papersettings otherSettings;
-    PaperList other(otherSettings);
+    PaperList other(otherSettings, test::ShippedWords());
     MakeColumns(other, {100, 100, 100});
     ASSERT_EQ(other.LoadListSettings(path), 0);
     EXPECT_EQ(other.GetColumnOrderText(), "000200000001");
@@ -145,7 +146,7 @@ TEST_F(ListSettingsTest, FailedSaveKeepsThePreviousFileAndIsReported)
     EXPECT_EQ(list.SaveListSettings(dir.File("sub/none.lst")), -1) << "a folder that does not exist";
 
     Papersettings emptySettings;
-    PaperList empty(emptySettings);
+    PaperList empty(emptySettings, test::ShippedWords());
     EXPECT_EQ(empty.SaveListSettings(dir.File("never.lst")), 0);
     EXPECT_FALSE(test::Exists(dir.File("never.lst"))) << "no columns, no file";
 }

@@ -3,6 +3,7 @@
 #include "script/ScriptSaveObject.h"
 #include "support/RecordingNotifier.h"
 #include "support/ScriptTextSupport.h"
+#include "support/TestContext.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ protected:
     }
 
     Papersettings settings;
-    PaperList list{settings};
+    PaperList list{settings, test::ShippedWords()};
 };
 
 } // namespace
@@ -81,7 +82,7 @@ TEST_F(PaperListTest, InterleavedPairsLoadLikeHeadersFirst)
 {
     ASSERT_EQ(list.Load(*test::ParseNode(PaperListText({"H:a", "C:100", "HFText", "H:b", "C:200"})), true), 0);
     Papersettings otherSettings;
-    PaperList other(otherSettings);
+    PaperList other(otherSettings, test::ShippedWords());
     ASSERT_EQ(other.Load(*test::ParseNode(PaperListText({"H:a", "H:b", "C:100", "C:200"})), true), 0);
 
     ScriptSaveObject saved("Root", "1.0");
@@ -174,7 +175,7 @@ TEST_F(PaperListTest, MoveColumnPutsTheColumnIntoTheGapBeforeTo)
     };
     for (const Case& c : cases) {
         Papersettings s;
-        PaperList fresh(s);
+        PaperList fresh(s, test::ShippedWords());
         for (int i = 0; i < 3; ++i)
             fresh.InsertColumn(i);
         fresh.MoveColumn(c.from, c.to);

@@ -1,4 +1,4 @@
-#include "inventory/CMediaFinder.h"
+#include "inventory/MediaFinder.h"
 
 #include "platform/Wildcard.h"
 
@@ -13,7 +13,7 @@ namespace {
 bool IsSortMode(int mode) { return mode >= SortSizeAscending && mode <= SortPathDescending; }
 
 // Whether `a` comes strictly before `b` in the order of `mode`.
-bool Before(int mode, const CMediaEntry& a, const CMediaEntry& b)
+bool Before(int mode, const MediaEntry& a, const MediaEntry& b)
 {
     switch (mode) {
     case SortSizeAscending:
@@ -42,9 +42,9 @@ bool Cancelled(const std::atomic<int>* flag) { return flag && flag->load(std::me
 
 } // namespace
 
-CMediaFinder::CMediaFinder(DirectoryLister& lister) : lister_(lister) {}
+MediaFinder::MediaFinder(DirectoryLister& lister) : lister_(lister) {}
 
-std::int64_t CMediaFinder::Find(const std::string& folderPrefix, const std::string& mask, bool recurse,
+std::int64_t MediaFinder::Find(const std::string& folderPrefix, const std::string& mask, bool recurse,
                                 int sortMode, bool includeFolders, const std::atomic<int>* cancelFlag,
                                 std::atomic<std::uint32_t>* counter)
 {
@@ -58,7 +58,7 @@ std::int64_t CMediaFinder::Find(const std::string& folderPrefix, const std::stri
     return found;
 }
 
-std::int64_t CMediaFinder::Walk(DirectoryLister::Folder& folder, const std::string& mask, bool recurse,
+std::int64_t MediaFinder::Walk(DirectoryLister::Folder& folder, const std::string& mask, bool recurse,
                                 int sortMode, bool includeFolders, const std::atomic<int>* cancelFlag,
                                 std::atomic<std::uint32_t>* counter)
 {
@@ -99,10 +99,10 @@ std::int64_t CMediaFinder::Walk(DirectoryLister::Folder& folder, const std::stri
     return found;
 }
 
-std::int64_t CMediaFinder::Report(const std::string& folderPrefix, const DirectoryItem& item, int sortMode,
+std::int64_t MediaFinder::Report(const std::string& folderPrefix, const DirectoryItem& item, int sortMode,
                                   std::atomic<std::uint32_t>* counter)
 {
-    CMediaEntry entry;
+    MediaEntry entry;
     entry.Fill(folderPrefix, item);
     OnFileFound(std::move(entry), sortMode);
     if (counter)
@@ -110,7 +110,7 @@ std::int64_t CMediaFinder::Report(const std::string& folderPrefix, const Directo
     return 1;
 }
 
-std::int64_t CMediaFinder::OnFileFound(CMediaEntry entry, int sortMode)
+std::int64_t MediaFinder::OnFileFound(MediaEntry entry, int sortMode)
 {
     // Inserting each entry at the first element that does not come strictly
     // before it costs O(n) per entry. The same order comes from collecting
@@ -121,13 +121,13 @@ std::int64_t CMediaFinder::OnFileFound(CMediaEntry entry, int sortMode)
         if (!pending_.empty() && pendingMode_ != sortMode)
             Settle();
         if (pending_.empty() && sortedBy_ != sortMode && !entries_.empty()) {
-            const auto before = [sortMode](const CMediaEntry& a, const CMediaEntry& b) {
+            const auto before = [sortMode](const MediaEntry& a, const MediaEntry& b) {
                 return Before(sortMode, a, b);
             };
             if (std::is_sorted(entries_.begin(), entries_.end(), before)) {
                 sortedBy_ = sortMode;
             } else {
-                const auto at = std::find_if(entries_.begin(), entries_.end(), [&](const CMediaEntry& e) {
+                const auto at = std::find_if(entries_.begin(), entries_.end(), [&](const MediaEntry& e) {
                     return !Before(sortMode, e, entry);
                 });
                 return entries_.insert(at, std::move(entry)) - entries_.begin();
@@ -144,12 +144,12 @@ std::int64_t CMediaFinder::OnFileFound(CMediaEntry entry, int sortMode)
     return static_cast<std::int64_t>(entries_.size() - 1);
 }
 
-void CMediaFinder::Settle() const
+void MediaFinder::Settle() const
 {
     if (pending_.empty())
         return;
     const int mode = pendingMode_;
-    const auto before = [mode](const CMediaEntry& a, const CMediaEntry& b) { return Before(mode, a, b); };
+    const auto before = [mode](const MediaEntry& a, const MediaEntry& b) { return Before(mode, a, b); };
     // Equal entries end in reverse order of arrival, and after every equal
     // entry that arrives later; a stable sort of the reversed arrivals,
     // merged in front of equal entries already held, gives exactly that.
@@ -165,7 +165,7 @@ void CMediaFinder::Settle() const
         if (order[i] == i)
             continue;
         // Follow the cycle that starts here: place j receives entry order[j].
-        CMediaEntry first = std::move(pending_[i]);
+        MediaEntry first = std::move(pending_[i]);
         std::size_t j = i;
         for (;;) {
             const std::size_t from = order[j];
@@ -181,7 +181,7 @@ void CMediaFinder::Settle() const
     if (entries_.empty()) {
         entries_.swap(pending_);
     } else {
-        std::vector<CMediaEntry> merged;
+        std::vector<MediaEntry> merged;
         merged.reserve(entries_.size() + pending_.size());
         std::merge(std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()),
                    std::make_move_iterator(entries_.begin()), std::make_move_iterator(entries_.end()),
@@ -194,21 +194,21 @@ void CMediaFinder::Settle() const
     pendingMode_ = SortNone;
 }
 
-const CMediaEntry& CMediaFinder::GetAt(std::int64_t index) const
+const MediaEntry& MediaFinder::GetAt(std::int64_t index) const
 {
     Settle();
     if (index < 0 || index >= static_cast<std::int64_t>(entries_.size()))
-        throw std::invalid_argument("CMediaFinder::GetAt: index " + std::to_string(index) + " outside 0.." +
+        throw std::invalid_argument("MediaFinder::GetAt: index " + std::to_string(index) + " outside 0.." +
                                     std::to_string(static_cast<std::int64_t>(entries_.size()) - 1));
     return entries_[static_cast<std::size_t>(index)];
 }
 
-std::int64_t CMediaFinder::GetCount() const
+std::int64_t MediaFinder::GetCount() const
 {
     return static_cast<std::int64_t>(entries_.size() + pending_.size());
 }
 
-void CMediaFinder::RemoveAll()
+void MediaFinder::RemoveAll()
 {
     entries_.clear();
     pending_.clear();
@@ -217,10 +217,10 @@ void CMediaFinder::RemoveAll()
     unreadable_.clear();
 }
 
-std::vector<CMediaEntry> CMediaFinder::TakeEntries()
+std::vector<MediaEntry> MediaFinder::TakeEntries()
 {
     Settle();
-    std::vector<CMediaEntry> taken;
+    std::vector<MediaEntry> taken;
     taken.swap(entries_);
     sortedBy_ = SortNone;
     return taken;

@@ -1,4 +1,4 @@
-#include "inventory/CMediaFinder.h"
+#include "inventory/MediaFinder.h"
 
 #include "platform/PosixDirectoryLister.h"
 #include "support/FixtureTree.h"
@@ -25,7 +25,7 @@ using orvex::test::TempDir;
 
 namespace {
 
-std::vector<std::string> Paths(const CMediaFinder& finder)
+std::vector<std::string> Paths(const MediaFinder& finder)
 {
     std::vector<std::string> paths;
     for (std::int64_t i = 0; i < finder.GetCount(); ++i)
@@ -38,7 +38,7 @@ std::vector<std::string> Paths(const CMediaFinder& finder)
 // new one. Paths compare as unsigned bytes.
 class LinearModel {
 public:
-    void Insert(const CMediaEntry& entry, int mode)
+    void Insert(const MediaEntry& entry, int mode)
     {
         std::size_t at = entries.size();
         if (mode >= 2 && mode <= 5) {
@@ -48,7 +48,7 @@ public:
         }
         entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), entry);
     }
-    std::vector<CMediaEntry> entries;
+    std::vector<MediaEntry> entries;
 
 private:
     static bool Less(const std::string& a, const std::string& b)
@@ -57,7 +57,7 @@ private:
             return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
         });
     }
-    static bool StrictlyBefore(int mode, const CMediaEntry& e, const CMediaEntry& n)
+    static bool StrictlyBefore(int mode, const MediaEntry& e, const MediaEntry& n)
     {
         switch (mode) {
         case 2: return e.size < n.size;
@@ -69,18 +69,18 @@ private:
 };
 
 // A finder that raises the cancel flag once it is told of a given path.
-class CancellingFinder : public CMediaFinder {
+class CancellingFinder : public MediaFinder {
 public:
     CancellingFinder(DirectoryLister& lister, std::string at, std::atomic<int>& flag)
-        : CMediaFinder(lister), at_(std::move(at)), flag_(flag)
+        : MediaFinder(lister), at_(std::move(at)), flag_(flag)
     {
     }
-    std::int64_t OnFileFound(CMediaEntry entry, int sortMode) override
+    std::int64_t OnFileFound(MediaEntry entry, int sortMode) override
     {
         seen.push_back(entry.path);
         if (entry.path == at_)
             flag_ = 1;
-        return CMediaFinder::OnFileFound(std::move(entry), sortMode);
+        return MediaFinder::OnFileFound(std::move(entry), sortMode);
     }
     std::vector<std::string> seen;
 
@@ -91,7 +91,7 @@ private:
 
 } // namespace
 
-TEST(CMediaFinder, OrderMatchesOneByOneInsertion)
+TEST(MediaFinder, OrderMatchesOneByOneInsertion)
 {
     // Small alphabets give many equal sizes and paths; 0xE4 ("ä" in the code
     // page) must sort after the ASCII letters, and '/' before them.
@@ -101,7 +101,7 @@ TEST(CMediaFinder, OrderMatchesOneByOneInsertion)
                          SortPathDescending, 7};
     MemoryDirectoryLister nothing; // the entries come straight to OnFileFound
     for (int round = 0; round < 300; ++round) {
-        CMediaFinder finder(nothing);
+        MediaFinder finder(nothing);
         LinearModel model;
         int serial = 0;
         // One mode per round for most rounds, as a walk has it; some rounds
@@ -111,7 +111,7 @@ TEST(CMediaFinder, OrderMatchesOneByOneInsertion)
             const int mode = modes[random() % std::size(modes)];
             const int count = static_cast<int>(random() % 60);
             for (int i = 0; i < count; ++i) {
-                CMediaEntry entry;
+                MediaEntry entry;
                 entry.size = random() % 4;
                 for (int length = 1 + static_cast<int>(random() % 3); length > 0; --length)
                     entry.path += alphabet[random() % alphabet.size()];
@@ -127,7 +127,7 @@ TEST(CMediaFinder, OrderMatchesOneByOneInsertion)
     }
 }
 
-TEST(CMediaFinder, WalkOrderFlagsAndMask)
+TEST(MediaFinder, WalkOrderFlagsAndMask)
 {
     // Listing order is fixed by the memory lister: files and folders mixed.
     MemoryDirectoryLister lister;
@@ -166,7 +166,7 @@ TEST(CMediaFinder, WalkOrderFlagsAndMask)
          {"/m/Sub/Deep/d.txt", "/m/Sub/c.txt", "/m/a.txt", "/m/B.txt"}},
     };
     for (const Case& c : cases) {
-        CMediaFinder finder(lister);
+        MediaFinder finder(lister);
         std::atomic<std::uint32_t> counter = 0;
         const std::int64_t found = finder.Find("/m/", c.mask, c.recurse, c.mode, c.folders, nullptr, &counter);
         EXPECT_EQ(Paths(finder), c.expected) << c.why;
@@ -175,26 +175,26 @@ TEST(CMediaFinder, WalkOrderFlagsAndMask)
         EXPECT_TRUE(finder.UnreadableFolders().empty()) << c.why;
     }
 
-    CMediaFinder finder(lister);
+    MediaFinder finder(lister);
     finder.Find("/m/", "*.*", true, SortNone, true);
-    const CMediaEntry& folder = finder.GetAt(0);
+    const MediaEntry& folder = finder.GetAt(0);
     EXPECT_EQ(folder.size, 0u);
     EXPECT_TRUE(folder.attributes & FileAttribute::Directory);
 }
 
-TEST(CMediaFinder, EqualSizesEndInReverseOrderOfDiscovery)
+TEST(MediaFinder, EqualSizesEndInReverseOrderOfDiscovery)
 {
     MemoryDirectoryLister lister;
     lister.AddFile("/m/first", 5);
     lister.AddFile("/m/small", 1);
     lister.AddFile("/m/second", 5);
     lister.AddFile("/m/third", 5);
-    CMediaFinder finder(lister);
+    MediaFinder finder(lister);
     finder.Find("/m/", "*.*", true, SortSizeAscending, false);
     EXPECT_EQ(Paths(finder), (std::vector<std::string>{"/m/small", "/m/third", "/m/second", "/m/first"}));
 }
 
-TEST(CMediaFinder, CancelStopsTheFolderAndEveryFolderAbove)
+TEST(MediaFinder, CancelStopsTheFolderAndEveryFolderAbove)
 {
     MemoryDirectoryLister lister;
     lister.AddFolder("/m/Sub1");
@@ -231,7 +231,7 @@ TEST(CMediaFinder, CancelStopsTheFolderAndEveryFolderAbove)
     }
 }
 
-TEST(CMediaFinder, UnreadableFoldersAreNotedNotDropped)
+TEST(MediaFinder, UnreadableFoldersAreNotedNotDropped)
 {
     MemoryDirectoryLister lister;
     lister.AddFile("/m/ok.txt");
@@ -240,23 +240,23 @@ TEST(CMediaFinder, UnreadableFoldersAreNotedNotDropped)
     lister.AddFolder("/m/Closed");
     lister.Fail("/m/Closed", EACCES);
 
-    CMediaFinder finder(lister);
+    MediaFinder finder(lister);
     EXPECT_EQ(finder.Find("/m/", "*.*", true, SortPathAscending, false), 2);
     EXPECT_EQ(Paths(finder), (std::vector<std::string>{"/m/Half/got.txt", "/m/ok.txt"}));
     EXPECT_EQ(finder.UnreadableFolders(),
               (std::vector<UnreadableFolder>{{"/m/Half", EIO}, {"/m/Closed", EACCES}}));
 
-    CMediaFinder missing(lister);
+    MediaFinder missing(lister);
     EXPECT_EQ(missing.Find("/nowhere/", "*.*", true, SortPathAscending, false), 0);
     EXPECT_EQ(missing.UnreadableFolders(), (std::vector<UnreadableFolder>{{"/nowhere", ENOENT}}));
 }
 
-TEST(CMediaFinder, IndexOutsideTheEntriesIsRejected)
+TEST(MediaFinder, IndexOutsideTheEntriesIsRejected)
 {
     MemoryDirectoryLister nothing;
-    CMediaFinder finder(nothing);
+    MediaFinder finder(nothing);
     EXPECT_THROW(finder.GetAt(0), std::invalid_argument);
-    CMediaEntry entry;
+    MediaEntry entry;
     entry.path = "x";
     EXPECT_EQ(finder.OnFileFound(entry, SortNone), 0);
     EXPECT_EQ(finder.GetAt(0).path, "x");
@@ -266,7 +266,7 @@ TEST(CMediaFinder, IndexOutsideTheEntriesIsRejected)
     EXPECT_EQ(finder.GetCount(), 0);
 }
 
-TEST(CMediaFinder, RealTreeWithLinkLoopAndHiddenFiles)
+TEST(MediaFinder, RealTreeWithLinkLoopAndHiddenFiles)
 {
     TempDir dir;
     FixtureTree tree(dir.Path());
@@ -278,7 +278,7 @@ TEST(CMediaFinder, RealTreeWithLinkLoopAndHiddenFiles)
     tree.Link("Daten/zeiger", "Sub/c.txt");   // a link to a file
 
     PosixDirectoryLister disk;
-    CMediaFinder finder(disk);
+    MediaFinder finder(disk);
     const std::string prefix = dir.Path() + "/Daten/";
     EXPECT_EQ(finder.Find(prefix, "*.*", true, SortPathAscending, false), 5);
     std::vector<std::string> relative;
@@ -292,7 +292,7 @@ TEST(CMediaFinder, RealTreeWithLinkLoopAndHiddenFiles)
     EXPECT_TRUE(finder.GetAt(0).attributes & FileAttribute::Hidden);
     EXPECT_EQ(finder.GetAt(1).size, 7u);
 
-    CMediaFinder empty(disk);
+    MediaFinder empty(disk);
     EXPECT_EQ(empty.Find(dir.Path() + "/Daten/Leer/", "*.*", true, SortPathAscending, true), 0);
 }
 
@@ -312,7 +312,7 @@ public:
     }
 };
 
-TEST(CMediaFinder, AFolderReplacedAfterItsListingIsNotEntered)
+TEST(MediaFinder, AFolderReplacedAfterItsListingIsNotEntered)
 {
     // A folder swapped for a link to /etc used to be followed, and the files
     // there were listed as if they were on the medium.
@@ -336,7 +336,7 @@ TEST(CMediaFinder, AFolderReplacedAfterItsListingIsNotEntered)
                 ASSERT_EQ(std::rename(tree.Path("anderswo").c_str(), tree.Path("medium/Daten").c_str()), 0);
         };
 
-        CMediaFinder finder(lister);
+        MediaFinder finder(lister);
         EXPECT_EQ(finder.Find(tree.Path("medium/"), "*.*", true, SortPathAscending, false), 1) << c.what;
         EXPECT_EQ(Paths(finder), std::vector<std::string>{tree.Path("medium/oben.txt")}) << c.what;
         EXPECT_EQ(finder.UnreadableFolders(), (std::vector<UnreadableFolder>{{tree.Path("medium/Daten"), ESTALE}}))
@@ -403,7 +403,7 @@ void EmptyThroughHandles(int fd)
 
 } // namespace
 
-TEST(CMediaFinder, PathsBeyondPathMaxAreWalked)
+TEST(MediaFinder, PathsBeyondPathMaxAreWalked)
 {
     // 40 levels of 210-character names: the deepest file's path has over
     // 8 000 characters; only the files within 4 096 bytes were listed.
@@ -415,7 +415,7 @@ TEST(CMediaFinder, PathsBeyondPathMaxAreWalked)
     ASSERT_GT(files.back().size(), 8000u);
 
     PosixDirectoryLister lister;
-    CMediaFinder finder(lister);
+    MediaFinder finder(lister);
     const std::int64_t found = finder.Find(root + "/", "*.*", true, SortPathAscending, false);
     const std::vector<UnreadableFolder> unreadable = finder.UnreadableFolders();
     const std::vector<std::string> paths = Paths(finder);
@@ -428,7 +428,7 @@ TEST(CMediaFinder, PathsBeyondPathMaxAreWalked)
                                     << " characters long";
 }
 
-TEST(CMediaEntry, TimesOutsideTheTimeValueBecomeZero)
+TEST(MediaEntry, TimesOutsideTheTimeValueBecomeZero)
 {
     struct Case {
         std::int64_t in;
@@ -443,9 +443,9 @@ TEST(CMediaEntry, TimesOutsideTheTimeValueBecomeZero)
         {32535216000, 0},             // the year 3001
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CMediaEntry::TimeValue(c.in), c.out) << c.in;
+        EXPECT_EQ(MediaEntry::TimeValue(c.in), c.out) << c.in;
 
-    CMediaEntry entry;
+    MediaEntry entry;
     EXPECT_EQ(entry.attributes, 0xFFFFFFFFu);
     DirectoryItem item;
     item.name = "n.txt";

@@ -1,4 +1,4 @@
-#include "platform/CIniFile.h"
+#include "platform/IniFile.h"
 #include "platform/FileReading.h"
 
 #include "platform/TextEncoding.h"
@@ -42,7 +42,7 @@ bool LoadAsUtf8(const std::string& fileName, std::string& text)
 
 } // namespace
 
-std::string CIniFile::Trim(const std::string& text)
+std::string IniFile::Trim(const std::string& text)
 {
     std::size_t begin = 0;
     std::size_t end = text.size();
@@ -53,7 +53,7 @@ std::string CIniFile::Trim(const std::string& text)
     return text.substr(begin, end - begin);
 }
 
-std::istream& CIniFile::ReadLine(std::istream& stream, std::string& line)
+std::istream& IniFile::ReadLine(std::istream& stream, std::string& line)
 {
     line.clear();
     std::istream::sentry guard(stream, true);
@@ -105,7 +105,7 @@ std::istream& CIniFile::ReadLine(std::istream& stream, std::string& line)
     return stream;
 }
 
-bool CIniFile::FindSection(std::istream& stream, const std::string& sectionLine)
+bool IniFile::FindSection(std::istream& stream, const std::string& sectionLine)
 {
     const std::string wanted = ToUpperAnsi(sectionLine);
     std::string line;
@@ -120,14 +120,24 @@ bool CIniFile::FindSection(std::istream& stream, const std::string& sectionLine)
     return line == wanted;
 }
 
-void CIniFile::ReadSection(const std::string& fileName, const std::string& sectionLine,
+void IniFile::ReadSection(const std::string& fileName, const std::string& sectionLine,
                            std::vector<std::string>& lines)
 {
-    lines.clear();
+    SectionLines(ReadText(fileName), sectionLine, lines);
+}
+
+std::string IniFile::ReadText(const std::string& fileName)
+{
     std::string text;
     if (!LoadAsUtf8(fileName, text))
-        return;
-    std::istringstream stream(std::move(text));
+        return {};
+    return text;
+}
+
+void IniFile::SectionLines(const std::string& text, const std::string& sectionLine, std::vector<std::string>& lines)
+{
+    lines.clear();
+    std::istringstream stream(text);
     if (!FindSection(stream, sectionLine))
         return;
     std::string line;
@@ -143,11 +153,16 @@ void CIniFile::ReadSection(const std::string& fileName, const std::string& secti
     }
 }
 
-std::string CIniFile::GetValue(const std::string& fileName, const std::string& sectionLine,
+std::string IniFile::GetValue(const std::string& fileName, const std::string& sectionLine,
                                const std::string& key)
 {
+    return ValueIn(ReadText(fileName), sectionLine, key);
+}
+
+std::string IniFile::ValueIn(const std::string& text, const std::string& sectionLine, const std::string& key)
+{
     std::vector<std::string> lines;
-    ReadSection(fileName, sectionLine, lines);
+    SectionLines(text, sectionLine, lines);
     const std::string wanted = ToUpperAnsi(Trim(key));
     for (const std::string& line : lines) {
         const std::size_t equals = line.find('=');

@@ -1,4 +1,4 @@
-#include "platform/CIniFile.h"
+#include "platform/IniFile.h"
 
 #include "support/TempDir.h"
 
@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-using orvex::CIniFile;
+using orvex::IniFile;
 using orvex::test::TempDir;
 
 namespace {
@@ -21,7 +21,7 @@ struct ValueCase {
 
 } // namespace
 
-TEST(CIniFile, GetValue)
+TEST(IniFile, GetValue)
 {
     const std::string longLine(2500, 'x');
     const ValueCase cases[] = {
@@ -61,34 +61,34 @@ TEST(CIniFile, GetValue)
     int index = 0;
     for (const ValueCase& c : cases) {
         const std::string file = dir.Write("case" + std::to_string(index++) + ".ini", c.content);
-        EXPECT_EQ(CIniFile::GetValue(file, c.section, c.key), c.expected) << c.why;
+        EXPECT_EQ(IniFile::GetValue(file, c.section, c.key), c.expected) << c.why;
     }
-    EXPECT_EQ(CIniFile::GetValue(dir.File("missing.ini"), "[A]", "K"), "");
+    EXPECT_EQ(IniFile::GetValue(dir.File("missing.ini"), "[A]", "K"), "");
 }
 
-TEST(CIniFile, ReadSectionGivesRawLinesWithoutEmptyOnes)
+TEST(IniFile, ReadSectionGivesRawLinesWithoutEmptyOnes)
 {
     TempDir dir;
     const std::string file =
         dir.Write("c.ini", "[X]\nA=1\n[COMPANY]\r\n  NAME = M \r\n\r\n\nplain\n\t\n[USER]\nN=2\n");
     std::vector<std::string> lines{"stale"};
-    CIniFile::ReadSection(file, "[Company]", lines);
+    IniFile::ReadSection(file, "[Company]", lines);
     // Lines come as read (only the line end removed); a line of blanks is
     // not empty and is kept.
     EXPECT_EQ(lines, (std::vector<std::string>{"  NAME = M ", "plain", "\t"}));
 
-    CIniFile::ReadSection(file, "[NONE]", lines);
+    IniFile::ReadSection(file, "[NONE]", lines);
     EXPECT_TRUE(lines.empty());
 }
 
-TEST(CIniFile, LineLimitCountsCharactersAndLineEnds)
+TEST(IniFile, LineLimitCountsCharactersAndLineEnds)
 {
     // 1 999 characters are a whole line, with either line end; umlauts count
     // as one character although UTF-8 spends two bytes on them.
-    const std::string full(CIniFile::MaxLineLength, 'a');
+    const std::string full(IniFile::MaxLineLength, 'a');
     const std::string fullUmlauts = [] {
         std::string s;
-        for (int i = 0; i < CIniFile::MaxLineLength; ++i)
+        for (int i = 0; i < IniFile::MaxLineLength; ++i)
             s += "ä";
         return s;
     }();
@@ -96,33 +96,33 @@ TEST(CIniFile, LineLimitCountsCharactersAndLineEnds)
         for (const std::string& text : {full, fullUmlauts}) {
             std::istringstream in(text + end + "next");
             std::string line;
-            CIniFile::ReadLine(in, line);
+            IniFile::ReadLine(in, line);
             EXPECT_FALSE(in.fail());
             EXPECT_EQ(line, text);
-            CIniFile::ReadLine(in, line);
+            IniFile::ReadLine(in, line);
             EXPECT_EQ(line, "next");
             EXPECT_FALSE(in.fail());
-            CIniFile::ReadLine(in, line);
+            IniFile::ReadLine(in, line);
             EXPECT_TRUE(in.fail());
         }
     }
     std::istringstream in(full + "b\n");
     std::string line;
-    CIniFile::ReadLine(in, line);
+    IniFile::ReadLine(in, line);
     EXPECT_TRUE(in.fail());
     EXPECT_EQ(line, full);
 }
 
-TEST(CIniFile, FindSectionLeavesStreamOnNextLine)
+TEST(IniFile, FindSectionLeavesStreamOnNextLine)
 {
     std::istringstream in("a\n [sec] \nafter\n");
-    ASSERT_TRUE(CIniFile::FindSection(in, "[SEC]"));
+    ASSERT_TRUE(IniFile::FindSection(in, "[SEC]"));
     std::string line;
-    CIniFile::ReadLine(in, line);
+    IniFile::ReadLine(in, line);
     EXPECT_EQ(line, "after");
 
     std::istringstream none("a\nb");
-    EXPECT_FALSE(CIniFile::FindSection(none, "[SEC]"));
+    EXPECT_FALSE(IniFile::FindSection(none, "[SEC]"));
     std::istringstream last("a\n[SEC]");
-    EXPECT_TRUE(CIniFile::FindSection(last, "[sec]"));
+    EXPECT_TRUE(IniFile::FindSection(last, "[sec]"));
 }

@@ -8,7 +8,7 @@
 namespace orvex {
 
 /// One file or folder found on a medium.
-struct CMediaEntry {
+struct MediaEntry {
     /// Full path as the walk built it: the folder prefix followed by the name
     /// as the file system holds it (bytes, not necessarily UTF-8).
     std::string path;
@@ -28,7 +28,7 @@ struct CMediaEntry {
     /// otherwise 0, the value that times before 1900 have always had.
     static std::int64_t TimeValue(std::int64_t unixTime);
 
-    bool operator==(const CMediaEntry&) const = default;
+    bool operator==(const MediaEntry&) const = default;
 };
 
 } // namespace orvex

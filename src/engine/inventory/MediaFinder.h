@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inventory/CMediaEntry.h"
+#include "inventory/MediaEntry.h"
 #include "inventory/FindSortMode.h"
 #include "inventory/UnreadableFolder.h"
 #include "platform/DirectoryLister.h"
@@ -12,7 +12,7 @@
 
 namespace orvex {
 
-/// Walks a folder tree and collects one CMediaEntry per file (and, on
+/// Walks a folder tree and collects one MediaEntry per file (and, on
 /// request, per folder) in the order of a FindSortMode.
 ///
 /// Order rules: size modes order by size, path modes by the bytes of the full
@@ -21,15 +21,15 @@ namespace orvex {
 /// of discovery, in which a folder's subfolders, with everything below them,
 /// come before the folder's own files.
 ///
-/// A class derived from CMediaFinder may replace OnFileFound to receive the
+/// A class derived from MediaFinder may replace OnFileFound to receive the
 /// entries itself.
-class CMediaFinder {
+class MediaFinder {
 public:
     /// `lister` (not owned) reads the folders.
-    explicit CMediaFinder(DirectoryLister& lister);
-    virtual ~CMediaFinder() = default;
-    CMediaFinder(const CMediaFinder&) = delete;
-    CMediaFinder& operator=(const CMediaFinder&) = delete;
+    explicit MediaFinder(DirectoryLister& lister);
+    virtual ~MediaFinder() = default;
+    MediaFinder(const MediaFinder&) = delete;
+    MediaFinder& operator=(const MediaFinder&) = delete;
 
     /// Walks the folder `folderPrefix`, which ends with "/" (names are
     /// appended to it directly), and reports every file whose name matches
@@ -60,15 +60,15 @@ public:
     /// the entry is put into its place when the entries are next read (the
     /// whole walk's entries are ordered at once instead of one by one), so
     /// the index returned is the one the entry has in the order of arrival.
-    virtual std::int64_t OnFileFound(CMediaEntry entry, int sortMode);
+    virtual std::int64_t OnFileFound(MediaEntry entry, int sortMode);
 
     /// The entry at `index`; std::invalid_argument outside 0 … GetCount()-1.
-    const CMediaEntry& GetAt(std::int64_t index) const;
+    const MediaEntry& GetAt(std::int64_t index) const;
     std::int64_t GetCount() const;
     /// Removes all entries (and the notes of unreadable folders).
     void RemoveAll();
     /// Hands all entries over to the caller, in order, and leaves none.
-    std::vector<CMediaEntry> TakeEntries();
+    std::vector<MediaEntry> TakeEntries();
 
     /// Folders of the walks so far that could not be read completely, in
     /// the order they were met.
@@ -86,8 +86,8 @@ private:
     // entries_ is in final order; pending_ holds sorted-mode arrivals that
     // Settle() merges in. sortedBy_ names a mode entries_ is known to be
     // ordered by (SortNone when none is known).
-    mutable std::vector<CMediaEntry> entries_;
-    mutable std::vector<CMediaEntry> pending_;
+    mutable std::vector<MediaEntry> entries_;
+    mutable std::vector<MediaEntry> pending_;
     mutable int pendingMode_ = SortNone;
     mutable int sortedBy_ = SortNone;
     std::vector<UnreadableFolder> unreadable_;

@@ -1,4 +1,4 @@
-#include "inventory/CMediaEntry.h"
+#include "inventory/MediaEntry.h"
 
 namespace orvex {
 
@@ -9,7 +9,7 @@ constexpr std::int64_t LastTimeValue = 32535215999;
 
 } // namespace
 
-std::int64_t CMediaEntry::TimeValue(std::int64_t unixTime)
+std::int64_t MediaEntry::TimeValue(std::int64_t unixTime)
 {
     // Times before 1900 have always read as 0. Times from 1900 to 1969 and
     // after the year 3000 cannot be held either; instead of ending the whole
@@ -17,7 +17,7 @@ std::int64_t CMediaEntry::TimeValue(std::int64_t unixTime)
     return unixTime >= 0 && unixTime <= LastTimeValue ? unixTime : 0;
 }
 
-void CMediaEntry::Fill(const std::string& folderPrefix, const DirectoryItem& item)
+void MediaEntry::Fill(const std::string& folderPrefix, const DirectoryItem& item)
 {
     path.reserve(folderPrefix.size() + item.name.size());
     path.assign(folderPrefix).append(item.name);

@@ -8,8 +8,9 @@ namespace orvex {
 
 /// Reader of the small "[SECTION]" / "key = value" data files kept beside the
 /// program (Company.ini, BookNo.ini, word-list settings). It keeps no state:
-/// every call opens, reads and closes the file. Nothing is ever reported; a
-/// missing file, section or key reads as the empty text.
+/// every call on a file name opens, reads and closes the file; the calls on
+/// a text read a file's text that ReadText gave once. Nothing is ever
+/// reported; a missing file, section or key reads as the empty text.
 ///
 /// Format: a section starts at a line that, trimmed, equals the section line
 /// (compared without regard to case); it runs to the next trimmed line that
@@ -21,7 +22,7 @@ namespace orvex {
 ///
 /// Files are UTF-8; one that is not valid UTF-8 is read as Windows-1252.
 /// Everything returned is UTF-8.
-class CIniFile {
+class IniFile {
 public:
     /// Characters of one line that are read; a longer line stops the reading.
     static constexpr int MaxLineLength = 1999;
@@ -31,6 +32,11 @@ public:
     /// brackets, for example "[COMPANY]").
     static std::string GetValue(const std::string& fileName, const std::string& sectionLine,
                                 const std::string& key);
+    /// The same in `text`, the content of a file as ReadText gives it.
+    static std::string ValueIn(const std::string& text, const std::string& sectionLine, const std::string& key);
+    /// The whole file as UTF-8 text; empty when it cannot be read (or is no
+    /// regular file).
+    static std::string ReadText(const std::string& fileName);
 
     /// Fills `lines` (emptied first) with the raw lines of the first section
     /// whose line equals `sectionLine`, in file order, without the section
@@ -53,6 +59,10 @@ public:
     /// `text` without leading and trailing white space (space, tab, CR, LF,
     /// vertical tab, form feed).
     static std::string Trim(const std::string& text);
+
+private:
+    static void SectionLines(const std::string& text, const std::string& sectionLine,
+                             std::vector<std::string>& lines);
 };
 
 } // namespace orvex
