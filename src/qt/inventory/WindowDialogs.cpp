@@ -4,14 +4,12 @@
 #include "qt/inventory/ClassificationDialog.h"
 #include "qt/inventory/DifferencesWindow.h"
 #include "qt/inventory/InventoryWindow.h"
-#include "qt/inventory/SortableList.h"
 #include "qt/inventory/WorkProgress.h"
 #include "qt/pageview/CScriptListView.h"
 #include "qt/pageview/PageViewPrinting.h"
 #include "qt/print/CPrintJob.h"
 
 #include <QFileDialog>
-#include <QTreeWidgetItem>
 
 namespace orvex {
 
@@ -79,17 +77,6 @@ ClassificationAnswer WindowDialogs::EditClassification(std::vector<InventoryRow>
     ClassificationDialog dialog(rows, &window_);
     ClassificationAnswer answer;
     answer.accepted = RunClassification(dialog) == QDialog::Accepted;
-    if (!answer.accepted)
-        return answer;
-    // The dialog's file list holds an item for every file; deleting them
-    // takes the interface thread most of a second on a large medium. Taken
-    // out of the list they belong to no view, and the refill's thread
-    // deletes them.
-    auto items = std::make_shared<QList<QTreeWidgetItem*>>(dialog.FileList().invisibleRootItem()->takeChildren());
-    answer.disposeBeside = [items] {
-        qDeleteAll(*items);
-        items->clear();
-    };
     return answer;
 }
 

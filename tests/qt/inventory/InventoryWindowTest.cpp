@@ -2,7 +2,7 @@
 #include "qt/inventory/ClassificationDialog.h"
 #include "qt/inventory/DifferencesWindow.h"
 #include "qt/inventory/InventoryWindow.h"
-#include "qt/inventory/SortableList.h"
+#include "qt/inventory/FileListModel.h"
 #include "qt/inventory/WindowDialogs.h"
 #include "list/model/PaperList.h"
 #include "list/model/ScriptList.h"
@@ -179,11 +179,11 @@ TEST_F(InventoryWindowTest, TheWindowTurnsWhileItsListIsFilledButLeavesTheListAl
     EXPECT_EQ(view->windowTitle(), "ARCHIV_7");
 
     // The refill after "OK" in the real classification dialog runs the same
-    // way, and the dialog's file items go with it.
+    // way.
     Dialogs(*view).classify = [](ClassificationDialog& dialog) {
         dialog.LevelBox().setEditText("VS-NfD");
         dialog.OnSetLevel();
-        EXPECT_EQ(dialog.FileList().topLevelItemCount(), 2);
+        EXPECT_EQ(dialog.Files().rowCount(), 2);
         return static_cast<int>(QDialog::Accepted);
     };
     DuringTheWork refill;
