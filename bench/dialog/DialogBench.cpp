@@ -19,7 +19,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -60,14 +62,30 @@ std::vector<orvex::InventoryRow> MadeUpRows(std::size_t count)
     return rows;
 }
 
-double Time(const char* what, orvex::ClassificationDialog& dialog, const std::function<void()>& action)
+/// Runs `action` and says how long it took until the dialog was painted
+/// again, and the longest time in it without a turn of the event loop (a
+/// 10 ms timer's ticks): the time the window was frozen.
+double Time(const char* what, QWidget& dialog, const std::function<void()>& action)
 {
+    std::vector<Clock::time_point> ticks;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ticks.push_back(Clock::now()); });
+    timer.start(10);
     const Clock::time_point start = Clock::now();
     action();
     dialog.repaint();
     QApplication::processEvents();
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("  %-40s %7.3f s\n", what, seconds);
+    const Clock::time_point end = Clock::now();
+    Clock::time_point last = start;
+    Clock::duration frozen{};
+    for (const Clock::time_point tick : ticks) {
+        frozen = std::max(frozen, tick - last);
+        last = tick;
+    }
+    frozen = std::max(frozen, end - last);
+    const double seconds = std::chrono::duration<double>(end - start).count();
+    std::printf("  %-40s %7.3f s, frozen at most %6.3f s\n", what, seconds,
+                std::chrono::duration<double>(frozen).count());
     return seconds;
 }
 
@@ -93,14 +111,15 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         std::printf("run %d: %zu files\n", run + 1, rows.size());
         for (const bool accept : {true, false}) {
+            QWidget window;
+            window.resize(1280, 1024);
+            window.show();
             orvex::ClassificationDialog* dialog = nullptr;
-            const Clock::time_point start = Clock::now();
-            dialog = new orvex::ClassificationDialog(rows);
-            dialog->show();
-            dialog->repaint();
-            QApplication::processEvents();
-            std::printf("  %-40s %7.3f s\n", "open (built and painted)",
-                        std::chrono::duration<double>(Clock::now() - start).count());
+            Time("open (built and painted)", window, [&] {
+                dialog = new orvex::ClassificationDialog(rows, &window);
+                dialog->show();
+                dialog->repaint();
+            });
             orvex::SortableList& list = dialog->FileList();
             orvex::FileListModel& model = dialog->Files();
             Time("sort by name, nothing selected", *dialog, [&] { list.OnHeaderClicked(orvex::FileListModel::kName); });
@@ -124,10 +143,7 @@ int main(int argc, char** argv)
                 else
                     dialog->reject();
             });
-            const Clock::time_point destroy = Clock::now();
-            delete dialog;
-            std::printf("  %-40s %7.3f s\n", "dialog destroyed",
-                        std::chrono::duration<double>(Clock::now() - destroy).count());
+            Time("dialog destroyed", window, [&] { delete dialog; });
         }
     }
     return 0;

@@ -4,6 +4,8 @@
 #include "inventory/ListSortCompare.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
 #include <numeric>
 #include <optional>
 
@@ -29,6 +31,33 @@ const std::string& TextOf(const InventoryRow& row, int column)
         return row.name;
     }
 }
+
+/// The first 16 bytes of a text with A to Z folded to lower case, in an
+/// order that agrees with ListSortCompare::CompareText: a text that is
+/// shorter is padded with zero bytes, which rank below every other byte, so
+/// two keys that differ order their texts; equal keys leave it to the
+/// whole texts.
+struct TextKey {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+
+    static TextKey Of(std::string_view text)
+    {
+        TextKey key;
+        for (std::size_t i = 0; i < 16; ++i) {
+            const unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+            const std::uint64_t folded = c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+            std::uint64_t& word = i < 8 ? key.high : key.low;
+            word = (word << 8) | folded;
+        }
+        return key;
+    }
+    bool operator==(const TextKey&) const = default;
+    bool operator<(const TextKey& other) const
+    {
+        return high != other.high ? high < other.high : low < other.low;
+    }
+};
 
 } // namespace
 
@@ -136,14 +165,23 @@ std::vector<std::size_t> FileListModel::OrderBy(int column, bool ascending) cons
         for (std::size_t i = 0; i < rows_.size(); ++i)
             keys[i] = ListSortCompare::ParseGermanDate(rows_[i].dateText);
         sortBy([&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-    } else if (column == kName) {
-        sortBy([&](std::size_t a, std::size_t b) {
-            const int byName = ListSortCompare::CompareText(rows_[a].name, rows_[b].name);
-            return byName != 0 ? byName < 0 : ListSortCompare::CompareText(rows_[a].fileType, rows_[b].fileType) < 0;
-        });
     } else {
+        // Texts: the first bytes of each, folded as CompareText folds them,
+        // decide most comparisons from one array; only texts that begin
+        // alike are compared whole.
+        std::vector<TextKey> keys(rows_.size());
+        for (std::size_t i = 0; i < rows_.size(); ++i)
+            keys[i] = TextKey::Of(TextOf(rows_[i], column));
+        const auto whole = [&](std::size_t a, std::size_t b) {
+            const int byText = ListSortCompare::CompareText(TextOf(rows_[a], column), TextOf(rows_[b], column));
+            if (byText != 0 || column != kName)
+                return byText < 0;
+            return ListSortCompare::CompareText(rows_[a].fileType, rows_[b].fileType) < 0;
+        };
         sortBy([&](std::size_t a, std::size_t b) {
-            return ListSortCompare::CompareText(TextOf(rows_[a], column), TextOf(rows_[b], column)) < 0;
+            if (keys[a] != keys[b])
+                return keys[a] < keys[b];
+            return whole(a, b);
         });
     }
     return order;

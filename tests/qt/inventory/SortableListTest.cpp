@@ -15,7 +15,8 @@ InventoryRow Row(const char* name, std::uint64_t bytes, const char* sizeText, co
 {
     InventoryRow row;
     row.name = name;
-    row.path = std::string("/daten/") + name;
+    // Paths alike beyond their first 16 bytes: only their ends tell them apart.
+    row.path = std::string("/daten/projekte/ablage/") + name;
     row.sizeBytes = bytes;
     row.sizeText = sizeText;
     row.dateText = date;
@@ -81,7 +82,7 @@ TEST_F(SortableListTest, HeaderClicksSortByTheColumnsRealValueAndTurnTheOrderRou
         EXPECT_EQ(Order(), step.order) << step.why;
     }
     // The cells show the rows of their new positions.
-    EXPECT_EQ(files.index(0, FileListModel::kPath).data().toString(), "/daten/alpha");
+    EXPECT_EQ(files.index(0, FileListModel::kPath).data().toString(), "/daten/projekte/ablage/alpha");
     EXPECT_EQ(files.index(0, FileListModel::kSize).data().toString(), "1.08 KB");
 }
 
