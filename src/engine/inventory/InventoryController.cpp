@@ -158,6 +158,8 @@ void InventoryController::SetUp()
 void InventoryController::TakeOver(std::string volumeName, std::vector<InventoryRow> rows)
 {
     inventory_.SetInventory(std::move(volumeName), std::move(rows));
+    hasInventory_ = true;
+    modified_ = false;
     window_.TitleChanged(inventory_.VolumeName());
 }
 
@@ -230,14 +232,51 @@ std::vector<FileChecksum> InventoryController::ReadChecksums(const MediumScanRes
 
 // Commands -----------------------------------------------------------------------------
 
-void InventoryController::Save()
+bool InventoryController::Save()
 {
     window_.CloseEditor();
     const std::optional<std::string> target = dialogs_.ChooseSaveTarget();
     if (!target || target->empty())
-        return;
-    // The save tells the user itself when a file cannot be written.
-    inventory_.Save(*target);
+        return false;
+    // A workbook of 300 000 rows takes seconds: it is written beside the
+    // window, which shows the wait text instead of the list it reads. The
+    // save tells the user itself when a file cannot be written; the
+    // message comes once the wait is over.
+    int result = -1;
+    {
+        const ScopedFlag busy(busy_);
+        std::unique_ptr<WorkWait> wait = dialogs_.Wait(kSaveTitle, kSavingText, /*cancellable=*/false);
+        window_.ListBusy(kSavingText);
+        struct Ready {
+            Window& window;
+            ~Ready() { window.ListReady(); }
+        } ready{window_};
+        RunBeside([&] { result = inventory_.Save(*target); }, [&] { wait->Beat(); });
+    }
+    if (result != 0)
+        return false;
+    modified_ = false;
+    return true;
+}
+
+std::string InventoryController::SaveChangesQuestion(const std::string& title)
+{
+    return "Änderungen am Inventar '" + title + "' speichern?";
+}
+
+bool InventoryController::ConfirmClose()
+{
+    if (!modified_)
+        return true;
+    switch (dialogs_.AskSaveChanges(SaveChangesQuestion(inventory_.VolumeName()))) {
+    case InventoryDialogs::SaveChoice::Discard:
+        return true;
+    case InventoryDialogs::SaveChoice::Save:
+        return Save();
+    case InventoryDialogs::SaveChoice::Cancel:
+        break;
+    }
+    return false;
 }
 
 void InventoryController::SaveLayout()
@@ -266,6 +305,7 @@ void InventoryController::Classify()
     ClassificationAnswer answer = dialogs_.EditClassification(inventory_.Rows());
     if (!answer.accepted)
         return;
+    modified_ = modified_ || answer.changed;
     WorkOnList("Geheimhaltungsgrad", kFillingText, [this, &answer](DeviceContext& screen) {
         // What the dialog left (on a large medium most of a second of the
         // interface thread's time) is cleared away after the fill, on its

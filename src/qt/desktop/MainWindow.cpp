@@ -302,8 +302,14 @@ bool MainWindow::event(QEvent* event)
     }
     if (event->type() == QEvent::Close) {
         // Every document window closes first, so that each writes its list
-        // settings while the frame is still whole. No window asks to save.
+        // settings while the frame is still whole. A window whose changes
+        // the user keeps ("Abbrechen" in its save question) stays open, and
+        // so does the program.
         area_->closeAllSubWindows();
+        if (!area_->subWindowList().isEmpty()) {
+            event->ignore();
+            return true;
+        }
     }
     return QMainWindow::event(event);
 }

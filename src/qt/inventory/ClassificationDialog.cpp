@@ -212,6 +212,14 @@ void ClassificationDialog::RememberRow(std::size_t record)
     before_.try_emplace(record, rows_[record].classification, rows_[record].remark);
 }
 
+bool ClassificationDialog::Changed() const
+{
+    return std::any_of(before_.begin(), before_.end(), [this](const auto& entry) {
+        const InventoryRow& row = rows_[entry.first];
+        return row.classification != entry.second.first || row.remark != entry.second.second;
+    });
+}
+
 void ClassificationDialog::reject()
 {
     for (const auto& [index, values] : before_) {

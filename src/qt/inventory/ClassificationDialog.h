@@ -70,6 +70,10 @@ public:
     QPushButton& SetButton() const { return *setButton_; }
     QToolButton& RemarkButton() const { return *remarkButton_; }
 
+    /// Whether a level or remark differs from what it was when the dialog
+    /// opened.
+    bool Changed() const;
+
     void SetRemarkEditor(RemarkEditor editor) { remarkEditor_ = std::move(editor); }
 
     /// "Abbrechen" (and Esc, and closing the window): every level and

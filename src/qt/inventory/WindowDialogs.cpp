@@ -1,6 +1,7 @@
 #include "qt/inventory/WindowDialogs.h"
 
 #include "platform/Notifier.h"
+#include "inventory/InventoryController.h"
 #include "qt/inventory/ClassificationDialog.h"
 #include "qt/inventory/DifferencesWindow.h"
 #include "qt/inventory/InventoryWindow.h"
@@ -10,6 +11,8 @@
 #include "qt/print/CPrintJob.h"
 
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 
 namespace orvex {
 
@@ -30,6 +33,23 @@ bool WindowDialogs::Ask(const std::string& question)
 void WindowDialogs::Inform(const std::string& message)
 {
     CurrentNotifier().Inform(message);
+}
+
+InventoryDialogs::SaveChoice WindowDialogs::AskSaveChanges(const std::string& question)
+{
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(InventoryController::kSaveTitle),
+                    QString::fromStdString(question), QMessageBox::NoButton, &window_);
+    QPushButton* save = box.addButton(QStringLiteral("&Speichern"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("&Verwerfen"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return SaveChoice::Save;
+    if (box.clickedButton() == discard)
+        return SaveChoice::Discard;
+    return SaveChoice::Cancel;
 }
 
 std::optional<std::string> WindowDialogs::ChooseSaveTarget()
@@ -77,6 +97,7 @@ ClassificationAnswer WindowDialogs::EditClassification(std::vector<InventoryRow>
     ClassificationDialog dialog(rows, &window_);
     ClassificationAnswer answer;
     answer.accepted = RunClassification(dialog) == QDialog::Accepted;
+    answer.changed = answer.accepted && dialog.Changed();
     return answer;
 }
 

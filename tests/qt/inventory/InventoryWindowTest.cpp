@@ -62,6 +62,11 @@ public:
     using WindowDialogs::WindowDialogs;
 
     void Print() override { ++printed; }
+    SaveChoice AskSaveChanges(const std::string& question) override
+    {
+        saveQuestions.push_back(question);
+        return saveChoice;
+    }
     int RunClassification(ClassificationDialog& dialog) override
     {
         return classify ? classify(dialog) : static_cast<int>(QDialog::Rejected);
@@ -69,6 +74,8 @@ public:
     void ShowDifferencesWindow(DifferencesWindow& window) override { shown.push_back(&window); }
 
     int printed = 0;
+    SaveChoice saveChoice = SaveChoice::Discard;
+    std::vector<std::string> saveQuestions;
     std::function<int(ClassificationDialog&)> classify;
     std::vector<DifferencesWindow*> shown;
 };
@@ -194,7 +201,16 @@ TEST_F(InventoryWindowTest, TheWindowTurnsWhileItsListIsFilledButLeavesTheListAl
     EXPECT_TRUE(refill.waitCursor);
     EXPECT_FALSE(refill.whitePaper);
     EXPECT_EQ(ListColumn(*view, "GGrad_IDV"), (std::vector<std::string>{"VS-NfD", "VS-NfD"}));
+    // The levels are not saved yet: closing asks, and "Abbrechen" keeps the
+    // window.
+    EXPECT_TRUE(Dialogs(*view).saveQuestions.empty()) << "nothing was asked while the list was filled";
+    Dialogs(*view).saveChoice = WindowDialogs::SaveChoice::Cancel;
+    EXPECT_FALSE(view->close());
+    EXPECT_TRUE(view->isVisible());
+    Dialogs(*view).saveChoice = WindowDialogs::SaveChoice::Discard;
     EXPECT_TRUE(view->close());
+    EXPECT_EQ(Dialogs(*view).saveQuestions,
+              (std::vector<std::string>(2, "Änderungen am Inventar 'ARCHIV_7' speichern?")));
 }
 
 TEST_F(InventoryWindowTest, AMediumIsReadBesideTheWindowAndShownAtPageWidth)
@@ -236,11 +252,27 @@ TEST_F(InventoryWindowTest, AMediumIsReadBesideTheWindowAndShownAtPageWidth)
 TEST_F(InventoryWindowTest, ARecordHasNoMediumToCompareAndAnEmptyWindowNoCommandOfAnInventory)
 {
     auto view = MakeView();
-    EXPECT_FALSE(view->IsCommandEnabled(InventoryWindow::kIdFileCompareInventory));
     EXPECT_EQ(view->PageView().Document().GetList().GetColumnCount(), 0) << "an empty window loads no layout";
+    const int inventoryCommands[] = {InventoryWindow::kIdFileSaveAs, InventoryWindow::kIdFileSaveLayoutAs,
+                                     InventoryWindow::kIdFilePrint, InventoryWindow::kIdSetClassification,
+                                     InventoryWindow::kIdFileCompareInventory};
+    Dialogs(*view).classify = [](ClassificationDialog&) -> int {
+        ADD_FAILURE() << "no classification in an empty window";
+        return QDialog::Rejected;
+    };
+    for (const int id : inventoryCommands) {
+        EXPECT_FALSE(view->IsCommandEnabled(id)) << id;
+        // From a key as from the menu: a disabled command does nothing.
+        EXPECT_TRUE(view->OnCommand(id)) << id;
+    }
+    EXPECT_EQ(Dialogs(*view).printed, 0);
+    EXPECT_TRUE(view->close()) << "an empty window asks nothing";
+    EXPECT_TRUE(Dialogs(*view).saveQuestions.empty());
+
+    view = MakeView();
     view->Controller().OpenRecord(Record({Row("a")}));
-    EXPECT_TRUE(view->IsCommandEnabled(InventoryWindow::kIdFileSaveAs));
-    EXPECT_FALSE(view->IsCommandEnabled(InventoryWindow::kIdFileCompareInventory));
+    for (const int id : inventoryCommands)
+        EXPECT_EQ(view->IsCommandEnabled(id), id != InventoryWindow::kIdFileCompareInventory) << id;
 }
 
 TEST_F(InventoryWindowTest, TheDifferencesShowInAWindowOfTheirOwnThatSavesThemAsText)
