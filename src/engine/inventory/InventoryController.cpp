@@ -1,5 +1,7 @@
 #include "inventory/InventoryController.h"
 
+#include "inventory/FileErrorText.h"
+
 #include "inventory/ChecksumJob.h"
 #include "inventory/InventoryComparison.h"
 #include "inventory/MaterialExport.h"
@@ -381,6 +383,17 @@ void InventoryController::Compare()
     what.when = Now();
     const InventoryComparison& comparison = result.comparison;
     ComparisonReport report;
+    if (result.folderError != 0) {
+        // Without the folder every recorded file would show as removed: the
+        // headline says that nothing could be compared, and why.
+        report.summary = std::string(kNotComparedHeadline) + ": der Ordner „" + mediumFolder_
+                         + "“ ist nicht zu finden (" + FileErrorText(result.folderError)
+                         + "). Ist der Datenträger eingelegt?";
+        report.report = std::string(kNotComparedHeadline) + "\n\nInventar: " + what.inventoryFile + "\nOrdner: "
+                        + mediumFolder_ + "\n\n" + report.summary + "\n";
+        dialogs_.ShowDifferences(report);
+        return;
+    }
     report.report = comparison.Report(what, result.unreadableFolders);
     report.summary = comparison.SummaryLine();
     report.same = comparison.Same() && result.unreadableFolders.empty();

@@ -158,6 +158,8 @@ public:
     /// material export is told and compares nothing; "Abbrechen" stops it.
     /// Only for an inventory read from a medium.
     void Compare();
+    /// The headline of a comparison whose medium folder is gone.
+    static constexpr const char* kNotComparedHeadline = "Vergleich nicht möglich";
     /// Whether Compare has a medium to read.
     bool CanCompare() const { return !mediumFolder_.empty(); }
 

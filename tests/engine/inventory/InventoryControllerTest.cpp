@@ -601,6 +601,19 @@ TEST_F(InventoryControllerTest, TheComparisonReadsTheMediumAgainAndShowsWhatDiff
         << report.report;
     EXPECT_EQ(report.summary.rfind("Unterschiede: 1 hinzugekommen, 0 entfernt", 0), 0u) << report.summary;
     EXPECT_EQ(dialogs.waits.back().title, InventoryController::kCompareTitle);
+
+    // The medium's folder is gone: nothing is compared, and the headline
+    // says so instead of counting every file as removed.
+    std::filesystem::remove_all(root);
+    dialogs.differences.clear();
+    dialogs.comparedInventory = record;
+    dialogs.answers = {false};
+    controller->Compare();
+    ASSERT_EQ(dialogs.differences.size(), 1u);
+    const ComparisonReport& gone = dialogs.differences[0];
+    EXPECT_FALSE(gone.same);
+    EXPECT_EQ(gone.summary.rfind("Vergleich nicht möglich: der Ordner „" + root + "“", 0), 0u) << gone.summary;
+    EXPECT_EQ(gone.report.find("Entfernt:"), std::string::npos) << gone.report;
 }
 
 } // namespace
