@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include <utility>
@@ -47,8 +48,31 @@ bool Application::InitInstance(VolumeQuery* volumes)
     return true;
 }
 
+void UseGermanLocale()
+{
+    // Qt reads the system locale from these variables when it first needs
+    // it. Dates, measures and messages become German; the characters, the
+    // numbers and the order of the C library stay as the user set them
+    // (LC_ALL, which would override every category, is handed on to those),
+    // so nothing that reads or writes numbers changes.
+    if (!QCoreApplication::instance()) {
+        const QByteArray all = qgetenv("LC_ALL");
+        if (!all.isEmpty()) {
+            for (const char* category : {"LC_CTYPE", "LC_NUMERIC", "LC_COLLATE", "LC_MONETARY"})
+                if (qEnvironmentVariableIsEmpty(category))
+                    qputenv(category, all);
+            qunsetenv("LC_ALL");
+        }
+        for (const char* category : {"LC_TIME", "LC_MEASUREMENT", "LC_MESSAGES", "LC_PAPER"})
+            qputenv(category, "de_DE.UTF-8");
+        qputenv("LANGUAGE", "de");
+    }
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
 int RunDesktop(int& argc, char** argv, const ProgramContext& context)
 {
+    UseGermanLocale();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(kAppTitle));
     // The dialogs Qt brings along (folder choice, print dialog) speak German

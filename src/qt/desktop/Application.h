@@ -54,6 +54,13 @@ private:
     std::unique_ptr<MainWindow> mainFrame_;
 };
 
+/// The program speaks German whatever locale it is started with (servers
+/// and containers often run with "C"): Qt's own dialogs show German dates,
+/// month names and numbers. Called before the QApplication is made, it
+/// also sets the system locale Qt's file dialogs read; called later, only
+/// the default locale.
+void UseGermanLocale();
+
 /// The desktop start: a QApplication, the application object with the
 /// context main() made, the main window shown, the event loop. Returns the
 /// exit status.
