@@ -41,6 +41,17 @@ public:
     const std::string& StartDirectory() const { return context_.startDirectory; }
     const ProgramContext& Context() const { return context_; }
     CPrinterSettings& Printer() { return *printer_; }
+    /// The file of what the desktop keeps between runs (the folders of its
+    /// file dialogs, the main window's place and size, the classification
+    /// dialog's size): "orvex-tallimar/desktop.ini" in the user's settings
+    /// folder; empty without one.
+    std::string StateFile() const;
+    /// Reads the state file into the main window and the dialogs; a file
+    /// that is not there (the first run) changes nothing.
+    void RestoreState();
+    /// Writes the state file; a failed write loses only the state.
+    void SaveState() const;
+
     /// The main window; null before InitInstance.
     MainWindow* Window() const { return mainFrame_.get(); }
 

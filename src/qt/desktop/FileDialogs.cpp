@@ -34,6 +34,20 @@ FileDialogs::FileDialogs()
 {
 }
 
+FileDialogs::Remembered FileDialogs::Remembers() const
+{
+    return {lastFolder_, lastSaveFolder_, lastLayoutFolder_, lastInventoryFolder_, checksums_};
+}
+
+void FileDialogs::Remember(const Remembered& remembered)
+{
+    lastFolder_ = remembered.folder;
+    lastSaveFolder_ = remembered.saveFolder;
+    lastLayoutFolder_ = remembered.layoutFolder;
+    lastInventoryFolder_ = remembered.inventoryFolder;
+    checksums_ = remembered.checksums;
+}
+
 QString FileDialogs::Run(QFileDialog& dialog)
 {
     return runner_ ? runner_(dialog) : QString();
