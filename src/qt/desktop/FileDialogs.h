@@ -38,7 +38,7 @@ public:
     static constexpr const char* kInventoryTitle = "Inventar öffnen";
     static constexpr const char* kChecksumTitle = "Prüfsummendatei wählen";
     /// Filters of those choices.
-    static constexpr const char* kInventoryFilter = "Orvex-Material Export (*.ome)";
+    static constexpr const char* kInventoryFilter = "Orvex-Materialexport (*.ome)";
     static constexpr const char* kChecksumFilter = "Prüfsummendatei (*.sha256 *.txt)";
     static constexpr const char* kAllFilesFilter = "Alle Dateien (*)";
     /// The check box of the folder choice that asks for the checksums

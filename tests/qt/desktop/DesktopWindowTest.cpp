@@ -92,7 +92,7 @@ TEST(DesktopWindowTest, OpenedMediumShowsItsInventoryAndKeepsItsListSettingsOnCl
     EXPECT_TRUE(test::Exists(start.File("stick.xls")));
     EXPECT_EQ(fileDialogs, (std::vector<QString>{"Bitte wählen Sie ein Verzeichnis", "Speichern unter"}));
     EXPECT_EQ(saveFilters, (QStringList{"Microsoft Excel (*.xls)", "Excel-Arbeitsmappe (*.xlsx)",
-                                        "Orvex-Material Export (*.ome)"}));
+                                        "Orvex-Materialexport (*.ome)"}));
 
     // The page lies white on the grey background of the page view.
     const QImage shot = frame.grab().toImage();

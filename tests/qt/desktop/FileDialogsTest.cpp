@@ -193,7 +193,7 @@ TEST_F(FileDialogsRunTest, SaveDialogsOpenInTheFolderOfTheirLastSave)
 {
     tree_.Folder("listen");
     tree_.Folder("layouts");
-    const QStringList filters = {"Microsoft Excel (*.xls)", "Orvex-Material Export (*.ome)"};
+    const QStringList filters = {"Microsoft Excel (*.xls)", "Orvex-Materialexport (*.ome)"};
 
     answer_ = Path("listen/stick.xls");
     EXPECT_EQ(dialogs_.ChooseSaveTarget(nullptr, filters), dir_.File("listen/stick.xls"));
@@ -237,7 +237,7 @@ TEST_F(FileDialogsRunTest, TheRecordAndItsChecksumsAreChosenWhereTheLastRecordWa
     ASSERT_EQ(shown_.size(), 4u);
     EXPECT_EQ(shown_[0].title, "Inventar öffnen");
     EXPECT_EQ(shown_[0].mode, QFileDialog::AcceptOpen);
-    EXPECT_EQ(shown_[0].filters, (QStringList{"Orvex-Material Export (*.ome)", "Alle Dateien (*)"}));
+    EXPECT_EQ(shown_[0].filters, (QStringList{"Orvex-Materialexport (*.ome)", "Alle Dateien (*)"}));
     EXPECT_EQ(shown_[1].directory, Path("akten"));
     EXPECT_EQ(shown_[2].title, "Inventar zum Vergleich wählen");
     EXPECT_EQ(shown_[2].directory, Path("akten"));
