@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QUrl>
 
@@ -14,6 +16,9 @@
 namespace orvex::app {
 
 namespace {
+
+/// Room beside a side bar entry's name: its icon, the margins, a scroll bar.
+constexpr int kSidebarDecoration = 64;
 
 QString DefaultRun(QFileDialog& dialog)
 {
@@ -71,6 +76,17 @@ FolderChoice FileDialogs::ChooseFolder(QWidget*)
             places.append(url);
     }
     dialog.setSidebarUrls(places);
+    // The side bar as wide as its longest name ("TESTSTICK" of
+    // /media/TESTSTICK), so no medium's name is cut.
+    if (auto* sidebar = dialog.findChild<QWidget*>(QStringLiteral("sidebar"))) {
+        const QFontMetrics metrics(sidebar->font());
+        int widest = 0;
+        for (const QUrl& place : places) {
+            const QString name = QFileInfo(place.toLocalFile()).fileName();
+            widest = std::max(widest, metrics.horizontalAdvance(name.isEmpty() ? place.toLocalFile() : name));
+        }
+        sidebar->setMinimumWidth(widest + kSidebarDecoration);
+    }
     // Qt's own dialog lays itself out on a grid: the box goes below it all,
     // across the whole width.
     auto* box = new QCheckBox(QString::fromUtf8(kChecksumsBox), &dialog);

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -64,6 +66,7 @@ struct Shown {
     QString title;
     QString directory;
     QList<QUrl> sidebar;
+    int sidebarWidth = 0;
     QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
     QStringList filters;
     QString suffix;
@@ -80,6 +83,8 @@ protected:
             shown.title = dialog.windowTitle();
             shown.directory = dialog.directory().absolutePath();
             shown.sidebar = dialog.sidebarUrls();
+            if (const auto* side = dialog.findChild<QWidget*>(QStringLiteral("sidebar")))
+                shown.sidebarWidth = side->minimumWidth();
             shown.mode = dialog.acceptMode();
             shown.filters = dialog.nameFilters();
             shown.suffix = dialog.defaultSuffix();
@@ -126,6 +131,13 @@ TEST_F(FileDialogsRunTest, FolderChoiceOffersTheMediaAndOpensWhereTheLastChoiceW
                                  QUrl::fromLocalFile(Path("media/STICK")), QUrl::fromLocalFile(Path("media/CD"))};
     for (const Shown& shown : shown_)
         EXPECT_EQ(shown.sidebar, sidebar);
+
+    // A medium with a long name shows it whole in the side bar.
+    tree_.Folder("media/TESTSTICK_ARCHIV_2024");
+    dialogs_.SetMediaLister([this] { return std::vector<std::string>{dir_.File("media/TESTSTICK_ARCHIV_2024")}; });
+    dialogs_.ChooseFolder(nullptr);
+    EXPECT_GE(shown_.back().sidebarWidth,
+              QFontMetrics(QApplication::font()).horizontalAdvance("TESTSTICK_ARCHIV_2024") + 16);
 }
 
 TEST_F(FileDialogsRunTest, TheFolderChoiceAsksForChecksumsAndKeepsTheBoxOfTheLastChoice)

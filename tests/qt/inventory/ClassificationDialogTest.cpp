@@ -317,6 +317,9 @@ TEST(RemarkDialogTest, EnterStartsANewLineAndOkHoldsTheEditedRemark)
     {
         RemarkDialog dialog("Kopie");
         EXPECT_EQ(dialog.windowTitle(), "Bemerkung bearbeiten");
+        const QLabel* label = dialog.findChild<QLabel*>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_GE(label->width(), label->sizeHint().width()) << "the colon is not cut";
         dialog.show();
         QPlainTextEdit& edit = dialog.Edit();
         edit.setFocus();
