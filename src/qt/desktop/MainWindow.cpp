@@ -624,6 +624,9 @@ bool MainWindow::ShowMedium(const std::string& folder, bool checksums)
 {
     DocumentWindow* child = AddChild(true);
     child->SetFolder(folder);
+    // Until the medium names itself the window is the folder being read,
+    // not an untitled document.
+    child->SetUntitledName(QString::fromStdString(folder) + QStringLiteral(" (wird gelesen)"));
     if (!child->View().OpenMedium(folder, checksums)) {
         child->close();
         UpdateCommandStates();

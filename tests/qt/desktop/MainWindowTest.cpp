@@ -316,6 +316,9 @@ TEST_F(MainWindowTest, OpenDriveAsksOnlyForMediaThatAreNotRemovable)
         // The view reads the folder only after every question was passed.
         const bool reached = c.opened || !c.viewOpens;
         EXPECT_EQ(log_.opened, reached ? std::vector<std::string>{choice_} : std::vector<std::string>{});
+        if (reached)
+            EXPECT_EQ(log_.captions.back(), QString::fromStdString(choice_) + " (wird gelesen)")
+                << "the window being read is named by its folder, not untitled";
         if (child) {
             EXPECT_TRUE(child->isMaximized());
             EXPECT_EQ(frame_->ActiveChild(), child);
