@@ -1,9 +1,9 @@
 // The inventory window on a large medium, under the offscreen platform: the
 // open-drive flow (scan, fill, first paint) and the refill after "OK" in the
 // classification dialog, timed from the end of the scan and from "OK" until
-// the list has been painted, then a save in each format. A timer of 10 ms counts the turns of the event
-// loop meanwhile; the longest gap between two of them is how long the
-// window could not repaint.
+// the list has been painted, then a save in each format. A timer of 10 ms
+// counts the turns of the event loop meanwhile; the longest gap between two
+// of them is how long the window could not repaint.
 //
 //   view_fill_bench TREE_DIR [--runs N] [--screenshots DIR]
 //
