@@ -124,16 +124,23 @@ void UseGermanLocale()
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 }
 
+std::unique_ptr<QTranslator> InstallQtGermanTexts()
+{
+    // The dialogs Qt brings along (folder choice, print dialog) speak German
+    // too when the translations are installed.
+    auto texts = std::make_unique<QTranslator>();
+    if (!texts->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return nullptr;
+    QApplication::installTranslator(texts.get());
+    return texts;
+}
+
 int RunDesktop(int& argc, char** argv, const ProgramContext& context)
 {
     UseGermanLocale();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(kAppTitle));
-    // The dialogs Qt brings along (folder choice, print dialog) speak German
-    // too when the translations are installed.
-    QTranslator qtTexts;
-    if (qtTexts.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    const std::unique_ptr<QTranslator> qtTexts = InstallQtGermanTexts();
 
     Application app(context);
     if (!app.InitInstance())

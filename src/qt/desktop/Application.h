@@ -6,6 +6,7 @@
 #include <string>
 
 class QApplication;
+class QTranslator;
 
 namespace orvex {
 class CPrinterSettings;
@@ -71,6 +72,11 @@ private:
 /// also sets the system locale Qt's file dialogs read; called later, only
 /// the default locale.
 void UseGermanLocale();
+
+/// Installs Qt's own German texts (its dialogs' buttons and labels) when
+/// the translations are installed; the application keeps the returned
+/// translator for as long as it runs. Null without them.
+std::unique_ptr<QTranslator> InstallQtGermanTexts();
 
 /// The desktop start: a QApplication, the application object with the
 /// context main() made, the main window shown, the event loop. Returns the

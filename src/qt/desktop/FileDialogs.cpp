@@ -1,13 +1,16 @@
 #include "qt/desktop/FileDialogs.h"
 
+#include "inventory/InventoryFormat.h"
 #include "platform/MountTable.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QIdentityProxyModel>
 #include <QUrl>
 
 #include <algorithm>
@@ -19,6 +22,26 @@ namespace {
 
 /// Room beside a side bar entry's name: its icon, the margins, a scroll bar.
 constexpr int kSidebarDecoration = 64;
+
+/// The file list of Qt's dialog with the sizes written as the inventory
+/// writes them ("4.00 KB", "7 Byte") instead of Qt's "4.00 KiB", whatever
+/// the locale. The column is the file model's second.
+class GermanFileSizes : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole && index.column() == 1) {
+            if (const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel())) {
+                const QFileInfo info = files->fileInfo(mapToSource(index));
+                if (info.isFile())
+                    return QString::fromStdString(FormatSizeText(static_cast<std::uint64_t>(info.size())));
+            }
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
 
 QString DefaultRun(QFileDialog& dialog)
 {
@@ -55,6 +78,8 @@ void FileDialogs::Remember(const Remembered& remembered)
 
 QString FileDialogs::Run(QFileDialog& dialog)
 {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new GermanFileSizes(&dialog));
     return runner_ ? runner_(dialog) : QString();
 }
 

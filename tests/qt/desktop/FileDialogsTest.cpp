@@ -7,6 +7,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QTest>
+#include <QFileSystemModel>
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QUrl>
@@ -138,6 +141,31 @@ TEST_F(FileDialogsRunTest, FolderChoiceOffersTheMediaAndOpensWhereTheLastChoiceW
     dialogs_.ChooseFolder(nullptr);
     EXPECT_GE(shown_.back().sidebarWidth,
               QFontMetrics(QApplication::font()).horizontalAdvance("TESTSTICK_ARCHIV_2024") + 16);
+}
+
+TEST_F(FileDialogsRunTest, TheDialogsShowFileSizesAsTheInventoryDoes)
+{
+    tree_.File("stick/bericht.ome", 4096);
+    tree_.File("stick/notiz.ome", 7);
+    QStringList sizes;
+    dialogs_.SetRunner([&](QFileDialog& dialog) {
+        QAbstractProxyModel* files = dialog.proxyModel();
+        EXPECT_NE(files, nullptr);
+        if (!files)
+            return QString();
+        // The file model reads the folder on a thread of its own.
+        const QModelIndex root = files->mapFromSource(
+            static_cast<QFileSystemModel*>(files->sourceModel())->index(QString::fromStdString(dir_.File("stick"))));
+        for (int i = 0; i < 200 && files->rowCount(root) < 2; ++i)
+            QTest::qWait(10);
+        for (int row = 0; row < files->rowCount(root); ++row)
+            sizes.push_back(files->index(row, 1, root).data().toString());
+        return QString();
+    });
+    dialogs_.Remember({{}, {}, {}, dir_.File("stick"), false});
+    dialogs_.ChooseInventory(nullptr);
+    sizes.sort();
+    EXPECT_EQ(sizes, (QStringList{"4.00 KB", "7 Byte"})) << "as the inventory writes them, not KiB";
 }
 
 TEST_F(FileDialogsRunTest, TheFolderChoiceAsksForChecksumsAndKeepsTheBoxOfTheLastChoice)
