@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTest>
+#include <QTimer>
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +160,24 @@ TEST(SortableListLargeTest, ThreeHundredThousandRowsSortWithAWideSelectionKept)
     EXPECT_EQ(selected, kCount / 2);
     EXPECT_TRUE(everyEvenRecord);
     EXPECT_EQ(list.CurrentRecord(), 4);
+
+    // The order is worked out beside the interface thread: the event loop
+    // turns meanwhile, under the wait cursor.
+    int turns = 0;
+    bool waitCursor = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++turns;
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        waitCursor = waitCursor || (cursor && cursor->shape() == Qt::WaitCursor);
+    });
+    timer.start(0);
+    list.SortColumn(FileListModel::kName, false);
+    timer.stop();
+    EXPECT_GT(turns, 0);
+    EXPECT_TRUE(waitCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(files.RecordAt(0), 99999u) << "datei99999 is the last name in text order";
 }
 
 TEST_F(SortableListTest, SortedHeaderShowsItsArrowAtTheRightSide)
