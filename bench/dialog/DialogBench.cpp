@@ -127,8 +127,10 @@ int main(int argc, char** argv)
                                                                             QItemSelectionModel::Rows);
             Time("sort by size, one row selected", *dialog, [&] { list.OnHeaderClicked(orvex::FileListModel::kSize); });
             list.selectAll();
-            Time("sort by date, every row selected", *dialog, [&] { list.OnHeaderClicked(orvex::FileListModel::kDate); });
-            Time("sort by path, every row selected", *dialog, [&] { list.OnHeaderClicked(orvex::FileListModel::kPath); });
+            Time("sort by date, every row selected", *dialog,
+                 [&] { list.OnHeaderClicked(orvex::FileListModel::kDate); });
+            Time("sort by path, every row selected", *dialog,
+                 [&] { list.OnHeaderClicked(orvex::FileListModel::kPath); });
             Time("untick all", *dialog, [&] { dialog->MarkAll(false); });
             Time("tick all", *dialog, [&] { dialog->MarkAll(true); });
             Time("\"Setzen\" on every file", *dialog, [&] {

@@ -81,8 +81,8 @@ public:
     /// The question of the comparison after the material export was chosen.
     static constexpr const char* kChecksumQuestion =
         "Soll auch der Inhalt der Dateien verglichen werden? Dazu wird die Prüfsummendatei gebraucht, die beim "
-        "Erstellen des Inventars geschrieben wurde (mit „Prüfsummen berechnen“ beim Öffnen des Laufwerks).\n\nJa: Eine Prüfsummendatei "
-        "wählen.\nNein: Nur Dateien, Größen und Daten vergleichen.";
+        "Erstellen des Inventars geschrieben wurde (mit „Prüfsummen berechnen“ beim Öffnen des "
+        "Laufwerks).\n\nJa: Eine Prüfsummendatei wählen.\nNein: Nur Dateien, Größen und Daten vergleichen.";
     /// The question when the user closes the checksum file's save dialog
     /// without a name.
     static constexpr const char* kDiscardChecksumsQuestion =

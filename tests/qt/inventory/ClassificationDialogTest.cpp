@@ -124,11 +124,13 @@ TEST_F(ClassificationDialogTest, OpensWithEveryFileTickedAndTheSuggestionsSorted
         EXPECT_EQ(files.RecordAt(i), static_cast<std::size_t>(i));
         EXPECT_TRUE(Ticked(dialog, i));
     }
-    EXPECT_EQ(Column(dialog, FileListModel::kName), (std::vector<std::string>{"gamma.txt", "alpha.txt", "beta.txt", "delta.txt"}));
+    EXPECT_EQ(Column(dialog, FileListModel::kName),
+              (std::vector<std::string>{"gamma.txt", "alpha.txt", "beta.txt", "delta.txt"}));
     EXPECT_EQ(Column(dialog, FileListModel::kPath)[1], "/daten/alpha.txt");
     EXPECT_EQ(Column(dialog, FileListModel::kLevel)[2], "Geheim");
     EXPECT_EQ(Column(dialog, FileListModel::kRemark)[2], "Zeile 1\nZeile 2");
-    EXPECT_EQ(Column(dialog, FileListModel::kSize), (std::vector<std::string>{"2.00 MB", "12 Byte", "1.00 GB", "500.00 KB"}));
+    EXPECT_EQ(Column(dialog, FileListModel::kSize),
+              (std::vector<std::string>{"2.00 MB", "12 Byte", "1.00 GB", "500.00 KB"}));
 
     QComboBox& box = dialog.LevelBox();
     EXPECT_TRUE(box.isEditable());
