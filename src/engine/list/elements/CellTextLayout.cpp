@@ -176,7 +176,9 @@ bool CellTextLayout::IsAttachedPunctuation(char32_t c)
 
 bool CellTextLayout::IsBreakChar(char32_t c)
 {
-    return c < 128 && !IsAlphanumeric(c) && !IsAttachedPunctuation(c);
+    // A full stop is attached to the word before it, but in file names it
+    // is where the words of a name meet ("changelog.Debian.gz").
+    return c == U'.' || (c < 128 && !IsAlphanumeric(c) && !IsAttachedPunctuation(c));
 }
 
 std::u32string_view CellTextLayout::FirstWord(std::u32string_view line)
@@ -336,26 +338,33 @@ std::vector<std::u32string> CellTextLayout::BreakLines(std::u32string_view text,
         std::size_t b = 0;
         for (std::size_t i = 0; i < line.size(); ++i) {
             const char32_t c = line[i];
-            if (IsBreakChar(c)) {
-                b = i + 1;
-            }
             if (w + widths.Width(c) <= avail) {
                 w += widths.Width(c);
+                if (IsBreakChar(c)) {
+                    b = i + 1;
+                }
                 continue;
             }
+            // A break character that does not fit goes to the next line and
+            // the break falls before it; a blank that does not fit is where
+            // the line ends.
+            if (IsWhiteSpace(c)) {
+                b = i + 1;
+            } else if (IsBreakChar(c) && i > 0) {
+                b = i;
+            }
             auto hardBreak = [&] {
-                if (i == 0) {
-                    // Not even the first character fits: the paragraph is
-                    // dropped rather than looping over it for ever.
-                    lines[p].clear();
-                } else {
-                    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(p) + 1, line.substr(i));
-                    lines[p] = TrimRight(std::u32string_view(line).substr(0, i));
+                // Not even the first character fits: it goes on a line of
+                // its own all the same, for no character may be lost.
+                const std::size_t cut = std::max<std::size_t>(i, 1);
+                if (cut < line.size()) {
+                    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(p) + 1, line.substr(cut));
                 }
+                lines[p] = TrimRight(std::u32string_view(line).substr(0, cut));
             };
             if (b > 0) {
-                // Word wrap: the break character stays on this line (a blank
-                // is trimmed off, a hyphen or slash stays).
+                // Word wrap after the break character (a blank is trimmed
+                // off, a full stop, hyphen, underscore or slash stays).
                 std::u32string rest = TrimLeft(std::u32string_view(line).substr(b));
                 lines[p] = TrimRight(std::u32string_view(line).substr(0, b));
                 // Only trailing blanks overflowed: no empty line after them.

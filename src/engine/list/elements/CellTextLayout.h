@@ -50,8 +50,11 @@ private:
 /// Character classes, on Unicode code points: alphanumeric are the ASCII
 /// letters and digits; word characters are those and every code point from
 /// 128 up; ( { [ " ) } ] . , ; : and the apostrophe are attached
-/// punctuation; every other code point below 128 is a break character, after
-/// which a line may be broken.
+/// punctuation; the full stop and every other code point below 128 are break
+/// characters, after which a line may be broken. A break character that does
+/// not fit the line goes to the next one, and a character that fits no line
+/// at all gets one of its own: apart from the blanks at a break (and the
+/// hyphens that hyphenation adds) the lines of a cell joined are its text.
 class CellTextLayout {
 public:
     /// What the layout reads of the column and the row. Lengths in layout

@@ -1,6 +1,7 @@
 #include "list/elements/CellTextLayout.h"
 #include "list/settings/HyphenationWords.h"
 #include "list/settings/Papersettings.h"
+#include "platform/TextEncoding.h"
 #include "support/TestDevice.h"
 
 #include <gtest/gtest.h>
@@ -58,9 +59,15 @@ TEST_F(CellTextLayoutTest, BreaksLinesAsWordWrapHyphenationAndHardBreaksSay)
         {"one pixel short of a word breaks it hard", "alpha", 49, true, false, {"alph", "a"}},
         {"trailing blanks that fit are kept", "ab  ", 50, true, false, {"ab  "}},
         {"after the hyphen", "Haus-Tür", 70, true, false, {"Haus-", "Tür"}},
-        {"an overflowing hyphen stays on its line", "Haus-Tür", 45, true, false, {"Haus-", "Tür"}},
+        {"a hyphen that does not fit goes to the next line", "Haus-Tür", 45, true, false, {"Haus", "-Tür"}},
+        {"after a full stop", "changelog.Debian.gz", 100, true, false, {"changelog.", "Debian.gz"}},
+        {"a full stop that does not fit goes to the next line", "changelog.Debian", 90, true, false,
+         {"changelog", ".Debian"}},
+        {"an underscore that does not fit goes to the next line", "contrib/test_x", 120, true, false,
+         {"contrib/test", "_x"}},
+        {"after an underscore", "test_case_x", 60, true, false, {"test_", "case_x"}},
         {"after a slash", "rot/grün", 50, true, false, {"rot/", "grün"}},
-        {"attached punctuation is no break point", "(a.b,c)", 30, true, false, {"(a.", "b,c", ")"}},
+        {"other attached punctuation is no break point", "(a,b;c)", 50, true, false, {"(a,b;", "c)"}},
         {"hyphenation keeps the comma and the text's case", "Silbentrennung, und mehr", 100, true, true,
          {"Silben-", "trennung,", "und mehr"}},
         {"hyphenation over several lines, bracket in front", "(Silbentrennung)", 80, true, true,
@@ -76,7 +83,8 @@ TEST_F(CellTextLayoutTest, BreaksLinesAsWordWrapHyphenationAndHardBreaksSay)
         {"hard breaks at line breaks, middle line empty", "a\r\n\nb", 50, true, false, {"a", "", "b"}},
         {"leading blanks of every line go", "   a\n   \n\t b", 50, true, false, {"a", "", "b"}},
         {"wrapped lines lose their leading blanks", "alpha    beta", 70, true, false, {"alpha", "beta"}},
-        {"a first character wider than the cell drops the paragraph", "abc\nx", 5, true, true, {"", ""}},
+        {"a character wider than the cell gets a line of its own", "abc\nx", 5, true, true,
+         {"a", "b", "c", "x"}},
         {"overflowing trailing blanks add no empty line", "alpha bet ", 90, true, false, {"alpha bet"}},
         {"empty text is one empty line", "", 50, true, false, {""}},
     };
@@ -91,6 +99,75 @@ TEST_F(CellTextLayoutTest, BreaksLinesAsWordWrapHyphenationAndHardBreaksSay)
         EXPECT_TRUE(extent.laidOut) << c.name;
         EXPECT_EQ(extent.requiredWidth, result.requiredWidth) << c.name;
         EXPECT_EQ(extent.rowHeight, result.rowHeight) << c.name;
+    }
+}
+
+// The lines of `value` read back in order give the value: only blanks (and
+// line breaks) may stand between two lines, and a line may end in a hyphen
+// that hyphenation added. Empty when they do, else what went wrong.
+std::string LostCharacters(std::u32string_view value, const std::vector<std::u32string>& lines)
+{
+    std::size_t at = 0;
+    auto skipBlanks = [&] {
+        while (at < value.size() && (value[at] == U' ' || value[at] == U'\t' || value[at] == U'\r' ||
+                                     value[at] == U'\n')) {
+            ++at;
+        }
+    };
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        skipBlanks();
+        std::u32string_view line = lines[n];
+        if (value.substr(at, line.size()) != line && !line.empty() && line.back() == U'-' &&
+            value.substr(at, line.size() - 1) == line.substr(0, line.size() - 1)) {
+            line.remove_suffix(1);
+        }
+        if (value.substr(at, line.size()) != line) {
+            return "line " + std::to_string(n) + " \"" + EncodeUtf8(lines[n]) + "\" does not follow \"" +
+                   EncodeUtf8(value.substr(0, at)) + "\"";
+        }
+        at += line.size();
+    }
+    skipBlanks();
+    return at == value.size() ? std::string() : "lost \"" + EncodeUtf8(value.substr(at)) + "\"";
+}
+
+TEST_F(CellTextLayoutTest, NoCharacterIsEverLostAndNoLineIsWiderThanTheRoom)
+{
+    // Values as media hold them, at every width from none to more than the
+    // value: every line joined is the value, and no line overflows the room
+    // unless it is a single character that fits no line.
+    const char* values[] = {
+        "changelog.Debian.gz",
+        "contrib/test_/x",
+        "2023-09-",
+        "--__..//",
+        "a.b-c_d/e f",
+        "/usr/share/doc/libfoo-dev/examples/ein_sehr_langer_name.tar.gz",
+        "Silbentrennung.Silbentrennung-Silbentrennung",
+        "  führende und  doppelte   Leerzeichen  ",
+        "Übersicht Prüfung Größe März 2025.xlsx",
+        ".sicherung-vom-14-03-2025",
+        "a\r\n\r\nb-c\n  d.e",
+        "x",
+        "....",
+        "ZZZZZZZZZZZZZZZZZZZZZZZZZ",
+    };
+    const HyphenationWords none;
+    for (const HyphenationWords* list : {&none, static_cast<const HyphenationWords*>(&words)}) {
+        const CellTextLayout layout(settings, list);
+        for (const char* value : values) {
+            const std::u32string text = CellTextLayout::CodePoints(value);
+            CharWidthTable widths;
+            ASSERT_TRUE(widths.Load(dc, CellTextLayout::LayoutFont(font->Spec(), 500), text));
+            for (int avail = 0; avail <= 10 * static_cast<int>(text.size()) + 10; avail += 5) {
+                const std::vector<std::u32string> lines = layout.BreakLines(text, avail, true, widths);
+                EXPECT_EQ(LostCharacters(text, lines), "") << value << " at " << avail;
+                for (const std::u32string& line : lines) {
+                    EXPECT_TRUE(widths.Width(line) <= avail || line.size() == 1)
+                        << value << " at " << avail << ": \"" << EncodeUtf8(line) << "\"";
+                }
+            }
+        }
     }
 }
 
@@ -303,10 +380,10 @@ TEST(CellTextLayoutCaptionTest, CaptionsBreakAfterBreakCharactersAndTheirWordsAr
 
 TEST(CellTextLayoutClassesTest, CharacterClassesAndTheFirstWord)
 {
-    for (char32_t c : std::u32string(U" \t-/+&!?*=<>_#%~")) {
+    for (char32_t c : std::u32string(U" \t-/+&!?*=<>_#%~.")) {
         EXPECT_TRUE(CellTextLayout::IsBreakChar(c)) << static_cast<int>(c);
     }
-    for (char32_t c : std::u32string(U"aZ09({[\")}].,;:'äßé€")) {
+    for (char32_t c : std::u32string(U"aZ09({[\")}],;:'äßé€")) {
         EXPECT_FALSE(CellTextLayout::IsBreakChar(c)) << static_cast<int>(c);
     }
     EXPECT_TRUE(CellTextLayout::IsWordChar(U'ß'));
