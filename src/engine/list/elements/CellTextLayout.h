@@ -131,13 +131,17 @@ public:
 
     /// The lines of a caption in `avail` layout units: a line for every line
     /// break and, with word break, lines broken after break characters
-    /// (blanks at the break are dropped). A piece that has no break
-    /// character fits no narrower width and stays whole.
+    /// (blanks at the break are dropped) and at the hyphenation points of
+    /// `words` (may be null), where the line ends in a hyphen. A piece with
+    /// neither fits no narrower width and stays whole.
     static std::vector<std::u32string> BreakCaption(std::u32string_view text, int avail, bool wordbreak,
-                                                    const CharWidthTable& widths);
+                                                    const CharWidthTable& widths,
+                                                    const HyphenationWords* words = nullptr);
     /// The width of the widest piece of a caption that BreakCaption never
-    /// breaks: narrower than this, a caption would be cut.
-    static int WidestCaptionWord(std::u32string_view text, const CharWidthTable& widths);
+    /// breaks (with its hyphen, where it ends at a hyphenation point):
+    /// narrower than this, a caption would be cut.
+    static int WidestCaptionWord(std::u32string_view text, const CharWidthTable& widths,
+                                 const HyphenationWords* words = nullptr);
 
     /// The code points of a cell text (UTF-8, or the Windows-1252 fallback)
     /// as they are shown: invisible format characters by name

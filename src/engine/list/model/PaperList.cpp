@@ -52,6 +52,7 @@ int PaperList::InsertColumn(int position)
     position = std::max(position, 0);
     const int count = GetColumnCount();
     auto header = std::make_unique<ListHeader>();
+    header->hyphenation = &hyphenation_;
     auto column = std::make_unique<ListColumn>(*header, &hyphenation_);
     column->SetRowCount(GetRowCount());
     if (position < count) {

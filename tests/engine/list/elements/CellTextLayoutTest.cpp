@@ -344,38 +344,54 @@ TEST_F(CellTextLayoutTest, LinesAndSizesAreTheSameAtEveryScale)
     EXPECT_EQ(runs[1].point.y, 250) << "the second line 500 units, 50 pixels lower";
 }
 
-TEST(CellTextLayoutCaptionTest, CaptionsBreakAfterBreakCharactersAndTheirWordsAreNeverCut)
+TEST(CellTextLayoutCaptionTest, CaptionsBreakAfterBreakCharactersAndAtHyphenationPointsAndAreNeverCut)
 {
     CharWidthTable widths;
     for (char32_t c = 32; c < 128; ++c) {
         widths.Set(c, 10);
     }
+    HyphenationWords words;
+    words.AddLine("Ge-heim-hal-tungs-grad");
+    words.AddLine("Be-mer-kung");
     struct Case {
         const char* name;
         const char* caption;
         int avail;
+        bool hyphenation;
         std::vector<std::u32string> lines;
         int widestWord;
     } cases[] = {
-        {"fits on one line", "Erstellt am", 110, {U"Erstellt am"}, 80},
-        {"the blank at the break goes", "Erstellt am", 100, {U"Erstellt", U"am"}, 80},
-        {"a word wider than the room stays whole", "Geheimhaltungsgrad", 50, {U"Geheimhaltungsgrad"}, 180},
-        {"a hyphen stays at the end of its line", "Datei-Name", 60, {U"Datei-", U"Name"}, 60},
-        {"line breaks always break", "Nr.\nlfd.", 500, {U"Nr.", U"lfd."}, 40},
-        {"attached punctuation is no break point", "Nr.", 10, {U"Nr."}, 30},
+        {"fits on one line", "Erstellt am", 110, true, {U"Erstellt am"}, 80},
+        {"the blank at the break goes", "Erstellt am", 100, true, {U"Erstellt", U"am"}, 80},
+        {"without the word list a long word stays whole", "Geheimhaltungsgrad", 50, false,
+         {U"Geheimhaltungsgrad"}, 180},
+        {"with it the word breaks at its points, with a hyphen", "Geheimhaltungsgrad", 100, true,
+         {U"Geheimhal-", U"tungsgrad"}, 60},
+        {"as many lines as the room asks for", "Geheimhaltungsgrad", 80, true,
+         {U"Geheim-", U"hal-", U"tungs-", U"grad"}, 60},
+        {"brackets stay with the first and the last piece", "(Bemerkung)", 70, true, {U"(Bemer-", U"kung)"},
+         50},
+        {"a word that fits is not hyphenated", "Bemerkung", 90, true, {U"Bemerkung"}, 40},
+        {"a hyphen stays at the end of its line", "Datei-Name", 60, true, {U"Datei-", U"Name"}, 60},
+        {"line breaks always break", "Nr.\nlfd.", 500, true, {U"Nr.", U"lfd."}, 40},
+        {"a full stop at the end breaks nothing", "Nr.", 10, true, {U"Nr."}, 30},
     };
     for (const Case& c : cases) {
+        const HyphenationWords* list = c.hyphenation ? &words : nullptr;
         const std::u32string caption = CellTextLayout::CodePoints(c.caption);
-        EXPECT_EQ(CellTextLayout::BreakCaption(caption, c.avail, true, widths), c.lines) << c.name;
-        EXPECT_EQ(CellTextLayout::WidestCaptionWord(caption, widths), c.widestWord) << c.name;
+        EXPECT_EQ(CellTextLayout::BreakCaption(caption, c.avail, true, widths, list), c.lines) << c.name;
+        EXPECT_EQ(CellTextLayout::WidestCaptionWord(caption, widths, list), c.widestWord) << c.name;
         // At the widest word, no line is wider than the room.
-        for (const std::u32string& line : CellTextLayout::BreakCaption(caption, c.widestWord, true, widths)) {
+        for (const std::u32string& line : CellTextLayout::BreakCaption(caption, c.widestWord, true, widths, list)) {
             EXPECT_LE(widths.Width(line), c.widestWord) << c.name;
         }
     }
-    EXPECT_EQ(CellTextLayout::BreakCaption(U"Erstellt am", 10, false, widths),
+    EXPECT_EQ(CellTextLayout::BreakCaption(U"Erstellt am", 10, false, widths, &words),
               (std::vector<std::u32string>{U"Erstellt am"}))
         << "without word break only line breaks break";
+    EXPECT_EQ(CellTextLayout::BreakCaption(U"Bemerkung", 10, false, widths, &words),
+              (std::vector<std::u32string>{U"Bemerkung"}))
+        << "nor does hyphenation";
 }
 
 TEST(CellTextLayoutClassesTest, CharacterClassesAndTheFirstWord)
