@@ -227,19 +227,20 @@ TEST_F(ColumnFittingTest, ShortColumnsWholeMeasuresCaptionsAndCellsAndSkipsHidde
 TEST_F(ColumnFittingTest, ShortColumnsWholeNeverCutsACaptionWord)
 {
     // 2000 units of paper for three columns whose cells all need more than
-    // an even share: "Geheimhaltungsgrad" with cells of 900 would get 8 in
-    // proportion, but its caption's word needs 380.
+    // an even share: "Schutzbedarfsklasse" with cells of 900 would get 8 in
+    // proportion, but its caption's word, which the word list does not
+    // hyphenate, needs 390.
     doc.Settings().SetPageSize(4000, 10500);
     PaperList& list = doc.List();
     list.GetHeader(0).SetVisible(false);
-    list.SetCell(-1, 1, "Geheimhaltungsgrad");
+    list.SetCell(-1, 1, "Schutzbedarfsklasse");
     list.SetCell(-1, 2, "Bezeichnung");
     list.SetCell(-1, 3, "Pfad");
     list.SetCell(0, 1, std::string(70, 'x'));
     list.SetCell(0, 2, std::string(10000, 'x'));
     list.SetCell(0, 3, std::string(10000, 'x'));
     FitColumns(doc.document, doc.dc, kFitShortColumnsWhole);
-    EXPECT_EQ(Widths(list), (std::vector<int>{0, 380, 810, 810}));
+    EXPECT_EQ(Widths(list), (std::vector<int>{0, 390, 805, 805}));
 }
 
 TEST_F(ColumnFittingTest, ShortColumnsWholeWithoutCharacterWidthsCountsThePaddingAndMeasuresLater)
