@@ -189,7 +189,7 @@ void InventoryDocument::FillList(DeviceContext& screen, unsigned threads)
 
 void InventoryDocument::FitColumns(DeviceContext& screen, unsigned threads)
 {
-    orvex::FitColumns(layout_, screen, kFitMode, threads);
+    FitReadable(layout_, screen, kColumnKinds, threads);
 }
 
 int InventoryDocument::Save(const std::string& fileName) const

@@ -109,6 +109,11 @@ public:
     /// included (at least the padding). Needs PrepareMeasure; several
     /// threads may call it at once.
     std::uint32_t NaturalWidth(int first, int end) const;
+    /// Each cell of rows [first, end) set on one line, padding included
+    /// (an empty cell: the padding), into `widths` from its start, which
+    /// holds end - first entries. Needs PrepareMeasure; several threads may
+    /// call it at once.
+    void NaturalWidths(int first, int end, std::span<long long> widths) const;
     /// Measures rows [first, end) at the current width into their kept
     /// measuring, which MeasureRow then takes. Needs PrepareMeasure; threads
     /// may measure disjoint ranges at once.

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <span>
+#include <string_view>
 #include <mutex>
 #include <numeric>
 #include <vector>
@@ -196,7 +199,81 @@ public:
         });
     }
 
+    /// Every value measured on one line, the widths ShareReadable gives
+    /// them, then every cell's height at those widths; rows are spread over
+    /// `threads` threads.
+    void Readable(std::span<const ColumnKindByName> kinds, unsigned threads)
+    {
+        const int rows = list_.GetRowCount();
+        std::vector<ColumnValues> columns(visible_.size());
+        // A column whose characters the device cannot measure counts with
+        // its padding and is measured later, row by row, as it is drawn.
+        std::vector<std::size_t> measurable;
+        for (std::size_t i = 0; i < visible_.size(); ++i) {
+            const ListHeader& header = list_.GetHeader(visible_[i]);
+            ListColumn& column = list_.GetColumn(visible_[i]);
+            ColumnValues& values = columns[i];
+            values.kind = KindOf(header, kinds);
+            std::uint32_t caption = 0;
+            std::uint32_t word = 0;
+            header.CaptionWidths(dc_, caption, word);
+            values.floor = word;
+            values.padding = static_cast<long long>(column.border[0]) + column.border[2];
+            values.values.assign(static_cast<std::size_t>(rows), values.padding);
+            if (column.PrepareMeasure(dc_, threads)) {
+                measurable.push_back(i);
+            }
+        }
+        ParallelFor(rows, threads, [&](int first, int end) {
+            for (std::size_t i : measurable) {
+                list_.GetColumn(visible_[i])
+                    .NaturalWidths(first, end,
+                                   std::span<long long>(columns[i].values)
+                                       .subspan(static_cast<std::size_t>(first), static_cast<std::size_t>(end - first)));
+            }
+        });
+        for (std::size_t i = 0; i < visible_.size(); ++i) {
+            if (columns[i].kind != ColumnKind::Type) {
+                continue;
+            }
+            const ListColumn& column = list_.GetColumn(visible_[i]);
+            columns[i].widestShortValue = columns[i].padding;
+            for (int row = 0; row < rows; ++row) {
+                if (CodePointCount(column.GetText(row)) <= kShortTypeLength) {
+                    columns[i].widestShortValue =
+                        std::max(columns[i].widestShortValue, columns[i].values[static_cast<std::size_t>(row)]);
+                }
+            }
+        }
+
+        const std::vector<long long> widths = ShareReadable(columns, printable_);
+        for (std::size_t i = 0; i < visible_.size(); ++i) {
+            SetWidth(visible_[i], widths[i]);
+        }
+        ParallelFor(rows, threads, [&](int first, int end) {
+            for (std::size_t i : measurable) {
+                list_.GetColumn(visible_[i]).MeasureRows(first, end);
+            }
+        });
+    }
+
 private:
+    static ColumnKind KindOf(const ListHeader& header, std::span<const ColumnKindByName> kinds)
+    {
+        for (const ColumnKindByName& entry : kinds) {
+            if (header.MatchesName(entry.name)) {
+                return entry.kind;
+            }
+        }
+        return ColumnKind::Sharing;
+    }
+
+    static std::size_t CodePointCount(std::string_view text)
+    {
+        return static_cast<std::size_t>(std::count_if(
+            text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    }
+
     ScriptList& document_;
     PaperList& list_;
     DeviceContext& dc_;
@@ -321,6 +398,196 @@ std::vector<long long> ShareShortColumnsWhole(const std::vector<long long>& natu
     return widths;
 }
 
+long long Quantile(std::vector<long long> values, double quantile)
+{
+    if (values.empty()) {
+        return 0;
+    }
+    const double rank = std::ceil(std::clamp(quantile, 0.0, 1.0) * static_cast<double>(values.size()));
+    const std::size_t at = std::clamp<std::size_t>(static_cast<std::size_t>(rank), 1, values.size()) - 1;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
+    return values[at];
+}
+
+namespace {
+
+/// About how many lines a value of width `value` takes at `width`, both
+/// with `padding`: one where it fits, else its text over the room.
+long long LinesAt(long long value, long long width, long long padding)
+{
+    if (value <= width) {
+        return 1;
+    }
+    const long long room = std::max(1LL, width - padding);
+    return (value - padding + room - 1) / room;
+}
+
+/// Rows judged at most: enough for the distribution, few enough that the
+/// widening steps stay cheap on a medium of hundreds of thousands of files.
+constexpr std::size_t kSampleRows = 10000;
+/// What is left for the sharing columns is given out in about this many
+/// steps.
+constexpr long long kWideningSteps = 200;
+
+/// Fewest lines in all: the sharing columns `sharing`, at `widths`, get
+/// `left` more units, a step at a time to the one that saves the most lines
+/// per unit; what saves nothing is shared evenly. `fixedLines` holds each
+/// sampled row's lines in the other columns, `rows` the sampled rows.
+void Widen(const std::vector<ColumnValues>& columns, const std::vector<std::size_t>& sharing,
+           const std::vector<std::size_t>& rows, const std::vector<long long>& fixedLines, long long left,
+           long long step, std::vector<long long>& widths)
+{
+    const std::size_t count = rows.size();
+    std::vector<std::vector<long long>> lines(sharing.size(), std::vector<long long>(count));
+    std::vector<long long> rowLines = fixedLines;
+    for (std::size_t k = 0; k < sharing.size(); ++k) {
+        const ColumnValues& column = columns[sharing[k]];
+        for (std::size_t s = 0; s < count; ++s) {
+            lines[k][s] = LinesAt(column.values[rows[s]], widths[sharing[k]], column.padding);
+            rowLines[s] = std::max(rowLines[s], lines[k][s]);
+        }
+    }
+    std::vector<long long> others(count);
+    while (left > 0) {
+        std::size_t bestColumn = sharing.size();
+        long long bestDelta = 0;
+        double bestRate = 0;
+        for (std::size_t k = 0; k < sharing.size(); ++k) {
+            const ColumnValues& column = columns[sharing[k]];
+            for (std::size_t s = 0; s < count; ++s) {
+                long long other = fixedLines[s];
+                for (std::size_t j = 0; j < sharing.size(); ++j) {
+                    if (j != k) {
+                        other = std::max(other, lines[j][s]);
+                    }
+                }
+                others[s] = other;
+            }
+            // The smallest widening, doubled from one step, that saves a
+            // line: a column of paths may need a long way before any of
+            // them fits one line less.
+            for (long long delta = std::min(step, left);; delta = std::min(delta * 2, left)) {
+                long long saving = 0;
+                for (std::size_t s = 0; s < count; ++s) {
+                    const long long now = LinesAt(column.values[rows[s]], widths[sharing[k]] + delta, column.padding);
+                    saving += rowLines[s] - std::max(others[s], now);
+                }
+                if (saving > 0) {
+                    const double rate = static_cast<double>(saving) / static_cast<double>(delta);
+                    if (rate > bestRate) {
+                        bestRate = rate;
+                        bestColumn = k;
+                        bestDelta = delta;
+                    }
+                    break;
+                }
+                if (delta == left) {
+                    break;
+                }
+            }
+        }
+        if (bestColumn == sharing.size()) {
+            break;
+        }
+        const std::size_t index = sharing[bestColumn];
+        widths[index] += bestDelta;
+        left -= bestDelta;
+        for (std::size_t s = 0; s < count; ++s) {
+            lines[bestColumn][s] = LinesAt(columns[index].values[rows[s]], widths[index], columns[index].padding);
+        }
+        for (std::size_t s = 0; s < count; ++s) {
+            long long tallest = fixedLines[s];
+            for (std::size_t k = 0; k < sharing.size(); ++k) {
+                tallest = std::max(tallest, lines[k][s]);
+            }
+            rowLines[s] = tallest;
+        }
+    }
+    const long long each = left / static_cast<long long>(sharing.size());
+    for (std::size_t i : sharing) {
+        widths[i] += each;
+    }
+    widths[sharing.front()] += left - each * static_cast<long long>(sharing.size());
+}
+
+} // namespace
+
+std::vector<long long> ShareReadable(const std::vector<ColumnValues>& columns, long long printable,
+                                     long long typeCap)
+{
+    const std::size_t count = columns.size();
+    std::vector<long long> widths(count, 0);
+    if (count == 0) {
+        return widths;
+    }
+    std::vector<std::size_t> sharing;
+    std::vector<long long> widest(count);
+    std::vector<long long> floors(count);
+    long long taken = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const ColumnValues& column = columns[i];
+        floors[i] = std::max(column.floor, column.padding);
+        widest[i] = floors[i];
+        for (long long value : column.values) {
+            widest[i] = std::max(widest[i], value);
+        }
+        switch (column.kind) {
+        case ColumnKind::Short:
+            widths[i] = widest[i];
+            break;
+        case ColumnKind::Type:
+            widths[i] = std::max({floors[i], std::min(Quantile(column.values, 0.99), typeCap), column.widestShortValue});
+            break;
+        case ColumnKind::Name:
+        case ColumnKind::Sharing:
+            widths[i] = floors[i];
+            sharing.push_back(i);
+            break;
+        }
+        taken += widths[i];
+    }
+    if (taken > printable) {
+        return ShareShortColumnsWhole(widest, floors, printable);
+    }
+    long long left = printable - taken;
+    if (sharing.empty()) {
+        const long long each = left / static_cast<long long>(count);
+        for (long long& width : widths) {
+            width += each;
+        }
+        widths.front() += left - each * static_cast<long long>(count);
+        return widths;
+    }
+    for (std::size_t i : sharing) {
+        if (columns[i].kind == ColumnKind::Name) {
+            const long long give = std::clamp(Quantile(columns[i].values, 0.95) - widths[i], 0LL, left);
+            widths[i] += give;
+            left -= give;
+        }
+    }
+
+    // An even sample of the rows, and each one's lines in the columns that
+    // do not share.
+    const std::size_t rowCount = columns.front().values.size();
+    const std::size_t stride = std::max<std::size_t>(1, (rowCount + kSampleRows - 1) / kSampleRows);
+    std::vector<std::size_t> rows;
+    for (std::size_t row = 0; row < rowCount; row += stride) {
+        rows.push_back(row);
+    }
+    std::vector<long long> fixedLines(rows.size(), 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (columns[i].kind != ColumnKind::Type) {
+            continue;
+        }
+        for (std::size_t s = 0; s < rows.size(); ++s) {
+            fixedLines[s] = std::max(fixedLines[s], LinesAt(columns[i].values[rows[s]], widths[i], columns[i].padding));
+        }
+    }
+    const long long step = std::max(1LL, left / kWideningSteps);
+    Widen(columns, sharing, rows, fixedLines, left, step, widths);
+    return widths;
+}
+
 bool ColumnsWiderThanPaper(const ScriptList& document)
 {
     const PaperList& list = document.GetList();
@@ -332,6 +599,20 @@ bool ColumnsWiderThanPaper(const ScriptList& document)
         }
     }
     return sum > PrintableWidth(document.PageSettings());
+}
+
+void FitReadable(ScriptList& document, DeviceContext& dc, std::span<const ColumnKindByName> kinds, unsigned threads)
+{
+    Fitter fitter(document, dc);
+    if (!fitter.HasVisibleColumns()) {
+        return;
+    }
+    DiscardStalePages(document.GetList());
+    fitter.Readable(kinds, threads);
+    Papersettings& settings = document.PageSettings();
+    settings.SetPagesChanged(true);
+    settings.SetSizesChanged(true);
+    document.GetList().ResetPages();
 }
 
 void FitColumns(ScriptList& document, DeviceContext& dc, int mode, unsigned threads)
