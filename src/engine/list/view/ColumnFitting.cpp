@@ -13,6 +13,7 @@
 #include <string_view>
 #include <mutex>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace orvex {
@@ -431,8 +432,13 @@ constexpr long long kWideningSteps = 200;
 
 /// Fewest lines in all: the sharing columns `sharing`, at `widths`, get
 /// `left` more units, a step at a time to the one that saves the most lines
-/// per unit; what saves nothing is shared evenly. `fixedLines` holds each
+/// per unit; the rest as ShareReadable says. `fixedLines` holds each
 /// sampled row's lines in the other columns, `rows` the sampled rows.
+///
+/// A row is as tall as its tallest cell, so where two columns wrap the same
+/// rows, widening either alone saves no row a line: then the column whose
+/// widening saves the most cell lines goes first, so that the next step
+/// can save whole rows.
 void Widen(const std::vector<ColumnValues>& columns, const std::vector<std::size_t>& sharing,
            const std::vector<std::size_t>& rows, const std::vector<long long>& fixedLines, long long left,
            long long step, std::vector<long long>& widths)
@@ -447,11 +453,15 @@ void Widen(const std::vector<ColumnValues>& columns, const std::vector<std::size
             rowLines[s] = std::max(rowLines[s], lines[k][s]);
         }
     }
+    struct Candidate {
+        std::size_t column;
+        long long delta = 0;
+        double rate = 0;
+    };
     std::vector<long long> others(count);
     while (left > 0) {
-        std::size_t bestColumn = sharing.size();
-        long long bestDelta = 0;
-        double bestRate = 0;
+        Candidate rowsSaved{sharing.size()};
+        Candidate cellsSaved{sharing.size()};
         for (std::size_t k = 0; k < sharing.size(); ++k) {
             const ColumnValues& column = columns[sharing[k]];
             for (std::size_t s = 0; s < count; ++s) {
@@ -463,37 +473,57 @@ void Widen(const std::vector<ColumnValues>& columns, const std::vector<std::size
                 }
                 others[s] = other;
             }
-            // The smallest widening, doubled from one step, that saves a
-            // line: a column of paths may need a long way before any of
-            // them fits one line less.
-            for (long long delta = std::min(step, left);; delta = std::min(delta * 2, left)) {
-                long long saving = 0;
+            const auto savings = [&](long long delta) {
+                std::pair<long long, long long> saved{0, 0}; // rows' lines, cells' lines
                 for (std::size_t s = 0; s < count; ++s) {
                     const long long now = LinesAt(column.values[rows[s]], widths[sharing[k]] + delta, column.padding);
-                    saving += rowLines[s] - std::max(others[s], now);
+                    saved.first += rowLines[s] - std::max(others[s], now);
+                    saved.second += lines[k][s] - now;
                 }
-                if (saving > 0) {
-                    const double rate = static_cast<double>(saving) / static_cast<double>(delta);
-                    if (rate > bestRate) {
-                        bestRate = rate;
-                        bestColumn = k;
-                        bestDelta = delta;
-                    }
-                    break;
-                }
-                if (delta == left) {
-                    break;
+                return saved;
+            };
+            // The smallest widening that saves a line, found by doubling
+            // from one step and then halving the last doubling: a column of
+            // paths may need a long way before any of them fits one line
+            // less, and no more than that.
+            long long none = 0;
+            long long delta = std::min(step, left);
+            std::pair<long long, long long> saved = savings(delta);
+            while (saved.first <= 0 && saved.second <= 0 && delta < left) {
+                none = delta;
+                delta = std::min(delta * 2, left);
+                saved = savings(delta);
+            }
+            if (saved.first <= 0 && saved.second <= 0) {
+                continue;
+            }
+            while (delta - none > step) {
+                const long long middle = none + (delta - none) / 2;
+                const std::pair<long long, long long> there = savings(middle);
+                if (there.first > 0 || there.second > 0) {
+                    delta = middle;
+                    saved = there;
+                } else {
+                    none = middle;
                 }
             }
+            const double per = 1.0 / static_cast<double>(delta);
+            if (saved.first > 0 && static_cast<double>(saved.first) * per > rowsSaved.rate) {
+                rowsSaved = {k, delta, static_cast<double>(saved.first) * per};
+            }
+            if (saved.second > 0 && static_cast<double>(saved.second) * per > cellsSaved.rate) {
+                cellsSaved = {k, delta, static_cast<double>(saved.second) * per};
+            }
         }
-        if (bestColumn == sharing.size()) {
+        const Candidate& best = rowsSaved.column < sharing.size() ? rowsSaved : cellsSaved;
+        if (best.column == sharing.size()) {
             break;
         }
-        const std::size_t index = sharing[bestColumn];
-        widths[index] += bestDelta;
-        left -= bestDelta;
+        const std::size_t index = sharing[best.column];
+        widths[index] += best.delta;
+        left -= best.delta;
         for (std::size_t s = 0; s < count; ++s) {
-            lines[bestColumn][s] = LinesAt(columns[index].values[rows[s]], widths[index], columns[index].padding);
+            lines[best.column][s] = LinesAt(columns[index].values[rows[s]], widths[index], columns[index].padding);
         }
         for (std::size_t s = 0; s < count; ++s) {
             long long tallest = fixedLines[s];
@@ -503,11 +533,28 @@ void Widen(const std::vector<ColumnValues>& columns, const std::vector<std::size
             rowLines[s] = tallest;
         }
     }
-    const long long each = left / static_cast<long long>(sharing.size());
-    for (std::size_t i : sharing) {
-        widths[i] += each;
+    // What saves no line more goes to the columns whose values still
+    // overflow, in proportion to how far (their lines wrap at break points
+    // and need more room than the estimate says); where none does, evenly.
+    std::vector<long long> overflow(sharing.size(), 0);
+    for (std::size_t k = 0; k < sharing.size(); ++k) {
+        for (std::size_t s = 0; s < count; ++s) {
+            overflow[k] += std::max(0LL, columns[sharing[k]].values[rows[s]] - widths[sharing[k]]);
+        }
     }
-    widths[sharing.front()] += left - each * static_cast<long long>(sharing.size());
+    if (std::all_of(overflow.begin(), overflow.end(), [](long long o) { return o == 0; })) {
+        std::fill(overflow.begin(), overflow.end(), 1);
+    }
+    const std::vector<long long> shares = Shares(overflow, left);
+    std::size_t first = 0;
+    while (overflow[first] == 0) {
+        ++first;
+    }
+    for (std::size_t k = 0; k < sharing.size(); ++k) {
+        widths[sharing[k]] += shares[k];
+        left -= shares[k];
+    }
+    widths[sharing[first]] += left;
 }
 
 } // namespace

@@ -122,8 +122,9 @@ struct ColumnValues {
 ///   few units at a time, to the sharing column whose widening saves the
 ///   most lines in all (a row takes as many lines as its tallest cell, a
 ///   value of width v at a width w below it about (v - padding) / (w -
-///   padding), rounded up); what saves nothing is shared evenly among them
-///   (the remainder of the division to the first);
+///   padding), rounded up); what saves no line goes to the sharing columns
+///   whose values still overflow, in proportion to their overflow (evenly
+///   where none does; the rounding remainder to the first of them);
 /// - where even the floors do not fit, the widths are those of
 ///   ShareShortColumnsWhole over the widest values and the floors, so no
 ///   list is ever wider than the paper.
