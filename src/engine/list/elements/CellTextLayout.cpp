@@ -455,6 +455,30 @@ int CellTextLayout::NaturalWidth(std::u32string_view text, const CharWidthTable&
     return Clamp(widest);
 }
 
+int CellTextLayout::WidestWord(std::string_view text, const CharWidthTable& widths)
+{
+    long long widest = 0;
+    long long word = 0;
+    auto take = [&](char32_t c) {
+        if (IsBreakChar(c)) {
+            word = 0;
+        } else {
+            word += widths.Width(c);
+            widest = std::max(widest, word);
+        }
+    };
+    if (IsAscii(text)) {
+        for (unsigned char c : text) {
+            take(c);
+        }
+    } else {
+        for (char32_t c : CodePoints(text)) {
+            take(c);
+        }
+    }
+    return Clamp(widest);
+}
+
 namespace {
 
 // A piece of a caption that a line may end after; `hyphenated` when it ends

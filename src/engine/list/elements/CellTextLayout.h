@@ -129,6 +129,11 @@ public:
     /// The same for a UTF-8 text.
     static int NaturalWidth(std::string_view text, const CharWidthTable& widths);
 
+    /// The width of the widest run of `text` without a break character
+    /// (UTF-8): what a line must hold for the text to wrap only where the
+    /// line breaking may break it, in layout units.
+    static int WidestWord(std::string_view text, const CharWidthTable& widths);
+
     /// The lines of a caption in `avail` layout units: a line for every line
     /// break and, with word break, lines broken after break characters
     /// (blanks at the break are dropped) and at the hyphenation points of

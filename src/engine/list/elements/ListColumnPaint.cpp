@@ -157,13 +157,16 @@ std::uint32_t ListColumn::NaturalWidth(int first, int end) const
     return ClampToUnsigned(horizontal + widest);
 }
 
-void ListColumn::NaturalWidths(int first, int end, std::span<long long> widths) const
+void ListColumn::NaturalWidths(int first, int end, std::span<long long> widths, std::span<long long> words) const
 {
     const long long horizontal = static_cast<long long>(border[0]) + border[2];
     for (int i = std::max(first, 0); i < std::min(end, GetRowCount()); ++i) {
         const std::string& text = rows_[static_cast<std::size_t>(i)].text;
-        widths[static_cast<std::size_t>(i - first)] =
-            horizontal + (text.empty() ? 0 : CellTextLayout::NaturalWidth(std::string_view(text), widths_));
+        const auto at = static_cast<std::size_t>(i - first);
+        widths[at] = horizontal + (text.empty() ? 0 : CellTextLayout::NaturalWidth(std::string_view(text), widths_));
+        if (!words.empty()) {
+            words[at] = horizontal + CellTextLayout::WidestWord(text, widths_);
+        }
     }
 }
 

@@ -221,16 +221,21 @@ public:
             values.floor = word;
             values.padding = static_cast<long long>(column.border[0]) + column.border[2];
             values.values.assign(static_cast<std::size_t>(rows), values.padding);
+            if (values.kind == ColumnKind::Name) {
+                values.words.assign(static_cast<std::size_t>(rows), values.padding);
+            }
             if (column.PrepareMeasure(dc_, threads)) {
                 measurable.push_back(i);
             }
         }
         ParallelFor(rows, threads, [&](int first, int end) {
+            const auto part = [&](std::vector<long long>& all) {
+                return all.empty() ? std::span<long long>()
+                                   : std::span<long long>(all).subspan(static_cast<std::size_t>(first),
+                                                                       static_cast<std::size_t>(end - first));
+            };
             for (std::size_t i : measurable) {
-                list_.GetColumn(visible_[i])
-                    .NaturalWidths(first, end,
-                                   std::span<long long>(columns[i].values)
-                                       .subspan(static_cast<std::size_t>(first), static_cast<std::size_t>(end - first)));
+                list_.GetColumn(visible_[i]).NaturalWidths(first, end, part(columns[i].values), part(columns[i].words));
             }
         });
         for (std::size_t i = 0; i < visible_.size(); ++i) {
@@ -429,19 +434,22 @@ constexpr std::size_t kSampleRows = 10000;
 /// What is left for the sharing columns is given out in about this many
 /// steps.
 constexpr long long kWideningSteps = 200;
+/// How many lines in a hundred the name's 95th percentile may cost.
+constexpr long long kNameLinesPercent = 3;
 
 /// Fewest lines in all: the sharing columns `sharing`, at `widths`, get
 /// `left` more units, a step at a time to the one that saves the most lines
 /// per unit; the rest as ShareReadable says. `fixedLines` holds each
 /// sampled row's lines in the other columns, `rows` the sampled rows.
+/// Returns the lines of the sampled rows at the widths reached.
 ///
 /// A row is as tall as its tallest cell, so where two columns wrap the same
 /// rows, widening either alone saves no row a line: then the column whose
 /// widening saves the most cell lines goes first, so that the next step
 /// can save whole rows.
-void Widen(const std::vector<ColumnValues>& columns, const std::vector<std::size_t>& sharing,
-           const std::vector<std::size_t>& rows, const std::vector<long long>& fixedLines, long long left,
-           long long step, std::vector<long long>& widths)
+long long Widen(const std::vector<ColumnValues>& columns, const std::vector<std::size_t>& sharing,
+                const std::vector<std::size_t>& rows, const std::vector<long long>& fixedLines, long long left,
+                long long step, std::vector<long long>& widths)
 {
     const std::size_t count = rows.size();
     std::vector<std::vector<long long>> lines(sharing.size(), std::vector<long long>(count));
@@ -555,6 +563,15 @@ void Widen(const std::vector<ColumnValues>& columns, const std::vector<std::size
         left -= shares[k];
     }
     widths[sharing[first]] += left;
+    long long total = 0;
+    for (std::size_t s = 0; s < count; ++s) {
+        long long tallest = fixedLines[s];
+        for (std::size_t i : sharing) {
+            tallest = std::max(tallest, LinesAt(columns[i].values[rows[s]], widths[i], columns[i].padding));
+        }
+        total += tallest;
+    }
+    return total;
 }
 
 } // namespace
@@ -596,6 +613,15 @@ std::vector<long long> ShareReadable(const std::vector<ColumnValues>& columns, l
     if (taken > printable) {
         return ShareShortColumnsWhole(widest, floors, printable);
     }
+    // The name's words, as far as the room holds them.
+    for (std::size_t i : sharing) {
+        if (columns[i].kind == ColumnKind::Name && !columns[i].words.empty()) {
+            const long long words = std::min(Quantile(columns[i].words, 0.99), widest[i]);
+            const long long raise = std::clamp(words - widths[i], 0LL, printable - taken);
+            widths[i] += raise;
+            taken += raise;
+        }
+    }
     long long left = printable - taken;
     if (sharing.empty()) {
         const long long each = left / static_cast<long long>(count);
@@ -605,14 +631,6 @@ std::vector<long long> ShareReadable(const std::vector<ColumnValues>& columns, l
         widths.front() += left - each * static_cast<long long>(count);
         return widths;
     }
-    for (std::size_t i : sharing) {
-        if (columns[i].kind == ColumnKind::Name) {
-            const long long give = std::clamp(Quantile(columns[i].values, 0.95) - widths[i], 0LL, left);
-            widths[i] += give;
-            left -= give;
-        }
-    }
-
     // An even sample of the rows, and each one's lines in the columns that
     // do not share.
     const std::size_t rowCount = columns.front().values.size();
@@ -631,8 +649,25 @@ std::vector<long long> ShareReadable(const std::vector<ColumnValues>& columns, l
         }
     }
     const long long step = std::max(1LL, left / kWideningSteps);
-    Widen(columns, sharing, rows, fixedLines, left, step, widths);
-    return widths;
+    std::vector<long long> fewest = widths;
+    const long long fewestLines = Widen(columns, sharing, rows, fixedLines, left, step, fewest);
+
+    // The name at its 95th percentile first, where the paper allows: where
+    // that costs the list no more than a few lines in a hundred.
+    std::vector<long long> named = widths;
+    long long namedLeft = left;
+    for (std::size_t i : sharing) {
+        if (columns[i].kind == ColumnKind::Name && fewest[i] < Quantile(columns[i].values, 0.95)) {
+            const long long give = std::clamp(Quantile(columns[i].values, 0.95) - named[i], 0LL, namedLeft);
+            named[i] += give;
+            namedLeft -= give;
+        }
+    }
+    if (namedLeft == left) {
+        return fewest;
+    }
+    const long long namedLines = Widen(columns, sharing, rows, fixedLines, namedLeft, step, named);
+    return namedLines * 100 <= fewestLines * (100 + kNameLinesPercent) ? named : fewest;
 }
 
 bool ColumnsWiderThanPaper(const ScriptList& document)

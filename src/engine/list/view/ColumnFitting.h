@@ -69,7 +69,7 @@ enum class ColumnKind {
     /// kShortTypeLength characters never does.
     Type,
     /// The file name: a sharing column that gets at least its values' 95th
-    /// percentile where the paper allows.
+    /// percentile where that costs few lines.
     Name,
     /// Paths, remarks: share what the others leave.
     Sharing,
@@ -111,20 +111,28 @@ struct ColumnValues {
     std::vector<long long> values;
     /// Kind Type: the widest value of at most kShortTypeLength characters.
     long long widestShortValue = 0;
+    /// Kind Name: every row's widest word (a run without a break
+    /// character), in row order; may be empty.
+    std::vector<long long> words;
 };
 
 /// The widths of `columns` on `printable` layout units:
 /// - a short column gets its widest value, a type column its 99th
 ///   percentile capped at `typeCap` but at least its widest short value;
 ///   neither goes below its floor;
-/// - the sharing columns start at their floors; the name column then gets
-///   its 95th percentile where the room allows, and what is left goes, a
+/// - the sharing columns start at their floors, the name column's at
+///   least its words' 99th percentile (so that no more than one name in a
+///   hundred breaks inside a word) where the room holds it, and what is
+///   left goes, a
 ///   few units at a time, to the sharing column whose widening saves the
 ///   most lines in all (a row takes as many lines as its tallest cell, a
 ///   value of width v at a width w below it about (v - padding) / (w -
 ///   padding), rounded up); what saves no line goes to the sharing columns
 ///   whose values still overflow, in proportion to their overflow (evenly
 ///   where none does; the rounding remainder to the first of them);
+/// - the name column gets at least its values' 95th percentile (or what
+///   the room holds) where the paper allows: where the widths so found
+///   take no more than 3 lines in a hundred more than the fewest;
 /// - where even the floors do not fit, the widths are those of
 ///   ShareShortColumnsWhole over the widest values and the floors, so no
 ///   list is ever wider than the paper.

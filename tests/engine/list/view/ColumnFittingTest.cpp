@@ -372,17 +372,20 @@ TEST(ShareReadableTest, TheSharingColumnsGetTheRestWhereItSavesTheMostLines)
         EXPECT_NEAR(widths[1], 700 + (4201 - 800) / 2, 21);
     }
     {
-        // The name gets its 95th percentile before the paths get anything,
-        // although widening the paths would save more lines.
-        std::vector<long long> names = WithOutliers(100, 800, 20, 2000);
-        const std::vector<long long> widths = ShareReadable(
+        // Paths of 40000 take five lines anywhere from 8000 to 9999 units:
+        // the name gets its 95th percentile of 2000, where its longest
+        // values fit one line, though 800 would do for the fewest lines.
+        const std::vector<long long> names = WithOutliers(100, 800, 6, 2000);
+        std::vector<long long> widths = ShareReadable(
             {Column(ColumnKind::Name, names), Column(ColumnKind::Sharing, Repeat(100, 40000))}, 10000);
-        EXPECT_EQ(widths[0], 2000);
-        EXPECT_EQ(widths[1], 8000);
-        // Where the paper is too narrow for it, the name takes what is left.
-        EXPECT_EQ(ShareReadable({Column(ColumnKind::Name, names), Column(ColumnKind::Sharing, Repeat(100, 40000))},
-                                1500),
-                  (std::vector<long long>{1400, 100}));
+        EXPECT_EQ(widths, (std::vector<long long>{2000, 8000}));
+        // Here 2000 would leave the paths of 3000 on two lines, a hundred
+        // lines more for the six long names' six.
+        widths = ShareReadable({Column(ColumnKind::Name, names), Column(ColumnKind::Sharing, Repeat(100, 3000))},
+                               4500);
+        EXPECT_GE(widths[1], 3000) << "every path on one line";
+        EXPECT_LT(widths[0], 2000) << "the name below its 95th percentile";
+        EXPECT_EQ(Sum(widths), 4500);
     }
 }
 
