@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <span>
 #include <string_view>
@@ -425,15 +426,20 @@ long long LinesAt(long long value, long long width, long long padding)
         return 1;
     }
     const long long room = std::max(1LL, width - padding);
-    return (value - padding + room - 1) / room;
+    const long long text = value - padding + room - 1;
+    // Widths on paper fit 32 bits, whose division is the cheaper.
+    if (text <= INT32_MAX) {
+        return static_cast<std::int32_t>(text) / static_cast<std::int32_t>(room);
+    }
+    return text / room;
 }
 
 /// Rows judged at most: enough for the distribution, few enough that the
 /// widening steps stay cheap on a medium of hundreds of thousands of files.
-constexpr std::size_t kSampleRows = 10000;
+constexpr std::size_t kSampleRows = 2500;
 /// What is left for the sharing columns is given out in about this many
 /// steps.
-constexpr long long kWideningSteps = 200;
+constexpr long long kWideningSteps = 150;
 /// How many lines in a hundred the name's 95th percentile may cost.
 constexpr long long kNameLinesPercent = 3;
 
@@ -472,6 +478,10 @@ long long Widen(const std::vector<ColumnValues>& columns, const std::vector<std:
         Candidate cellsSaved{sharing.size()};
         for (std::size_t k = 0; k < sharing.size(); ++k) {
             const ColumnValues& column = columns[sharing[k]];
+            // A column whose every value fits one line saves none.
+            if (std::all_of(lines[k].begin(), lines[k].end(), [](long long n) { return n == 1; })) {
+                continue;
+            }
             for (std::size_t s = 0; s < count; ++s) {
                 long long other = fixedLines[s];
                 for (std::size_t j = 0; j < sharing.size(); ++j) {

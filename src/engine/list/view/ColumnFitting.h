@@ -136,8 +136,7 @@ struct ColumnValues {
 /// - where even the floors do not fit, the widths are those of
 ///   ShareShortColumnsWhole over the widest values and the floors, so no
 ///   list is ever wider than the paper.
-/// Long lists are judged on an even sample of at most some ten thousand
-/// rows.
+/// Long lists are judged on an even sample of a few thousand rows.
 std::vector<long long> ShareReadable(const std::vector<ColumnValues>& columns, long long printable,
                                      long long typeCap = kTypeWidthCap);
 
