@@ -8,12 +8,12 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <cmath>
-#include <span>
-#include <string_view>
+#include <cstdint>
 #include <mutex>
 #include <numeric>
+#include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -667,8 +667,12 @@ std::vector<long long> ShareReadable(const std::vector<ColumnValues>& columns, l
     std::vector<long long> named = widths;
     long long namedLeft = left;
     for (std::size_t i : sharing) {
-        if (columns[i].kind == ColumnKind::Name && fewest[i] < Quantile(columns[i].values, 0.95)) {
-            const long long give = std::clamp(Quantile(columns[i].values, 0.95) - named[i], 0LL, namedLeft);
+        if (columns[i].kind != ColumnKind::Name) {
+            continue;
+        }
+        const long long most = Quantile(columns[i].values, 0.95);
+        if (fewest[i] < most) {
+            const long long give = std::clamp(most - named[i], 0LL, namedLeft);
             named[i] += give;
             namedLeft -= give;
         }
