@@ -171,6 +171,27 @@ TEST_F(CellTextLayoutTest, NoCharacterIsEverLostAndNoLineIsWiderThanTheRoom)
     }
 }
 
+TEST_F(CellTextLayoutTest, TheWidestWordRunsBetweenBreakCharacters)
+{
+    CharWidthTable widths;
+    ASSERT_TRUE(widths.Load(dc, CellTextLayout::LayoutFont(font->Spec(), 500),
+                            CellTextLayout::CodePoints("abcdefghijklmnopqrstuvwxyzGIMD0123456789 ._-/()äöß")));
+    const struct {
+        const char* text;
+        int widest;
+    } cases[] = {
+        {"changelog.Debian.gz", 90},
+        {"IMG_20241218_226085.jpg", 80},
+        {"Größe (7)", 50},
+        {"25d2fae9de441fb6", 160},
+        {"a/b-c d", 10},
+        {"", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CellTextLayout::WidestWord(c.text, widths), c.widest) << c.text;
+    }
+}
+
 TEST_F(CellTextLayoutTest, RowHeightCountsEveryLineAndPaddingAndNeverShrinks)
 {
     CellTextLayout layout(settings, &words);

@@ -389,6 +389,27 @@ TEST(ShareReadableTest, TheSharingColumnsGetTheRestWhereItSavesTheMostLines)
     }
 }
 
+TEST(ShareReadableTest, TheNameHoldsNearlyEveryNamesWidestWord)
+{
+    // Two names in a hundred have a word of 3000, the others words of 500;
+    // paths of 40000 want all the room. The name holds the long words (the
+    // 99th percentile), where the room allows.
+    auto names = [](long long longWords) {
+        ColumnValues column = Column(ColumnKind::Name, WithOutliers(100, 1500, 2, 3500));
+        column.words = WithOutliers(100, 500, longWords, 3000);
+        return column;
+    };
+    std::vector<long long> widths = ShareReadable({names(2), Column(ColumnKind::Sharing, Repeat(100, 40000))}, 10000);
+    EXPECT_GE(widths[0], 3000);
+    EXPECT_EQ(Sum(widths), 10000);
+    // One in a hundred may break inside a word.
+    widths = ShareReadable({names(1), Column(ColumnKind::Sharing, Repeat(100, 40000))}, 10000);
+    EXPECT_LT(widths[0], 3000);
+    // Where the paper is narrower, the name takes what the floors leave.
+    widths = ShareReadable({names(2), Column(ColumnKind::Sharing, Repeat(100, 40000))}, 2000);
+    EXPECT_EQ(widths, (std::vector<long long>{1900, 100}));
+}
+
 TEST(ShareReadableTest, ListsThatDoNotFitOrHaveNoSharingColumnStayOnThePaper)
 {
     struct Case {
