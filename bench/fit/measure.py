@@ -68,7 +68,7 @@ def word_char(c):
 def read_back(value, lines):
     """(whole, breaks): whether the lines give the value back, and for each
     break between two lines 'word', 'hyphen' or 'ok'."""
-    chars = [c for c in value]
+    chars = list(value)
     at = 0
     breaks = []
     for n, line in enumerate(lines):
@@ -76,9 +76,8 @@ def read_back(value, lines):
         while at < len(chars) and chars[at].isspace():
             at += 1
         hyphen = False
-        if "".join(chars[at:at + len(text)]).replace(" ", "") != text:
-            # A blank inside the line: compare without the value's blanks.
-            pass
+        # The line's characters against the value's, the value's blanks
+        # skipped (a line joins its words with single blanks).
         k = 0
         start = at
         while k < len(text) and at < len(chars):
