@@ -25,8 +25,8 @@ public:
                                                       QString::fromUtf8(COrvex_TallimarView::kMaterialFilter)});
         });
         view_->SetSaveFileChooser([dialogs](QWidget* parent, const std::string& current) {
-            return dialogs->ChooseLayoutTarget(parent, current, QString::fromUtf8(CScriptListView::kLayoutFilter),
-                                               QString::fromLatin1(CScriptListView::kLayoutExtension));
+            return dialogs->ChooseLayoutTarget(parent, current, QString::fromUtf8(PageView::kLayoutFilter),
+                                               QString::fromLatin1(PageView::kLayoutExtension));
         });
         view_->SetCompareSourcesChooser(COrvex_TallimarView::MakeCompareSourcesChooser(
             [dialogs](QWidget* parent) {

@@ -85,7 +85,7 @@ private:
 } // namespace
 
 COrvex_TallimarView::COrvex_TallimarView(std::string startDirectory, QWidget* parent)
-    : CScriptListView(parent), inventory_(std::move(startDirectory))
+    : PageView(parent), inventory_(std::move(startDirectory))
 {
     // The inventory's layout gets the page view's initial scale before it
     // is shown.
@@ -365,7 +365,7 @@ bool COrvex_TallimarView::OnCommand(int id)
         ZoomOut();
         return true;
     default:
-        return CScriptListView::OnCommand(id);
+        return PageView::OnCommand(id);
     }
 }
 
@@ -386,7 +386,7 @@ bool COrvex_TallimarView::IsCommandEnabled(int id) const
     case kIdFileCompareInventory:
         return !IsPrinting() && !mediumFolder_.empty();
     default:
-        return CScriptListView::IsCommandEnabled(id);
+        return PageView::IsCommandEnabled(id);
     }
 }
 
@@ -513,7 +513,7 @@ void COrvex_TallimarView::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    CScriptListView::closeEvent(event);
+    PageView::closeEvent(event);
 }
 
 // Drawing ------------------------------------------------------------------------------

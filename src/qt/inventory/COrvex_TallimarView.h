@@ -5,7 +5,7 @@
 #include "inventory/InventoryRow.h"
 #include "inventory/MaterialImport.h"
 #include "inventory/MediumScan.h"
-#include "qt/pageview/CScriptListView.h"
+#include "qt/pageview/PageView.h"
 
 #include <QString>
 
@@ -54,7 +54,7 @@ class WorkProgress;
 ///
 /// The dialogs the commands open go through replaceable functions so that
 /// tests and other callers need no person.
-class COrvex_TallimarView : public CScriptListView {
+class COrvex_TallimarView : public PageView {
 public:
     // Command ids of the inventory view (menu 129, toolbar 128).
     static constexpr int kIdFileSaveAs = id::kFileSaveAs;

@@ -4,7 +4,7 @@
 #include "list/model/ScriptList.h"
 #include "list/view/ColumnDropPosition.h"
 #include "list/view/RowMarking.h"
-#include "qt/pageview/CScriptListView.h"
+#include "qt/pageview/PageView.h"
 #include "platform/DeviceContext.h"
 
 namespace orvex {
@@ -15,7 +15,7 @@ constexpr Color kIndicatorBlue = MakeColor(0, 0, 255);
 
 } // namespace
 
-PageViewMouse::PageViewMouse(CScriptListView& view) : view_(view) {}
+PageViewMouse::PageViewMouse(PageView& view) : view_(view) {}
 
 void PageViewMouse::Reset()
 {

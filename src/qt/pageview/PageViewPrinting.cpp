@@ -1,14 +1,14 @@
 #include "qt/pageview/PageViewPrinting.h"
 
 #include "list/model/ScriptList.h"
-#include "qt/pageview/CScriptListView.h"
+#include "qt/pageview/PageView.h"
 
 #include <QPageLayout>
 #include <QPrinter>
 
 namespace orvex {
 
-PageViewPrinting::PageViewPrinting(CScriptListView& view) : view_(view) {}
+PageViewPrinting::PageViewPrinting(PageView& view) : view_(view) {}
 
 PageViewPrinting::~PageViewPrinting()
 {

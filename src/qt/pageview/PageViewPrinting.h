@@ -11,7 +11,7 @@ class QPrinter;
 
 namespace orvex {
 
-class CScriptListView;
+class PageView;
 
 /// The print jobs of a page view: the job that runs (a PrintJob over the
 /// document the view shows), whether the footer goes on paper, and the
@@ -20,7 +20,7 @@ class CScriptListView;
 /// screen settings are back and the view is repainted.
 class PageViewPrinting : public PrintableView {
 public:
-    explicit PageViewPrinting(CScriptListView& view);
+    explicit PageViewPrinting(PageView& view);
     /// Ends a job that is still running.
     ~PageViewPrinting() override;
     PageViewPrinting(const PageViewPrinting&) = delete;
@@ -59,7 +59,7 @@ public:
     const ScriptList* PrintedDocument() const override;
 
 private:
-    CScriptListView& view_;
+    PageView& view_;
     FooterOnPaper footer_ = FooterOnPaper::AsLayout;
     std::unique_ptr<PrintJob> job_; ///< the running job; null between jobs
 };

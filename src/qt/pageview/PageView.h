@@ -49,7 +49,7 @@ class PageViewPrinting;
 ///
 /// No Q_OBJECT: the view has no signals or slots of its own, so classes
 /// deriving from it need no meta-object compiler either.
-class CScriptListView : public QAbstractScrollArea, public ScriptList::Owner {
+class PageView : public QAbstractScrollArea, public ScriptList::Owner {
 public:
     // Command ids the view handles (OnCommand).
     static constexpr int kIdFileSave = id::kFileSave;
@@ -73,10 +73,10 @@ public:
     using PreviewRunner =
         std::function<void(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter*)>& paint)>;
 
-    explicit CScriptListView(QWidget* parent = nullptr);
-    ~CScriptListView() override;
-    CScriptListView(const CScriptListView&) = delete;
-    CScriptListView& operator=(const CScriptListView&) = delete;
+    explicit PageView(QWidget* parent = nullptr);
+    ~PageView() override;
+    PageView(const PageView&) = delete;
+    PageView& operator=(const PageView&) = delete;
 
     // Document ------------------------------------------------------------
 
