@@ -164,6 +164,7 @@ void PhaseSplit(const std::string& tree, const std::string& work)
     timed("print PDF", [&] {
         orvex::PdfOptions options;
         options.orientation = orvex::PdfOrientation::Portrait;
+        options.measures = document.Measures();
         const orvex::PrintedPages printed = orvex::PrintToPdf(document.Layout(), work + "/phases.pdf", options);
         pages = printed.failure ? -1 : printed.pages;
         if (printed.failure)

@@ -22,6 +22,7 @@
 #include "list/model/ScriptList.h"
 #include "list/settings/Papersettings.h"
 #include "list/view/ColumnFitting.h"
+#include "list/view/PageLayout.h"
 #include "list/view/PageRendering.h"
 #include "list/view/Pagination.h"
 #include "qt/device/QtDeviceContext.h"
@@ -203,8 +204,9 @@ int main(int argc, char** argv)
         QPainter painter(&image);
         orvex::QtDeviceContext dc(painter);
         start = Clock::now();
-        estimate = orvex::EstimatePages(document, dc);
-        orvex::DrawPage(document, dc, 0, 0, 0);
+        orvex::PageLayout layout(document.PageSettings());
+        estimate = orvex::EstimatePages(document, layout, dc);
+        orvex::DrawPage(document, layout, dc, 0, 0, 0);
         firstPage = Seconds(start);
     }
 

@@ -66,9 +66,10 @@ bool SaveInventory(const InventoryDocument& document, const std::vector<std::str
 bool PrintInventory(InventoryDocument& document, const std::string& pdfFile, Notifier& notifier,
                     ProgressLine& progress)
 {
-    // The print job switches the footer on for the paper and puts the
-    // screen's layout back afterwards.
+    // The print job switches the footer on for the paper in a layout of its
+    // own; what the fitting measured is not measured again.
     PdfOptions pdf;
+    pdf.measures = document.Measures();
     pdf.orientation = PdfOrientation::Portrait;
     pdf.title = "Bestandsverzeichnis " + document.VolumeName();
     if (progress.Enabled())

@@ -243,7 +243,7 @@ void COrvex_TallimarView::InitialSetUp()
     setUpDone_ = true;
     // The layout was loaded anew: scroll position and marks start afresh,
     // and a new inventory shows its first page from the top.
-    SetDocument(&inventory_.Layout());
+    SetDocument(&inventory_.Layout(), inventory_.Measures());
     ZoomPageWidth();
     SetScrollPosition(0, 0);
 }
@@ -290,7 +290,7 @@ void COrvex_TallimarView::WorkOnList(const QString& title, const QString& text,
                 work(dc);
                 // The first paint counts every page of the new list; counted
                 // here, it finds them known.
-                CountPages(layout, dc);
+                CountScreenPages(dc);
             },
             [&] { progress->Beat(); });
     }
@@ -520,8 +520,7 @@ void COrvex_TallimarView::closeEvent(QCloseEvent* event)
 
 void COrvex_TallimarView::paintEvent(QPaintEvent*)
 {
-    // While a job prints, the page view leaves the screen as it is.
-    if (IsPrinting() || viewport()->width() <= 0 || viewport()->height() <= 0)
+    if (viewport()->width() <= 0 || viewport()->height() <= 0)
         return;
     QImage buffer(viewport()->size(), QImage::Format_RGB32);
     {

@@ -122,13 +122,14 @@ void PageView::ApplyInitialSettings()
     document_->SetPageSettings(settings);
 }
 
-void PageView::SetDocument(ScriptList* document)
+void PageView::SetDocument(ScriptList* document, std::shared_ptr<CellMeasures> measures)
 {
     CloseEditor();
     printing_->End();
     document_->SetOwner(nullptr);
     document_ = document ? document : ownDocument_.get();
     document_->SetOwner(this);
+    screen_ = PageLayout(document_->PageSettings(), std::move(measures));
     scrollX_ = 0;
     scrollY_ = 0;
     mouse_->Reset();
@@ -148,8 +149,6 @@ void PageView::SetLayoutPath(const std::string& path)
 // Virtual operations -------------------------------------------------------
 
 void PageView::MoveColumn(int from, int to) { document_->GetList().MoveColumn(from, to); }
-
-void PageView::OnDrawPage(DeviceContext&, int) {}
 
 bool PageView::IsColumnEditable(int position)
 {
@@ -238,6 +237,12 @@ int PageView::ClientHeight() const { return viewport()->height(); }
 PageViewGeometry PageView::Geometry() const
 {
     return PageViewGeometry(document_->PageSettings(), gaps_, ClientWidth(), ClientHeight(), scrollX_, scrollY_);
+}
+
+int PageView::CountScreenPages(DeviceContext& dc)
+{
+    screen_.SetPaper(document_->PageSettings());
+    return CountPages(*document_, screen_, dc);
 }
 
 PagePoint PageView::ClientToPage(int x, int y) const { return Geometry().ClientToPage(x, y); }
@@ -385,9 +390,9 @@ void PageView::UpdateListScrollBars()
         const int listTop = PageToClient(0, listRect.top, scrollY_).y;
         const int listBottom = PageToClient(0, listRect.bottom, scrollY_).y;
         int firstPage = -1;
-        const Rect first = document_->GetRowRect(0, &firstPage);
+        const Rect first = screen_.GetRowRect(*document_, 0, &firstPage);
         int lastPage = -1;
-        const Rect last = document_->GetRowRect(rows - 1, &lastPage);
+        const Rect last = screen_.GetRowRect(*document_, rows - 1, &lastPage);
         if (firstPage >= 0 && lastPage >= 0) {
             const int firstTop = PageToClient(0, first.top, scrollY_).y;
             const int lastBottom = PageToClient(0, last.bottom, scrollY_).y;
@@ -422,9 +427,6 @@ bool PageView::IsPrinting() const { return printing_->IsPrinting(); }
 
 void PageView::PaintClient(QPainter& painter)
 {
-    if (IsPrinting()) {
-        return;
-    }
     QtDeviceContext dc(painter);
     const int clientWidth = ClientWidth();
     const int clientHeight = ClientHeight();
@@ -438,9 +440,10 @@ void PageView::PaintClient(QPainter& painter)
     }
 
     // Every page is counted, so "Seite N von M" and the scroll range are
-    // those of the printout. Cells keep their measuring, so after the first
-    // paint this is one pass over known row heights.
-    pageCount_ = std::max(CountPages(*document_, dc), 1);
+    // those of the printout. The screen layout keeps the cells' measuring,
+    // so after the first paint this is one pass over known row heights.
+    screen_.SetPaper(document_->PageSettings());
+    pageCount_ = std::max(CountPages(*document_, screen_, dc), 1);
 
     if (geometry.PageMode()) {
         UpdateScrollBars(geometry);
@@ -451,7 +454,7 @@ void PageView::PaintClient(QPainter& painter)
             dc.SelectPen(Pen{1, kColorWhite});
             dc.SelectBrush(Brush::Solid(kColorWhite));
             dc.Rectangle(rect.Intersect(client));
-            DrawPage(*document_, dc, rect.left, rect.top, page);
+            DrawPage(*document_, screen_, dc, rect.left, rect.top, page);
             mouse_->DrawDragIndicator(dc, page);
             OnPageDrawn(dc, page);
         }
@@ -465,7 +468,7 @@ void PageView::PaintClient(QPainter& painter)
         dc.SelectPen(Pen{1, kColorWhite});
         dc.SelectBrush(Brush::Solid(kColorWhite));
         dc.Rectangle(client);
-        DrawPage(*document_, dc, -scrollX_, gaps_.top - scrollY_, scrollY_);
+        DrawPage(*document_, screen_, dc, -scrollX_, gaps_.top - scrollY_, scrollY_);
         mouse_->DrawDragIndicator(dc, scrollY_);
         UpdateListScrollBars();
     }
@@ -512,7 +515,7 @@ void PageView::EditCell(int position, int row)
     CloseEditor();
     const Rect column = document_->GetColumnRect(position);
     int page = -1;
-    const Rect band = document_->GetRowRect(row, &page);
+    const Rect band = screen_.GetRowRect(*document_, row, &page);
     if (column.IsEmpty() || band.IsEmpty() || page < 0) {
         return;
     }

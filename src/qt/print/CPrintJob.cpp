@@ -103,7 +103,7 @@ bool CPrintJob::Print(CPrinterSettings& settings, PrintableView& view, bool show
     const PrintCancel cancelled = [&] { return progress.Cancelled(); };
     PrintedPages printed;
     QString partialFile;
-    if (const std::optional<PdfFile> pdf = view.PrintedDocument() ? PdfFileOf(*printer) : std::nullopt) {
+    if (const std::optional<PdfFile> pdf = view.DrawsOnThreads() ? PdfFileOf(*printer) : std::nullopt) {
         printed = PrintPdfFile(*pdf, view, range, onPage, cancelled);
     } else {
         printed = PrintPages(*printer, view, range, onPage, cancelled);

@@ -11,7 +11,7 @@ class CPrinterSettings;
 /// What the print command asks of the view whose pages it prints: its
 /// pages, the job's name and, where the view knows it before the job, the
 /// page count for the print dialog. A view that names its document
-/// (ParallelPageSource::PrintedDocument) has its PDF files drawn on several
+/// (ParallelPageSource::DrawsOnThreads) has its PDF files drawn on several
 /// threads.
 class PrintableView : public ParallelPageSource {
 public:

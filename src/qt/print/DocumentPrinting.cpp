@@ -29,13 +29,7 @@ Failure BeginPrintPainter(QPagedPaintDevice& device, QPainter& painter, Physical
     return std::nullopt;
 }
 
-PrintedPages PrintDocument(ScriptList& document, QPagedPaintDevice& device, const PageProgress& progress)
-{
-    PrintJob job(document, FooterOnPaper::Always);
-    return PrintPages(device, job, {}, progress);
-}
-
-PrintedPages PrintToPdf(ScriptList& document, const std::string& path, const PdfOptions& options)
+PrintedPages PrintToPdf(const ScriptList& document, const std::string& path, const PdfOptions& options)
 {
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     const Papersettings& settings = document.PageSettings();
@@ -51,7 +45,7 @@ PrintedPages PrintToPdf(ScriptList& document, const std::string& path, const Pdf
     file.creator = QStringLiteral("Orvex - Tallimar");
     file.threads = options.threads;
     file.limit = options.limit;
-    DocumentPrintJob job(document);
+    ParallelPrintJob job(document, FooterOnPaper::Always, options.measures);
     return PrintPdfFile(file, job, {}, options.progress, options.cancelled);
 }
 

@@ -8,6 +8,7 @@
 #include "qt/print/PdfFilePrinting.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QPagedPaintDevice;
@@ -18,18 +19,21 @@ namespace orvex {
 class ScriptList;
 struct PrintedPages;
 
-/// The print job of a whole document, footer on, which other threads may
-/// draw from (PrintToPdf's job).
-class DocumentPrintJob : public ParallelPageSource {
+/// A print job of a document that threads may draw pages of: the
+/// document's PrintJob as the page loop's source.
+class ParallelPrintJob : public ParallelPageSource {
 public:
-    explicit DocumentPrintJob(ScriptList& document) : document_(document), job_(document, FooterOnPaper::Always) {}
+    ParallelPrintJob(const ScriptList& document, FooterOnPaper footer, std::shared_ptr<CellMeasures> measures = nullptr)
+        : job_(document, footer, std::move(measures))
+    {
+    }
     int Begin(DeviceContext& dc, const PhysicalPage& sheet) override { return job_.Begin(dc, sheet); }
     void PrintPage(DeviceContext& dc, int page) override { job_.PrintPage(dc, page); }
     void End() override { job_.End(); }
-    const ScriptList* PrintedDocument() const override { return &document_; }
+    bool DrawsOnThreads() const override { return true; }
+    const PrintJob* ParallelJob() const override { return &job_; }
 
 private:
-    ScriptList& document_;
     PrintJob job_;
 };
 
@@ -41,11 +45,6 @@ PhysicalPage PhysicalPageOf(const QPagedPaintDevice& device);
 /// paper in `sheet`. Fails when the paper has no size or the device cannot
 /// be painted on.
 Failure BeginPrintPainter(QPagedPaintDevice& device, QPainter& painter, PhysicalPage& sheet);
-
-/// Prints every page of `document` onto `device` (a QPrinter or a
-/// QPdfWriter) through the page loop: footer on, the page scaled to fit the
-/// paper, the layout put back afterwards. `progress` hears of every page.
-PrintedPages PrintDocument(ScriptList& document, QPagedPaintDevice& device, const PageProgress& progress = {});
 
 /// Paper orientation of a PDF file.
 enum class PdfOrientation {
@@ -70,6 +69,9 @@ struct PdfOptions {
     unsigned threads = 0;
     /// The room on the disk the file goes to.
     WriteLimit limit;
+    /// The cell measures of another layout of the document (the fitting's,
+    /// the screen's) on this thread; the job measures only what they lack.
+    std::shared_ptr<CellMeasures> measures;
 };
 
 /// Prints `document` into the PDF file `path` on A4 paper without margins,
@@ -79,6 +81,6 @@ struct PdfOptions {
 /// document was written, so a failure or a cancel never leaves a partial
 /// file in place of an older one. Gives the number of pages, or the German
 /// message that says why there is no file.
-PrintedPages PrintToPdf(ScriptList& document, const std::string& path, const PdfOptions& options = {});
+PrintedPages PrintToPdf(const ScriptList& document, const std::string& path, const PdfOptions& options = {});
 
 } // namespace orvex

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "list/view/PageSource.h"
+#include "list/view/PrintJob.h"
 #include "platform/WriteLimit.h"
 #include "qt/print/PageLoop.h"
 
@@ -12,17 +13,19 @@
 
 namespace orvex {
 
-class ScriptList;
+class PrintJob;
 
-/// A print job whose pages other threads may draw: it names the layout
-/// document it prints. Between Begin and End that document is in the job's
-/// printing state (paginated for the sheet); drawing threads then read it
-/// (see PageRun), so nothing may change it until End.
+/// A print job whose pages other threads may draw: it names the document
+/// job it runs. Between Begin and End that job holds the pages laid out for
+/// the sheet; each drawing thread draws from a copy of that layout and
+/// reads the document, so nobody may change the document until End.
 class ParallelPageSource : public PageSource {
 public:
-    /// The document the job prints; null when its pages can be drawn only
-    /// by the source itself.
-    virtual const ScriptList* PrintedDocument() const { return nullptr; }
+    /// Whether threads may draw the pages once the source has begun.
+    virtual bool DrawsOnThreads() const { return false; }
+    /// Between Begin and End, the job whose laid-out pages threads may draw;
+    /// null when the pages can be drawn only by the source itself.
+    virtual const PrintJob* ParallelJob() const { return nullptr; }
 };
 
 /// Where a PDF file goes and how its writer is set up.
@@ -61,13 +64,13 @@ unsigned PrintThreads(unsigned requested = 0);
 /// one, nor a temporary file.
 ///
 /// On one thread the page loop draws onto one PDF writer. On more (when
-/// the source names its document and every thread gets kMinPagesPerThread
-/// pages) the job begins on this thread, which paginates the document;
-/// then the range is cut into one run of consecutive pages per thread, each
-/// thread draws its run from a copy of the document (PageRun) with a PDF
-/// writer of its own into a temporary part file, and the parts are joined
-/// in page order (JoinPdfFiles) into the target's temporary file. The
-/// pages look the same either way. `progress` and `cancel` are then called
+/// the source names its job and every thread gets kMinPagesPerThread pages)
+/// the job begins on this thread, which paginates the document; then the
+/// range is cut into one run of consecutive pages per thread, each thread
+/// draws its run from the one document with a copy of the job's layout and
+/// a PDF writer of its own into a temporary part file, and the parts are
+/// joined in page order (JoinPdfFiles) into the target's temporary file.
+/// The pages look the same either way. `progress` and `cancel` are then called
 /// on this thread, every few milliseconds while the threads draw; a cancel
 /// stops every thread before its next page.
 ///

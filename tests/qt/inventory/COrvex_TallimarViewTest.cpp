@@ -562,8 +562,9 @@ TEST_F(COrvex_TallimarViewTest, TheScreenBreaksThePagesAsThePdfDoesAtEveryZoom)
         QImage window(view->viewport()->size(), QImage::Format_RGB32);
         QPainter painter(&window);
         QtDeviceContext dc(painter);
-        CountPages(view->Document(), dc);
-        return view->Document().GetList().Pages();
+        PageLayout layout(view->Document().PageSettings());
+        CountPages(view->Document(), layout, dc);
+        return layout.Pages();
     };
     view->ZoomPageWidth();
     const auto pageWidth = screenPages();
@@ -579,11 +580,11 @@ TEST_F(COrvex_TallimarViewTest, TheScreenBreaksThePagesAsThePdfDoesAtEveryZoom)
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageOrientation(QPageLayout::Portrait);
     QPainter painter(&pdf);
-    std::vector<PaperList::PageRange> printed;
+    std::vector<PageLayout::PageRange> printed;
     {
         QtDeviceContext dc(painter, /*printing=*/true);
         ASSERT_EQ(view->Printing().Begin(dc, PhysicalPageOf(pdf)), static_cast<int>(pageWidth.size()));
-        printed = view->Document().GetList().Pages();
+        printed = view->Printing().ParallelJob()->Layout().Pages();
         view->Printing().End();
     }
 

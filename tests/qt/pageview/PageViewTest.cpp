@@ -3,6 +3,8 @@
 #include "qt/pageview/ListCellEdit.h"
 #include "qt/pageview/PageViewMouse.h"
 #include "qt/pageview/PageViewPrinting.h"
+#include "qt/device/QtDeviceContext.h"
+#include "qt/print/DocumentPrinting.h"
 #include "support/PdfReading.h"
 #include "support/TempDir.h"
 #include "support/qt/QtTestApplication.h"
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -34,21 +37,9 @@ class RecordingView : public PageView {
 public:
     void OnRowClicked(int row) override { clickedRows.push_back(row); }
     void OnPageDrawn(DeviceContext&, int page) override { drawnPages.push_back(page); }
-    void OnDrawPage(DeviceContext& dc, int page) override
-    {
-        if (dc.IsPrinting())
-            printed.push_back(PrintedPage{page, IsPrinting(), Document().PageSettings().GetFooterEnable()});
-    }
 
-    struct PrintedPage {
-        int page;
-        bool printing; ///< the view knew its job was running
-        bool footer;   ///< the footer band was on for the page
-        bool operator==(const PrintedPage&) const = default;
-    };
     std::vector<int> clickedRows;
     std::vector<int> drawnPages;
-    std::vector<PrintedPage> printed;
 };
 
 // Three columns of 150, 200 and 250 pixels at scale 20 (3000, 4000, 5000
@@ -408,9 +399,7 @@ TEST_F(PageViewTest, EditorWritesEveryChangeIntoTheCellAndClosesOnTheNextClick)
     QTest::keyClicks(&editor, "xy");
     EXPECT_EQ(doc.List().GetCellText(1, 2), "r2c1xy") << "changed at once, before closing";
 
-    doc.List().Pages().clear();
     Paint();
-    ASSERT_FALSE(doc.Settings().PagesChanged());
     Click(RowPoint(5, 500)); // a column that is not editable
     EXPECT_FALSE(editor.IsActive());
     EXPECT_FALSE(editor.isVisible());
@@ -517,6 +506,10 @@ TEST_F(PageViewTest, SaveAsAsksForTheFileAndSaveWritesThereAgain)
 TEST_F(PageViewTest, PrintingDrawsEveryPageAndPutsTheScreenBack)
 {
     doc.AddRows(60, 1000);
+    auto footer = std::make_unique<HFText>();
+    footer->SetText("Fuss");
+    footer->SetPosition(0, 0, 5000, 1000);
+    doc.document.FooterElements().push_back(std::move(footer));
     doc.Settings().SetFooterEnable(false);
     const double screenScale = doc.Settings().GetScaleX();
     struct Case {
@@ -527,7 +520,6 @@ TEST_F(PageViewTest, PrintingDrawsEveryPageAndPutsTheScreenBack)
     for (const Case& c : {Case{"footer as the layout has it", FooterOnPaper::AsLayout, false},
                           Case{"footer on paper", FooterOnPaper::Always, true}}) {
         SCOPED_TRACE(c.name);
-        view.printed.clear();
         view.Printing().SetFooter(c.footer);
         test::TempDir dir;
         PrintedPages printed;
@@ -538,11 +530,9 @@ TEST_F(PageViewTest, PrintingDrawsEveryPageAndPutsTheScreenBack)
         }
         EXPECT_FALSE(printed.failure);
         ASSERT_GT(printed.pages, 1);
-        std::vector<RecordingView::PrintedPage> expected;
-        for (int page = 0; page < printed.pages; ++page)
-            expected.push_back({page, true, c.footerOnPaper});
-        EXPECT_EQ(view.printed, expected);
         EXPECT_EQ(test::PdfPageCount(dir.File("liste.pdf")), printed.pages);
+        const std::string text = test::PdfText(dir.File("liste.pdf"));
+        EXPECT_EQ(text.find("Fuss") != std::string::npos, c.footerOnPaper);
         EXPECT_FALSE(view.IsPrinting());
         EXPECT_DOUBLE_EQ(doc.Settings().GetScaleX(), screenScale);
         EXPECT_EQ(doc.Settings().GetPageWidth(), 29000);
@@ -561,7 +551,6 @@ TEST_F(PageViewTest, PrintCommandStopsWhenTheDialogIsCancelled)
     });
     EXPECT_TRUE(view.OnCommand(PageView::kIdFilePrint));
     EXPECT_EQ(dialogs, 1);
-    EXPECT_TRUE(view.printed.empty());
 }
 
 TEST_F(PageViewTest, PreviewDrawsEveryPageOntoThePrinterThePreviewHandsOver)
@@ -577,9 +566,37 @@ TEST_F(PageViewTest, PreviewDrawsEveryPageOntoThePrinterThePreviewHandsOver)
         paint(&printer);
     });
     EXPECT_TRUE(view.OnCommand(PageView::kIdFilePrintPreview));
-    ASSERT_GT(view.printed.size(), 1u);
-    EXPECT_EQ(test::PdfPageCount(path), static_cast<int>(view.printed.size()));
+    EXPECT_GT(test::PdfPageCount(path), 1);
     EXPECT_FALSE(view.IsPrinting());
+}
+
+// Each print job lays the pages out on its own: the screen goes on showing
+// its pages, at its zoom, while a job runs, and the job's pages are those
+// of the sheet.
+TEST_F(PageViewTest, TheViewPaintsItsPagesWhileAPrintJobRuns)
+{
+    doc.AddRows(60, 1000);
+    const QImage before = Paint();
+    test::TempDir dir;
+    QPdfWriter pdf(QString::fromStdString(dir.File("liste.pdf")));
+    pdf.setResolution(100);
+    QPainter painter(&pdf);
+    {
+        QtDeviceContext dc(painter, /*printing=*/true);
+        ASSERT_GT(view.Printing().Begin(dc, PhysicalPageOf(pdf)), 1);
+        ASSERT_TRUE(view.IsPrinting());
+        view.drawnPages.clear();
+        const QImage during = Paint();
+        EXPECT_FALSE(view.drawnPages.empty()) << "the screen paints its pages";
+        EXPECT_EQ(during, before) << "as it showed them before the job";
+        view.Printing().PrintPage(dc, 0);
+        view.drawnPages.clear();
+        EXPECT_EQ(Paint(), before);
+        EXPECT_FALSE(view.drawnPages.empty());
+        view.Printing().End();
+    }
+    painter.end();
+    EXPECT_EQ(test::PdfPageCount(dir.File("liste.pdf")), 1);
 }
 
 } // namespace

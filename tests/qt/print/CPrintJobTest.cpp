@@ -96,7 +96,8 @@ public:
     }
     void End() override { job_.End(); }
     QString DocumentName() const override { return QStringLiteral("USB-STICK"); }
-    const ScriptList* PrintedDocument() const override { return &document_; }
+    bool DrawsOnThreads() const override { return true; }
+    const PrintJob* ParallelJob() const override { return &job_; }
 
     std::chrono::milliseconds pageTime{0};
 

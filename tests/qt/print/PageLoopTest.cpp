@@ -138,7 +138,8 @@ TEST_F(PageLoopTest, APageTheDeviceCannotStartFailsTheJobAndEndsIt)
         document.GetList().AddRow(std::to_string(i + 1) + ".", {.itemData = static_cast<std::uint32_t>(i)});
     const double scale = document.PageSettings().GetScaleX();
     FullPdfWriter full(QString::fromStdString(dir_.File("liste.pdf")));
-    const PrintedPages listed = PrintDocument(document, full);
+    PrintJob whole(document, FooterOnPaper::Always);
+    const PrintedPages listed = PrintPages(full, whole);
     EXPECT_EQ(listed.failure, std::optional<std::string>(kPrintPageFailed));
     EXPECT_EQ(document.PageSettings().GetScaleX(), scale);
 }

@@ -166,7 +166,7 @@ TEST_F(PdfFilePrintingTest, ThreadsPrintTheChosenRangeOnly)
     file.path = path;
     file.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
     file.threads = 3;
-    DocumentPrintJob job(document);
+    ParallelPrintJob job(document, FooterOnPaper::Always);
     std::vector<int> told;
     const PrintedPages printed =
         PrintPdfFile(file, job, PrintRange{3, 3 + 3 * kMinPagesPerThread}, [&](int page, int last) {
