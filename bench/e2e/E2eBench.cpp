@@ -23,7 +23,7 @@
 #include "list/settings/Papersettings.h"
 #include "list/view/PageViewGeometry.h"
 #include "qt/device/QtDeviceContext.h"
-#include "qt/print/DocumentPrinting.h"
+#include "qt/print/DocumentPrintSource.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -26,7 +26,7 @@
 #include "list/view/PageRendering.h"
 #include "list/view/Pagination.h"
 #include "qt/device/QtDeviceContext.h"
-#include "qt/print/DocumentPrinting.h"
+#include "qt/print/DocumentPrintSource.h"
 #include "qt/print/PdfFilePrinting.h"
 
 #include <QGuiApplication>

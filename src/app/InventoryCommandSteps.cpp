@@ -7,7 +7,7 @@
 #include "inventory/InventoryDocument.h"
 #include "platform/Notifier.h"
 #include "platform/TextEncoding.h"
-#include "qt/print/DocumentPrinting.h"
+#include "qt/print/DocumentPrintSource.h"
 
 #include <filesystem>
 #include <iostream>

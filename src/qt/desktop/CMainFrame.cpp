@@ -10,7 +10,7 @@
 #include "qt/inventory/WorkProgress.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Notifier.h"
-#include "qt/print/CPrinterSettings.h"
+#include "qt/print/PrinterSettings.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -108,7 +108,7 @@ QString WindowListText(int index, const QString& title)
 
 } // namespace
 
-CMainFrame::CMainFrame(DocumentViewFactory views, CPrinterSettings& printer, VolumeQuery& volumes, QWidget* parent)
+CMainFrame::CMainFrame(DocumentViewFactory views, PrinterSettings& printer, VolumeQuery& volumes, QWidget* parent)
     : QMainWindow(parent), views_(std::move(views)), printer_(printer), volumes_(volumes),
       folderChooser_([this](QWidget* owner) { return dialogs_.ChooseFolder(owner); }),
       inventoryChooser_([this](QWidget* owner) { return dialogs_.ChooseInventory(owner); }),

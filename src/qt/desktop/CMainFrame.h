@@ -20,7 +20,7 @@ class QMenu;
 class QToolBar;
 
 namespace orvex {
-class CPrinterSettings;
+class PrinterSettings;
 class VolumeQuery;
 } // namespace orvex
 
@@ -67,7 +67,7 @@ public:
     /// `views` makes the view of each new document window; `printer` is
     /// the application's printer settings; `volumes` answers the drive
     /// question.
-    CMainFrame(DocumentViewFactory views, CPrinterSettings& printer, VolumeQuery& volumes, QWidget* parent = nullptr);
+    CMainFrame(DocumentViewFactory views, PrinterSettings& printer, VolumeQuery& volumes, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     // Commands ------------------------------------------------------------
@@ -155,7 +155,7 @@ private:
     void SetMessage(const QString& text);
 
     DocumentViewFactory views_;
-    CPrinterSettings& printer_;
+    PrinterSettings& printer_;
     VolumeQuery& volumes_;
 
     QMdiArea* area_ = nullptr;

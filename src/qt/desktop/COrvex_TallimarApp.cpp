@@ -6,7 +6,7 @@
 #include "qt/desktop/ShellCommands.h"
 #include "platform/Notifier.h"
 #include "platform/SystemVolumeQuery.h"
-#include "qt/print/CPrinterSettings.h"
+#include "qt/print/PrinterSettings.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -32,9 +32,9 @@ std::string AbsoluteDirectory(const std::string& directory)
 } // namespace
 
 COrvex_TallimarApp::COrvex_TallimarApp(const std::string& startDirectory)
-    : startDirectory_(AbsoluteDirectory(startDirectory)), printer_(std::make_unique<CPrinterSettings>())
+    : startDirectory_(AbsoluteDirectory(startDirectory)), printer_(std::make_unique<PrinterSettings>())
 {
-    CPrinterSettings::SetApplication(printer_.get());
+    PrinterSettings::SetApplication(printer_.get());
 }
 
 COrvex_TallimarApp::~COrvex_TallimarApp()
@@ -43,8 +43,8 @@ COrvex_TallimarApp::~COrvex_TallimarApp()
     // still have something to tell the user.
     mainFrame_.reset();
     scope_.reset();
-    if (CPrinterSettings::Application() == printer_.get())
-        CPrinterSettings::SetApplication(nullptr);
+    if (PrinterSettings::Application() == printer_.get())
+        PrinterSettings::SetApplication(nullptr);
 }
 
 bool COrvex_TallimarApp::InitInstance(VolumeQuery* volumes)

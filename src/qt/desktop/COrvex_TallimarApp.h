@@ -6,7 +6,7 @@
 class QApplication;
 
 namespace orvex {
-class CPrinterSettings;
+class PrinterSettings;
 class ScopedNotifier;
 class VolumeQuery;
 } // namespace orvex
@@ -38,13 +38,13 @@ public:
 
     /// The absolute start directory without a trailing "/".
     const std::string& StartDirectory() const { return startDirectory_; }
-    CPrinterSettings& Printer() { return *printer_; }
+    PrinterSettings& Printer() { return *printer_; }
     /// The main frame; null before InitInstance.
     CMainFrame* MainFrame() const { return mainFrame_.get(); }
 
 private:
     std::string startDirectory_;
-    std::unique_ptr<CPrinterSettings> printer_;
+    std::unique_ptr<PrinterSettings> printer_;
     std::unique_ptr<MessageBoxNotifier> notifier_;
     std::unique_ptr<ScopedNotifier> scope_;
     /// The running system's volumes, when InitInstance was given none.

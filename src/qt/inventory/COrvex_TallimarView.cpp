@@ -17,7 +17,7 @@
 #include "platform/BackgroundWork.h"
 #include "platform/Notifier.h"
 #include "qt/device/QtDeviceContext.h"
-#include "qt/print/CPrintJob.h"
+#include "qt/print/PrintCommand.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -99,7 +99,7 @@ COrvex_TallimarView::COrvex_TallimarView(std::string startDirectory, QWidget* pa
     saveTargetChooser_ = ChooseSaveTarget;
     dialogRunner_ = [](CDlgSetGGrad& dialog) { return dialog.exec(); };
     printRunner_ = [](COrvex_TallimarView& view) {
-        CPrintJob::Print(&view.Printing(), /*showDialog=*/true, /*portrait=*/true);
+        PrintCommand::Print(&view.Printing(), /*showDialog=*/true, /*portrait=*/true);
     };
     // The footer goes on paper; the screen shows it as the layout has it.
     Printing().SetFooter(FooterOnPaper::Always);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "list/view/PrintJob.h"
-#include "qt/print/CPrintJob.h"
+#include "qt/print/PrintCommand.h"
 #include "qt/print/PageLoop.h"
 
 #include <memory>
@@ -19,7 +19,7 @@ class PageView;
 /// view's part in the page loop. The view goes on painting while a job
 /// runs; its editor stays closed, since the document must not change
 /// under the job.
-class PageViewPrinting : public PrintableView {
+class PageViewPrinting : public PrintSource {
 public:
     explicit PageViewPrinting(PageView& view);
     /// Ends a job that is still running.

@@ -8,7 +8,7 @@
 #include "platform/SafeFileWriter.h"
 #include "platform/TempFiles.h"
 #include "qt/device/QtDeviceContext.h"
-#include "qt/print/DocumentPrinting.h"
+#include "qt/print/PageLoop.h"
 #include "qt/print/PdfJoin.h"
 
 #include <QFile>
@@ -264,8 +264,8 @@ unsigned PrintThreads(unsigned requested)
     return std::clamp(requested, 1u, kMaxPrintThreads);
 }
 
-PrintedPages PrintPdfFile(const PdfFile& file, ParallelPageSource& source, PrintRange range,
-                          const PageProgress& progress, const PrintCancel& cancel)
+PrintedPages PrintToPdf(const PdfFile& file, PrintSource& source, PrintRange range,
+                        const PageProgress& progress, const PrintCancel& cancel)
 {
     SafeFileWriter writer(file.path, file.limit);
     PrintedPages result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "list/view/PageSource.h"
+#include "qt/print/PrintSource.h"
 #include "list/view/PrintJob.h"
 #include "platform/WriteLimit.h"
 #include "qt/print/PageLoop.h"
@@ -12,21 +13,6 @@
 #include <string>
 
 namespace orvex {
-
-class PrintJob;
-
-/// A print job whose pages other threads may draw: it names the document
-/// job it runs. Between Begin and End that job holds the pages laid out for
-/// the sheet; each drawing thread draws from a copy of that layout and
-/// reads the document, so nobody may change the document until End.
-class ParallelPageSource : public PageSource {
-public:
-    /// Whether threads may draw the pages once the source has begun.
-    virtual bool DrawsOnThreads() const { return false; }
-    /// Between Begin and End, the job whose laid-out pages threads may draw;
-    /// null when the pages can be drawn only by the source itself.
-    virtual const PrintJob* ParallelJob() const { return nullptr; }
-};
 
 /// Where a PDF file goes and how its writer is set up.
 struct PdfFile {
@@ -64,7 +50,8 @@ unsigned PrintThreads(unsigned requested = 0);
 /// one, nor a temporary file.
 ///
 /// On one thread the page loop draws onto one PDF writer. On more (when
-/// the source names its job and every thread gets kMinPagesPerThread pages)
+/// the source's threads may draw it, DrawsOnThreads, and every thread gets
+/// kMinPagesPerThread pages)
 /// the job begins on this thread, which paginates the document; then the
 /// range is cut into one run of consecutive pages per thread, each thread
 /// draws its run from the one document with a copy of the job's layout and
@@ -76,7 +63,7 @@ unsigned PrintThreads(unsigned requested = 0);
 ///
 /// Gives the number of pages, or the German message that says why there
 /// is no file (kPrintCancelled, with `cancelled`, after a cancel).
-PrintedPages PrintPdfFile(const PdfFile& file, ParallelPageSource& source, PrintRange range = {},
-                          const PageProgress& progress = {}, const PrintCancel& cancel = {});
+PrintedPages PrintToPdf(const PdfFile& file, PrintSource& source, PrintRange range = {},
+                        const PageProgress& progress = {}, const PrintCancel& cancel = {});
 
 } // namespace orvex

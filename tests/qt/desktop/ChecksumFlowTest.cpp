@@ -5,7 +5,7 @@
 #include "qt/desktop/CMainFrame.h"
 #include "qt/desktop/DocumentView.h"
 #include "inventory/FileChecksums.h"
-#include "qt/print/CPrinterSettings.h"
+#include "qt/print/PrinterSettings.h"
 #include "support/FixtureTree.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
@@ -37,7 +37,7 @@ TEST(ChecksumFlowTest, TheTickedBoxGivesAChecksumFileWhereTheSaveDialogSays)
     tree.Text("neue\nZeile", "Zeile");
     test::TempDir records;
 
-    CPrinterSettings printer{QPrinterInfo()};
+    PrinterSettings printer{QPrinterInfo()};
     test::FixedVolumeQuery volumes(DriveKind::Removable, medium.Path());
     std::unique_ptr<CMainFrame> frame;
     frame = std::make_unique<CMainFrame>(

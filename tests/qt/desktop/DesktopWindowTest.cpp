@@ -7,7 +7,7 @@
 #include "qt/desktop/ShellCommands.h"
 #include "qt/inventory/COrvex_TallimarView.h"
 #include "platform/Notifier.h"
-#include "qt/print/CPrinterSettings.h"
+#include "qt/print/PrinterSettings.h"
 #include "support/PdfReading.h"
 #include "support/TempDir.h"
 
@@ -41,7 +41,7 @@ TEST(DesktopWindowTest, OpenedMediumShowsItsInventoryAndKeepsItsListSettingsOnCl
     COrvex_TallimarApp app(start.Path() + "/");
     EXPECT_EQ(app.StartDirectory(), start.Path());
     ASSERT_TRUE(app.InitInstance(&removable));
-    EXPECT_EQ(CPrinterSettings::Application(), &app.Printer());
+    EXPECT_EQ(PrinterSettings::Application(), &app.Printer());
     EXPECT_NE(dynamic_cast<MessageBoxNotifier*>(&CurrentNotifier()), nullptr);
 
     CMainFrame& frame = *app.MainFrame();

@@ -4,7 +4,7 @@
 #include "qt/pageview/PageViewMouse.h"
 #include "qt/pageview/PageViewPrinting.h"
 #include "qt/device/QtDeviceContext.h"
-#include "qt/print/DocumentPrinting.h"
+#include "qt/print/DocumentPrintSource.h"
 #include "support/PdfReading.h"
 #include "support/TempDir.h"
 #include "support/qt/QtTestApplication.h"

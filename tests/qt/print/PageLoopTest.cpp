@@ -1,6 +1,6 @@
 #include "list/model/ScriptList.h"
 #include "platform/DeviceContext.h"
-#include "qt/print/DocumentPrinting.h"
+#include "qt/print/DocumentPrintSource.h"
 #include "qt/print/PageLoop.h"
 #include "support/PdfReading.h"
 #include "support/TempDir.h"

@@ -2,7 +2,7 @@
 #include "list/model/ScriptList.h"
 #include "list/view/PrintJob.h"
 #include "platform/SafeFileWriter.h"
-#include "qt/print/DocumentPrinting.h"
+#include "qt/print/DocumentPrintSource.h"
 #include "qt/print/PdfFilePrinting.h"
 #include "qt/print/PdfJoin.h"
 #include "script/ScriptSaveObject.h"
@@ -166,10 +166,10 @@ TEST_F(PdfFilePrintingTest, ThreadsPrintTheChosenRangeOnly)
     file.path = path;
     file.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
     file.threads = 3;
-    ParallelPrintJob job(document, FooterOnPaper::Always);
+    DocumentPrintSource job(document, FooterOnPaper::Always);
     std::vector<int> told;
     const PrintedPages printed =
-        PrintPdfFile(file, job, PrintRange{3, 3 + 3 * kMinPagesPerThread}, [&](int page, int last) {
+        PrintToPdf(file, job, PrintRange{3, 3 + 3 * kMinPagesPerThread}, [&](int page, int last) {
             told.push_back(page);
             EXPECT_EQ(last, 3 + 3 * kMinPagesPerThread);
         });

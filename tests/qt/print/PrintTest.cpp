@@ -2,7 +2,7 @@
 #include "list/model/ScriptList.h"
 #include "list/settings/Papersettings.h"
 #include "list/view/Pagination.h"
-#include "qt/print/DocumentPrinting.h"
+#include "qt/print/DocumentPrintSource.h"
 #include "qt/print/PageImage.h"
 #include "script/ScriptSaveObject.h"
 #include "support/PdfReading.h"

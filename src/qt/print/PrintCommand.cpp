@@ -1,7 +1,7 @@
-#include "qt/print/CPrintJob.h"
+#include "qt/print/PrintCommand.h"
 
 #include "platform/Notifier.h"
-#include "qt/print/CPrinterSettings.h"
+#include "qt/print/PrinterSettings.h"
 #include "qt/print/PageLoop.h"
 
 #include <QCoreApplication>
@@ -31,7 +31,7 @@ public:
 
     void OnPage(int page, int last)
     {
-        if (!dialog_ && clock_.elapsed() >= CPrintJob::kProgressDelayMs) {
+        if (!dialog_ && clock_.elapsed() >= PrintCommand::kProgressDelayMs) {
             dialog_ = std::make_unique<QProgressDialog>();
             dialog_->setWindowTitle(QStringLiteral("Drucken"));
             dialog_->setCancelButtonText(QStringLiteral("Abbrechen"));
@@ -54,7 +54,7 @@ private:
     std::unique_ptr<QProgressDialog> dialog_;
 };
 
-// Where a PDF printer in colour writes, for PrintPdfFile: its file, paper,
+// Where a PDF printer in colour writes, for PrintToPdf: its file, paper,
 // resolution and document information. A grey-scale PDF printer keeps
 // Qt's own PDF engine, which alone turns the colours grey.
 std::optional<PdfFile> PdfFileOf(const QPrinter& printer)
@@ -74,15 +74,15 @@ std::optional<PdfFile> PdfFileOf(const QPrinter& printer)
 
 } // namespace
 
-bool CPrintJob::Print(PrintableView* view, bool showDialog, bool portrait)
+bool PrintCommand::Print(PrintSource* view, bool showDialog, bool portrait)
 {
-    CPrinterSettings* settings = CPrinterSettings::Application();
+    PrinterSettings* settings = PrinterSettings::Application();
     if (!view || !settings)
         return false;
     return Print(*settings, *view, showDialog, portrait);
 }
 
-bool CPrintJob::Print(CPrinterSettings& settings, PrintableView& view, bool showDialog, bool portrait)
+bool PrintCommand::Print(PrinterSettings& settings, PrintSource& view, bool showDialog, bool portrait)
 {
     // The orientation chosen in the printer set-up wins over the view's
     // preset.
@@ -104,7 +104,7 @@ bool CPrintJob::Print(CPrinterSettings& settings, PrintableView& view, bool show
     PrintedPages printed;
     QString partialFile;
     if (const std::optional<PdfFile> pdf = view.DrawsOnThreads() ? PdfFileOf(*printer) : std::nullopt) {
-        printed = PrintPdfFile(*pdf, view, range, onPage, cancelled);
+        printed = PrintToPdf(*pdf, view, range, onPage, cancelled);
     } else {
         printed = PrintPages(*printer, view, range, onPage, cancelled);
         // Qt's PDF engine writes into the file itself: what it wrote before

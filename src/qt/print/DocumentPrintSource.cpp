@@ -1,4 +1,4 @@
-#include "qt/print/DocumentPrinting.h"
+#include "qt/print/DocumentPrintSource.h"
 
 #include "list/model/ScriptList.h"
 #include "qt/print/PageLoop.h"
@@ -9,25 +9,6 @@
 #include <QPainter>
 
 namespace orvex {
-
-PhysicalPage PhysicalPageOf(const QPagedPaintDevice& device)
-{
-    const QPageLayout layout = device.pageLayout();
-    const int resolution = device.logicalDpiX();
-    const QRect full = layout.fullRectPixels(resolution);
-    const QRect paint = layout.paintRectPixels(resolution);
-    return PhysicalPage{full.width(), full.height(), paint.left() - full.left(), paint.top() - full.top()};
-}
-
-Failure BeginPrintPainter(QPagedPaintDevice& device, QPainter& painter, PhysicalPage& sheet)
-{
-    sheet = PhysicalPageOf(device);
-    if (sheet.width <= 0 || sheet.height <= 0)
-        return kPrintNoPaper;
-    if (!painter.begin(&device))
-        return kPrintCannotStart;
-    return std::nullopt;
-}
 
 PrintedPages PrintToPdf(const ScriptList& document, const std::string& path, const PdfOptions& options)
 {
@@ -45,8 +26,8 @@ PrintedPages PrintToPdf(const ScriptList& document, const std::string& path, con
     file.creator = QStringLiteral("Orvex - Tallimar");
     file.threads = options.threads;
     file.limit = options.limit;
-    ParallelPrintJob job(document, FooterOnPaper::Always, options.measures);
-    return PrintPdfFile(file, job, {}, options.progress, options.cancelled);
+    DocumentPrintSource job(document, FooterOnPaper::Always, options.measures);
+    return PrintToPdf(file, job, {}, options.progress, options.cancelled);
 }
 
 } // namespace orvex

@@ -2,7 +2,6 @@
 
 #include "list/view/PageSource.h"
 #include "list/view/PrintJob.h"
-#include "platform/Failure.h"
 #include "platform/WriteLimit.h"
 #include "qt/print/PageLoop.h"
 #include "qt/print/PdfFilePrinting.h"
@@ -11,19 +10,16 @@
 #include <memory>
 #include <string>
 
-class QPagedPaintDevice;
-class QPainter;
-
 namespace orvex {
 
 class ScriptList;
 struct PrintedPages;
 
-/// A print job of a document that threads may draw pages of: the
-/// document's PrintJob as the page loop's source.
-class ParallelPrintJob : public ParallelPageSource {
+/// The print source of a whole document: its PrintJob (list/view/PrintJob.h)
+/// as the page loop's source, whose pages threads may draw.
+class DocumentPrintSource : public PrintSource {
 public:
-    ParallelPrintJob(const ScriptList& document, FooterOnPaper footer, std::shared_ptr<CellMeasures> measures = nullptr)
+    DocumentPrintSource(const ScriptList& document, FooterOnPaper footer, std::shared_ptr<CellMeasures> measures = nullptr)
         : job_(document, footer, std::move(measures))
     {
     }
@@ -36,15 +32,6 @@ public:
 private:
     PrintJob job_;
 };
-
-/// The paper of a paged device in its device pixels, with the offset of its
-/// printable area (its page layout's margins).
-PhysicalPage PhysicalPageOf(const QPagedPaintDevice& device);
-
-/// Begins `painter` on `device` for a print job and gives the device's
-/// paper in `sheet`. Fails when the paper has no size or the device cannot
-/// be painted on.
-Failure BeginPrintPainter(QPagedPaintDevice& device, QPainter& painter, PhysicalPage& sheet);
 
 /// Paper orientation of a PDF file.
 enum class PdfOrientation {
@@ -62,7 +49,7 @@ struct PdfOptions {
     /// begun so far. Always on the calling thread.
     std::function<void(int page, int last)> progress;
     /// Asked after each progress whether the user stopped the job; true
-    /// stops it (see PrintPdfFile). Always on the calling thread.
+    /// stops it (see PrintToPdf). Always on the calling thread.
     std::function<bool()> cancelled;
     /// The threads that draw the pages; 0: PrintThreads() (the variable
     /// ORVEX_PRINT_THREADS, else one per core).
@@ -75,7 +62,8 @@ struct PdfOptions {
 };
 
 /// Prints `document` into the PDF file `path` on A4 paper without margins,
-/// on one or several threads (PrintPdfFile, print/PdfFilePrinting.h): the
+/// footer on, on one or several threads (PrintToPdf of a PdfFile,
+/// print/PdfFilePrinting.h): the
 /// pages are the same either way. The file is written beside the target
 /// under a temporary name and takes the target's place only when the whole
 /// document was written, so a failure or a cancel never leaves a partial
