@@ -342,10 +342,11 @@ TEST_F(PageViewTest, DraggingABorderResizesTheColumnLeftOfIt)
 {
     doc.Settings().SetListFlags(Papersettings::kColumnsSizable);
     // 40 pixels right are 800 layout units.
+    const std::uint64_t revision = doc.document.Revision();
     Drag(RowPoint(1, 3000), RowPoint(1, 3000) + QPoint(40, 0));
     EXPECT_EQ(doc.List().GetHeader(0).GetSize().width, 3800);
     EXPECT_FALSE(view.Mouse().IsResizing());
-    EXPECT_TRUE(doc.Settings().PagesChanged()) << "the layout is paginated again";
+    EXPECT_NE(doc.document.Revision(), revision) << "the screen layout paginates again";
 
     // The border left of the first column is no column's right border.
     Drag(RowPoint(1, 0), RowPoint(1, 0) + QPoint(40, 0));
@@ -400,10 +401,11 @@ TEST_F(PageViewTest, EditorWritesEveryChangeIntoTheCellAndClosesOnTheNextClick)
     EXPECT_EQ(doc.List().GetCellText(1, 2), "r2c1xy") << "changed at once, before closing";
 
     Paint();
+    const std::uint64_t revision = doc.document.Revision();
     Click(RowPoint(5, 500)); // a column that is not editable
     EXPECT_FALSE(editor.IsActive());
     EXPECT_FALSE(editor.isVisible());
-    EXPECT_TRUE(doc.Settings().PagesChanged()) << "closing paginates again";
+    EXPECT_NE(doc.document.Revision(), revision) << "closing makes the screen paginate again";
 
     // The click that ends one edit opens the next, without a paint between.
     Paint();

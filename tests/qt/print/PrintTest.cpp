@@ -103,6 +103,7 @@ TEST_F(PrintTest, PrintingPutsTheLayoutAndTheScreenSettingsBack)
     document.SetHeaderValue("TGBNR_HD", "TB-1");
     const std::string before = document.Save()->SaveText();
     const std::size_t headerElements = document.HeaderElements().size();
+    const std::uint64_t revision = document.Revision();
 
     const PrintedPages printed = PrintToPdf(document, dir.File("a.pdf"));
     ASSERT_EQ(printed.pages, 2) << printed.failure.value_or("");
@@ -111,7 +112,7 @@ TEST_F(PrintTest, PrintingPutsTheLayoutAndTheScreenSettingsBack)
     EXPECT_EQ(document.HeaderElements().size(), headerElements);
     EXPECT_EQ(document.PageSettings().GetScaleX(), 20.0);
     EXPECT_FALSE(document.PageSettings().GetFooterEnable()) << "the footer is switched on for the print only";
-    EXPECT_TRUE(document.PageSettings().PagesChanged()) << "the screen paginates afresh";
+    EXPECT_EQ(document.Revision(), revision) << "the screen's pages stay as they are";
     EXPECT_EQ(document.GetList().GetRowCount(), 60);
 }
 

@@ -231,12 +231,14 @@ TEST_F(PaperListTest, SetCellWritesCellsOrTheCaptionAndIgnoresIndexesOutside)
 {
     MakeColumns({1000, 1000});
     AddRows(2, 100);
-    settings.SetSizesChanged(false);
 
+    const std::uint64_t stamp = list.GetColumn(1).Rows()[1].stamp;
+    std::uint64_t sizes = list.SizesRevision();
     list.SetCell(1, 1, "Text", 5, 6);
     EXPECT_EQ(list.GetCellText(1, 1), "Text");
     EXPECT_EQ(list.GetColumn(1).Rows()[1].valueA, 5u);
-    const std::uint64_t sizes = list.SizesRevision();
+    EXPECT_NE(list.GetColumn(1).Rows()[1].stamp, stamp) << "a new text, a new stamp: it is measured anew";
+    EXPECT_EQ(list.SizesRevision(), sizes) << "a cell's text leaves the header row";
 
     list.SetCell(-1, 1, "Neue Überschrift", 1, 2);
     EXPECT_EQ(list.GetCellText(1, -1), "Neue Überschrift");

@@ -97,6 +97,44 @@ TEST(PageLayout, RowGeometryStacksThePageRowsBelowTheHeaderRow)
     EXPECT_EQ(page, -1);
 }
 
+TEST(PageLayout, PagesBreakAnewForAnotherGeometryOrModeNotForAZoomOrAPage)
+{
+    struct Case {
+        const char* name;
+        void (*change)(Papersettings&);
+        bool alike;
+    };
+    const Case cases[] = {
+        {"nothing", [](Papersettings&) {}, true},
+        {"zoom", [](Papersettings& s) { s.SetScale(7.0, 3.0); }, true},
+        {"page index and count", [](Papersettings& s) { s.SetPageIndex(4); s.SetPageCount(9); }, true},
+        {"marked colour", [](Papersettings& s) { s.SetMarkedColor(MakeColor(1, 2, 3)); }, true},
+        {"page size", [](Papersettings& s) { s.SetPageSize(21000, 29700); }, false},
+        {"border", [](Papersettings& s) { s.SetPageBorder(1, 0, 0, 0); }, false},
+        {"header size", [](Papersettings& s) { s.SetHeaderSize(1); }, false},
+        {"footer distance", [](Papersettings& s) { s.SetFooterDistance(1); }, false},
+        {"footer switched", [](Papersettings& s) { s.SetFooterEnable(!s.GetFooterEnable()); }, false},
+        {"list switched", [](Papersettings& s) { s.SetListEnable(!s.GetListEnable()); }, false},
+        {"list mode", [](Papersettings& s) { s.SetDrawAsPage(!s.GetDrawAsPage()); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Papersettings before;
+        Papersettings after;
+        c.change(after);
+        EXPECT_EQ(PaginatesAlike(before, after), c.alike);
+
+        ListDocument doc({3000});
+        doc.AddRows(30, 1000);
+        CountPages(doc.document, doc.Layout(), doc.dc);
+        ASSERT_FALSE(doc.Pages().empty());
+        Papersettings paper = doc.document.PageSettings();
+        c.change(paper);
+        doc.layout.SetPaper(paper);
+        EXPECT_EQ(doc.Pages().empty(), !c.alike) << "pages kept only for a paper that breaks them alike";
+    }
+}
+
 TEST_F(WrappingDocument, PaginatingAndDrawingOnScreenAndPaperLeaveTheDocumentAsItWas)
 {
     const std::string before = StateOf(doc.document);
