@@ -217,9 +217,12 @@ public:
     /// The hyphenation word list read at construction; the cell text layout
     /// breaks over-long words with it.
     const HyphenationWords& Hyphenation() const { return hyphenation_; }
-    /// The header and column of a column index (0..GetColumnCount()-1).
-    ListHeader& GetHeader(int column) const { return *headers_.at(column); }
-    ListColumn& GetColumn(int column) const { return *columns_.at(column); }
+    /// The header and column of a column index (0..GetColumnCount()-1);
+    /// a list that is only read gives them only to be read.
+    const ListHeader& GetHeader(int column) const { return *headers_.at(column); }
+    const ListColumn& GetColumn(int column) const { return *columns_.at(column); }
+    ListHeader& GetHeader(int column) { return *headers_.at(column); }
+    ListColumn& GetColumn(int column) { return *columns_.at(column); }
     const std::vector<int>& ColumnOrder() const { return order_; }
     const std::vector<std::uint32_t>& RowFlags() const { return rowFlags_; }
     std::int32_t GetLinesEnable() const { return linesEnable_; }
