@@ -4,7 +4,8 @@
 //
 // (a) showing page 1 from a fresh fill: EstimatePages, the first page and its
 //     drawing into an image at the page-width zoom of a 1100-pixel window;
-// (b) CountPages and every page into a PDF file (the print path), on the
+// (b) CountPages and every page into a PDF file (the print path, with the
+//     cell measures of (a) and the fitting, as the inventory prints), on the
 //     threads PrintThreads() gives (ORVEX_PRINT_THREADS, else one per core);
 // memory: peak resident size during (b) less the size before the fill, per
 //     row;
@@ -39,6 +40,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -110,10 +112,12 @@ std::string LoadAverage()
     return one + " " + five + " " + fifteen;
 }
 
-double PdfSeconds(orvex::ScriptList& document, const std::filesystem::path& file, unsigned threads, int& pages)
+double PdfSeconds(const orvex::ScriptList& document, const std::shared_ptr<orvex::CellMeasures>& measures,
+                  const std::filesystem::path& file, unsigned threads, int& pages)
 {
     orvex::PdfOptions options;
     options.threads = threads;
+    options.measures = measures;
     const auto start = Clock::now();
     const orvex::PrintedPages printed = orvex::PrintToPdf(document, file.string(), options);
     const double seconds = Seconds(start);
@@ -185,6 +189,10 @@ int main(int argc, char** argv)
     }
     const long baselineKb = orvex::bench::StatusKiB("VmRSS");
 
+    // What measuring finds of the cells goes from one layout to the next,
+    // as the inventory hands its fitting's measures to the screen and the
+    // print (InventoryDocument::Measures).
+    const auto measures = std::make_shared<orvex::CellMeasures>();
     auto start = Clock::now();
     Fill(document, rows);
     const double fill = Seconds(start);
@@ -204,7 +212,7 @@ int main(int argc, char** argv)
         QPainter painter(&image);
         orvex::QtDeviceContext dc(painter);
         start = Clock::now();
-        orvex::PageLayout layout(document.PageSettings());
+        orvex::PageLayout layout(document.PageSettings(), measures);
         estimate = orvex::EstimatePages(document, layout, dc);
         orvex::DrawPage(document, layout, dc, 0, 0, 0);
         firstPage = Seconds(start);
@@ -217,14 +225,14 @@ int main(int argc, char** argv)
         QPainter painter(&image);
         orvex::QtDeviceContext dc(painter);
         start = Clock::now();
-        orvex::FitColumns(document, dc, orvex::kFitNaturalFill);
+        orvex::FitColumns(document, dc, orvex::kFitNaturalFill, 0, measures);
         fit = Seconds(start);
     }
 
     // (b) CountPages and every page into a PDF.
     const unsigned threads = orvex::PrintThreads();
     int pages = 0;
-    const double pdf = PdfSeconds(document, dir / "list.pdf", 0, pages);
+    const double pdf = PdfSeconds(document, measures, dir / "list.pdf", 0, pages);
     const long peakKb = orvex::bench::StatusKiB("VmHWM");
     const auto pdfBytes = pages > 0 ? std::filesystem::file_size(dir / "list.pdf") : 0;
 
@@ -234,7 +242,7 @@ int main(int argc, char** argv)
             std::vector<double> runs;
             for (int run = 0; run < 3; ++run) {
                 int counted = 0;
-                runs.push_back(PdfSeconds(document, dir / "curve.pdf", n, counted));
+                runs.push_back(PdfSeconds(document, measures, dir / "curve.pdf", n, counted));
             }
             speeds.emplace_back(n, *std::min_element(runs.begin(), runs.end()));
         }

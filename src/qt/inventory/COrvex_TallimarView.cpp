@@ -277,7 +277,6 @@ void COrvex_TallimarView::WorkOnList(const QString& title, const QString& text,
     // size stands in for the window itself.
     const int width = std::max(1, ClientWidth());
     const int height = std::max(1, ClientHeight());
-    ScriptList& layout = inventory_.Layout();
     {
         const ScopedFlag filling(filling_);
         workText_ = text;

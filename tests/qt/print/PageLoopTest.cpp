@@ -130,7 +130,7 @@ TEST_F(PageLoopTest, APageTheDeviceCannotStartFailsTheJobAndEndsIt)
     EXPECT_EQ(printed.pages, 1);
     EXPECT_EQ(job.events, (std::vector<std::string>{"begin", "page 1", "end"}));
 
-    // A document print stops there too, with its layout put back.
+    // A document print stops there too, and leaves the document as it was.
     ScriptList document;
     ASSERT_EQ(document.LoadFile(std::string(ORVEX_SOURCE_DIR) + "/data/MAT_DVInhalt.scl"), 0);
     document.GetList().ClearRows();

@@ -147,7 +147,7 @@ TEST_F(PrintTest, PageImageHasThePageSizeAndDrawsTheList)
     EXPECT_EQ(image.pixel(100, 347), qRgb(0, 0, 0));
     EXPECT_EQ(image.pixel(47, 400), qRgb(0, 0, 0)) << "left frame";
     EXPECT_EQ(image.pixel(20, 400), qRgb(255, 255, 255)) << "page border stays white";
-    EXPECT_EQ(document.PageSettings().GetScaleX(), 1.0) << "settings put back";
+    EXPECT_EQ(document.PageSettings().GetScaleX(), 1.0) << "the document's settings are only read";
     EXPECT_TRUE(RenderPageImage(document, 0, 0.0).isNull());
 }
 
