@@ -4,6 +4,7 @@
 // and both saves. The first input byte chooses the data file.
 #include "FuzzScratchFile.h"
 #include "inventory/InventoryDocument.h"
+#include "list/view/PageLayout.h"
 #include "list/view/PageRendering.h"
 #include "list/view/Pagination.h"
 #include "platform/TempFiles.h"
@@ -94,10 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     orvex::test::TestDevice device;
     document.FillList(device, 1);
-    const int pages = orvex::CountPages(document.Layout(), device);
-    orvex::DrawPage(document.Layout(), device, 0, 0, 0);
+    orvex::PageLayout layout(document.Layout().PageSettings(), document.Measures());
+    const int pages = orvex::CountPages(document.Layout(), layout, device);
+    orvex::DrawPage(document.Layout(), layout, device, 0, 0, 0);
     if (pages > 1)
-        orvex::DrawPage(document.Layout(), device, 0, 0, pages - 1);
+        orvex::DrawPage(document.Layout(), layout, device, 0, 0, pages - 1);
     document.Save(files.output + ".xls");
     document.Save(files.output);
     std::error_code error;

@@ -26,7 +26,7 @@
 #include "platform/ShippedData.h"
 #include "platform/TempFiles.h"
 #include "qt/device/QtDeviceContext.h"
-#include "qt/print/DocumentPrinting.h"
+#include "qt/print/DocumentPrintSource.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -176,6 +176,7 @@ void PhaseSplit(const std::string& tree, const std::string& work)
         options.orientation = orvex::PdfOrientation::Portrait;
         options.threads = context.printThreads;
         options.tempFolder = context.tempFolder;
+        options.measures = document.Measures();
         const orvex::PrintedPages printed = orvex::PrintToPdf(document.Layout(), work + "/phases.pdf", options);
         pages = printed.failure ? -1 : printed.pages;
         if (printed.failure)

@@ -23,7 +23,7 @@
 #include "qt/inventory/ClassificationDialog.h"
 #include "qt/inventory/InventoryWindow.h"
 #include "qt/inventory/WindowDialogs.h"
-#include "qt/pageview/CScriptListView.h"
+#include "qt/pageview/PageView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -184,12 +184,12 @@ int main(int argc, char** argv)
         });
         view.Controller().OpenMedium(tree);
         const Clock::time_point filled = Clock::now();
-        view.PageView().viewport()->repaint();
+        view.View().viewport()->repaint();
         const Clock::time_point shown = Clock::now();
         if (!screenshots.empty())
             SaveScreenshot(view, screenshots + "/list.png");
         std::printf("run %d: %zu files, %d pages\n", run + 1, view.Controller().Rows().size(),
-                    view.PageView().PageCount());
+                    view.View().PageCount());
         ticks.Report("scan", opened, scanned);
         ticks.Report("scan end to list filled", scanned, filled);
         ticks.Report("scan end to list painted", scanned, shown);
@@ -197,7 +197,7 @@ int main(int argc, char** argv)
         const Clock::time_point asked = Clock::now();
         view.OnCommand(orvex::InventoryWindow::kIdSetClassification);
         const Clock::time_point refilled = Clock::now();
-        view.PageView().viewport()->repaint();
+        view.View().viewport()->repaint();
         const Clock::time_point reshown = Clock::now();
         ticks.Report("classification dialog built", asked, built);
         ticks.Report("\"OK\" to list filled", ok, refilled);

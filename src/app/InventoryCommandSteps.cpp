@@ -8,7 +8,7 @@
 #include "inventory/ProgramContext.h"
 #include "platform/Notifier.h"
 #include "platform/TextEncoding.h"
-#include "qt/print/DocumentPrinting.h"
+#include "qt/print/DocumentPrintSource.h"
 
 #include <filesystem>
 #include <iostream>
@@ -67,9 +67,10 @@ bool SaveInventory(const InventoryDocument& document, const std::vector<std::str
 bool PrintInventory(InventoryDocument& document, const std::string& pdfFile, const ProgramContext& context,
                     Notifier& notifier, ProgressLine& progress)
 {
-    // The print job switches the footer on for the paper and puts the
-    // screen's layout back afterwards.
+    // The print job switches the footer on for the paper in a layout of its
+    // own; what the fitting measured is not measured again.
     PdfOptions pdf;
+    pdf.measures = document.Measures();
     pdf.orientation = PdfOrientation::Portrait;
     pdf.title = "Bestandsverzeichnis " + document.VolumeName();
     pdf.threads = context.printThreads;

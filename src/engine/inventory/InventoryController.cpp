@@ -184,7 +184,6 @@ void InventoryController::WorkOnList(const std::string& title, const std::string
     const ScopedFlag busy(busy_);
     std::unique_ptr<WorkWait> own;
     WorkWait& wait = WaitFor(own, title, text, /*cancellable=*/false);
-    ScriptList& layout = inventory_.Layout();
     // The device the columns are measured on has the window's size.
     const int width = std::max(1, window_.ClientWidth());
     const int height = std::max(1, window_.ClientHeight());
@@ -199,7 +198,7 @@ void InventoryController::WorkOnList(const std::string& title, const std::string
                 work(screen);
                 // The first paint counts every page of the new list; counted
                 // here, it finds them known.
-                CountPages(layout, screen);
+                window_.CountScreenPages(screen);
             });
         },
         [&] { wait.Beat(); });

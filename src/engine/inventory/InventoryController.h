@@ -49,6 +49,10 @@ public:
         /// Runs `work` with a device that measures as the window does,
         /// `width` × `height` pixels. Called on the thread of the work.
         virtual void MeasureOn(int width, int height, const std::function<void(DeviceContext&)>& work) const = 0;
+        /// Counts the pages the window will show, on `dc` (a device from
+        /// MeasureOn), while the list is busy: the first paint then finds
+        /// them known. Called on the thread of the work.
+        virtual void CountScreenPages(DeviceContext& dc) = 0;
         /// The layout was loaded anew: show it from its first page, the
         /// page's width across the window.
         virtual void ShowNewLayout() = 0;

@@ -4,8 +4,10 @@
 #include "inventory/ProgramContext.h"
 #include "list/model/ScriptList.h"
 #include "list/view/ColumnFitting.h"
+#include "list/view/PageLayout.h"
 #include "platform/DeviceContext.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,10 @@ public:
 
     ScriptList& Layout() { return layout_; }
     const ScriptList& Layout() const { return layout_; }
+    /// What the fitting measured of the list's cells, for the page layouts
+    /// of the screen and of print jobs (on the thread that fitted, or after
+    /// it is done): they measure only what changed since.
+    const std::shared_ptr<CellMeasures>& Measures() const { return measures_; }
     const std::string& StartDirectory() const { return startDirectory_; }
     /// StartDirectory() + "/" + name.
     std::string FileInStartDirectory(const std::string& name) const;
@@ -128,6 +134,7 @@ private:
     std::string tempFolder_;
     std::shared_ptr<const DataFiles> dataFiles_;
     ScriptList layout_;
+    std::shared_ptr<CellMeasures> measures_ = std::make_shared<CellMeasures>();
     std::string volumeName_;
     std::vector<InventoryRow> rows_;
 };

@@ -6,7 +6,7 @@
 #include "qt/desktop/ShellCommands.h"
 #include "platform/Notifier.h"
 #include "platform/SystemVolumeQuery.h"
-#include "qt/print/CPrinterSettings.h"
+#include "qt/print/PrinterSettings.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -17,7 +17,7 @@
 namespace orvex::app {
 
 Application::Application(ProgramContext context)
-    : context_(std::move(context)), printer_(std::make_unique<CPrinterSettings>())
+    : context_(std::move(context)), printer_(std::make_unique<PrinterSettings>())
 {
     printer_->SetPdfDrawing(context_.printThreads, context_.tempFolder);
 }

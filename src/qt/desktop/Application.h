@@ -8,7 +8,7 @@
 class QApplication;
 
 namespace orvex {
-class CPrinterSettings;
+class PrinterSettings;
 class ScopedNotifier;
 class VolumeQuery;
 } // namespace orvex
@@ -40,13 +40,13 @@ public:
     /// The absolute start directory without a trailing "/".
     const std::string& StartDirectory() const { return context_.startDirectory; }
     const ProgramContext& Context() const { return context_; }
-    CPrinterSettings& Printer() { return *printer_; }
+    PrinterSettings& Printer() { return *printer_; }
     /// The main window; null before InitInstance.
     MainWindow* Window() const { return mainFrame_.get(); }
 
 private:
     ProgramContext context_;
-    std::unique_ptr<CPrinterSettings> printer_;
+    std::unique_ptr<PrinterSettings> printer_;
     std::unique_ptr<MessageBoxNotifier> notifier_;
     std::unique_ptr<ScopedNotifier> scope_;
     /// The running system's volumes, when InitInstance was given none.

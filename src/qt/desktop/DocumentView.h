@@ -10,7 +10,7 @@
 class QWidget;
 
 namespace orvex {
-class CPrinterSettings;
+class PrinterSettings;
 } // namespace orvex
 
 namespace orvex::app {
@@ -52,7 +52,7 @@ class FileDialogs;
 /// context's start directory and its print command on `printer` (the
 /// application's printer settings, which outlive the view). Its save
 /// commands ask through `dialogs` (not owned; null: the view's own dialogs).
-std::unique_ptr<DocumentView> MakeInventoryView(const ProgramContext& context, CPrinterSettings& printer,
+std::unique_ptr<DocumentView> MakeInventoryView(const ProgramContext& context, PrinterSettings& printer,
                                                 FileDialogs* dialogs = nullptr);
 
 } // namespace orvex::app

@@ -8,7 +8,7 @@
 #include "qt/desktop/WindowArrangement.h"
 #include "qt/inventory/WorkProgress.h"
 #include "platform/Notifier.h"
-#include "qt/print/CPrinterSettings.h"
+#include "qt/print/PrinterSettings.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -106,7 +106,7 @@ QString WindowListText(int index, const QString& title)
 
 } // namespace
 
-MainWindow::MainWindow(DocumentViewFactory views, CPrinterSettings& printer, VolumeQuery& volumes, QWidget* parent)
+MainWindow::MainWindow(DocumentViewFactory views, PrinterSettings& printer, VolumeQuery& volumes, QWidget* parent)
     : QMainWindow(parent), views_(std::move(views)), printer_(printer), opener_(*this, volumes),
       folderChooser_([this](QWidget* owner) { return dialogs_.ChooseFolder(owner); }),
       inventoryChooser_([this](QWidget* owner) { return dialogs_.ChooseInventory(owner); }),

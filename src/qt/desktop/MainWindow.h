@@ -21,7 +21,7 @@ class QMenu;
 class QToolBar;
 
 namespace orvex {
-class CPrinterSettings;
+class PrinterSettings;
 class VolumeQuery;
 } // namespace orvex
 
@@ -68,7 +68,7 @@ public:
     /// `views` makes the view of each new document window; `printer` is
     /// the application's printer settings; `volumes` answers the drive
     /// question.
-    MainWindow(DocumentViewFactory views, CPrinterSettings& printer, VolumeQuery& volumes, QWidget* parent = nullptr);
+    MainWindow(DocumentViewFactory views, PrinterSettings& printer, VolumeQuery& volumes, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Commands ------------------------------------------------------------
@@ -165,7 +165,7 @@ private:
     bool ShowRecord(const std::string& file, SavedInventory saved) override;
 
     DocumentViewFactory views_;
-    CPrinterSettings& printer_;
+    PrinterSettings& printer_;
     InventoryOpener opener_;
     /// The window the last open flow showed its inventory in; null when
     /// none.

@@ -4,7 +4,7 @@
 #include "list/view/PageViewGeometry.h"
 #include "qt/device/QtDeviceContext.h"
 #include "qt/inventory/WindowDialogs.h"
-#include "qt/pageview/CScriptListView.h"
+#include "qt/pageview/PageView.h"
 #include "qt/pageview/PageViewPrinting.h"
 
 #include <QCloseEvent>
@@ -47,7 +47,7 @@ private:
 };
 
 InventoryWindow::InventoryWindow(const ProgramContext& context, const DialogsFactory& makeDialogs, QWidget* parent)
-    : QWidget(parent), pageView_(new CScriptListView(this)), waitPanel_(new WaitPanel(this)),
+    : QWidget(parent), pageView_(new PageView(this)), waitPanel_(new WaitPanel(this)),
       stack_(new QStackedLayout(this))
 {
     stack_->setContentsMargins(0, 0, 0, 0);
@@ -179,11 +179,13 @@ void InventoryWindow::MeasureOn(int width, int height, const std::function<void(
     work(dc);
 }
 
+void InventoryWindow::CountScreenPages(DeviceContext& dc) { pageView_->CountScreenPages(dc); }
+
 void InventoryWindow::ShowNewLayout()
 {
     // The layout was loaded anew: scroll position and marks start afresh,
     // and a new inventory shows its first page from the top.
-    pageView_->SetDocument(&controller_->Inventory().Layout());
+    pageView_->SetDocument(&controller_->Inventory().Layout(), controller_->Inventory().Measures());
     pageView_->ZoomPageWidth();
     pageView_->SetScrollPosition(0, 0);
 }

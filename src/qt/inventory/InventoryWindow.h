@@ -15,7 +15,7 @@ class QStackedLayout;
 
 namespace orvex {
 
-class CScriptListView;
+class PageView;
 class WaitPanel;
 
 /// The window of one inventory: a page view showing the inventory's list,
@@ -65,7 +65,7 @@ public:
     InventoryController& Controller() { return *controller_; }
     const InventoryController& Controller() const { return *controller_; }
     /// The page view that shows the inventory's list.
-    CScriptListView& PageView() const { return *pageView_; }
+    PageView& View() const { return *pageView_; }
     InventoryDialogs& Dialogs() const { return *dialogs_; }
 
     /// Runs command `id` as its menu item does; false when the window does
@@ -92,12 +92,13 @@ private:
     int ClientWidth() const override;
     int ClientHeight() const override;
     void MeasureOn(int width, int height, const std::function<void(DeviceContext&)>& work) const override;
+    void CountScreenPages(DeviceContext& dc) override;
     void ShowNewLayout() override;
     void ListBusy(const std::string& text) override;
     void ListReady() override;
     void TitleChanged(const std::string& title) override;
 
-    CScriptListView* pageView_ = nullptr;
+    PageView* pageView_ = nullptr;
     WaitPanel* waitPanel_ = nullptr;
     QStackedLayout* stack_ = nullptr;
     std::unique_ptr<InventoryDialogs> dialogs_;

@@ -6,9 +6,9 @@
 #include "qt/inventory/InventoryWindow.h"
 #include "qt/inventory/SortableList.h"
 #include "qt/inventory/WorkProgress.h"
-#include "qt/pageview/CScriptListView.h"
+#include "qt/pageview/PageView.h"
 #include "qt/pageview/PageViewPrinting.h"
-#include "qt/print/CPrintJob.h"
+#include "qt/print/PrintCommand.h"
 
 #include <QFileDialog>
 #include <QTreeWidgetItem>
@@ -47,7 +47,7 @@ std::optional<std::string> WindowDialogs::ChooseSaveTarget()
 
 std::optional<std::string> WindowDialogs::ChooseLayoutTarget()
 {
-    return window_.PageView().AskLayoutFile();
+    return window_.View().AskLayoutFile();
 }
 
 std::optional<std::string> WindowDialogs::ChooseChecksumTarget(const std::string& proposedName)
@@ -103,7 +103,7 @@ void WindowDialogs::ShowDifferences(const ComparisonReport& report)
 void WindowDialogs::Print()
 {
     if (printer_)
-        CPrintJob::Print(*printer_, window_.PageView().Printing(), /*showDialog=*/true, /*portrait=*/true);
+        PrintCommand::Print(*printer_, window_.View().Printing(), /*showDialog=*/true, /*portrait=*/true);
 }
 
 std::unique_ptr<WorkWait> WindowDialogs::Wait(const std::string& title, const std::string& text, bool cancellable)

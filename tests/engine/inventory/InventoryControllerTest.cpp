@@ -129,12 +129,14 @@ public:
         test::TestDevice screen;
         work(screen);
     }
+    void CountScreenPages(DeviceContext&) override { ++pagesCounted; }
     void ShowNewLayout() override { events.push_back("layout"); }
     void ListBusy(const std::string& text) override { events.push_back("busy: " + text); }
     void ListReady() override { events.push_back("ready"); }
     void TitleChanged(const std::string& title) override { events.push_back("title: " + title); }
 
     int editorClosed = 0;
+    int pagesCounted = 0;
     std::vector<std::string> events;
 };
 

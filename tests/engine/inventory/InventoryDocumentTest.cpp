@@ -310,7 +310,6 @@ TEST_F(InventoryDocumentTest, FillListFitsTheColumnsToThePrintableWidth)
     ASSERT_EQ(printable, 19000);
     EXPECT_LE(list.VisibleColumnsWidth(), printable);
     EXPECT_GT(list.VisibleColumnsWidth(), printable - list.GetColumnCount());
-    EXPECT_TRUE(settings.PagesChanged());
 }
 
 TEST_F(InventoryDocumentTest, FillingAgainReplacesTheRowsAndCarriesTheNewLevel)

@@ -5,7 +5,7 @@
 #include "qt/desktop/MainWindow.h"
 #include "qt/desktop/DocumentView.h"
 #include "inventory/FileChecksums.h"
-#include "qt/print/CPrinterSettings.h"
+#include "qt/print/PrinterSettings.h"
 #include "support/FixtureTree.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
@@ -38,7 +38,7 @@ TEST(ChecksumFlowTest, TheTickedBoxGivesAChecksumFileWhereTheSaveDialogSays)
     tree.Text("neue\nZeile", "Zeile");
     test::TempDir records;
 
-    CPrinterSettings printer{QPrinterInfo()};
+    PrinterSettings printer{QPrinterInfo()};
     test::FixedVolumeQuery volumes(DriveKind::Removable, medium.Path());
     std::unique_ptr<MainWindow> frame;
     frame = std::make_unique<MainWindow>(

@@ -6,9 +6,9 @@
 #include "qt/desktop/MessageBoxNotifier.h"
 #include "qt/desktop/ShellCommands.h"
 #include "qt/inventory/InventoryWindow.h"
-#include "qt/pageview/CScriptListView.h"
+#include "qt/pageview/PageView.h"
 #include "platform/Notifier.h"
-#include "qt/print/CPrinterSettings.h"
+#include "qt/print/PrinterSettings.h"
 #include "support/PdfReading.h"
 #include "support/TempDir.h"
 #include "support/TestContext.h"
@@ -111,7 +111,7 @@ TEST(DesktopWindowTest, OpenedMediumShowsItsInventoryAndKeepsItsListSettingsOnCl
     const std::string text = test::PdfText(pdf);
     EXPECT_NE(text.find("Bericht"), std::string::npos);
     EXPECT_NE(text.find("Seite 1 von 1"), std::string::npos) << text;
-    EXPECT_FALSE(view->PageView().IsPrinting());
+    EXPECT_FALSE(view->View().IsPrinting());
 
     ASSERT_TRUE(frame.RunCommand(id::kFileClose));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

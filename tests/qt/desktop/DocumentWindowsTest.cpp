@@ -3,7 +3,7 @@
 #include "qt/desktop/MainWindow.h"
 #include "qt/desktop/DocumentTabBar.h"
 #include "qt/desktop/ShellCommands.h"
-#include "qt/print/CPrinterSettings.h"
+#include "qt/print/PrinterSettings.h"
 #include "support/FixtureTree.h"
 #include "support/TempDir.h"
 
@@ -74,7 +74,7 @@ protected:
     }
 
     test::TempDir dir_;
-    CPrinterSettings printer_{QPrinterInfo()};
+    PrinterSettings printer_{QPrinterInfo()};
     test::FixedVolumeQuery volumes_;
     FakeDocumentView::Log log_;
     std::deque<std::string> titles_;

@@ -5,7 +5,7 @@
 #include "qt/desktop/DocumentTabBar.h"
 #include "qt/desktop/ShellCommands.h"
 #include "inventory/MaterialExport.h"
-#include "qt/print/CPrinterSettings.h"
+#include "qt/print/PrinterSettings.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
 
@@ -64,7 +64,7 @@ protected:
 
     test::TempDir dir_;
     test::RecordingNotifier notifier_{true};
-    CPrinterSettings printer_{QPrinterInfo()};
+    PrinterSettings printer_{QPrinterInfo()};
     test::FixedVolumeQuery volumes_;
     FakeDocumentView::Log log_;
     std::vector<int> enabled_;

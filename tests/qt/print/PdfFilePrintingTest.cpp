@@ -2,7 +2,7 @@
 #include "list/model/ScriptList.h"
 #include "list/view/PrintJob.h"
 #include "platform/SafeFileWriter.h"
-#include "qt/print/DocumentPrinting.h"
+#include "qt/print/DocumentPrintSource.h"
 #include "qt/print/PdfFilePrinting.h"
 #include "qt/print/PdfJoin.h"
 #include "script/ScriptSaveObject.h"
@@ -171,10 +171,10 @@ TEST_F(PdfFilePrintingTest, ThreadsPrintTheChosenRangeOnly)
     file.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
     file.threads = 3;
     file.tempFolder = test::TempFolder();
-    DocumentPrintJob job(document);
+    DocumentPrintSource job(document, FooterOnPaper::Always);
     std::vector<int> told;
     const PrintedPages printed =
-        PrintPdfFile(file, job, PrintRange{3, 3 + 3 * kMinPagesPerThread}, [&](int page, int last) {
+        PrintToPdf(file, job, PrintRange{3, 3 + 3 * kMinPagesPerThread}, [&](int page, int last) {
             told.push_back(page);
             EXPECT_EQ(last, 3 + 3 * kMinPagesPerThread);
         });

@@ -157,12 +157,7 @@ void ScriptList::GetPageSettings(Papersettings& out) const { out.CopyFrom(settin
 
 void ScriptList::SetPageSettings(const Papersettings& in) { settings_.CopyFrom(in); }
 
-void ScriptList::InvalidateLayout()
-{
-    settings_.SetPagesChanged(true);
-    settings_.SetSizesChanged(true);
-    list_.ResetPages();
-}
+void ScriptList::InvalidateLayout() { list_.MarkSizesChanged(); }
 
 // --- Geometry ---------------------------------------------------------------
 
@@ -209,8 +204,5 @@ int ScriptList::GetColumnLeft(int position) const { return list_.GetColumnLeft(p
 
 Rect ScriptList::GetColumnRect(int position) const { return list_.GetColumnRect(position, GetBandRects().list); }
 
-std::optional<int> ScriptList::RowAt(int x, int y, int page) const { return list_.RowAt(x, y, page, GetBandRects().list); }
-
-Rect ScriptList::GetRowRect(int row, int* page) const { return list_.GetRowRect(row, GetBandRects().list, page); }
 
 } // namespace orvex

@@ -283,17 +283,13 @@ TEST(ScriptList, ClearAndInvalidateLayout)
     ScriptList document{test::ShippedWords()};
     ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder()), 0);
     document.GetDatabase().ListSource().SetFrom("Tabelle");
-    Papersettings settings;
-    document.GetPageSettings(settings);
-    settings.SetPagesChanged(false);
-    settings.SetSizesChanged(false);
-    document.SetPageSettings(settings);
-    document.GetList().Pages() = {{0, 0}};
+    const std::uint64_t revision = document.Revision();
+    const std::uint64_t sizes = document.GetList().SizesRevision();
 
+    // Layouts made before are stale, their headers measured anew.
     document.InvalidateLayout();
-    EXPECT_TRUE(document.PageSettings().PagesChanged());
-    EXPECT_TRUE(document.PageSettings().SizesChanged());
-    EXPECT_TRUE(document.GetList().Pages().empty());
+    EXPECT_NE(document.Revision(), revision);
+    EXPECT_NE(document.GetList().SizesRevision(), sizes);
 
     document.Clear();
     EXPECT_TRUE(document.HeaderElements().empty());

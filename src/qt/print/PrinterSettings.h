@@ -32,7 +32,7 @@ namespace orvex {
 ///
 /// The dialogs go through replaceable functions, so that tests and other
 /// callers need no person.
-class CPrinterSettings {
+class PrinterSettings {
 public:
     /// The settings of one printer as a print job uses them. A printer that
     /// writes a PDF file has an empty printer name.
@@ -70,12 +70,12 @@ public:
     static constexpr const char* kNoPrinterContext = "Druckerkontext konnte nicht erstellt werden";
 
     /// Adopts the system's default printer when there is one.
-    CPrinterSettings();
+    PrinterSettings();
     /// Adopts `printer` when it is not null (tests pass a null one).
-    explicit CPrinterSettings(const QPrinterInfo& printer);
-    ~CPrinterSettings();
-    CPrinterSettings(const CPrinterSettings&) = delete;
-    CPrinterSettings& operator=(const CPrinterSettings&) = delete;
+    explicit PrinterSettings(const QPrinterInfo& printer);
+    ~PrinterSettings();
+    PrinterSettings(const PrinterSettings&) = delete;
+    PrinterSettings& operator=(const PrinterSettings&) = delete;
 
     /// Takes over the printer that `printer` names, with its settings, into
     /// both records; the records keep one copy. A printer that the system
