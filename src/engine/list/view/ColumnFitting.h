@@ -2,12 +2,14 @@
 
 #include "platform/DeviceContext.h"
 
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
 
 namespace orvex {
 
+class CellMeasures;
 class ScriptList;
 
 /// How FitColumns shares the printable width of the paper (page width less
@@ -23,20 +25,23 @@ enum FitMode : int {
     kFitShortColumnsWhole = 6,
 };
 
-/// Fits the column widths of `document` to its paper. The list is counted
-/// first, which measures every row not measured yet and so raises the
-/// required widths. Afterwards both change flags are set and the pages are
-/// forgotten.
+/// Fits the column widths of `document` to its paper: an edit of the
+/// document, after which its page layouts are stale (InvalidateLayout).
+/// The list is counted first, in a layout of the fitting's own on the
+/// document's paper, which measures every row and so finds the required
+/// widths. `measures` (may be null) keeps the cells' measuring for the
+/// layouts that follow: the rows measured at the fitted widths are not
+/// measured again there.
 ///
 /// A mode that shares in proportion to widths that sum to 0, a fill with no
-/// visible column, and any unknown mode leave widths, flags and pages as
-/// they are.
+/// visible column, and any unknown mode leave the document as it is.
 ///
 /// kFitShortColumnsWhole measures every cell once for its width on one line
 /// and once for its height at the width it gets, the rows spread over
 /// `threads` threads (0: one per core); the result is the same for any
 /// number of threads. The other modes run on the calling thread alone.
-void FitColumns(ScriptList& document, DeviceContext& dc, int mode, unsigned threads = 0);
+void FitColumns(ScriptList& document, DeviceContext& dc, int mode, unsigned threads = 0,
+                std::shared_ptr<CellMeasures> measures = nullptr);
 
 /// Whether the visible columns of `document` are together wider than the
 /// printable width of its paper (page width less the left and right
@@ -93,10 +98,13 @@ inline constexpr std::size_t kShortTypeLength = 8;
 /// value is measured once on one line (rows spread over `threads`
 /// threads, 0: one per core; the result is the same for any number), the
 /// widths are chosen by ShareReadable and every cell's height is measured
-/// at them. Both change flags are set and the pages are forgotten. Without
-/// a visible column nothing changes.
+/// at them: an edit of the document, after which its page layouts are
+/// stale (InvalidateLayout). `measures` (may be null) keeps the cells'
+/// measuring for the layouts that follow, as with FitColumns: the rows
+/// measured at the fitted widths are not measured again there. Without a
+/// visible column nothing changes.
 void FitReadable(ScriptList& document, DeviceContext& dc, std::span<const ColumnKindByName> kinds,
-                 unsigned threads = 0);
+                 unsigned threads = 0, std::shared_ptr<CellMeasures> measures = nullptr);
 
 /// One visible column as ShareReadable sees it; lengths in layout units,
 /// padding included.
