@@ -188,7 +188,7 @@ void InventoryDocument::FillList(DeviceContext& screen, unsigned threads)
 
 void InventoryDocument::FitColumns(DeviceContext& screen, unsigned threads)
 {
-    orvex::FitColumns(layout_, screen, kFitMode, threads, measures_);
+    FitReadable(layout_, screen, kColumnKinds, threads, measures_);
 }
 
 int InventoryDocument::Save(const std::string& fileName) const

@@ -7,6 +7,7 @@
 #include "list/view/PageLayout.h"
 #include "platform/DeviceContext.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,10 +32,20 @@ public:
     static constexpr const char* kCompanyFile = DataFiles::kCompanyFile;
     static constexpr const char* kBookNoFile = DataFiles::kBookNoFile;
     static constexpr const char* kDefaultLogo = "logo.jpg";
-    /// The mode of FitColumns the inventory uses: short columns (number,
-    /// size, date, type, level) whole on one line, the long ones sharing the
-    /// rest of the paper.
-    static constexpr int kFitMode = kFitShortColumnsWhole;
+    /// What each column of the inventory holds, by field name, for the
+    /// readable fitting: number, size, date and level whole on one line,
+    /// the type as wide as nearly all types, name, path and remark sharing
+    /// the rest of the paper.
+    static constexpr std::array<ColumnKindByName, 8> kColumnKinds{{
+        {"LfdNr_IDV", ColumnKind::Short},
+        {"Groesse_IDV", ColumnKind::Short},
+        {"ErstellDatum_IDV", ColumnKind::Short},
+        {"GGrad_IDV", ColumnKind::Short},
+        {"Dateityp_IDV", ColumnKind::Type},
+        {"Bezeichnung_IDV", ColumnKind::Name},
+        {"Dateiname_IDV", ColumnKind::Sharing},
+        {"Bemerkung_IDV", ColumnKind::Sharing},
+    }};
 
     /// Where the layout of the last SetUp came from.
     enum class LayoutSource {
@@ -88,9 +99,10 @@ public:
     /// the rows spread over `threads` threads, 0: one per core).
     void FillList(DeviceContext& screen, unsigned threads = 0);
 
-    /// Fits the columns to this medium as FillList does at its end: short
-    /// columns whole, the long ones sharing the rest of the paper (measured
-    /// on `screen`, the rows spread over `threads` threads, 0: one per core).
+    /// Fits the columns to this medium as FillList does at its end, by the
+    /// kinds of kColumnKinds (FitReadable; measured on `screen`, the rows
+    /// spread over `threads` threads, 0: one per core), keeping what it
+    /// measured in Measures().
     void FitColumns(DeviceContext& screen, unsigned threads = 0);
 
     /// Appends `rows` to `list` as FillList does: the running number "N."

@@ -310,6 +310,16 @@ TEST_F(InventoryDocumentTest, FillListFitsTheColumnsToThePrintableWidth)
     ASSERT_EQ(printable, 19000);
     EXPECT_LE(list.VisibleColumnsWidth(), printable);
     EXPECT_GT(list.VisibleColumnsWidth(), printable - list.GetColumnCount());
+
+    // The fitting measured every cell at its fitted width into Measures(),
+    // which the screen's and the print's layouts take over.
+    for (int c = 0; c < list.GetColumnCount(); ++c) {
+        const int width = list.GetHeader(c).GetSize().width;
+        const ColumnMeasures& measures = document.Measures()->Column(list, c);
+        ASSERT_EQ(measures.cells.size(), 2u) << c;
+        for (const MeasuredCell& cell : measures.cells)
+            EXPECT_EQ(cell.width, width) << "column " << c;
+    }
 }
 
 TEST_F(InventoryDocumentTest, FillingAgainReplacesTheRowsAndCarriesTheNewLevel)

@@ -75,7 +75,9 @@ TEST_F(PrintTest, PdfHasOnePagePerThirtyEightRowsAndItsTextCanBeExtracted)
     EXPECT_NE(info.find("595 x 842 pts (A4)"), std::string::npos) << "A4 portrait\n" << info;
 
     const std::string text = test::PdfText(path);
-    for (const char* expected : {"Bezeichnung", "Geheimhaltungsgrad", "Erstellt am", "TB-4711", "Dokument_1000",
+    // The level's caption is wider than its column of 22 mm and breaks at a
+    // hyphenation point of the shipped word list.
+    for (const char* expected : {"Bezeichnung", "Geheimhal-", "tungsgrad", "Erstellt am", "TB-4711", "Dokument_1000",
                                  "Dokument_1199", "VS-NfD", "01.02.2024", "Seite 1 von 6", "Seite 6 von 6"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     }

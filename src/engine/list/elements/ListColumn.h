@@ -132,6 +132,14 @@ public:
     /// included (at least the padding). Needs PrepareMeasure; several
     /// threads may call it at once.
     std::uint32_t NaturalWidth(const ColumnMeasures& measures, int first, int end) const;
+    /// Each cell of rows [first, end) set on one line, padding included
+    /// (an empty cell: the padding), into `widths` from its start, which
+    /// holds end - first entries; and, when `words` is not empty (it then
+    /// holds as many), the widest word of each (CellTextLayout::WidestWord)
+    /// plus the padding. Needs PrepareMeasure; several threads may call it
+    /// at once.
+    void NaturalWidths(const ColumnMeasures& measures, int first, int end, std::span<long long> widths,
+                       std::span<long long> words = {}) const;
     /// Measures rows [first, end) at the current width into `measures`,
     /// which MeasureRow then takes. Needs PrepareMeasure; threads may
     /// measure disjoint ranges at once.

@@ -167,6 +167,21 @@ std::uint32_t ListColumn::NaturalWidth(const ColumnMeasures& measures, int first
     return ClampToUnsigned(horizontal + widest);
 }
 
+void ListColumn::NaturalWidths(const ColumnMeasures& measures, int first, int end, std::span<long long> widths,
+                               std::span<long long> words) const
+{
+    const long long horizontal = static_cast<long long>(border[0]) + border[2];
+    for (int i = std::max(first, 0); i < std::min(end, GetRowCount()); ++i) {
+        const std::string& text = rows_[static_cast<std::size_t>(i)].text;
+        const auto at = static_cast<std::size_t>(i - first);
+        widths[at] =
+            horizontal + (text.empty() ? 0 : CellTextLayout::NaturalWidth(std::string_view(text), measures.widths));
+        if (!words.empty()) {
+            words[at] = horizontal + CellTextLayout::WidestWord(text, measures.widths);
+        }
+    }
+}
+
 void ListColumn::MeasureRows(ColumnMeasures& measures, int first, int end) const
 {
     if (!heightDynamic) {

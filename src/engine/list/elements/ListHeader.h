@@ -8,6 +8,8 @@
 
 namespace orvex {
 
+class HyphenationWords;
+
 class DeviceContext;
 class FontCache;
 class Papersettings;
@@ -104,6 +106,10 @@ public:
     std::string name;                                   ///< "Name": the field name
     std::array<std::int32_t, 2> images{0, 0};           ///< "Images": kept, not drawn
     std::int32_t width = 0;                             ///< "Size", value 1: also the column's width
+    /// The list's hyphenation word list, at whose points a wrapped caption
+    /// may break too; null (no hyphenation) for a header used on its own.
+    /// Not owned, not saved.
+    const HyphenationWords* hyphenation = nullptr;
     std::int32_t height = 0;                            ///< "Size", value 2
     bool heightDynamic = true;                          ///< "HeightDynamic"
 };

@@ -42,7 +42,7 @@ bool ListHeader::CaptionWidths(DeviceContext& dc, std::uint32_t& natural, std::u
         return false;
     }
     natural = ClampToUnsigned(horizontal + CellTextLayout::NaturalWidth(caption, widths));
-    floor = ClampToUnsigned(horizontal + CellTextLayout::WidestCaptionWord(caption, widths));
+    floor = ClampToUnsigned(horizontal + CellTextLayout::WidestCaptionWord(caption, widths, hyphenation));
     return true;
 }
 
@@ -71,7 +71,7 @@ std::optional<std::int32_t> ListHeader::MeasureHeight(DeviceContext& dc, std::ui
     CharWidthTable widths;
     if (widths.Load(dc, LayoutFontOf(*this), caption)) {
         const std::vector<std::u32string> lines =
-            CellTextLayout::BreakCaption(caption, ClampToInt(width - horizontal), wordbreak, widths);
+            CellTextLayout::BreakCaption(caption, ClampToInt(width - horizontal), wordbreak, widths, hyphenation);
         long long w = 0;
         for (const std::u32string& line : lines) {
             w = std::max<long long>(w, widths.Width(line));
@@ -121,7 +121,8 @@ bool ListHeader::Draw(DeviceContext& dc, const Papersettings& settings, FontCach
         if (widths.Load(dc, LayoutFontOf(*this), caption)) {
             const long long horizontal = static_cast<long long>(border[0]) + border[2];
             const std::vector<std::u32string> lines = CellTextLayout::BreakCaption(
-                caption, ClampToInt(static_cast<long long>(right) - left - horizontal), wordbreak, widths);
+                caption, ClampToInt(static_cast<long long>(right) - left - horizontal), wordbreak, widths,
+                hyphenation);
             const int lineHeight = dc.GetLayoutFontMetrics(LayoutFontOf(*this)).height;
             ScopedFont selected(dc, font);
             const Rect inside = InnerRect(Rect{left, top, right, bottom}, border);

@@ -50,6 +50,7 @@ int PaperList::InsertColumn(int position)
     position = std::max(position, 0);
     const int count = GetColumnCount();
     auto header = std::make_unique<ListHeader>();
+    header->hyphenation = hyphenation_.get();
     ++revision_;
     // Each column stamps its cells from a range of its own: a measuring kept
     // for a column that is gone never passes for one of a new column.

@@ -107,7 +107,9 @@ TEST_F(ListColumnPaintTest, AKeptMeasureServesUntilTheTextOrTheWidthChanges)
     header.SetSize(150, 700);
     column.SetRow(0, "abc", 0, 0);
     column.wordbreak = true;
-    EXPECT_EQ(column.MeasureRow(0, screen, measures, required), 600u) << "a new layout is measured";
+    // No room inside the padding: each character fits no line and gets one
+    // of its own, three lines of 500 and the bottom padding.
+    EXPECT_EQ(column.MeasureRow(0, screen, measures, required), 1600u) << "a new layout is measured";
 
     // A measure kept for another column with the same stamps is not taken.
     ListHeader otherHeader{"", "Feld", 0, 0, 2000, 700};
