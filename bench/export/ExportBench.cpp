@@ -140,7 +140,7 @@ int main(int argc, char** argv)
     const std::string ome = (dir / "inventar.ome").string();
     for (int i = 0; i < 3; ++i) {
         const auto start = Clock::now();
-        if (orvex::MaterialExport::ExportMaterial(ome, "MEDIUM_01", rows) != 0) {
+        if (orvex::MaterialExport::ExportMaterial(ome, "MEDIUM_01", rows)) {
             std::cerr << "material export failed\n";
             return 1;
         }

@@ -81,10 +81,10 @@ bool Measure(long rows, const std::string& path, Figures& out)
     const bool ok = InChild([&] {
         auto root = BuildExport(rows);
         const auto start = Clock::now();
-        const int result = root->Save(path);
+        const bool saved = !root->Save(path);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         std::ofstream(report) << seconds;
-        return result == 0;
+        return saved;
     }) && InChild([&] {
         const long before = orvex::bench::StatusKiB("VmRSS");
         orvex::ScriptSaveObject root;

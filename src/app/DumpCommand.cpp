@@ -36,9 +36,12 @@ int RunDump(const std::vector<std::string>& args)
         std::cerr << "Die Datei " << ShowControlCharacters(file) << " kann nicht gelesen werden.\n";
     if (result != 0)
         return 1;
-    if (saveTo && root.Save(*saveTo) != 0) {
-        std::cerr << "Die Datei " << ShowControlCharacters(*saveTo) << " kann nicht geschrieben werden.\n";
-        return 1;
+    if (saveTo) {
+        if (const SaveResult failed = root.Save(*saveTo)) {
+            std::cerr << "Die Datei " << ShowControlCharacters(*saveTo) << " kann nicht geschrieben werden: "
+                      << failed->reason << ".\n";
+            return 1;
+        }
     }
     return 0;
 }

@@ -92,8 +92,10 @@ bool WriteInventory(InventoryDocument& document, const std::vector<std::string>&
     bool ok = SaveInventory(document, saves);
     if (pdfFile && !PrintInventory(document, *pdfFile, notifier, progress))
         ok = false;
-    if (document.Close() != 0)
+    if (const SaveResult failed = document.Close()) {
+        notifier.Inform(failed->message);
         ok = false;
+    }
     return ok;
 }
 

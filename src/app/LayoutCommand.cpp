@@ -33,9 +33,12 @@ int RunLayout(const std::vector<std::string>& args)
     std::cout << result << std::endl;
     if (result != 0)
         return 1;
-    // SaveFile has told the user why a save failed.
-    if (savePath && document.SaveFile(*savePath) != 0)
-        return 1;
+    if (savePath) {
+        if (const SaveResult failed = document.SaveFile(*savePath)) {
+            notifier.Inform(failed->message);
+            return 1;
+        }
+    }
     return 0;
 }
 

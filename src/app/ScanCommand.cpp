@@ -90,8 +90,8 @@ bool WriteChecksums(const MediumScanResult& result, const std::string& file, Pro
     const std::vector<const FileChecksum*> failures = ChecksumJob::Failures(checksums);
     for (const FileChecksum* failure : failures)
         std::cerr << "Nicht gelesen: " << ChecksumJob::ShownPath(*failure) << " (" << failure->reason << ")\n";
-    if (const Failure failure = WriteChecksumFile(file, checksums)) {
-        std::cerr << "orvex-tallimar: " << ShowControlCharacters(*failure) << '\n';
+    if (const SaveResult failed = WriteChecksumFile(file, checksums)) {
+        std::cerr << "orvex-tallimar: " << ShowControlCharacters(failed->message) << '\n';
         return false;
     }
     const std::size_t written = checksums.size() - failures.size();

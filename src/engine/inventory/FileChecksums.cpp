@@ -410,12 +410,9 @@ std::string ChecksumText(const std::vector<FileChecksum>& checksums)
     return text;
 }
 
-Failure WriteChecksumFile(const std::string& file, const std::vector<FileChecksum>& checksums)
+SaveResult WriteChecksumFile(const std::string& file, const std::vector<FileChecksum>& checksums, WriteFaults* faults)
 {
-    SafeFileWriter writer(file);
-    if (!writer.Open() || !writer.Write(ChecksumText(checksums)) || !writer.Commit())
-        return writer.ErrorText();
-    return {};
+    return SaveFileContent(file, ChecksumText(checksums), faults);
 }
 
 Failure ParseChecksumText(std::string_view text, std::map<std::string, std::string>& digests)

@@ -197,7 +197,7 @@ int InventoryDocument::Save(const std::string& fileName) const
     return InventorySave::Save(fileName, volumeName_, rows_, layout_);
 }
 
-int InventoryDocument::Close() const
+SaveResult InventoryDocument::Close() const
 {
     return layout_.GetList().SaveListSettings(FileInStartDirectory(kListSettingsFile));
 }

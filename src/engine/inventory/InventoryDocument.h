@@ -99,10 +99,11 @@ public:
     /// Failures have been told to the user; 0 saved.
     int Save(const std::string& fileName) const;
 
-    /// What closing the window does: writes the list settings file. 0
-    /// written (or nothing to write); -1 when the write failed, which the
-    /// user has been told and which keeps an existing file.
-    int Close() const;
+    /// What closing the window does: writes the list settings file. Empty
+    /// when written (or nothing to write); otherwise the file and why not,
+    /// for the caller to tell the user. A failed write keeps an existing
+    /// file.
+    SaveResult Close() const;
 
     ScriptList& Layout() { return layout_; }
     const ScriptList& Layout() const { return layout_; }

@@ -5,6 +5,7 @@
 #include "list/export/XlsxExport.h"
 #include "list/model/PaperList.h"
 #include "list/model/ScriptList.h"
+#include "platform/Notifier.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,7 +17,7 @@ namespace {
 // The list as the page view shows it, in display order, typed: the running
 // number a number, the creation date a date, and the exact size in bytes of
 // every file as a column of its own at the end.
-int SaveXlsx(const std::string& fileName, const std::vector<InventoryRow>& rows, const ScriptList& layout)
+SaveResult SaveXlsx(const std::string& fileName, const std::vector<InventoryRow>& rows, const ScriptList& layout)
 {
     const PaperList& list = layout.GetList();
     const PaperListReader reader(list);
@@ -70,9 +71,13 @@ int InventorySave::Save(const std::string& fileName, const std::string& volumeNa
 {
     if (IsWorkbookName(fileName))
         return ExportExcel(layout, fileName, kTableName);
-    if (IsXlsxName(fileName))
-        return SaveXlsx(fileName, rows, layout);
-    return MaterialExport::ExportMaterial(fileName, volumeName, rows);
+    const SaveResult failed = IsXlsxName(fileName) ? SaveXlsx(fileName, rows, layout)
+                                                   : MaterialExport::ExportMaterial(fileName, volumeName, rows);
+    if (failed) {
+        CurrentNotifier().Inform(failed->message);
+        return -1;
+    }
+    return 0;
 }
 
 } // namespace orvex

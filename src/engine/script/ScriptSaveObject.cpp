@@ -281,21 +281,22 @@ bool EveryNodeHasItsHeader(const ScriptNodeContents& contents)
 
 } // namespace
 
-int ScriptSaveObject::Save(const std::string& path, WriteLimit limit)
+SaveResult ScriptSaveObject::Save(const std::string& path, WriteFaults* faults)
 {
+    constexpr std::string_view kNotSaved = "Die Datei kann nicht geschrieben werden:";
     // An empty tree (an empty or unreadable file read in) saves as an empty
     // file, which reads back as the same empty tree.
     const bool empty = keyword_.empty() && version_.empty() && contents_.GetAttributeCount() == 0
                        && contents_.GetBinaryCount() == 0 && contents_.GetObjectCount() == 0;
-    if (!empty && !HasHeader(*this)) {
-        CurrentNotifier().Inform("Die Datei " + path
-                                 + " wird nicht geschrieben: ein Objekt darin hat kein Schlüsselwort oder keine "
-                                   "Version, und so ließe sich die Datei nicht wieder laden.");
-        return -1;
-    }
+    if (!empty && !HasHeader(*this))
+        return FileFailure::Of("Die Datei", path,
+                               "wird nicht geschrieben: ein Objekt darin hat kein Schlüsselwort oder keine Version, "
+                               "und so ließe sich die Datei nicht wieder laden");
     if (empty) {
-        SafeFileWriter file(path, limit);
-        return file.Open() && file.Commit() ? 0 : -1;
+        SafeFileWriter file(path, faults);
+        if (SaveResult failed = file.Open())
+            return failed;
+        return file.Commit();
     }
     std::vector<ScriptSaveBinary*> binaries;
     CollectBinaries(contents_, binaries);
@@ -307,9 +308,9 @@ int ScriptSaveObject::Save(const std::string& path, WriteLimit limit)
         // The directory's entries are fixed-width: an identifier of another
         // length would make the whole directory unreadable.
         if (binary->GetId().size() != 32)
-            return -1;
+            return FileFailure::Of(kNotSaved, path, "ein Anhang hat keine gültige Kennung");
         if (binary->GetState() == ScriptSaveBinary::State::InScriptFile && binary->GetFilePath().empty())
-            return -1;
+            return FileFailure::Of(kNotSaved, path, "die Daten eines Anhangs sind nicht mehr vorhanden");
     }
 
     std::string_view trimmed = path;
@@ -318,18 +319,18 @@ int ScriptSaveObject::Save(const std::string& path, WriteLimit limit)
     if (ToUpperAnsi(trimmed).ends_with(".XML"))
         CurrentNotifier().Inform("Speichern als XML Datei in dieser Version nicht möglich");
 
-    SafeFileWriter file(path, limit);
-    if (!file.Open())
-        return -1;
+    SafeFileWriter file(path, faults);
+    if (SaveResult failed = file.Open())
+        return failed;
     FileScriptOutput out(file);
     ScriptTextWriter writer(out);
-    if (!writer.WriteNode(*this, {}))
-        return -1;
-    if (!binaries.empty() && WriteAttachments(out, binaries) != 0)
-        return -1;
-    if (!out.Flush() || !file.Commit())
-        return -1;
-    return 0;
+    const bool written = writer.WriteNode(*this, {}) && (binaries.empty() || WriteAttachments(out, binaries) == 0)
+                         && out.Flush();
+    if (!written && file.Ok())
+        // The writer itself took every byte: what failed was reading an
+        // attachment's data.
+        return FileFailure::Of(kNotSaved, path, "die Daten eines Anhangs sind nicht lesbar");
+    return file.Commit();
 }
 
 int ScriptSaveObject::WriteAttachments(ScriptOutput& out, const std::vector<ScriptSaveBinary*>& binaries)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/WriteLimit.h"
+#include "platform/FileError.h"
+#include "platform/WriteFaults.h"
 #include "script/ScriptNodeContents.h"
 #include "script/ScriptSaveAttribute.h"
 
@@ -56,8 +57,9 @@ public:
     /// Writes this node's tree to `path` in text form (UTF-8, CR LF). The
     /// old file is replaced only when everything was written; a failed save
     /// leaves it as it was. Saving over the file the tree was loaded from
-    /// keeps every attachment. `limit` stands for the room on the disk.
-    virtual int Save(const std::string& path, WriteLimit limit = {});
+    /// keeps every attachment. Empty when saved, otherwise the file and why
+    /// not. `faults` is a test's full disk (see WriteFaults).
+    virtual SaveResult Save(const std::string& path, WriteFaults* faults = nullptr);
 
     /// Appends `child` (taken over) at the end of the children; returns it.
     ScriptSaveObject& AddObject(std::unique_ptr<ScriptSaveObject> child);

@@ -73,8 +73,8 @@ bool CDifferencesWindow::SaveText()
     const std::optional<std::string> target = chooser_ ? chooser_(this) : std::nullopt;
     if (!target || target->empty())
         return false;
-    if (const Failure failure = InventoryComparison::SaveText(*target, report_)) {
-        CurrentNotifier().Inform(*failure);
+    if (const SaveResult failed = InventoryComparison::SaveText(*target, report_)) {
+        CurrentNotifier().Inform(failed->message);
         return false;
     }
     return true;

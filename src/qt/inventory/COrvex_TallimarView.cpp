@@ -142,8 +142,10 @@ COrvex_TallimarView::~COrvex_TallimarView()
 {
     // A window that never loaded a layout has no column settings of its
     // own; writing would only replace the user's last ones.
-    if (setUpDone_)
-        inventory_.Close();
+    if (setUpDone_) {
+        if (const SaveResult failed = inventory_.Close())
+            CurrentNotifier().Inform(failed->message);
+    }
     // The page view must not outlive its hold on the inventory's layout,
     // which is destroyed before the page view's own destructor runs.
     SetDocument(nullptr);
@@ -224,10 +226,10 @@ bool COrvex_TallimarView::SaveChecksums(const std::vector<FileChecksum>& checksu
                 return false;
             continue;
         }
-        const Failure failure = WriteChecksumFile(*target, checksums);
-        if (!failure)
+        const SaveResult failed = WriteChecksumFile(*target, checksums);
+        if (!failed)
             return true;
-        CurrentNotifier().Inform(*failure);
+        CurrentNotifier().Inform(failed->message);
     }
 }
 
@@ -405,8 +407,10 @@ void COrvex_TallimarView::OnFileSaveLayoutAs()
     CloseEditor();
     // The window stays the medium's: its caption and tab keep the volume
     // label, and the inventory is not what is saved here.
-    if (const std::optional<std::string> path = AskLayoutFile())
-        Document().SaveFile(*path);
+    if (const std::optional<std::string> path = AskLayoutFile()) {
+        if (const SaveResult failed = Document().SaveFile(*path))
+            CurrentNotifier().Inform(failed->message);
+    }
 }
 
 void COrvex_TallimarView::OnFilePrint()
@@ -504,7 +508,11 @@ void COrvex_TallimarView::OnCompareWithInventory()
 
 int COrvex_TallimarView::ExportMaterial(const std::string& fileName) const
 {
-    return MaterialExport::ExportMaterial(fileName, inventory_.VolumeName(), inventory_.Rows());
+    if (const SaveResult failed = MaterialExport::ExportMaterial(fileName, inventory_.VolumeName(), inventory_.Rows())) {
+        CurrentNotifier().Inform(failed->message);
+        return -1;
+    }
+    return 0;
 }
 
 void COrvex_TallimarView::closeEvent(QCloseEvent* event)

@@ -592,8 +592,8 @@ void CScriptListView::OnFileSave()
         OnFileSaveAs();
         return;
     }
-    // SaveFile tells the user itself when the file cannot be written.
-    document_->SaveFile(layoutPath_);
+    if (const SaveResult failed = document_->SaveFile(layoutPath_))
+        CurrentNotifier().Inform(failed->message);
 }
 
 std::optional<std::string> CScriptListView::AskLayoutFile()
@@ -613,7 +613,8 @@ void CScriptListView::OnFileSaveAs()
         return;
     }
     SetLayoutPath(*path);
-    document_->SaveFile(*path);
+    if (const SaveResult failed = document_->SaveFile(*path))
+        CurrentNotifier().Inform(failed->message);
 }
 
 void CScriptListView::OnFilePrint(bool direct)

@@ -50,7 +50,7 @@ PrintedPages PrintToPdf(ScriptList& document, const std::string& path, const Pdf
     file.title = QString::fromStdString(options.title);
     file.creator = QStringLiteral("Orvex - Tallimar");
     file.threads = options.threads;
-    file.limit = options.limit;
+    file.faults = options.faults;
     DocumentPrintJob job(document);
     return PrintPdfFile(file, job, {}, options.progress, options.cancelled);
 }

@@ -3,7 +3,8 @@
 #include "list/view/PageSource.h"
 #include "list/view/PrintJob.h"
 #include "platform/Failure.h"
-#include "platform/WriteLimit.h"
+#include "platform/FileError.h"
+#include "platform/WriteFaults.h"
 #include "qt/print/PageLoop.h"
 #include "qt/print/PdfFilePrinting.h"
 
@@ -68,8 +69,8 @@ struct PdfOptions {
     /// The threads that draw the pages; 0: PrintThreads() (the variable
     /// ORVEX_PRINT_THREADS, else one per core).
     unsigned threads = 0;
-    /// The room on the disk the file goes to.
-    WriteLimit limit;
+    /// A test's full disk for the file (WriteFaults).
+    WriteFaults* faults = nullptr;
 };
 
 /// Prints `document` into the PDF file `path` on A4 paper without margins,

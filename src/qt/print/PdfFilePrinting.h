@@ -1,7 +1,8 @@
 #pragma once
 
 #include "list/view/PageSource.h"
-#include "platform/WriteLimit.h"
+#include "platform/FileError.h"
+#include "platform/WriteFaults.h"
 #include "qt/print/PageLoop.h"
 
 #include <QPageLayout>
@@ -34,7 +35,7 @@ struct PdfFile {
     QString creator;                   ///< the creating program; empty: none
     QPagedPaintDevice::PdfVersion version = QPagedPaintDevice::PdfVersion_1_4;
     unsigned threads = 0;              ///< drawing threads; 0: PrintThreads()
-    WriteLimit limit;                  ///< the room on the disk the file goes to
+    WriteFaults* faults = nullptr;     ///< a test's full disk (WriteFaults)
 };
 
 /// The most threads a PDF job draws on unless asked for more.

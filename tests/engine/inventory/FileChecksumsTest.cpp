@@ -1,5 +1,6 @@
 #include "inventory/FileChecksums.h"
 
+#include "support/WriteFaultLoop.h"
 #include "support/Fifo.h"
 #include "support/FixtureTree.h"
 #include "support/TempDir.h"
@@ -306,9 +307,11 @@ TEST(FileChecksums, TheFileIsWrittenSafelyAndReadBack)
     EXPECT_EQ(digests, (std::map<std::string, std::string>{{"x\ny", kDigest}, {"z", std::string(64, 'b')}}));
 
     // A target that cannot be written keeps nothing half-written.
-    const Failure failure = WriteChecksumFile(dir.File("no/such/folder/sums"), checksums);
+    test::FailEveryWrite(file, [&](WriteFaults& faults) { return WriteChecksumFile(file, {checksums[1]}, &faults); });
+    EXPECT_EQ(orvex::test::ReadFile(file), ChecksumText({checksums[1]}));
+    const SaveResult failure = WriteChecksumFile(dir.File("no/such/folder/sums"), checksums);
     ASSERT_TRUE(failure.has_value());
-    EXPECT_FALSE(failure->empty());
+    EXPECT_EQ(failure->reason, "nicht vorhanden");
     const Failure missing = ReadChecksumFile(dir.File("none"), digests);
     ASSERT_TRUE(missing.has_value());
     EXPECT_NE(missing->find("kann nicht gelesen werden"), std::string::npos) << *missing;

@@ -357,7 +357,7 @@ TEST_F(InventoryDocumentTest, ClosingKeepsTheColumnOrderForTheNextMediumWhoseWid
         PaperList& list = first.Layout().GetList();
         list.MoveColumn(3, 0);
         list.GetHeader(1).SetSize(4321, list.GetHeader(1).GetSize().height);
-        ASSERT_EQ(first.Close(), 0);
+        ASSERT_EQ(first.Close(), std::nullopt);
     }
     ListSettings saved;
     ASSERT_EQ(ListSettings::Read(dir.File(InventoryDocument::kListSettingsFile), saved), ListSettings::ReadResult::Ok);
@@ -414,16 +414,17 @@ TEST_F(InventoryDocumentTest, RowsFilledOnSeveralThreadsHoldWhatOneThreadFills)
     EXPECT_EQ(b.GetCellText(b.ColumnOfField("Bemerkung_IDV"), 4998), "Bemerkung 4998");
 }
 
-TEST_F(InventoryDocumentTest, AFailedCloseIsToldAndReported)
+TEST_F(InventoryDocumentTest, AFailedCloseSaysWhichFileAndWhy)
 {
     // A start directory that is gone by the time the window closes.
     InventoryDocument document(dir.File("fehlt"));
     document.SetUp(Values());
     document.SetInventory("CD", {Row("/a.txt", "1 Byte")});
     document.FillList(screen);
-    notifier.messages.clear();
-    EXPECT_EQ(document.Close(), -1);
-    EXPECT_FALSE(notifier.messages.empty());
+    const SaveResult failed = document.Close();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->path, dir.File("fehlt/") + InventoryDocument::kListSettingsFile);
+    EXPECT_EQ(failed->reason, "nicht vorhanden");
 }
 
 } // namespace

@@ -45,7 +45,7 @@ TEST(MaterialImport, ReadsBackWhatTheExportWroteAndSavesTheSameBytes)
     RecordingNotifier notifier;
     test::TempDir dir;
     const std::string first = dir.File("erst.ome");
-    ASSERT_EQ(MaterialExport::ExportMaterial(first, "Stick (Akte 7), \"rot\"", kRows), 0);
+    ASSERT_EQ(MaterialExport::ExportMaterial(first, "Stick (Akte 7), \"rot\"", kRows), std::nullopt);
 
     SavedInventory read;
     ASSERT_EQ(MaterialImport::ImportMaterial(first, read), 0);
@@ -62,7 +62,7 @@ TEST(MaterialImport, ReadsBackWhatTheExportWroteAndSavesTheSameBytes)
     }
 
     const std::string second = dir.File("zweit.ome");
-    ASSERT_EQ(MaterialExport::ExportMaterial(second, read.volumeName, read.rows), 0);
+    ASSERT_EQ(MaterialExport::ExportMaterial(second, read.volumeName, read.rows), std::nullopt);
     EXPECT_EQ(test::ReadFile(second), test::ReadFile(first));
 }
 
@@ -71,7 +71,7 @@ TEST(MaterialImport, AnEmptyInventoryReadsBackEmpty)
     RecordingNotifier notifier;
     test::TempDir dir;
     const std::string path = dir.File("leer.ome");
-    ASSERT_EQ(MaterialExport::ExportMaterial(path, "<unbekannt>", {}), 0);
+    ASSERT_EQ(MaterialExport::ExportMaterial(path, "<unbekannt>", {}), std::nullopt);
     SavedInventory read;
     read.rows = kRows;
     ASSERT_EQ(MaterialImport::ImportMaterial(path, read), 0);
@@ -85,7 +85,7 @@ TEST(MaterialImport, AFileCutAnywhereIsRefusedAsIncomplete)
     const std::string whole = dir.File("ganz.ome");
     {
         RecordingNotifier quiet;
-        ASSERT_EQ(MaterialExport::ExportMaterial(whole, "MEDIUM", kRows), 0);
+        ASSERT_EQ(MaterialExport::ExportMaterial(whole, "MEDIUM", kRows), std::nullopt);
     }
     const std::string bytes = test::ReadFile(whole);
     const std::size_t end = bytes.rfind('}');

@@ -110,7 +110,7 @@ TEST(ScriptBinaryForm, RecordsInAnyOrderAndAttachmentData)
     // Saved again, it becomes a text file with the same tree and data.
     ScriptSaveObject again;
     ASSERT_EQ(again.Load(path), 0);
-    ASSERT_EQ(again.Save(path), 0);
+    ASSERT_EQ(again.Save(path), std::nullopt);
     ScriptSaveObject text;
     ASSERT_EQ(text.Load(path), 0);
     EXPECT_EQ(Describe(text), Describe(root));

@@ -1,6 +1,7 @@
 #include "ScriptTestHelpers.h"
 #include "script/ScriptSaveBinary.h"
 #include "script/ScriptSaveObject.h"
+#include "support/WriteFaultLoop.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
 
@@ -191,22 +192,34 @@ TEST(ScriptSaveObject, SaveFailuresLeaveTheOldFileAsItWas)
     for (int i = 0; i < 2000; ++i)
         root.AddAttribute(Attribute("Row", {std::to_string(i), "some text to fill the file"}));
 
-    EXPECT_EQ(root.Save(path, WriteLimit::DiskFullAfter(10000)), -1);
-    EXPECT_EQ(test::ReadFile(path), "old content");
-    EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), "."), 0) << "temporary file left behind";
+    // With an attachment, whose data follow the script.
+    auto& attached = root.AddBinary(std::make_unique<ScriptSaveBinary>("A"));
+    attached.SetData(std::string(100000, 'd'));
+    const std::size_t operations = test::FailEveryWrite(path, [&](WriteFaults& faults) { return root.Save(path, &faults); });
+    EXPECT_GT(operations, 8u) << "the script and its attachment reach the file in several blocks";
+    ASSERT_EQ(root.Save(path), std::nullopt);
 
-    EXPECT_EQ(root.Save(dir.File("no/such/folder/x.scl")), -1);
-    EXPECT_EQ(root.Save(dir.Path()), -1);
+    const SaveResult noFolder = root.Save(dir.File("no/such/folder/x.scl"));
+    ASSERT_TRUE(noFolder);
+    EXPECT_EQ(noFolder->reason, "nicht vorhanden");
+    const SaveResult folder = root.Save(dir.Path());
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(folder->reason, "ein Ordner, keine Datei");
 
     // An attachment whose data file has gone fails the save after the
-    // script was written: the old file still stays.
+    // script was written: the file stays as it was.
+    const std::string saved = test::ReadFile(path);
     auto& binary = root.AddBinary(std::make_unique<ScriptSaveBinary>("B"));
     binary.SetDataFile(dir.File("gone.bin"));
-    EXPECT_EQ(root.Save(path), -1);
-    EXPECT_EQ(test::ReadFile(path), "old content");
+    const SaveResult gone = root.Save(path);
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->reason, "die Daten eines Anhangs sind nicht lesbar");
+    EXPECT_EQ(test::ReadFile(path), saved);
+    EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), "."), 0) << "temporary file left behind";
     binary.Clear();
+    attached.Clear();
 
-    ASSERT_EQ(root.Save(path), 0);
+    ASSERT_EQ(root.Save(path), std::nullopt);
     ScriptSaveObject back;
     ASSERT_EQ(back.Load(path), 0);
     EXPECT_EQ(back.GetAttributeCount(), 2000);
@@ -218,7 +231,7 @@ TEST(ScriptSaveObject, WhatIsSavedLoadsAgain)
     // An empty tree (what an empty file reads as) saves as an empty file and
     // reads back as the same tree.
     const std::string empty = dir.Write("leer.scl", "old content");
-    ASSERT_EQ(ScriptSaveObject().Save(empty), 0);
+    ASSERT_EQ(ScriptSaveObject().Save(empty), std::nullopt);
     EXPECT_EQ(test::ReadFile(empty), "");
     ScriptSaveObject back("X", "9");
     EXPECT_EQ(back.Load(empty), 0);
@@ -241,10 +254,11 @@ TEST(ScriptSaveObject, WhatIsSavedLoadsAgain)
         test::RecordingNotifier notifier;
         ScriptSaveObject root(c.keyword, c.version);
         root.AddObject(std::make_unique<ScriptSaveObject>(c.childKeyword, "1.0"));
-        EXPECT_EQ(root.Save(path), -1) << c.what;
+        const SaveResult refused = root.Save(path);
+        ASSERT_TRUE(refused) << c.what;
         EXPECT_EQ(test::ReadFile(path), "old content") << c.what;
-        ASSERT_EQ(notifier.messages.size(), 1u) << c.what;
-        EXPECT_NE(notifier.messages[0].find("kein Schlüsselwort oder keine Version"), std::string::npos);
+        EXPECT_NE(refused->message.find("kein Schlüsselwort oder keine Version"), std::string::npos);
+        EXPECT_NE(refused->message.find(path), std::string::npos);
     }
 }
 
@@ -253,12 +267,12 @@ TEST(ScriptSaveObject, SavingUnderAnXmlNameWarnsAndWritesText)
     test::TempDir dir;
     test::RecordingNotifier notifier;
     ScriptSaveObject root("R", "1.0");
-    EXPECT_EQ(root.Save(dir.File("layout.xml  ")), 0);
+    EXPECT_EQ(root.Save(dir.File("layout.xml  ")), std::nullopt);
     EXPECT_EQ(notifier.messages, std::vector<std::string>{"Speichern als XML Datei in dieser Version nicht möglich"});
     EXPECT_EQ(test::ReadFile(dir.File("layout.xml  ")), Lines({"R[1.0]", "{", "}"}));
 
     notifier.messages.clear();
-    EXPECT_EQ(root.Save(dir.File("layout.xmlx")), 0);
+    EXPECT_EQ(root.Save(dir.File("layout.xmlx")), std::nullopt);
     EXPECT_TRUE(notifier.messages.empty());
 }
 

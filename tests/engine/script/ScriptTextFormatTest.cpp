@@ -76,7 +76,7 @@ TEST(ScriptTextFormat, WorkedExampleThroughFiles)
     ASSERT_EQ(root.Load(path), 0);
     ExpectWorkedExampleTree(root);
     const std::string out = dir.File("out.scl");
-    ASSERT_EQ(root.Save(out), 0);
+    ASSERT_EQ(root.Save(out), std::nullopt);
     EXPECT_EQ(test::ReadFile(out), kWorkedExample);
 }
 

@@ -332,7 +332,7 @@ TEST_F(CMainFrameTest, OpeningASavedInventoryShowsItInAWindowOfItsOwnOrNothing)
     const std::string good = dir_.File("archiv.ome");
     {
         test::RecordingNotifier quiet;
-        ASSERT_EQ(MaterialExport::ExportMaterial(good, "ARCHIV_7", {row, row}), 0);
+        ASSERT_EQ(MaterialExport::ExportMaterial(good, "ARCHIV_7", {row, row}), std::nullopt);
     }
     const std::string layout = dir_.Write("liste.scl", "ScriptList[1.0]\r\n{\r\n}\r\n");
     std::string chosen;
@@ -375,7 +375,7 @@ TEST_F(CMainFrameTest, OpeningASavedInventoryShowsItInAWindowOfItsOwnOrNothing)
     const std::string unlabelled = dir_.File("stick.ome");
     {
         test::RecordingNotifier quiet;
-        ASSERT_EQ(MaterialExport::ExportMaterial(unlabelled, "<unbekannt>", {row}), 0);
+        ASSERT_EQ(MaterialExport::ExportMaterial(unlabelled, "<unbekannt>", {row}), std::nullopt);
     }
     chosen = unlabelled;
     ASSERT_TRUE(frame_->OpenInventory());

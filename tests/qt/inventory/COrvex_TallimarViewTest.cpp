@@ -314,7 +314,7 @@ TEST_F(COrvex_TallimarViewTest, ASavedInventoryFillsTheViewAndSavesAgainToTheSam
     rows[0].classification = "VS-NfD";
     rows[1].remark = "Zeile 1\r\nZeile 2";
     const std::string record = out.File("archiv.ome");
-    ASSERT_EQ(MaterialExport::ExportMaterial(record, "ARCHIV_7", rows), 0);
+    ASSERT_EQ(MaterialExport::ExportMaterial(record, "ARCHIV_7", rows), std::nullopt);
     SavedInventory saved;
     ASSERT_EQ(MaterialImport::ImportMaterial(record, saved), 0);
 

@@ -204,11 +204,14 @@ TEST_F(PdfFilePrintingTest, ACancelOrAFullDiskLeavesTheOldFileAndNoTemporaryFile
     EXPECT_EQ(cancelled.failure, std::optional<std::string>(kPrintCancelled));
     EXPECT_EQ(cancelled.pages, 0);
 
+    // Four threads: the parts are joined into the target's writer.
+    WriteFaults faults(2);
     PdfOptions full;
     full.threads = 4;
-    full.limit = WriteLimit::DiskFullAfter(20000);
+    full.faults = &faults;
     const PrintedPages failed = PrintToPdf(document, path, full);
     ASSERT_TRUE(failed.failure);
+    EXPECT_NE(failed.failure->find(FileErrorReason(ENOSPC)), std::string::npos) << *failed.failure;
     EXPECT_FALSE(failed.cancelled);
     EXPECT_EQ(failed.pages, 0);
 
@@ -221,7 +224,7 @@ TEST_F(PdfFilePrintingTest, ACancelOrAFullDiskLeavesTheOldFileAndNoTemporaryFile
 TEST_F(PdfFilePrintingTest, AJoinNeedsReadPartsAndSaysWhyItCannotJoin)
 {
     SafeFileWriter writer(dir.File("leer.pdf"));
-    ASSERT_TRUE(writer.Open());
+    ASSERT_EQ(writer.Open(), std::nullopt);
     std::vector<PdfPart> none;
     EXPECT_TRUE(JoinPdfParts(none, writer));
     std::vector<PdfPart> unread(1);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/FileError.h"
+#include "platform/WriteFaults.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -44,8 +47,9 @@ inline constexpr std::size_t kXlsxCellCharacters = 32767;
 /// Column widths follow the longest value of each column (ColumnWidths).
 /// The file is written so that a failure keeps what was there before.
 ///
-/// Returns 0 written, -1 when it could not be (the user has been told why).
-/// Values longer than a cell takes are cut and the user is told how many.
-int ExportXlsx(const XlsxTable& table, const std::string& path);
+/// Empty when written; otherwise the file, why not and the message for the
+/// user. Values longer than a cell takes are cut and the user is told how
+/// many. `faults` is a test's full disk (WriteFaults).
+SaveResult ExportXlsx(const XlsxTable& table, const std::string& path, WriteFaults* faults = nullptr);
 
 } // namespace orvex

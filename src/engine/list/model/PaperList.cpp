@@ -279,21 +279,20 @@ void PaperList::ClearMarks()
 
 // --- List settings file and column state texts ----------------------------
 
-int PaperList::SaveListSettings(const std::string& path, WriteLimit limit) const
+SaveResult PaperList::SaveListSettings(const std::string& path, WriteFaults* faults) const
 {
     if (GetColumnCount() == 0)
-        return 0;
+        return std::nullopt;
     ListSettings settings;
     settings.orderText = GetColumnOrderText();
     // The stored width, not GetSize: a hidden column keeps its width for the
     // day it is shown again.
     for (const auto& header : headers_)
         settings.widths.push_back(header->width);
-    if (const Failure error = ListSettings::Write(path, settings, limit)) {
-        CurrentNotifier().Inform("Die Listeneinstellungen konnten nicht gespeichert werden.\n" + *error);
-        return -1;
-    }
-    return 0;
+    SaveResult failed = ListSettings::Write(path, settings, faults);
+    if (failed)
+        failed->message = "Die Listeneinstellungen konnten nicht gespeichert werden.\n" + failed->message;
+    return failed;
 }
 
 int PaperList::LoadListSettings(const std::string& path)

@@ -5,7 +5,8 @@
 #include "list/elements/ListHeader.h"
 #include "list/settings/HyphenationWords.h"
 #include "platform/Geometry.h"
-#include "platform/WriteLimit.h"
+#include "platform/FileError.h"
+#include "platform/WriteFaults.h"
 
 #include <cstdint>
 #include <memory>
@@ -166,9 +167,10 @@ public:
     // List settings file and column state texts ---------------------------
 
     /// Writes column order and widths to the list settings file. Nothing is
-    /// written without columns (result 0). A failed write keeps the old file,
-    /// tells the user and gives -1. `limit` stands for the room on the disk.
-    int SaveListSettings(const std::string& path, WriteLimit limit = {}) const;
+    /// written without columns. A failed write keeps the old file and gives
+    /// the file, why not and the message for the user. `faults` is a test's
+    /// full disk (WriteFaults).
+    SaveResult SaveListSettings(const std::string& path, WriteFaults* faults = nullptr) const;
     /// Applies a list settings file: the order when it fits the current
     /// columns, the widths of the columns it covers. -1 for a missing file
     /// (silently), a foreign or a damaged one (with a message); a damaged

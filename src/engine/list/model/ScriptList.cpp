@@ -122,13 +122,13 @@ int ScriptList::LoadFile(const std::string& path)
     return 0;
 }
 
-int ScriptList::SaveFile(const std::string& path) const
+SaveResult ScriptList::SaveFile(const std::string& path, WriteFaults* faults) const
 {
-    const int result = Save()->Save(path);
-    if (result != 0)
-        CurrentNotifier().Inform("Die Listenbeschreibung konnte nicht unter " + path
-                                 + " gespeichert werden. Eine vorhandene Datei bleibt unverändert.");
-    return result;
+    SaveResult failed = Save()->Save(path, faults);
+    if (failed)
+        failed->message = "Die Listenbeschreibung konnte nicht unter " + path + " gespeichert werden: "
+                          + failed->reason + ". Eine vorhandene Datei bleibt unverändert.";
+    return failed;
 }
 
 void ScriptList::Clear()

@@ -5,7 +5,9 @@
 #include "list/elements/HFElement.h"
 #include "list/model/PaperList.h"
 #include "list/settings/Papersettings.h"
+#include "platform/FileError.h"
 #include "platform/Geometry.h"
+#include "platform/WriteFaults.h"
 
 #include <memory>
 #include <optional>
@@ -69,9 +71,10 @@ public:
     /// loaders reported. On a nonzero result the document is unchanged.
     int LoadFile(const std::string& path);
     /// Writes the document to `path` through the script library, which
-    /// keeps the old file when anything fails. Returns its code (0 written);
-    /// a failure is also told to the user.
-    int SaveFile(const std::string& path) const;
+    /// keeps the old file when anything fails. Empty when written, otherwise
+    /// the file, why not and the message for the user. `faults` is a test's
+    /// full disk (WriteFaults).
+    SaveResult SaveFile(const std::string& path, WriteFaults* faults = nullptr) const;
     /// Deletes every header and footer element, clears the list body's
     /// columns and resets the page settings. The data source stays.
     void Clear();

@@ -156,7 +156,7 @@ TEST(ExcelExportWorkbook, ARowAndItsContinuationRowsStayOnOneSheet)
     };
     test::TempDir dir;
     test::RecordingNotifier notifier;
-    XlsDatabase database(WriteLimit{}, 5);
+    XlsDatabase database(nullptr, 5);
     ASSERT_EQ(ExcelExport::Export(list, dir.File("gruppen.xls"), "T", database), 0);
     EXPECT_TRUE(notifier.messages.empty());
     const auto read = test::ReadWithXlrd(dir.File("gruppen.xls"));

@@ -1,6 +1,7 @@
 #include "list/model/PaperList.h"
 #include "list/settings/ListSettings.h"
 #include "list/settings/Papersettings.h"
+#include "support/WriteFaultLoop.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
 
@@ -57,7 +58,7 @@ TEST_F(ListSettingsTest, SaveWritesTagCountOrderTextAndWidths)
     MakeColumns(list, {3000, 4000, 5000});
     ASSERT_TRUE(list.SetColumnOrderText("000200000001"));
     const std::string path = dir.File("MAT_DVInhalt.lst");
-    ASSERT_EQ(list.SaveListSettings(path), 0);
+    ASSERT_EQ(list.SaveListSettings(path), std::nullopt);
     EXPECT_EQ(test::ReadFile(path), SettingsFile(3, "000200000001", {3000, 4000, 5000}));
 
     Papersettings otherSettings;
@@ -132,21 +133,25 @@ TEST_F(ListSettingsTest, MissingForeignAndEmptyFiles)
     EXPECT_EQ(Widths(), (std::vector<int>{100, 200}));
 }
 
-TEST_F(ListSettingsTest, FailedSaveKeepsThePreviousFileAndIsReported)
+TEST_F(ListSettingsTest, FailedSaveKeepsThePreviousFileAndSaysWhy)
 {
     MakeColumns(list, {100, 200});
     const std::string path = dir.Write("MAT_DVInhalt.lst", "previous");
-    test::RecordingNotifier notifier;
-    EXPECT_EQ(list.SaveListSettings(path, WriteLimit::DiskFullAfter(10)), -1);
-    EXPECT_EQ(test::ReadFile(path), "previous");
-    ASSERT_EQ(notifier.messages.size(), 1u);
-    EXPECT_NE(notifier.messages[0].find("Listeneinstellungen"), std::string::npos);
+    test::FailEveryWrite(path, [&](WriteFaults& faults) {
+        SaveResult failed = list.SaveListSettings(path, &faults);
+        if (failed)
+            EXPECT_TRUE(failed->message.starts_with("Die Listeneinstellungen konnten nicht gespeichert werden.\n"))
+                << failed->message;
+        return failed;
+    });
 
-    EXPECT_EQ(list.SaveListSettings(dir.File("sub/none.lst")), -1) << "a folder that does not exist";
+    const SaveResult noFolder = list.SaveListSettings(dir.File("sub/none.lst"));
+    ASSERT_TRUE(noFolder) << "a folder that does not exist";
+    EXPECT_EQ(noFolder->reason, "nicht vorhanden");
 
     Papersettings emptySettings;
     PaperList empty(emptySettings);
-    EXPECT_EQ(empty.SaveListSettings(dir.File("never.lst")), 0);
+    EXPECT_EQ(empty.SaveListSettings(dir.File("never.lst")), std::nullopt);
     EXPECT_FALSE(test::Exists(dir.File("never.lst"))) << "no columns, no file";
 }
 

@@ -2,6 +2,7 @@
 #include "list/model/ListArchive.h"
 #include "list/model/ScriptList.h"
 #include "script/ScriptSaveObject.h"
+#include "support/WriteFaultLoop.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
 
@@ -94,12 +95,12 @@ TEST(ScriptListShippedLayout, SavesBackToTheSameBytes)
     TempDir dir;
     ScriptList document;
     ASSERT_EQ(document.LoadFile(kShippedLayout), 0);
-    ASSERT_EQ(document.SaveFile(dir.File("first.scl")), 0);
+    ASSERT_EQ(document.SaveFile(dir.File("first.scl")), std::nullopt);
     EXPECT_EQ(test::ReadFile(dir.File("first.scl")), test::ReadFile(kShippedLayout));
 
     ScriptList again;
     ASSERT_EQ(again.LoadFile(dir.File("first.scl")), 0);
-    ASSERT_EQ(again.SaveFile(dir.File("second.scl")), 0);
+    ASSERT_EQ(again.SaveFile(dir.File("second.scl")), std::nullopt);
     EXPECT_EQ(test::ReadFile(dir.File("second.scl")), test::ReadFile(dir.File("first.scl")));
 }
 
@@ -302,13 +303,16 @@ TEST(ScriptList, ClearAndInvalidateLayout)
     EXPECT_EQ(document.GetDatabase().ListSource().GetFrom(), "Tabelle") << "the data source stays";
 }
 
-TEST(ScriptList, FailedSaveKeepsTheOldFileAndIsReported)
+TEST(ScriptList, FailedSaveKeepsTheOldFileAndSaysWhy)
 {
     TempDir dir;
     ScriptList document;
     ASSERT_EQ(document.LoadFile(kShippedLayout), 0);
-    test::RecordingNotifier notifier;
-    EXPECT_EQ(document.SaveFile(dir.File("fehlt/layout.scl")), -1);
-    ASSERT_EQ(notifier.messages.size(), 1u);
-    EXPECT_NE(notifier.messages[0].find("fehlt/layout.scl"), std::string::npos);
+    const std::string path = dir.Write("layout.scl", "alte Liste");
+    test::FailEveryWrite(path, [&](WriteFaults& faults) { return document.SaveFile(path, &faults); });
+
+    const SaveResult noFolder = document.SaveFile(dir.File("fehlt/layout.scl"));
+    ASSERT_TRUE(noFolder);
+    EXPECT_EQ(noFolder->message, "Die Listenbeschreibung konnte nicht unter " + dir.File("fehlt/layout.scl")
+                                     + " gespeichert werden: nicht vorhanden. Eine vorhandene Datei bleibt unverändert.");
 }
