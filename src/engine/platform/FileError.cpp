@@ -59,7 +59,7 @@ std::string FileErrorReason(int error)
     case EINTR:
         return "unterbrochen";
     case ECANCELED:
-        return "abgebrochen";
+        return "nicht gelesen (abgebrochen)";
     case ETIMEDOUT:
         return "Zeitüberschreitung beim Zugriff";
     case EINVAL:
@@ -86,8 +86,10 @@ std::string NotRegularFileReason(mode_t mode)
 
 std::string FileTooLargeReason(std::uint64_t size, std::uint64_t limit)
 {
-    return "zu groß (" + std::to_string(size) + " Byte; gelesen werden Dateien bis " + std::to_string(limit)
-           + " Byte)";
+    constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+    const std::string most = limit >= kMiB && limit % kMiB == 0 ? std::to_string(limit / kMiB) + " MiB"
+                                                                : std::to_string(limit) + " Byte";
+    return "zu groß (" + std::to_string(size) + " Byte; gelesen werden Dateien bis " + most + ")";
 }
 
 FileFailure FileFailure::Of(std::string_view what, std::string path, std::string reason)

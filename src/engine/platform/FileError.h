@@ -30,7 +30,8 @@ std::string FileErrorReason(int error);
 std::string NotRegularFileReason(mode_t mode);
 
 /// Why a file of `size` bytes is not read whole: "zu groß (N Byte; gelesen
-/// werden Dateien bis M Byte)".
+/// werden Dateien bis M MiB)" (the limit in bytes where it is no whole
+/// number of MiB).
 std::string FileTooLargeReason(std::uint64_t size, std::uint64_t limit);
 
 /// A fault of one file: which file and why, and the sentence that tells the

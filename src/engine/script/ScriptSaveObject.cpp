@@ -169,8 +169,8 @@ int ScriptSaveObject::Load(const std::string& path)
     if (!file)
         return -1;
     if (size > kMaxFileBytes) {
-        CurrentNotifier().Trace(0, "Die Datei ist " + std::to_string(size) + " Byte groß; gelesen werden Dateien bis "
-                                       + std::to_string(kMaxFileBytes >> 20) + " MiB.");
+        CurrentNotifier().Trace(0, "Die Datei " + path + " wird nicht gelesen: "
+                                       + FileTooLargeReason(size, kMaxFileBytes) + ".");
         return -1;
     }
     filePath_ = path;

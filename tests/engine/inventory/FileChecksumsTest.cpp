@@ -129,17 +129,17 @@ TEST(FileChecksums, WhatCannotBeReadHasItsReasonAndIsNotFollowedOrOpened)
         int error;
         const char* reason;
     } const cases[] = {
-        {"link", 0, "symbolische Verknüpfung, wird nicht gelesen"},
-        {"outside", 0, "symbolische Verknüpfung, wird nicht gelesen"},
+        {"link", 0, "eine symbolische Verknüpfung, keine gewöhnliche Datei"},
+        {"outside", 0, "eine symbolische Verknüpfung, keine gewöhnliche Datei"},
         // The walk never enters a link to a folder; neither does the reading.
         {"linked/file", ELOOP, "der Pfad führt über eine symbolische Verknüpfung"},
         {"real/../../x", EXDEV, "der Pfad führt aus dem Ordner hinaus"},
-        {"folder", 0, "Ordner, keine Datei"},
+        {"folder", 0, "ein Ordner, keine Datei"},
         // Opening a FIFO for reading would wait for a writer.
-        {"fifo", 0, "benannte Pipe, keine reguläre Datei"},
-        {"socket", 0, "Socket, keine reguläre Datei"},
+        {"fifo", 0, "eine benannte Pipe, keine gewöhnliche Datei"},
+        {"socket", 0, "ein Socket, keine gewöhnliche Datei"},
         {"gone", ENOENT, "nicht vorhanden"},
-        {"real/file/below", ENOTDIR, "kein Ordner"},
+        {"real/file/below", ENOTDIR, "ein Teil des Pfades ist kein Ordner"},
     };
     std::vector<std::string> paths = {"real/file"};
     for (const Case& c : cases)
@@ -165,7 +165,7 @@ TEST(FileChecksums, AReadFaultIsReported)
     ASSERT_EQ(checksums.size(), 1u);
     EXPECT_FALSE(checksums[0].Ok());
     EXPECT_EQ(checksums[0].error, EIO);
-    EXPECT_EQ(checksums[0].reason, "Lesefehler des Datenträgers");
+    EXPECT_EQ(checksums[0].reason, "Ein-/Ausgabefehler des Datenträgers");
 }
 
 TEST(FileChecksums, AMissingRootOrACancelLeavesEveryFileWithItsReason)
@@ -239,7 +239,7 @@ TEST(FileChecksums, LinesAreEscapedAsSha256sumWritesThemAndReadBack)
         expectedText += c.line;
     }
     // A file without a digest has no line.
-    checksums.push_back({"unlesbar", "", EIO, "Lesefehler des Datenträgers"});
+    checksums.push_back({"unlesbar", "", EIO, "Ein-/Ausgabefehler des Datenträgers"});
     EXPECT_EQ(ChecksumText(checksums), expectedText);
 }
 

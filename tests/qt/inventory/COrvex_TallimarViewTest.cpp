@@ -662,7 +662,7 @@ TEST_F(COrvex_TallimarViewTest, WithChecksumsEveryFileIsReadAndTheFileGoesWhereT
     }
     ASSERT_EQ(notifier.messages.size(), 2u);
     EXPECT_EQ(notifier.messages[0], "Eine Datei konnte nicht gelesen werden; die Prüfsummendatei enthält für sie "
-                                    "keine Prüfsumme:\npipe (benannte Pipe, keine reguläre Datei)");
+                                    "keine Prüfsumme:\npipe (eine benannte Pipe, keine gewöhnliche Datei)");
     EXPECT_NE(notifier.messages[1].find("fehlt"), std::string::npos) << notifier.messages[1];
     EXPECT_TRUE(notifier.questions.empty());
 

@@ -59,7 +59,7 @@ std::string SheetName(const std::string& base, int number)
     return number == 1 ? base : base + "_" + std::to_string(number);
 }
 
-// libxlsxwriter's error codes in German (lxw_strerror has English only).
+// libxlsxwriter's error codes in German; the library words them in English.
 // Those of the calls made here; the others cannot come from them.
 std::string XlsxErrorReason(lxw_error error)
 {

@@ -2,13 +2,13 @@
 
 #include "list/model/BinaryFileReader.h"
 #include "list/model/ScriptList.h"
+#include "platform/FileError.h"
 #include "platform/FileReading.h"
 #include "platform/Notifier.h"
 #include "platform/TempFiles.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <string_view>
 
@@ -40,7 +40,7 @@ std::string ReadCountedText(BinaryFileReader& in)
     return text;
 }
 
-std::string ErrorText(int error) { return std::strerror(error != 0 ? error : EIO); }
+std::string ErrorText(int error) { return FileErrorReason(error); }
 
 // Copies `size` bytes of the archive into the temporary file at `path`. An
 // archive that ends early is copied as far as it goes; the loaders behind it

@@ -4,11 +4,11 @@
 #include "list/model/PaperList.h"
 
 #include "list/model/BinaryFileReader.h"
+#include "platform/FileError.h"
 #include "platform/Notifier.h"
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace orvex {
 
@@ -27,7 +27,7 @@ int PaperList::ImportRows(const std::string& path)
     BinaryFileReader in;
     if (!in.Open(path)) {
         CurrentNotifier().Inform("Die Datei " + path + " kann nicht geöffnet werden: "
-                                 + std::strerror(in.Error()));
+                                 + FileErrorReason(in.Error()));
         return -1;
     }
     const std::int32_t fileColumns = in.ReadInt32(0);
@@ -101,7 +101,7 @@ int PaperList::ImportRows(const std::string& path)
 
     if (in.Error() != 0) {
         CurrentNotifier().Inform("Die Datei " + path + " konnte nicht vollständig gelesen werden: "
-                                 + std::strerror(in.Error()));
+                                 + FileErrorReason(in.Error()));
         return -1;
     }
     return 0;
