@@ -7,6 +7,7 @@
 #include "list/view/PageRendering.h"
 #include "list/view/Pagination.h"
 #include "support/TestDevice.h"
+#include "platform/Notifier.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -78,23 +79,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     start.Prepare(data[0] % std::size(kDataFiles), std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
 
+    orvex::SilentNotifier quiet;
     orvex::InventoryDocument document(start.path);
     orvex::InventoryDocument::SetUpValues values;
     values.today = "18.12.2026";
     values.loginName = "fuzz";
     values.clientWidth = 1280;
     values.clientHeight = 1024;
-    document.SetUp(values);
+    document.SetUp(values, quiet);
     document.SetInventory("FUZZ", rows);
 
     orvex::test::TestDevice device;
-    document.FillList(device, 1);
+    document.FillList(device, quiet, 1);
     const int pages = orvex::CountPages(document.Layout(), device);
     orvex::DrawPage(document.Layout(), device, 0, 0, 0);
     if (pages > 1)
         orvex::DrawPage(document.Layout(), device, 0, 0, pages - 1);
-    document.Save(files.output + ".xls");
-    document.Save(files.output);
+    document.Save(files.output + ".xls", quiet);
+    document.Save(files.output, quiet);
     std::error_code error;
     std::filesystem::remove(files.output + ".xls", error);
     return 0;

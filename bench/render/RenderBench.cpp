@@ -178,7 +178,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(dir);
 
     orvex::ScriptList document;
-    if (document.LoadFile(std::string(ORVEX_BENCH_SOURCE_DIR) + "/data/MAT_DVInhalt.scl") != 0) {
+    if (document.LoadFile(std::string(ORVEX_BENCH_SOURCE_DIR) + "/data/MAT_DVInhalt.scl", orvex::bench::Messages()) != 0) {
         std::fprintf(stderr, "layout not loaded\n");
         return 1;
     }

@@ -130,7 +130,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         fs::remove(start / "MAT_DVInhalt.lst");
         TickRecorder ticks;
-        orvex::COrvex_TallimarView view(start.string());
+        orvex::COrvex_TallimarView view(start.string(), orvex::bench::Messages());
         view.resize(1280, 1024);
         view.show();
         QApplication::processEvents();

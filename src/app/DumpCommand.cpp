@@ -27,9 +27,8 @@ int RunDump(const std::vector<std::string>& args)
         return status;
 
     CommandLineNotifier notifier(false, true);
-    ScopedNotifier scope(notifier);
     ScriptSaveObject root;
-    const int result = root.Load(file);
+    const int result = root.Load(file, notifier);
     std::cout << ScriptTreeToJsonText(root) << '\n';
     std::cerr << "result " << result << '\n';
     if (result == -1)
@@ -37,7 +36,7 @@ int RunDump(const std::vector<std::string>& args)
     if (result != 0)
         return 1;
     if (saveTo) {
-        if (const SaveResult failed = root.Save(*saveTo)) {
+        if (const SaveResult failed = root.Save(*saveTo, notifier)) {
             std::cerr << "Die Datei " << ShowControlCharacters(*saveTo) << " kann nicht geschrieben werden: "
                       << failed->reason << ".\n";
             return 1;

@@ -27,14 +27,13 @@ int RunLayout(const std::vector<std::string>& args)
         return status;
 
     CommandLineNotifier notifier(false, true);
-    ScopedNotifier scope(notifier);
     ScriptList document;
-    const int result = document.LoadFile(file);
+    const int result = document.LoadFile(file, notifier);
     std::cout << result << std::endl;
     if (result != 0)
         return 1;
     if (savePath) {
-        if (const SaveResult failed = document.SaveFile(*savePath)) {
+        if (const SaveResult failed = document.SaveFile(*savePath, notifier)) {
             notifier.Inform(failed->message);
             return 1;
         }

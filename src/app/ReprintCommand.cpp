@@ -55,11 +55,10 @@ int RunReprint(const std::vector<std::string>& args)
         return 1;
 
     CommandLineNotifier notifier(false);
-    ScopedNotifier scope(notifier);
     // The record is read before anything else is made: a file that is no
     // material export has been told and ends the run.
     SavedInventory saved;
-    if (MaterialImport::ImportMaterial(options.file, saved) != 0)
+    if (MaterialImport::ImportMaterial(options.file, saved, notifier) != 0)
         return 1;
     const std::size_t files = saved.rows.size();
     std::cout << "Datenträger: " << ShowControlCharacters(saved.volumeName) << ", " << files
@@ -67,10 +66,10 @@ int RunReprint(const std::vector<std::string>& args)
 
     const CommandLineApplication application;
     InventoryDocument document(startDirectory);
-    SetUpForVirtualScreen(document);
+    SetUpForVirtualScreen(document, notifier);
     document.SetInventory(std::move(saved.volumeName), std::move(saved.rows));
     VirtualScreen screen;
-    document.FillList(screen.Device());
+    document.FillList(screen.Device(), notifier);
 
     ProgressLine progress;
     return WriteInventory(document, options.saves, options.pdf, notifier, progress) ? 0 : 1;

@@ -146,13 +146,12 @@ int RunScan(const std::vector<std::string>& args)
         return 1;
 
     CommandLineNotifier notifier(options.yes);
-    ScopedNotifier scope(notifier);
     if (!MayReadFolder(paths.folder, notifier))
         return 1;
 
     const CommandLineApplication application;
     InventoryDocument document(paths.startDirectory);
-    SetUpForVirtualScreen(document);
+    SetUpForVirtualScreen(document, notifier);
     ProgressLine progress;
     bool failed = !Scan(document, paths.folder, options.checksums, notifier, progress);
     // The level is part of the rows before the list is filled: one fill,
@@ -160,7 +159,7 @@ int RunScan(const std::vector<std::string>& args)
     if (options.level)
         document.SetClassificationOfAll(*options.level);
     VirtualScreen screen;
-    document.FillList(screen.Device());
+    document.FillList(screen.Device(), notifier);
 
     if (!WriteInventory(document, options.saves, options.pdf, notifier, progress))
         failed = true;

@@ -17,7 +17,8 @@ namespace {
 // The list as the page view shows it, in display order, typed: the running
 // number a number, the creation date a date, and the exact size in bytes of
 // every file as a column of its own at the end.
-SaveResult SaveXlsx(const std::string& fileName, const std::vector<InventoryRow>& rows, const ScriptList& layout)
+SaveResult SaveXlsx(const std::string& fileName, const std::vector<InventoryRow>& rows, const ScriptList& layout,
+                    Notifier& notifier)
 {
     const PaperList& list = layout.GetList();
     const PaperListReader reader(list);
@@ -51,7 +52,7 @@ SaveResult SaveXlsx(const std::string& fileName, const std::vector<InventoryRow>
             return std::string();
         return std::to_string(rows[index].sizeBytes);
     };
-    return ExportXlsx(table, fileName);
+    return ExportXlsx(table, fileName, notifier);
 }
 
 } // namespace
@@ -67,14 +68,14 @@ bool InventorySave::IsXlsxName(std::string_view fileName)
 }
 
 int InventorySave::Save(const std::string& fileName, const std::string& volumeName,
-                        const std::vector<InventoryRow>& rows, const ScriptList& layout)
+                        const std::vector<InventoryRow>& rows, const ScriptList& layout, Notifier& notifier)
 {
     if (IsWorkbookName(fileName))
-        return ExportExcel(layout, fileName, kTableName);
-    const SaveResult failed = IsXlsxName(fileName) ? SaveXlsx(fileName, rows, layout)
-                                                   : MaterialExport::ExportMaterial(fileName, volumeName, rows);
+        return ExportExcel(layout, fileName, kTableName, notifier);
+    const SaveResult failed = IsXlsxName(fileName) ? SaveXlsx(fileName, rows, layout, notifier)
+                                                   : MaterialExport::ExportMaterial(fileName, volumeName, rows, notifier);
     if (failed) {
-        CurrentNotifier().Inform(failed->message);
+        notifier.Inform(failed->message);
         return -1;
     }
     return 0;

@@ -36,9 +36,10 @@ std::unique_ptr<ScriptSaveObject> MaterialExport::Build(const std::string& volum
 }
 
 SaveResult MaterialExport::ExportMaterial(const std::string& fileName, const std::string& volumeName,
-                                          const std::vector<InventoryRow>& rows, WriteFaults* faults)
+                                          const std::vector<InventoryRow>& rows, Notifier& notifier,
+                                          WriteFaults* faults)
 {
-    SaveResult failed = Build(volumeName, rows)->Save(fileName, faults);
+    SaveResult failed = Build(volumeName, rows)->Save(fileName, notifier, faults);
     if (failed)
         failed->message = "Die Materialexport-Datei " + fileName + " konnte nicht geschrieben werden: "
                           + failed->reason + ". Eine vorhandene Datei dieses Namens ist unverändert.";

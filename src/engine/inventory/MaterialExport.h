@@ -10,6 +10,8 @@
 
 namespace orvex {
 
+class Notifier;
+
 class ScriptSaveObject;
 
 /// The material export file (.ome): a script object file that carries the
@@ -28,10 +30,12 @@ public:
 
     /// Builds the tree and saves it to `fileName` in the script text form.
     /// Empty when written; otherwise the file, why not, and the message for
-    /// the user. A failed save leaves an existing file as it was. `faults`
-    /// is a test's full disk (WriteFaults).
+    /// the user. A failed save leaves an existing file as it was; the notice
+    /// of a name ending in ".xml" goes to `notifier`. `faults` is a test's
+    /// full disk (WriteFaults).
     static SaveResult ExportMaterial(const std::string& fileName, const std::string& volumeName,
-                                     const std::vector<InventoryRow>& rows, WriteFaults* faults = nullptr);
+                                     const std::vector<InventoryRow>& rows, Notifier& notifier,
+                                     WriteFaults* faults = nullptr);
 };
 
 } // namespace orvex

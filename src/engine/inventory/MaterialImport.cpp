@@ -131,7 +131,7 @@ Failure MaterialImport::FromTree(ScriptSaveObject& root, SavedInventory& into, i
     return std::nullopt;
 }
 
-int MaterialImport::ImportMaterial(const std::string& fileName, SavedInventory& into)
+int MaterialImport::ImportMaterial(const std::string& fileName, SavedInventory& into, Notifier& notifier)
 {
     into = SavedInventory{};
     const std::string prefix = "Die Datei " + fileName + " kann nicht als Inventar geöffnet werden: ";
@@ -139,18 +139,18 @@ int MaterialImport::ImportMaterial(const std::string& fileName, SavedInventory& 
     // pipe would wait for a writer.
     std::error_code error;
     if (std::filesystem::exists(fileName, error) && !IsRegularFile(fileName)) {
-        CurrentNotifier().Inform(prefix + "sie ist keine gewöhnliche Datei.");
+        notifier.Inform(prefix + "sie ist keine gewöhnliche Datei.");
         return -1;
     }
     ScriptSaveObject root;
-    const int result = root.Load(fileName);
+    const int result = root.Load(fileName, notifier);
     if (result != 0) {
-        CurrentNotifier().Inform(prefix + WhyNotLoaded(fileName, result, root) + ".");
+        notifier.Inform(prefix + WhyNotLoaded(fileName, result, root) + ".");
         return result == 1 && root.IsKeyword(kRootKeyword) ? kDamaged : result;
     }
     int code = 0;
     if (const Failure why = FromTree(root, into, &code)) {
-        CurrentNotifier().Inform(prefix + *why + ".");
+        notifier.Inform(prefix + *why + ".");
         return code;
     }
     return 0;

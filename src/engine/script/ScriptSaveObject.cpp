@@ -158,7 +158,7 @@ void ScriptSaveObject::ResetForLoad()
     endedInside_ = false;
 }
 
-int ScriptSaveObject::Load(const std::string& path)
+int ScriptSaveObject::Load(const std::string& path, Notifier& notifier)
 {
     ResetForLoad();
     // One open for both forms, of a regular file only: a FIFO in the file's
@@ -169,8 +169,7 @@ int ScriptSaveObject::Load(const std::string& path)
     if (!file)
         return -1;
     if (size > kMaxFileBytes) {
-        CurrentNotifier().Trace(0, "Die Datei " + path + " wird nicht gelesen: "
-                                       + FileTooLargeReason(size, kMaxFileBytes) + ".");
+        notifier.Trace(0, "Die Datei " + path + " wird nicht gelesen: " + FileTooLargeReason(size, kMaxFileBytes) + ".");
         return -1;
     }
     filePath_ = path;
@@ -194,14 +193,14 @@ int ScriptSaveObject::Load(const std::string& path)
             }
         }
     }
-    return LoadTextFile(file.get());
+    return LoadTextFile(file.get(), notifier);
 }
 
 namespace {
 
-int TraceLineTooLong(const ScriptTextReader& reader)
+int TraceLineTooLong(const ScriptTextReader& reader, Notifier& notifier)
 {
-    CurrentNotifier().Trace(reader.LineCounter() + 1,
+    notifier.Trace(reader.LineCounter() + 1,
                             "Die Zeile ist länger als " + std::to_string(ScriptLineSource::kMaxLineBytes >> 20)
                                 + " MiB; der Rest der Datei wird nicht gelesen.");
     return 1;
@@ -209,14 +208,14 @@ int TraceLineTooLong(const ScriptTextReader& reader)
 
 } // namespace
 
-int ScriptSaveObject::LoadTextFile(std::FILE* file)
+int ScriptSaveObject::LoadTextFile(std::FILE* file, Notifier& notifier)
 {
     // The texts are decided on as a whole: one line that is not UTF-8 makes
     // the reader start over with every line read as Windows-1252.
     for (const bool windows1252 : {false, true}) {
         std::rewind(file);
         FileLineSource lines(file);
-        ScriptTextReader reader(lines, this, windows1252);
+        ScriptTextReader reader(lines, this, notifier, windows1252);
         try {
             const int result = reader.ReadNode(*this);
             if (lines.Failed())
@@ -226,20 +225,20 @@ int ScriptSaveObject::LoadTextFile(std::FILE* file)
         } catch (const ScriptTextReader::NotUtf8&) {
             ResetForLoad();
         } catch (const ScriptLineSource::LineTooLong&) {
-            return TraceLineTooLong(reader);
+            return TraceLineTooLong(reader, notifier);
         }
     }
     return -1;
 }
 
-int ScriptSaveObject::LoadText(std::string_view text)
+int ScriptSaveObject::LoadText(std::string_view text, Notifier& notifier)
 {
     ResetForLoad();
     filePath_.clear();
     signature_.assign(text.substr(0, text.size() >= 10 ? 10 : 0));
     for (const bool windows1252 : {false, true}) {
         MemoryLineSource lines(text);
-        ScriptTextReader reader(lines, this, windows1252);
+        ScriptTextReader reader(lines, this, notifier, windows1252);
         try {
             const int result = reader.ReadNode(*this);
             endedInside_ = reader.EndedInside();
@@ -247,7 +246,7 @@ int ScriptSaveObject::LoadText(std::string_view text)
         } catch (const ScriptTextReader::NotUtf8&) {
             ResetForLoad();
         } catch (const ScriptLineSource::LineTooLong&) {
-            return TraceLineTooLong(reader);
+            return TraceLineTooLong(reader, notifier);
         }
     }
     return -1;
@@ -281,7 +280,7 @@ bool EveryNodeHasItsHeader(const ScriptNodeContents& contents)
 
 } // namespace
 
-SaveResult ScriptSaveObject::Save(const std::string& path, WriteFaults* faults)
+SaveResult ScriptSaveObject::Save(const std::string& path, Notifier& notifier, WriteFaults* faults)
 {
     constexpr std::string_view kNotSaved = "Die Datei kann nicht geschrieben werden:";
     // An empty tree (an empty or unreadable file read in) saves as an empty
@@ -317,7 +316,7 @@ SaveResult ScriptSaveObject::Save(const std::string& path, WriteFaults* faults)
     while (!trimmed.empty() && trimmed.back() == ' ')
         trimmed.remove_suffix(1);
     if (ToUpperAnsi(trimmed).ends_with(".XML"))
-        CurrentNotifier().Inform("Speichern als XML Datei in dieser Version nicht möglich");
+        notifier.Inform("Speichern als XML Datei in dieser Version nicht möglich");
 
     SafeFileWriter file(path, faults);
     if (SaveResult failed = file.Open())

@@ -108,8 +108,9 @@ QString WindowListText(int index, const QString& title)
 
 } // namespace
 
-CMainFrame::CMainFrame(DocumentViewFactory views, CPrinterSettings& printer, VolumeQuery& volumes, QWidget* parent)
-    : QMainWindow(parent), views_(std::move(views)), printer_(printer), volumes_(volumes),
+CMainFrame::CMainFrame(DocumentViewFactory views, CPrinterSettings& printer, VolumeQuery& volumes, Notifier& notifier,
+                       QWidget* parent)
+    : QMainWindow(parent), views_(std::move(views)), printer_(printer), volumes_(volumes), notifier_(notifier),
       folderChooser_([this](QWidget* owner) { return dialogs_.ChooseFolder(owner); }),
       inventoryChooser_([this](QWidget* owner) { return dialogs_.ChooseInventory(owner); }),
       aboutRunner_([](CAboutDlg& dialog) { dialog.exec(); }), lockKeyReader_(MakeLockKeyReader(XServerIndicators()))
@@ -601,7 +602,7 @@ CChildFrame* CMainFrame::OpenDrive()
     if (!path.is_absolute() || !std::filesystem::is_directory(path, error))
         return nullptr;
     const std::string question = DriveQuestionFor(folder, volumes_);
-    if (!question.empty() && !CurrentNotifier().Ask(question))
+    if (!question.empty() && !notifier_.Ask(question))
         return nullptr;
 
     CChildFrame* child = AddChild(true);
@@ -628,7 +629,9 @@ CChildFrame* CMainFrame::OpenInventory()
     {
         WorkProgress progress(this, QStringLiteral("Inventar öffnen"), QStringLiteral("Das Inventar wird gelesen ..."),
                               /*cancellable=*/false);
-        RunBeside([&] { result = MaterialImport::ImportMaterial(file, saved); }, [&] { progress.Beat(); });
+        RunBeside(
+            notifier_, [&](Notifier& notifier) { result = MaterialImport::ImportMaterial(file, saved, notifier); },
+            [&] { progress.Beat(); });
     }
     if (result != 0)
         return nullptr;

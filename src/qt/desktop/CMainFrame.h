@@ -21,6 +21,7 @@ class QToolBar;
 
 namespace orvex {
 class CPrinterSettings;
+class Notifier;
 class VolumeQuery;
 } // namespace orvex
 
@@ -66,8 +67,10 @@ public:
 
     /// `views` makes the view of each new document window; `printer` is
     /// the application's printer settings; `volumes` answers the drive
-    /// question.
-    CMainFrame(DocumentViewFactory views, CPrinterSettings& printer, VolumeQuery& volumes, QWidget* parent = nullptr);
+    /// question; `notifier` (the desktop's message boxes) is the one the
+    /// frame tells the user through.
+    CMainFrame(DocumentViewFactory views, CPrinterSettings& printer, VolumeQuery& volumes, Notifier& notifier,
+               QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     // Commands ------------------------------------------------------------
@@ -157,6 +160,7 @@ private:
     DocumentViewFactory views_;
     CPrinterSettings& printer_;
     VolumeQuery& volumes_;
+    Notifier& notifier_;
 
     QMdiArea* area_ = nullptr;
     CMdiTabBar* tabBar_ = nullptr;

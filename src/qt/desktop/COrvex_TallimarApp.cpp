@@ -42,15 +42,15 @@ COrvex_TallimarApp::~COrvex_TallimarApp()
     // The windows go first: closing them writes their list settings and may
     // still have something to tell the user.
     mainFrame_.reset();
-    scope_.reset();
     if (CPrinterSettings::Application() == printer_.get())
         CPrinterSettings::SetApplication(nullptr);
 }
 
+Notifier* COrvex_TallimarApp::UserNotifier() const { return notifier_.get(); }
+
 bool COrvex_TallimarApp::InitInstance(VolumeQuery* volumes)
 {
     notifier_ = std::make_unique<MessageBoxNotifier>();
-    scope_ = std::make_unique<ScopedNotifier>(*notifier_);
     if (!volumes) {
         systemVolumes_ = std::make_unique<SystemVolumeQuery>();
         volumes = systemVolumes_.get();
@@ -59,7 +59,8 @@ bool COrvex_TallimarApp::InitInstance(VolumeQuery* volumes)
     // Windows are made only once the frame stands, so they can share its
     // dialogs.
     mainFrame_ = std::make_unique<CMainFrame>(
-        [directory, this] { return MakeInventoryView(directory, &mainFrame_->Dialogs()); }, *printer_, *volumes);
+        [directory, this] { return MakeInventoryView(directory, *notifier_, &mainFrame_->Dialogs()); }, *printer_,
+        *volumes, *notifier_);
     notifier_->SetFallbackParent(mainFrame_.get());
     printer_->SetDialogParent(mainFrame_.get());
     return true;

@@ -7,7 +7,7 @@ class QApplication;
 
 namespace orvex {
 class CPrinterSettings;
-class ScopedNotifier;
+class Notifier;
 class VolumeQuery;
 } // namespace orvex
 
@@ -31,8 +31,8 @@ public:
     COrvex_TallimarApp(const COrvex_TallimarApp&) = delete;
     COrvex_TallimarApp& operator=(const COrvex_TallimarApp&) = delete;
 
-    /// Builds the main frame (a QApplication must exist) and installs the
-    /// message box notifier. `volumes` answers the drive question (null:
+    /// Builds the main frame (a QApplication must exist) and the message box
+    /// notifier that the frame and its windows tell the user through. `volumes` answers the drive question (null:
     /// the running system). False when the frame cannot be made.
     bool InitInstance(VolumeQuery* volumes = nullptr);
 
@@ -41,12 +41,13 @@ public:
     CPrinterSettings& Printer() { return *printer_; }
     /// The main frame; null before InitInstance.
     CMainFrame* MainFrame() const { return mainFrame_.get(); }
+    /// The notifier of the frame and its windows; null before InitInstance.
+    Notifier* UserNotifier() const;
 
 private:
     std::string startDirectory_;
     std::unique_ptr<CPrinterSettings> printer_;
     std::unique_ptr<MessageBoxNotifier> notifier_;
-    std::unique_ptr<ScopedNotifier> scope_;
     /// The running system's volumes, when InitInstance was given none.
     std::unique_ptr<VolumeQuery> systemVolumes_;
     std::unique_ptr<CMainFrame> mainFrame_;

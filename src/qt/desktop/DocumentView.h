@@ -8,6 +8,10 @@
 
 class QWidget;
 
+namespace orvex {
+class Notifier;
+}
+
 namespace orvex::app {
 
 /// What the main frame asks of the view in a document window: the widget to
@@ -46,7 +50,8 @@ class FileDialogs;
 /// The inventory view of the application, with its documents' files in
 /// `startDirectory` and its print command on the application's printer.
 /// Its save commands ask through `dialogs` (not owned; null: the view's own
-/// dialogs).
-std::unique_ptr<DocumentView> MakeInventoryView(const std::string& startDirectory, FileDialogs* dialogs = nullptr);
+/// dialogs); it tells the user through `notifier`, which outlives it.
+std::unique_ptr<DocumentView> MakeInventoryView(const std::string& startDirectory, Notifier& notifier,
+                                                FileDialogs* dialogs = nullptr);
 
 } // namespace orvex::app

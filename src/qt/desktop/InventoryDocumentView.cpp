@@ -12,8 +12,8 @@ namespace {
 /// print job on the application's printer settings.
 class InventoryDocumentView : public DocumentView {
 public:
-    InventoryDocumentView(const std::string& startDirectory, FileDialogs* dialogs)
-        : view_(new COrvex_TallimarView(startDirectory))
+    InventoryDocumentView(const std::string& startDirectory, Notifier& notifier, FileDialogs* dialogs)
+        : view_(new COrvex_TallimarView(startDirectory, notifier))
     {
         if (!dialogs)
             return;
@@ -32,7 +32,7 @@ public:
             [dialogs](QWidget* parent) {
                 return dialogs->ChooseInventory(parent, QStringLiteral("Inventar zum Vergleich wählen"));
             },
-            [dialogs](QWidget* parent) { return dialogs->ChooseChecksumFile(parent); }));
+            [dialogs](QWidget* parent) { return dialogs->ChooseChecksumFile(parent); }, notifier));
         view_->SetDifferencesShower([dialogs](CDifferencesWindow* window) {
             window->SetTextTargetChooser([dialogs](QWidget* parent) { return dialogs->ChooseTextTarget(parent); });
             window->show();
@@ -66,9 +66,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<DocumentView> MakeInventoryView(const std::string& startDirectory, FileDialogs* dialogs)
+std::unique_ptr<DocumentView> MakeInventoryView(const std::string& startDirectory, Notifier& notifier,
+                                                FileDialogs* dialogs)
 {
-    return std::make_unique<InventoryDocumentView>(startDirectory, dialogs);
+    return std::make_unique<InventoryDocumentView>(startDirectory, notifier, dialogs);
 }
 
 } // namespace orvex::app

@@ -26,8 +26,9 @@ std::optional<std::string> ChooseTextTarget(QWidget* parent)
 
 } // namespace
 
-CDifferencesWindow::CDifferencesWindow(std::string report, const std::string& summary, bool same, QWidget* parent)
-    : QDialog(parent), report_(std::move(report)), chooser_(ChooseTextTarget)
+CDifferencesWindow::CDifferencesWindow(std::string report, const std::string& summary, bool same, Notifier& notifier,
+                                       QWidget* parent)
+    : QDialog(parent), report_(std::move(report)), notifier_(notifier), chooser_(ChooseTextTarget)
 {
     setWindowTitle(QStringLiteral("Vergleich mit dem Inventar"));
     setModal(false);
@@ -74,7 +75,7 @@ bool CDifferencesWindow::SaveText()
     if (!target || target->empty())
         return false;
     if (const SaveResult failed = InventoryComparison::SaveText(*target, report_)) {
-        CurrentNotifier().Inform(failed->message);
+        notifier_.Inform(failed->message);
         return false;
     }
     return true;

@@ -19,6 +19,8 @@ class QTreeWidgetItem;
 
 namespace orvex {
 
+class Notifier;
+
 class CSortListCtrl;
 
 /// "Geheimhaltungsgrad setzen": lists the files of an inventory with check
@@ -45,7 +47,8 @@ public:
     using RemarkEditor = std::function<std::optional<std::string>(QWidget* parent, const std::string& remark)>;
 
     /// `rows` (not owned) must outlive the dialog.
-    explicit CDlgSetGGrad(std::vector<InventoryRow>& rows, QWidget* parent = nullptr);
+    /// The dialog's hint and question go to `notifier`.
+    CDlgSetGGrad(std::vector<InventoryRow>& rows, Notifier& notifier, QWidget* parent = nullptr);
     ~CDlgSetGGrad() override;
 
     /// "Setzen": the level from the box onto every ticked file, after the
@@ -92,6 +95,7 @@ private:
     void RememberRow(const InventoryRow& row);
 
     std::vector<InventoryRow>& rows_;
+    Notifier& notifier_;
     /// Level and remark of every row the dialog changed, as they were.
     std::map<std::size_t, std::pair<std::string, std::string>> before_;
     QComboBox* levelBox_ = nullptr;

@@ -84,8 +84,8 @@ private:
 
 } // namespace
 
-COrvex_TallimarView::COrvex_TallimarView(std::string startDirectory, QWidget* parent)
-    : CScriptListView(parent), inventory_(std::move(startDirectory))
+COrvex_TallimarView::COrvex_TallimarView(std::string startDirectory, Notifier& notifier, QWidget* parent)
+    : CScriptListView(notifier, parent), inventory_(std::move(startDirectory))
 {
     // The inventory's layout gets the page view's initial scale before it
     // is shown.
@@ -99,7 +99,7 @@ COrvex_TallimarView::COrvex_TallimarView(std::string startDirectory, QWidget* pa
     saveTargetChooser_ = ChooseSaveTarget;
     dialogRunner_ = [](CDlgSetGGrad& dialog) { return dialog.exec(); };
     printRunner_ = [](COrvex_TallimarView& view) {
-        CPrintJob::Print(&view.Printing(), /*showDialog=*/true, /*portrait=*/true);
+        CPrintJob::Print(&view.Printing(), /*showDialog=*/true, /*portrait=*/true, view.UserNotifier());
     };
     // The footer goes on paper; the screen shows it as the layout has it.
     Printing().SetFooter(FooterOnPaper::Always);
@@ -112,22 +112,24 @@ COrvex_TallimarView::COrvex_TallimarView(std::string startDirectory, QWidget* pa
         [](QWidget* parent) {
             return ChooseOpenFile(parent, QStringLiteral("Prüfsummendatei wählen"),
                                   QStringLiteral("Prüfsummendatei (*.sha256 *.txt);;Alle Dateien (*)"));
-        });
+        },
+        UserNotifier());
     differencesShower_ = [](CDifferencesWindow* window) { window->show(); };
     checksumRunner_ = [this](const MediumScanResult& scan) { return ChecksumsWithProgress(scan); };
     checksumTargetChooser_ = ChooseChecksumTarget;
 }
 
 COrvex_TallimarView::CompareSourcesChooser COrvex_TallimarView::MakeCompareSourcesChooser(FileChooser inventory,
-                                                                                        FileChooser checksums)
+                                                                                        FileChooser checksums,
+                                                                                        Notifier& notifier)
 {
-    return [inventory = std::move(inventory), checksums = std::move(checksums)](
+    return [inventory = std::move(inventory), checksums = std::move(checksums), &notifier](
                QWidget* parent) -> std::optional<CompareSources> {
         CompareSources sources;
         sources.inventoryFile = inventory ? inventory(parent) : std::string();
         if (sources.inventoryFile.empty())
             return std::nullopt;
-        if (CurrentNotifier().Ask(kChecksumQuestion)) {
+        if (notifier.Ask(kChecksumQuestion)) {
             sources.checksumFile = checksums ? checksums(parent) : std::string();
             // Yes and then no file: the user has not said which comparison
             // to make.
@@ -144,7 +146,7 @@ COrvex_TallimarView::~COrvex_TallimarView()
     // own; writing would only replace the user's last ones.
     if (setUpDone_) {
         if (const SaveResult failed = inventory_.Close())
-            CurrentNotifier().Inform(failed->message);
+            UserNotifier().Inform(failed->message);
     }
     // The page view must not outlive its hold on the inventory's layout,
     // which is destroyed before the page view's own destructor runs.
@@ -186,15 +188,15 @@ COrvex_TallimarView::OpenResult COrvex_TallimarView::OpenFolder(const std::strin
     openProgress_ = nullptr;
     progress.reset();
     if (!unreadable.empty())
-        CurrentNotifier().Inform(unreadable);
+        UserNotifier().Inform(unreadable);
     if (checksums) {
         const bool cancelled = std::any_of(sums.begin(), sums.end(),
                                            [](const FileChecksum& checksum) { return checksum.error == ECANCELED; });
         if (cancelled) {
-            CurrentNotifier().Inform(kChecksumsCancelledText);
+            UserNotifier().Inform(kChecksumsCancelledText);
         } else {
             if (const std::string failures = ChecksumJob::FailuresMessage(sums); !failures.empty())
-                CurrentNotifier().Inform(failures);
+                UserNotifier().Inform(failures);
             SaveChecksums(sums);
         }
     }
@@ -222,14 +224,14 @@ bool COrvex_TallimarView::SaveChecksums(const std::vector<FileChecksum>& checksu
     for (;;) {
         const std::optional<std::string> target = checksumTargetChooser_(this, ChecksumFileName(VolumeName()));
         if (!target) {
-            if (CurrentNotifier().Ask(kDiscardChecksumsQuestion))
+            if (UserNotifier().Ask(kDiscardChecksumsQuestion))
                 return false;
             continue;
         }
         const SaveResult failed = WriteChecksumFile(*target, checksums);
         if (!failed)
             return true;
-        CurrentNotifier().Inform(failed->message);
+        UserNotifier().Inform(failed->message);
     }
 }
 
@@ -241,7 +243,7 @@ void COrvex_TallimarView::InitialSetUp()
     InventoryDocument::SetUpValues values = InventoryDocument::CurrentValues();
     values.clientWidth = ClientWidth();
     values.clientHeight = ClientHeight();
-    inventory_.SetUp(values);
+    inventory_.SetUp(values, UserNotifier());
     setUpDone_ = true;
     // The layout was loaded anew: scroll position and marks start afresh,
     // and a new inventory shows its first page from the top.
@@ -261,11 +263,11 @@ void COrvex_TallimarView::SetInventory(std::string volumeName, std::vector<Inven
 
 void COrvex_TallimarView::FillList()
 {
-    WorkOnList(kOpenTitle, QString::fromUtf8(kFillingText), [this](DeviceContext& screen) { inventory_.FillList(screen); });
+    WorkOnList(kOpenTitle, QString::fromUtf8(kFillingText), [this](DeviceContext& screen, Notifier& notifier) { inventory_.FillList(screen, notifier); });
 }
 
 void COrvex_TallimarView::WorkOnList(const QString& title, const QString& text,
-                                     const std::function<void(DeviceContext&)>& work)
+                                     const std::function<void(DeviceContext&, Notifier&)>& work)
 {
     CloseEditor();
     const ScopedFlag busy(busy_);
@@ -285,11 +287,12 @@ void COrvex_TallimarView::WorkOnList(const QString& title, const QString& text,
         workText_ = text;
         viewport()->update();
         RunBeside(
-            [&] {
+            UserNotifier(),
+            [&](Notifier& notifier) {
                 QImage screen(width, height, QImage::Format_RGB32);
                 QPainter painter(&screen);
                 QtDeviceContext dc(painter);
-                work(dc);
+                work(dc, notifier);
                 // The first paint counts every page of the new list; counted
                 // here, it finds them known.
                 CountPages(layout, dc);
@@ -399,7 +402,7 @@ void COrvex_TallimarView::OnFileSaveAs()
     if (!target || target->empty())
         return;
     // The save tells the user itself when a file cannot be written.
-    inventory_.Save(*target);
+    inventory_.Save(*target, UserNotifier());
 }
 
 void COrvex_TallimarView::OnFileSaveLayoutAs()
@@ -408,8 +411,8 @@ void COrvex_TallimarView::OnFileSaveLayoutAs()
     // The window stays the medium's: its caption and tab keep the volume
     // label, and the inventory is not what is saved here.
     if (const std::optional<std::string> path = AskLayoutFile()) {
-        if (const SaveResult failed = Document().SaveFile(*path))
-            CurrentNotifier().Inform(failed->message);
+        if (const SaveResult failed = Document().SaveFile(*path, UserNotifier()))
+            UserNotifier().Inform(failed->message);
     }
 }
 
@@ -418,9 +421,9 @@ void COrvex_TallimarView::OnFilePrint()
     CloseEditor();
     // Columns beyond the paper's edge would be missing from the printout
     // without a word.
-    if (ColumnsWiderThanPaper(inventory_.Layout()) && CurrentNotifier().Ask(kFitToPaperQuestion))
+    if (ColumnsWiderThanPaper(inventory_.Layout()) && UserNotifier().Ask(kFitToPaperQuestion))
         WorkOnList(QStringLiteral("Drucken"), QStringLiteral("Die Spalten werden an das Papier angepasst ..."),
-                   [this](DeviceContext& screen) { inventory_.FitColumns(screen); });
+                   [this](DeviceContext& screen, Notifier&) { inventory_.FitColumns(screen); });
     if (printRunner_)
         printRunner_(*this);
 }
@@ -428,7 +431,7 @@ void COrvex_TallimarView::OnFilePrint()
 void COrvex_TallimarView::OnSetClassification()
 {
     CloseEditor();
-    CDlgSetGGrad dialog(inventory_.Rows(), this);
+    CDlgSetGGrad dialog(inventory_.Rows(), UserNotifier(), this);
     if (dialogRunner_(dialog) != QDialog::Accepted)
         return;
     // The dialog's file list holds an item for every file; deleting them
@@ -438,12 +441,12 @@ void COrvex_TallimarView::OnSetClassification()
     // with the fill, and with this thread, for the memory allocator).
     QList<QTreeWidgetItem*> items = dialog.FileList().invisibleRootItem()->takeChildren();
     WorkOnList(QStringLiteral("Geheimhaltungsgrad"), QString::fromUtf8(kFillingText),
-               [this, &items](DeviceContext& screen) {
+               [this, &items](DeviceContext& screen, Notifier& notifier) {
                    struct Dispose {
                        QList<QTreeWidgetItem*>& items;
                        ~Dispose() { qDeleteAll(items); }
                    } dispose{items};
-                   inventory_.FillList(screen);
+                   inventory_.FillList(screen, notifier);
                });
 }
 
@@ -467,15 +470,16 @@ void COrvex_TallimarView::OnCompareWithInventory()
                               QString::fromStdString(MediumComparisonJob::ProgressText(counters)),
                               /*cancellable=*/true);
         RunBeside(
-            [&] {
+            UserNotifier(),
+            [&](Notifier& notifier) {
                 SavedInventory record;
-                if (MaterialImport::ImportMaterial(sources->inventoryFile, record) != 0)
+                if (MaterialImport::ImportMaterial(sources->inventoryFile, record, notifier) != 0)
                     return;
                 std::map<std::string, std::string> digests;
                 const bool withContent = !sources->checksumFile.empty();
                 if (withContent) {
                     if (const Failure failure = ReadChecksumFile(sources->checksumFile, digests)) {
-                        CurrentNotifier().Inform(*failure);
+                        notifier.Inform(*failure);
                         return;
                     }
                 }
@@ -500,7 +504,7 @@ void COrvex_TallimarView::OnCompareWithInventory()
     const InventoryComparison& comparison = result.comparison;
     auto* window = new CDifferencesWindow(comparison.Report(what, result.unreadableFolders),
                                           comparison.SummaryLine(), comparison.Same() && result.unreadableFolders.empty(),
-                                          this->window());
+                                          UserNotifier(), this->window());
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (differencesShower_)
         differencesShower_(window);
@@ -508,8 +512,8 @@ void COrvex_TallimarView::OnCompareWithInventory()
 
 int COrvex_TallimarView::ExportMaterial(const std::string& fileName) const
 {
-    if (const SaveResult failed = MaterialExport::ExportMaterial(fileName, inventory_.VolumeName(), inventory_.Rows())) {
-        CurrentNotifier().Inform(failed->message);
+    if (const SaveResult failed = MaterialExport::ExportMaterial(fileName, inventory_.VolumeName(), inventory_.Rows(), UserNotifier())) {
+        UserNotifier().Inform(failed->message);
         return -1;
     }
     return 0;

@@ -136,7 +136,10 @@ public:
 
     /// `startDirectory`: where MAT_DVInhalt.scl, MAT_DVInhalt.lst,
     /// Company.ini, BookNo.ini and logo.jpg are found.
-    explicit COrvex_TallimarView(std::string startDirectory, QWidget* parent = nullptr);
+    /// Every message of the window and of its work goes to `notifier`
+    /// (the desktop's message boxes), which outlives the window; work that
+    /// runs beside the window tells it after it has ended.
+    COrvex_TallimarView(std::string startDirectory, Notifier& notifier, QWidget* parent = nullptr);
     /// Writes the list settings (when a layout was set up) and deletes the rows.
     ~COrvex_TallimarView() override;
 
@@ -257,9 +260,10 @@ public:
 
     /// The CompareSourcesChooser of two file choices: the material export
     /// through `inventory`, then, after Yes to kChecksumQuestion (asked
-    /// through the notifier), the checksum file through `checksums`;
+    /// through `notifier`), the checksum file through `checksums`;
     /// cancelling either cancels the comparison.
-    static CompareSourcesChooser MakeCompareSourcesChooser(FileChooser inventory, FileChooser checksums);
+    static CompareSourcesChooser MakeCompareSourcesChooser(FileChooser inventory, FileChooser checksums,
+                                                           Notifier& notifier);
     void SetChecksumRunner(ChecksumRunner runner) { checksumRunner_ = std::move(runner); }
     void SetChecksumTargetChooser(ChecksumTargetChooser chooser) { checksumTargetChooser_ = std::move(chooser); }
 
@@ -275,7 +279,9 @@ private:
     std::vector<FileChecksum> ChecksumsWithProgress(const MediumScanResult& scan);
     /// Runs `work` on the list beside the window, on a device of the
     /// window's size, then counts the pages, so the next paint finds them.
-    void WorkOnList(const QString& title, const QString& text, const std::function<void(DeviceContext&)>& work);
+    /// `work` tells the user through the notifier it is given.
+    void WorkOnList(const QString& title, const QString& text,
+                    const std::function<void(DeviceContext&, Notifier&)>& work);
 
     InventoryDocument inventory_;
     std::string mediumFolder_;

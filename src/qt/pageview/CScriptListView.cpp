@@ -76,8 +76,8 @@ QRect ToQRect(const Rect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.righ
 
 } // namespace
 
-CScriptListView::CScriptListView(QWidget* parent)
-    : QAbstractScrollArea(parent), ownDocument_(std::make_unique<ScriptList>()), document_(ownDocument_.get()),
+CScriptListView::CScriptListView(Notifier& notifier, QWidget* parent)
+    : QAbstractScrollArea(parent), notifier_(notifier), ownDocument_(std::make_unique<ScriptList>()), document_(ownDocument_.get()),
       mouse_(std::make_unique<PageViewMouse>(*this)), printing_(std::make_unique<PageViewPrinting>(*this)),
       saveFileChooser_(ChooseLayoutFile), printDialogRunner_(RunPrintDialog), previewRunner_(RunPreview)
 {
@@ -592,8 +592,8 @@ void CScriptListView::OnFileSave()
         OnFileSaveAs();
         return;
     }
-    if (const SaveResult failed = document_->SaveFile(layoutPath_))
-        CurrentNotifier().Inform(failed->message);
+    if (const SaveResult failed = document_->SaveFile(layoutPath_, notifier_))
+        notifier_.Inform(failed->message);
 }
 
 std::optional<std::string> CScriptListView::AskLayoutFile()
@@ -613,8 +613,8 @@ void CScriptListView::OnFileSaveAs()
         return;
     }
     SetLayoutPath(*path);
-    if (const SaveResult failed = document_->SaveFile(*path))
-        CurrentNotifier().Inform(failed->message);
+    if (const SaveResult failed = document_->SaveFile(*path, notifier_))
+        notifier_.Inform(failed->message);
 }
 
 void CScriptListView::OnFilePrint(bool direct)
@@ -626,7 +626,7 @@ void CScriptListView::OnFilePrint(bool direct)
         return;
     }
     if (const PrintedPages printed = printing_->Print(printer); printed.failure) {
-        CurrentNotifier().Inform(*printed.failure);
+        notifier_.Inform(*printed.failure);
     }
 }
 

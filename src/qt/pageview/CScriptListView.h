@@ -16,6 +16,8 @@ class QPrinter;
 
 namespace orvex {
 
+class Notifier;
+
 class HFElement;
 class ListCellEdit;
 class PageViewMouse;
@@ -73,7 +75,9 @@ public:
     using PreviewRunner =
         std::function<void(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter*)>& paint)>;
 
-    explicit CScriptListView(QWidget* parent = nullptr);
+    /// What the view tells the user (a layout that cannot be saved, a print
+    /// that failed) goes to `notifier`, which outlives the view.
+    explicit CScriptListView(Notifier& notifier, QWidget* parent = nullptr);
     ~CScriptListView() override;
     CScriptListView(const CScriptListView&) = delete;
     CScriptListView& operator=(const CScriptListView&) = delete;
@@ -222,6 +226,8 @@ protected:
     /// Client size in pixels (the viewport).
     int ClientWidth() const;
     int ClientHeight() const;
+    /// The notifier the view was made with.
+    Notifier& UserNotifier() const { return notifier_; }
 
 private:
     void ApplyInitialSettings();
@@ -242,6 +248,7 @@ private:
     void OnBarValue(ScrollAxis axis, int value);
     int ListRightEdgeClient() const;
 
+    Notifier& notifier_;
     std::unique_ptr<ScriptList> ownDocument_;
     ScriptList* document_ = nullptr;
     int scrollX_ = 0;

@@ -74,15 +74,16 @@ std::optional<PdfFile> PdfFileOf(const QPrinter& printer)
 
 } // namespace
 
-bool CPrintJob::Print(PrintableView* view, bool showDialog, bool portrait)
+bool CPrintJob::Print(PrintableView* view, bool showDialog, bool portrait, Notifier& notifier)
 {
     CPrinterSettings* settings = CPrinterSettings::Application();
     if (!view || !settings)
         return false;
-    return Print(*settings, *view, showDialog, portrait);
+    return Print(*settings, *view, showDialog, portrait, notifier);
 }
 
-bool CPrintJob::Print(CPrinterSettings& settings, PrintableView& view, bool showDialog, bool portrait)
+bool CPrintJob::Print(CPrinterSettings& settings, PrintableView& view, bool showDialog, bool portrait,
+                      Notifier& notifier)
 {
     // The orientation chosen in the printer set-up wins over the view's
     // preset.
@@ -91,7 +92,7 @@ bool CPrintJob::Print(CPrinterSettings& settings, PrintableView& view, bool show
     else
         settings.SetOrientation(portrait);
     const int offered = view.PagesOffered() > 0 ? view.PagesOffered() : kMaxPage;
-    QPrinter* printer = settings.GetPrinterDC(showDialog, offered);
+    QPrinter* printer = settings.GetPrinterDC(showDialog, notifier, offered);
     if (!printer)
         return false;
 
@@ -116,7 +117,7 @@ bool CPrintJob::Print(CPrinterSettings& settings, PrintableView& view, bool show
     if (!partialFile.isEmpty())
         QFile::remove(partialFile);
     if (printed.failure && !printed.cancelled)
-        CurrentNotifier().Inform(*printed.failure);
+        notifier.Inform(*printed.failure);
     return !printed.failure && printed.pages > 0;
 }
 

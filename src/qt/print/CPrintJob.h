@@ -6,6 +6,8 @@
 
 namespace orvex {
 
+class Notifier;
+
 class CPrinterSettings;
 
 /// What the print command asks of the view whose pages it prints: its
@@ -44,12 +46,13 @@ public:
     /// page of the range was printed; false when the user cancelled (in the
     /// print dialog or in the progress dialog), no printer could be
     /// prepared, the range held no page of the view or the job failed.
-    /// Failures are told to the user; a cancel is not.
-    static bool Print(CPrinterSettings& settings, PrintableView& view, bool showDialog, bool portrait);
+    /// Failures are told to the user through `notifier`; a cancel is not.
+    static bool Print(CPrinterSettings& settings, PrintableView& view, bool showDialog, bool portrait,
+                      Notifier& notifier);
 
     /// The same on the application's printer settings; false (and nothing
     /// printed) when the application has none or `view` is null.
-    static bool Print(PrintableView* view, bool showDialog, bool portrait);
+    static bool Print(PrintableView* view, bool showDialog, bool portrait, Notifier& notifier);
 };
 
 } // namespace orvex

@@ -114,7 +114,7 @@ std::unique_ptr<QPrinter> CPrinterSettings::MakePrinter() const
     return printer;
 }
 
-QPrinter* CPrinterSettings::GetPrinterDC(bool showDialog, int maxPage)
+QPrinter* CPrinterSettings::GetPrinterDC(bool showDialog, Notifier& notifier, int maxPage)
 {
     pageRangeChosen_ = false;
     if (!showDialog) {
@@ -141,7 +141,7 @@ QPrinter* CPrinterSettings::GetPrinterDC(bool showDialog, int maxPage)
     copies_ = printer->copyCount() > 0 ? printer->copyCount() : 1;
     AdoptPrinter(*printer);
     if (!CanOpen(*printer) || !printer->isValid()) {
-        CurrentNotifier().Inform(kNoPrinterContext);
+        notifier.Inform(kNoPrinterContext);
         return nullptr;
     }
     pageRangeChosen_ = maxPage > 0 && printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0;

@@ -1,9 +1,11 @@
 #include "qt/print/PageRun.h"
 
+#include "platform/Notifier.h"
 #include "list/elements/ListColumn.h"
 #include "list/elements/ListHeader.h"
 #include "list/model/PaperList.h"
 #include "list/view/PageRendering.h"
+#include "platform/Notifier.h"
 #include "script/ScriptSaveObject.h"
 
 #include <algorithm>
@@ -57,7 +59,9 @@ PageRun::PageRun(const ScriptList& printed, const ScriptSaveObject& layout) : pr
 {
     // The script brings the elements, the columns and the lines; the
     // measured state of the job comes from the job's document itself.
-    copy_.Load(layout, true);
+    // The script is the job document's own save: nothing in it to complain of.
+    SilentNotifier silent;
+    copy_.Load(layout, true, silent);
     const PaperList& from = printed.GetList();
     PaperList& to = copy_.GetList();
     to.SetColumnOrderText(from.GetColumnOrderText());

@@ -79,9 +79,10 @@ TEST(InventoryComparison, TheReportIsSavedWithCrLfAndAFailedSaveKeepsTheOldFile)
     EXPECT_EQ(test::ReadFile(file), "a\r\nb\r\n");
     test::FailEveryWrite(file, [&](WriteFaults& faults) {
         SaveResult failed = InventoryComparison::SaveText(file, "neu\n", &faults);
-        if (failed)
+        if (failed) {
             EXPECT_TRUE(failed->message.ends_with("Eine vorhandene Datei dieses Namens ist unverändert."))
                 << failed->message;
+        }
         return failed;
     });
     EXPECT_EQ(test::ReadFile(file), "neu\r\n");

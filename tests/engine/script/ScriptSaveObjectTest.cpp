@@ -97,7 +97,7 @@ TEST(ScriptSaveAttribute, NameAndValuesOfAnySizeAndContentKeepTheirBytes)
 TEST(ScriptSaveAttribute, CopyFromAndTraceLine)
 {
     ScriptSaveObject root;
-    ASSERT_EQ(root.LoadText(Lines({"K[1]", "{", "", "Size(1,2);", "}"})), 0);
+    ASSERT_EQ(root.LoadText(Lines({"K[1]", "{", "", "Size(1,2);", "}"}), test::Quiet()), 0);
     ScriptSaveAttribute copy("Other");
     copy.AddValue("old");
     copy.CopyFrom(root.GetAttribute(0));
@@ -107,7 +107,7 @@ TEST(ScriptSaveAttribute, CopyFromAndTraceLine)
     EXPECT_EQ(copy.GetLine(), 4);
 
     test::RecordingNotifier notifier;
-    copy.TraceLine("Unbekannte Menge Parameter");
+    copy.TraceLine(notifier, "Unbekannte Menge Parameter");
     ASSERT_EQ(notifier.traces.size(), 1u);
     EXPECT_EQ(notifier.traces[0], (std::pair<int, std::string>{4, "Unbekannte Menge Parameter"}));
     EXPECT_TRUE(notifier.messages.empty());
@@ -148,7 +148,7 @@ TEST(ScriptSaveObject, CopyFromIsDeepAndKeepsNoFilePath)
     test::TempDir dir;
     const std::string path = dir.Write("a.scl", Lines({"R[1.0]", "{", "A(1,2);", "C[2]", "{", "B(x\\_y);", "}", "}"}));
     ScriptSaveObject loaded;
-    ASSERT_EQ(loaded.Load(path), 0);
+    ASSERT_EQ(loaded.Load(path, test::Quiet()), 0);
     ScriptSaveObject copy("Old", "9");
     copy.AddAttribute(Attribute("Gone", {}));
     copy.CopyFrom(loaded);
@@ -167,20 +167,20 @@ TEST(ScriptSaveObject, LoadStartsFromAnEmptyNodeAndKeepsTheSignature)
 {
     test::TempDir dir;
     ScriptSaveObject root;
-    ASSERT_EQ(root.Load(dir.Write("one.scl", Lines({"One[1]", "{", "A(1);", "}"}))), 0);
+    ASSERT_EQ(root.Load(dir.Write("one.scl", Lines({"One[1]", "{", "A(1);", "}"})), test::Quiet()), 0);
     EXPECT_EQ(root.GetSignature(), "One[1]\r\n{\r");
-    ASSERT_EQ(root.Load(dir.Write("two.scl", Lines({"Two[1]", "{", "}"}))), 0);
+    ASSERT_EQ(root.Load(dir.Write("two.scl", Lines({"Two[1]", "{", "}"})), test::Quiet()), 0);
     EXPECT_EQ(Describe(root), "Two[1]{}");
 
     // Fewer than 10 bytes: read as text, no signature.
-    ASSERT_EQ(root.Load(dir.Write("short.scl", "S[1]{}")), 0);
+    ASSERT_EQ(root.Load(dir.Write("short.scl", "S[1]{}"), test::Quiet()), 0);
     EXPECT_EQ(Describe(root), "S[1]{}");
     EXPECT_TRUE(root.GetSignature().empty());
 
-    EXPECT_EQ(root.Load(dir.File("missing.scl")), -1);
-    EXPECT_EQ(root.Load(dir.Path()), -1) << "a folder cannot be read";
+    EXPECT_EQ(root.Load(dir.File("missing.scl"), test::Quiet()), -1);
+    EXPECT_EQ(root.Load(dir.Path(), test::Quiet()), -1) << "a folder cannot be read";
     EXPECT_EQ(Describe(root), "[]{}");
-    EXPECT_EQ(root.Load(dir.Write("empty.scl", "")), 0);
+    EXPECT_EQ(root.Load(dir.Write("empty.scl", ""), test::Quiet()), 0);
     EXPECT_EQ(Describe(root), "[]{}");
 }
 
@@ -195,14 +195,14 @@ TEST(ScriptSaveObject, SaveFailuresLeaveTheOldFileAsItWas)
     // With an attachment, whose data follow the script.
     auto& attached = root.AddBinary(std::make_unique<ScriptSaveBinary>("A"));
     attached.SetData(std::string(100000, 'd'));
-    const std::size_t operations = test::FailEveryWrite(path, [&](WriteFaults& faults) { return root.Save(path, &faults); });
+    const std::size_t operations = test::FailEveryWrite(path, [&](WriteFaults& faults) { return root.Save(path, test::Quiet(), &faults); });
     EXPECT_GT(operations, 8u) << "the script and its attachment reach the file in several blocks";
-    ASSERT_EQ(root.Save(path), std::nullopt);
+    ASSERT_EQ(root.Save(path, test::Quiet()), std::nullopt);
 
-    const SaveResult noFolder = root.Save(dir.File("no/such/folder/x.scl"));
+    const SaveResult noFolder = root.Save(dir.File("no/such/folder/x.scl"), test::Quiet());
     ASSERT_TRUE(noFolder);
     EXPECT_EQ(noFolder->reason, "nicht vorhanden");
-    const SaveResult folder = root.Save(dir.Path());
+    const SaveResult folder = root.Save(dir.Path(), test::Quiet());
     ASSERT_TRUE(folder);
     EXPECT_EQ(folder->reason, "ein Ordner, keine Datei");
 
@@ -211,7 +211,7 @@ TEST(ScriptSaveObject, SaveFailuresLeaveTheOldFileAsItWas)
     const std::string saved = test::ReadFile(path);
     auto& binary = root.AddBinary(std::make_unique<ScriptSaveBinary>("B"));
     binary.SetDataFile(dir.File("gone.bin"));
-    const SaveResult gone = root.Save(path);
+    const SaveResult gone = root.Save(path, test::Quiet());
     ASSERT_TRUE(gone);
     EXPECT_EQ(gone->reason, "die Daten eines Anhangs sind nicht lesbar");
     EXPECT_EQ(test::ReadFile(path), saved);
@@ -219,9 +219,9 @@ TEST(ScriptSaveObject, SaveFailuresLeaveTheOldFileAsItWas)
     binary.Clear();
     attached.Clear();
 
-    ASSERT_EQ(root.Save(path), std::nullopt);
+    ASSERT_EQ(root.Save(path, test::Quiet()), std::nullopt);
     ScriptSaveObject back;
-    ASSERT_EQ(back.Load(path), 0);
+    ASSERT_EQ(back.Load(path, test::Quiet()), 0);
     EXPECT_EQ(back.GetAttributeCount(), 2000);
 }
 
@@ -231,10 +231,10 @@ TEST(ScriptSaveObject, WhatIsSavedLoadsAgain)
     // An empty tree (what an empty file reads as) saves as an empty file and
     // reads back as the same tree.
     const std::string empty = dir.Write("leer.scl", "old content");
-    ASSERT_EQ(ScriptSaveObject().Save(empty), std::nullopt);
+    ASSERT_EQ(ScriptSaveObject().Save(empty, test::Quiet()), std::nullopt);
     EXPECT_EQ(test::ReadFile(empty), "");
     ScriptSaveObject back("X", "9");
-    EXPECT_EQ(back.Load(empty), 0);
+    EXPECT_EQ(back.Load(empty, test::Quiet()), 0);
     EXPECT_EQ(Describe(back), "[]{}");
 
     // A node without keyword or version could be written but never read:
@@ -254,7 +254,7 @@ TEST(ScriptSaveObject, WhatIsSavedLoadsAgain)
         test::RecordingNotifier notifier;
         ScriptSaveObject root(c.keyword, c.version);
         root.AddObject(std::make_unique<ScriptSaveObject>(c.childKeyword, "1.0"));
-        const SaveResult refused = root.Save(path);
+        const SaveResult refused = root.Save(path, notifier);
         ASSERT_TRUE(refused) << c.what;
         EXPECT_EQ(test::ReadFile(path), "old content") << c.what;
         EXPECT_NE(refused->message.find("kein Schlüsselwort oder keine Version"), std::string::npos);
@@ -267,12 +267,12 @@ TEST(ScriptSaveObject, SavingUnderAnXmlNameWarnsAndWritesText)
     test::TempDir dir;
     test::RecordingNotifier notifier;
     ScriptSaveObject root("R", "1.0");
-    EXPECT_EQ(root.Save(dir.File("layout.xml  ")), std::nullopt);
+    EXPECT_EQ(root.Save(dir.File("layout.xml  "), notifier), std::nullopt);
     EXPECT_EQ(notifier.messages, std::vector<std::string>{"Speichern als XML Datei in dieser Version nicht möglich"});
     EXPECT_EQ(test::ReadFile(dir.File("layout.xml  ")), Lines({"R[1.0]", "{", "}"}));
 
     notifier.messages.clear();
-    EXPECT_EQ(root.Save(dir.File("layout.xmlx")), std::nullopt);
+    EXPECT_EQ(root.Save(dir.File("layout.xmlx"), notifier), std::nullopt);
     EXPECT_TRUE(notifier.messages.empty());
 }
 

@@ -39,9 +39,10 @@ TEST(ChecksumFlowTest, TheTickedBoxGivesAChecksumFileWhereTheSaveDialogSays)
 
     CPrinterSettings printer{QPrinterInfo()};
     test::FixedVolumeQuery volumes(DriveKind::Removable, medium.Path());
+    test::RecordingNotifier notifier;
     std::unique_ptr<CMainFrame> frame;
     frame = std::make_unique<CMainFrame>(
-        [&] { return MakeInventoryView(start.Path(), &frame->Dialogs()); }, printer, volumes);
+        [&] { return MakeInventoryView(start.Path(), notifier, &frame->Dialogs()); }, printer, volumes, notifier);
     frame->SetLockKeyReader([] { return LockKeyState{}; });
     frame->resize(1000, 760);
     frame->show();
@@ -57,7 +58,7 @@ TEST(ChecksumFlowTest, TheTickedBoxGivesAChecksumFileWhereTheSaveDialogSays)
             }
             return QString::fromStdString(records.File("medium.sha256"));
         });
-        test::RecordingNotifier notifier;
+        notifier.Reset(false);
         CChildFrame* child = frame->OpenDrive();
         ASSERT_NE(child, nullptr);
         EXPECT_TRUE(notifier.messages.empty());

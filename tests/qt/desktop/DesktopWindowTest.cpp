@@ -42,7 +42,7 @@ TEST(DesktopWindowTest, OpenedMediumShowsItsInventoryAndKeepsItsListSettingsOnCl
     EXPECT_EQ(app.StartDirectory(), start.Path());
     ASSERT_TRUE(app.InitInstance(&removable));
     EXPECT_EQ(CPrinterSettings::Application(), &app.Printer());
-    EXPECT_NE(dynamic_cast<MessageBoxNotifier*>(&CurrentNotifier()), nullptr);
+    EXPECT_NE(dynamic_cast<MessageBoxNotifier*>(app.UserNotifier()), nullptr);
 
     CMainFrame& frame = *app.MainFrame();
     frame.resize(1000, 760);

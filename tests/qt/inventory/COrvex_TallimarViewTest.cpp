@@ -66,9 +66,9 @@ protected:
             std::filesystem::copy_file(std::string(ORVEX_SOURCE_DIR) + "/data/" + name, start.File(name));
     }
 
-    std::unique_ptr<COrvex_TallimarView> MakeView()
+    std::unique_ptr<COrvex_TallimarView> MakeView(Notifier& notifier = test::Quiet())
     {
-        auto view = std::make_unique<COrvex_TallimarView>(start.Path());
+        auto view = std::make_unique<COrvex_TallimarView>(start.Path(), notifier);
         view->resize(900, 700);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -134,7 +134,7 @@ protected:
 TEST_F(COrvex_TallimarViewTest, TheWindowTurnsWhileItsListIsFilledButLeavesTheListAlone)
 {
     test::RecordingNotifier notifier(/*answer=*/true);
-    auto view = MakeView();
+    auto view = MakeView(notifier);
     view->SetScanRunner([](const std::string&) { return ScanOf({Row("brief"), Row("bild")}); });
     DuringTheWork fill;
     LookDuringTheWork(*view, fill);
@@ -174,7 +174,8 @@ TEST_F(COrvex_TallimarViewTest, TheWindowTurnsWhileItsListIsFilledButLeavesTheLi
 
 TEST_F(COrvex_TallimarViewTest, AListWiderThanThePaperIsOfferedTheFittingBeforeItPrints)
 {
-    auto view = MakeView();
+    test::RecordingNotifier notifier;
+    auto view = MakeView(notifier);
     view->SetScanRunner([](const std::string&) { return ScanOf({Row("brief"), Row("bild")}); });
     ASSERT_EQ(view->OpenFolder("/media/stick"), COrvex_TallimarView::OpenResult::Opened);
     ASSERT_FALSE(ColumnsWiderThanPaper(view->Document())) << "the fill fits the columns to the paper";
@@ -199,7 +200,7 @@ TEST_F(COrvex_TallimarViewTest, AListWiderThanThePaperIsOfferedTheFittingBeforeI
     for (const auto& c : cases) {
         // As after the user dragged the column's right edge.
         list.GetHeader(name).SetSize(fittedWidth + c.widenBy, header.GetSize().height);
-        test::RecordingNotifier notifier(c.answer);
+        notifier.Reset(c.answer);
         int printed = 0;
         bool widerWhenPrinted = false;
         view->SetPrintRunner([&](COrvex_TallimarView& printing) {
@@ -220,7 +221,7 @@ TEST_F(COrvex_TallimarViewTest, AListWiderThanThePaperIsOfferedTheFittingBeforeI
 TEST_F(COrvex_TallimarViewTest, OpenFolderSetsUpScansAndFillsTheList)
 {
     test::RecordingNotifier notifier;
-    auto view = MakeView();
+    auto view = MakeView(notifier);
     std::vector<std::string> titles;
     view->SetTitleListener([&](const std::string& title) { titles.push_back(title); });
     view->SetScanRunner([](const std::string& folder) {
@@ -272,7 +273,7 @@ TEST_F(COrvex_TallimarViewTest, AWindowWithoutScanLoadsNothingAndKeepsTheListSet
 TEST_F(COrvex_TallimarViewTest, ACancelledOrUnopenedScanShowsNothing)
 {
     test::RecordingNotifier notifier;
-    auto view = MakeView();
+    auto view = MakeView(notifier);
     view->SetScanRunner([](const std::string&) {
         MediumScanResult result = ScanOf({Row("teil")});
         result.cancelled = true;
@@ -294,7 +295,7 @@ TEST_F(COrvex_TallimarViewTest, TheOwnScanReadsTheFolderInTheBackground)
     tree.File("a/eins.txt", 10);
     tree.File("a/b/zwei.pdf", 3000);
     tree.File("drei", 1);
-    auto view = MakeView();
+    auto view = MakeView(notifier);
     ASSERT_EQ(view->OpenFolder(medium.Path()), COrvex_TallimarView::OpenResult::Opened);
     ASSERT_EQ(view->Rows().size(), 3u);
     std::vector<std::string> names;
@@ -314,11 +315,11 @@ TEST_F(COrvex_TallimarViewTest, ASavedInventoryFillsTheViewAndSavesAgainToTheSam
     rows[0].classification = "VS-NfD";
     rows[1].remark = "Zeile 1\r\nZeile 2";
     const std::string record = out.File("archiv.ome");
-    ASSERT_EQ(MaterialExport::ExportMaterial(record, "ARCHIV_7", rows), std::nullopt);
+    ASSERT_EQ(MaterialExport::ExportMaterial(record, "ARCHIV_7", rows, notifier), std::nullopt);
     SavedInventory saved;
-    ASSERT_EQ(MaterialImport::ImportMaterial(record, saved), 0);
+    ASSERT_EQ(MaterialImport::ImportMaterial(record, saved, notifier), 0);
 
-    auto view = MakeView();
+    auto view = MakeView(notifier);
     std::vector<std::string> titles;
     view->SetTitleListener([&](const std::string& title) { titles.push_back(title); });
     view->OpenInventory(std::move(saved));
@@ -353,7 +354,7 @@ TEST_F(COrvex_TallimarViewTest, TheComparisonShowsTheDifferencesInAWindowThatSav
     tree.File("b.txt", 3);
     test::TempDir out;
     const std::string record = out.File("archiv.ome");
-    auto view = MakeView();
+    auto view = MakeView(notifier);
     ASSERT_EQ(view->OpenFolder(medium.Path()), COrvex_TallimarView::OpenResult::Opened);
     ASSERT_EQ(view->ExportMaterial(record), 0);
     EXPECT_TRUE(view->IsCommandEnabled(COrvex_TallimarView::kIdFileCompareInventory));
@@ -403,30 +404,30 @@ TEST_F(COrvex_TallimarViewTest, TheComparisonShowsTheDifferencesInAWindowThatSav
 
 TEST_F(COrvex_TallimarViewTest, TheChoiceOfTheComparisonAsksWhetherToCompareTheContent)
 {
-    const auto chooser = COrvex_TallimarView::MakeCompareSourcesChooser(
-        [](QWidget*) { return std::string("/x/archiv.ome"); }, [](QWidget*) { return std::string("/x/summen"); });
+    const auto inventory = [](QWidget*) { return std::string("/x/archiv.ome"); };
+    const auto checksums = [](QWidget*) { return std::string("/x/summen"); };
     {
         test::RecordingNotifier no(false);
-        const auto sources = chooser(nullptr);
+        const auto sources = COrvex_TallimarView::MakeCompareSourcesChooser(inventory, checksums, no)(nullptr);
         ASSERT_TRUE(sources);
         EXPECT_EQ(sources->inventoryFile, "/x/archiv.ome");
         EXPECT_EQ(sources->checksumFile, "");
         EXPECT_EQ(no.questions, std::vector<std::string>{COrvex_TallimarView::kChecksumQuestion});
     }
     test::RecordingNotifier yes(true);
-    const auto sources = chooser(nullptr);
+    const auto sources = COrvex_TallimarView::MakeCompareSourcesChooser(inventory, checksums, yes)(nullptr);
     ASSERT_TRUE(sources);
     EXPECT_EQ(sources->checksumFile, "/x/summen");
     // Yes, and then no file chosen: no comparison.
     const auto cancelled = COrvex_TallimarView::MakeCompareSourcesChooser(
-        [](QWidget*) { return std::string("/x/archiv.ome"); }, [](QWidget*) { return std::string(); });
+        [](QWidget*) { return std::string("/x/archiv.ome"); }, [](QWidget*) { return std::string(); }, yes);
     EXPECT_FALSE(cancelled(nullptr));
 }
 
 TEST_F(COrvex_TallimarViewTest, ClassificationRefillsTheListOnlyAfterOk)
 {
     test::RecordingNotifier notifier(/*answer=*/true);
-    auto view = MakeView();
+    auto view = MakeView(notifier);
     view->SetScanRunner([](const std::string&) { return ScanOf({Row("a"), Row("b")}); });
     ASSERT_EQ(view->OpenFolder("/media/stick"), COrvex_TallimarView::OpenResult::Opened);
 
@@ -449,7 +450,7 @@ TEST_F(COrvex_TallimarViewTest, ClassificationRefillsTheListOnlyAfterOk)
 TEST_F(COrvex_TallimarViewTest, SaveWritesAWorkbookOnlyForNamesEndingInXls)
 {
     test::RecordingNotifier notifier;
-    auto view = MakeView();
+    auto view = MakeView(notifier);
     view->SetScanRunner([](const std::string&) { return ScanOf({Row("liste, (alt) [2]")}); });
     ASSERT_EQ(view->OpenFolder("/media/stick"), COrvex_TallimarView::OpenResult::Opened);
 
@@ -484,7 +485,7 @@ TEST_F(COrvex_TallimarViewTest, SaveWritesAWorkbookOnlyForNamesEndingInXls)
 TEST_F(COrvex_TallimarViewTest, TheLayoutIsSavedUnderItsOwnMenuItemAndTheWindowStaysTheMediums)
 {
     test::RecordingNotifier notifier;
-    auto view = MakeView();
+    auto view = MakeView(notifier);
     view->SetScanRunner([](const std::string&) { return ScanOf({Row("a")}); });
     ASSERT_EQ(view->OpenFolder("/media/stick"), COrvex_TallimarView::OpenResult::Opened);
     int inventoryAsked = 0;
@@ -499,7 +500,7 @@ TEST_F(COrvex_TallimarViewTest, TheLayoutIsSavedUnderItsOwnMenuItemAndTheWindowS
     EXPECT_TRUE(view->OnCommand(COrvex_TallimarView::kIdFileSaveLayoutAs));
     EXPECT_EQ(inventoryAsked, 0) << "the inventory's save is another command";
     ScriptList saved;
-    EXPECT_EQ(saved.LoadFile(*layoutTarget), 0) << "a layout, loadable again";
+    EXPECT_EQ(saved.LoadFile(*layoutTarget, notifier), 0) << "a layout, loadable again";
     EXPECT_EQ(view->windowTitle(), "ARCHIV_7") << "caption and tab keep the volume label";
     EXPECT_TRUE(notifier.messages.empty());
 
@@ -632,7 +633,7 @@ TEST_F(COrvex_TallimarViewTest, WithChecksumsEveryFileIsReadAndTheFileGoesWhereT
     tree.Text("leer", "");
     test::WatchedFifo fifo(tree.Path("pipe"), std::chrono::milliseconds(500));
     test::TempDir records;
-    auto view = MakeView();
+    auto view = MakeView(notifier);
     struct Asked {
         std::string proposal;
         bool waitCursor;
@@ -676,10 +677,11 @@ TEST_F(COrvex_TallimarViewTest, ChecksumsAreDiscardedOnlyWhenTheUserSaysSo)
 {
     const std::vector<FileChecksum> checksums = {{"a", Sha256Hex("a"), 0, {}}};
     test::TempDir records;
-    auto view = MakeView();
+    test::RecordingNotifier notifier;
+    auto view = MakeView(notifier);
     for (const bool discard : {false, true}) {
         SCOPED_TRACE(discard ? "Ja: discarded" : "Nein: the dialog comes again");
-        test::RecordingNotifier notifier(discard);
+        notifier.Reset(discard);
         int asked = 0;
         view->SetChecksumTargetChooser([&](QWidget*, const std::string&) -> std::optional<std::string> {
             if (++asked == 1)
@@ -699,7 +701,7 @@ TEST_F(COrvex_TallimarViewTest, ChecksumsAreDiscardedOnlyWhenTheUserSaysSo)
 TEST_F(COrvex_TallimarViewTest, CancelledChecksumsLeaveTheInventoryOpenAndSaveNoFile)
 {
     test::RecordingNotifier notifier;
-    auto view = MakeView();
+    auto view = MakeView(notifier);
     view->SetScanRunner([](const std::string&) { return ScanOf({Row("a"), Row("b")}); });
     view->SetChecksumRunner([](const MediumScanResult& scan) {
         EXPECT_EQ(scan.rows.size(), 2u);

@@ -2,6 +2,7 @@
 #include "list/model/PaperList.h"
 #include "list/view/Pagination.h"
 #include "qt/device/QtDeviceContext.h"
+#include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
 #include "support/qt/QtTestApplication.h"
 
@@ -57,12 +58,12 @@ protected:
         InventoryDocument::SetUpValues values;
         values.clientWidth = 1280;
         values.clientHeight = 1024;
-        document->SetUp(values);
+        document->SetUp(values, test::Quiet());
         document->SetInventory("ARCHIV", std::move(rows));
         QImage screen(1280, 1024, QImage::Format_RGB32);
         QPainter painter(&screen);
         QtDeviceContext dc(painter);
-        document->FillList(dc);
+        document->FillList(dc, test::Quiet());
         return CountPages(document->Layout(), dc);
     }
 

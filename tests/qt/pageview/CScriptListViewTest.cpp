@@ -3,6 +3,7 @@
 #include "qt/pageview/ListCellEdit.h"
 #include "qt/pageview/PageViewMouse.h"
 #include "qt/pageview/PageViewPrinting.h"
+#include "support/RecordingNotifier.h"
 #include "support/PdfReading.h"
 #include "support/TempDir.h"
 #include "support/qt/QtTestApplication.h"
@@ -32,6 +33,7 @@ using test::ListDocument;
 /// A view that records the notifications a derived view receives.
 class RecordingView : public CScriptListView {
 public:
+    RecordingView() : CScriptListView(test::Quiet()) {}
     void OnRowClicked(int row) override { clickedRows.push_back(row); }
     void OnPageDrawn(DeviceContext&, int page) override { drawnPages.push_back(page); }
     void OnDrawPage(DeviceContext& dc, int page) override
@@ -110,7 +112,7 @@ protected:
 
 TEST_F(PageView, OwnDocumentStartsAtTheScreenScale)
 {
-    CScriptListView fresh;
+    CScriptListView fresh(test::Quiet());
     const Papersettings& s = fresh.Document().PageSettings();
     EXPECT_DOUBLE_EQ(s.GetScaleX(), 29000.0 / 1280);
     EXPECT_DOUBLE_EQ(s.GetScaleY(), 20700.0 / 1024);

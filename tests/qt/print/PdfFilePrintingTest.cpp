@@ -6,6 +6,7 @@
 #include "qt/print/PdfFilePrinting.h"
 #include "qt/print/PdfJoin.h"
 #include "script/ScriptSaveObject.h"
+#include "support/RecordingNotifier.h"
 #include "support/PdfReading.h"
 #include "support/TempDir.h"
 #include "support/qt/QtTestApplication.h"
@@ -82,7 +83,7 @@ class PdfFilePrintingTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { test::QtTestApplication(); }
 
-    void SetUp() override { ASSERT_EQ(document.LoadFile(kLayout), 0); }
+    void SetUp() override { ASSERT_EQ(document.LoadFile(kLayout, test::Quiet()), 0); }
 
     /// The parts go to a folder of their own, so the test sees what is
     /// left there.

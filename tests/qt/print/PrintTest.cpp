@@ -5,6 +5,7 @@
 #include "qt/print/DocumentPrinting.h"
 #include "qt/print/PageImage.h"
 #include "script/ScriptSaveObject.h"
+#include "support/RecordingNotifier.h"
 #include "support/WriteFaultLoop.h"
 #include "support/PdfReading.h"
 #include "support/TempDir.h"
@@ -48,7 +49,7 @@ class PrintTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { test::QtTestApplication(); }
 
-    void SetUp() override { ASSERT_EQ(document.LoadFile(kLayout), 0); }
+    void SetUp() override { ASSERT_EQ(document.LoadFile(kLayout, test::Quiet()), 0); }
 
     ScriptList document;
     test::TempDir dir;

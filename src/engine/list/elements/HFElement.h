@@ -8,6 +8,8 @@
 
 namespace orvex {
 
+class Notifier;
+
 class FontCache;
 class Papersettings;
 
@@ -57,7 +59,7 @@ public:
     /// attributes; each kind adds its own). 0 on success, 3 after tracing
     /// "Unbekannte Menge Parameter" for a known attribute with the wrong
     /// number of values.
-    virtual int Load(const ScriptSaveObject& node);
+    virtual int Load(const ScriptSaveObject& node, Notifier& notifier);
     /// Appends the element's own script object to `parent`.
     virtual void Save(ScriptSaveObject& parent) const;
     /// Stores the rectangle normalised (left <= right, top <= bottom).

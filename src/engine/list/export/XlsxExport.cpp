@@ -134,7 +134,7 @@ SaveResult CopyInto(const std::string& from, const std::string& path, WriteFault
 
 } // namespace
 
-SaveResult ExportXlsx(const XlsxTable& table, const std::string& path, WriteFaults* faults)
+SaveResult ExportXlsx(const XlsxTable& table, const std::string& path, Notifier& notifier, WriteFaults* faults)
 {
     const std::size_t columns = table.columns.size();
 
@@ -220,7 +220,7 @@ SaveResult ExportXlsx(const XlsxTable& table, const std::string& path, WriteFaul
     if (SaveResult failed = CopyInto(scratch.Path(), path, faults))
         return failed;
     if (cut > 0)
-        CurrentNotifier().Inform("In " + path + " " + (cut == 1 ? "wurde 1 Wert" : "wurden " + std::to_string(cut) + " Werte")
+        notifier.Inform("In " + path + " " + (cut == 1 ? "wurde 1 Wert" : "wurden " + std::to_string(cut) + " Werte")
                                  + " auf " + std::to_string(kXlsxCellCharacters)
                                  + " Zeichen gekürzt: mehr fasst eine Zelle einer Excel-Arbeitsmappe nicht.");
     return std::nullopt;

@@ -10,6 +10,8 @@
 
 namespace orvex {
 
+class Notifier;
+
 /// How the cells of a column go into an Office Open XML workbook.
 enum class XlsxCellKind {
     Text,
@@ -48,8 +50,9 @@ inline constexpr std::size_t kXlsxCellCharacters = 32767;
 /// The file is written so that a failure keeps what was there before.
 ///
 /// Empty when written; otherwise the file, why not and the message for the
-/// user. Values longer than a cell takes are cut and the user is told how
-/// many. `faults` is a test's full disk (WriteFaults).
-SaveResult ExportXlsx(const XlsxTable& table, const std::string& path, WriteFaults* faults = nullptr);
+/// user. Values longer than a cell takes are cut and `notifier` tells the
+/// user how many. `faults` is a test's full disk (WriteFaults).
+SaveResult ExportXlsx(const XlsxTable& table, const std::string& path, Notifier& notifier,
+                      WriteFaults* faults = nullptr);
 
 } // namespace orvex

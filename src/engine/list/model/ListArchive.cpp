@@ -46,12 +46,12 @@ std::string ErrorText(int error) { return FileErrorReason(error); }
 // archive that ends early is copied as far as it goes; the loaders behind it
 // then see a short file.
 bool CopyPart(BinaryFileReader& archive, std::uint32_t size, const std::string& path,
-              const std::string& archivePath, std::uint64_t& copied)
+              const std::string& archivePath, std::uint64_t& copied, Notifier& notifier)
 {
     errno = 0;
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (!out) {
-        CurrentNotifier().Inform("Die temporäre Datei " + path + " für das Listenarchiv " + archivePath
+        notifier.Inform("Die temporäre Datei " + path + " für das Listenarchiv " + archivePath
                                  + " kann nicht geschrieben werden: " + ErrorText(errno));
         return false;
     }
@@ -64,12 +64,12 @@ bool CopyPart(BinaryFileReader& archive, std::uint32_t size, const std::string& 
         error = errno;
     }
     if (!ok) {
-        CurrentNotifier().Inform("Die temporäre Datei " + path + " für das Listenarchiv " + archivePath
+        notifier.Inform("Die temporäre Datei " + path + " für das Listenarchiv " + archivePath
                                  + " kann nicht geschrieben werden: " + ErrorText(error));
         return false;
     }
     if (archive.Error() != 0) {
-        CurrentNotifier().Inform("Das Listenarchiv " + archivePath
+        notifier.Inform("Das Listenarchiv " + archivePath
                                  + " kann nicht gelesen werden: " + ErrorText(archive.Error()));
         return false;
     }
@@ -88,13 +88,13 @@ bool IsListArchive(const std::string& path)
     return std::string_view(marker, sizeof marker) == kMarker;
 }
 
-int LoadListArchive(ScriptList& document, const std::string& path)
+int LoadListArchive(ScriptList& document, const std::string& path, Notifier& notifier)
 {
     // Every level writes the rest of the file again and holds its temporary
     // files until the inner levels are done; a real list is never nested
     // this deep, a damaged or hostile file could be nested thousands deep.
     if (nesting >= kMaxArchiveNesting) {
-        CurrentNotifier().Inform("Die Datei " + path
+        notifier.Inform("Die Datei " + path
                                  + " ist keine gültige Listenbeschreibung: sie steckt in mehr als "
                                  + std::to_string(kMaxArchiveNesting)
                                  + " ineinander verschachtelten Listenarchiven.");
@@ -107,7 +107,7 @@ int LoadListArchive(ScriptList& document, const std::string& path)
         // A missing file is its caller's to report; anything else in the
         // archive's place (a folder, a FIFO, a device) is named here.
         if (archive.Error() == EINVAL)
-            CurrentNotifier().Inform("Das Listenarchiv " + path
+            notifier.Inform("Das Listenarchiv " + path
                                      + " kann nicht gelesen werden: es ist keine gewöhnliche Datei.");
         return -1;
     }
@@ -117,11 +117,11 @@ int LoadListArchive(ScriptList& document, const std::string& path)
         // Only LoadFile's archive branch calls here as a rule, and it has
         // looked at the marker; a direct caller may not have.
         if (archive.Error() != 0) {
-            CurrentNotifier().Inform("Das Listenarchiv " + path
+            notifier.Inform("Das Listenarchiv " + path
                                      + " kann nicht gelesen werden: " + ErrorText(archive.Error()));
             return -1;
         }
-        CurrentNotifier().Inform("Die Datei " + path + " ist keine gültige Listenbeschreibung");
+        notifier.Inform("Die Datei " + path + " ist keine gültige Listenbeschreibung");
         return 2;
     }
     archive.ReadInt32(); // reserved
@@ -137,14 +137,14 @@ int LoadListArchive(ScriptList& document, const std::string& path)
     TempFileGuard layoutFile(CreateTempFile("LST"));
     TempFileGuard dataFile(layoutFile.Path().empty() ? std::string() : CreateTempFile("LST"));
     if (layoutFile.Path().empty() || dataFile.Path().empty()) {
-        CurrentNotifier().Inform("Für das Listenarchiv " + path + " kann im Ordner " + TempDirectory()
+        notifier.Inform("Für das Listenarchiv " + path + " kann im Ordner " + TempDirectory()
                                  + " keine temporäre Datei angelegt werden: " + ErrorText(errno));
         return -1;
     }
     std::uint64_t layoutCopied = 0;
     std::uint64_t dataCopied = 0;
-    if (!CopyPart(archive, layoutSize, layoutFile.Path(), path, layoutCopied)
-        || !CopyPart(archive, dataSize, dataFile.Path(), path, dataCopied))
+    if (!CopyPart(archive, layoutSize, layoutFile.Path(), path, layoutCopied, notifier)
+        || !CopyPart(archive, dataSize, dataFile.Path(), path, dataCopied, notifier))
         return -1;
     archive.Close();
 
@@ -154,14 +154,14 @@ int LoadListArchive(ScriptList& document, const std::string& path)
     const std::uint64_t declared = std::uint64_t{layoutSize} + dataSize;
     if (layoutCopied + dataCopied < declared) {
         const std::string missing = std::to_string(declared - layoutCopied - dataCopied);
-        CurrentNotifier().Trace(0, "Listenarchiv unvollständig: " + missing + " Bytes fehlen");
-        CurrentNotifier().Inform("Das Listenarchiv " + path + " ist unvollständig: Es endet " + missing
+        notifier.Trace(0, "Listenarchiv unvollständig: " + missing + " Bytes fehlen");
+        notifier.Inform("Das Listenarchiv " + path + " ist unvollständig: Es endet " + missing
                                  + " Bytes vor dem Ende, das sein Kopf angibt. Geladen wird, was es enthält.");
     }
 
-    if (const int result = document.LoadFile(layoutFile.Path()); result != 0)
+    if (const int result = document.LoadFile(layoutFile.Path(), notifier); result != 0)
         return result;
-    if (const int result = document.GetList().ImportRows(dataFile.Path()); result != 0)
+    if (const int result = document.GetList().ImportRows(dataFile.Path(), notifier); result != 0)
         return result;
 
     // The column state texts come from the same writer as the layout; one

@@ -72,9 +72,9 @@ int PaperList::InsertColumn(int position)
     return count;
 }
 
-int PaperList::Load(const ScriptSaveObject& node, bool create)
+int PaperList::Load(const ScriptSaveObject& node, bool create, Notifier& notifier)
 {
-    if (const int result = ReadAttributes(*this, node, kListAttributes); result != 0)
+    if (const int result = ReadAttributes(*this, node, notifier, kListAttributes); result != 0)
         return result;
 
     int headersRead = 0;
@@ -86,15 +86,15 @@ int PaperList::Load(const ScriptSaveObject& node, bool create)
                 InsertColumn(headersRead);
             else if (headersRead >= GetColumnCount())
                 break; // more headers than the existing columns: the rest is not for us
-            if (const int result = headers_[headersRead]->Load(child); result != 0)
+            if (const int result = headers_[headersRead]->Load(child, notifier); result != 0)
                 return result;
             ++headersRead;
         } else if (child.IsKeyword("ListColumn")) {
             if (columnsRead >= headersRead) {
-                CurrentNotifier().Trace(child.GetHeaderLine(), "Mehr Spalten als Spaltenköpfe definiert");
+                notifier.Trace(child.GetHeaderLine(), "Mehr Spalten als Spaltenköpfe definiert");
                 return 4;
             }
-            if (const int result = columns_[columnsRead]->Load(child); result != 0)
+            if (const int result = columns_[columnsRead]->Load(child, notifier); result != 0)
                 return result;
             ++columnsRead;
         }
@@ -295,17 +295,17 @@ SaveResult PaperList::SaveListSettings(const std::string& path, WriteFaults* fau
     return failed;
 }
 
-int PaperList::LoadListSettings(const std::string& path)
+int PaperList::LoadListSettings(const std::string& path, Notifier& notifier)
 {
     ListSettings settings;
     switch (ListSettings::Read(path, settings)) {
     case ListSettings::ReadResult::CannotOpen:
         return -1;
     case ListSettings::ReadResult::Foreign:
-        CurrentNotifier().Inform("Die Datei enthält keine Listeneinstellungen");
+        notifier.Inform("Die Datei enthält keine Listeneinstellungen");
         return -1;
     case ListSettings::ReadResult::Damaged:
-        CurrentNotifier().Inform("Die Datei " + path
+        notifier.Inform("Die Datei " + path
                                  + " enthält beschädigte Listeneinstellungen. Spaltenreihenfolge und "
                                    "Spaltenbreiten bleiben unverändert.");
         return -1;

@@ -4,8 +4,9 @@
 #include "list/elements/ListColumn.h"
 #include "list/elements/ListHeader.h"
 #include "list/settings/HyphenationWords.h"
-#include "platform/Geometry.h"
 #include "platform/FileError.h"
+#include "platform/Geometry.h"
+#include "platform/Notifier.h"
 #include "platform/WriteFaults.h"
 
 #include <cstdint>
@@ -90,7 +91,7 @@ public:
     /// Returns 0, 3 for a "LinesEnable" with the wrong number of values, 4
     /// for a column without its header, or the first nonzero code of a
     /// header's or column's Load; what was read before stays.
-    int Load(const ScriptSaveObject& node, bool create);
+    int Load(const ScriptSaveObject& node, bool create, Notifier& notifier);
     /// Appends a "PaperList" object of version "1.0": "LinesEnable", then
     /// every header, then every column, each in column index order. The
     /// column order is not part of it (the list settings file keeps it).
@@ -118,7 +119,7 @@ public:
     /// the file cannot back end the reading as the end of the file does.
     /// Returns 0, or -1 after telling the user why the file could not be
     /// opened or read (what was read stays).
-    int ImportRows(const std::string& path);
+    int ImportRows(const std::string& path, Notifier& notifier);
     /// Appends a row with flags 0 and the values of `row`, and in every
     /// column a new cell (the first column's with `text`, the others empty).
     /// A last computed page that reached the end of the list is dropped, so
@@ -175,7 +176,7 @@ public:
     /// columns, the widths of the columns it covers. -1 for a missing file
     /// (silently), a foreign or a damaged one (with a message); a damaged
     /// file changes nothing.
-    int LoadListSettings(const std::string& path);
+    int LoadListSettings(const std::string& path, Notifier& notifier);
     /// Four decimal digits per display position: the column shown there.
     std::string GetColumnOrderText() const;
     /// Takes a column order text; false and no change unless its length ÷ 4

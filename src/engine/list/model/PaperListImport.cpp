@@ -21,12 +21,12 @@ constexpr std::int32_t kExtendedForm = -1;
 
 } // namespace
 
-int PaperList::ImportRows(const std::string& path)
+int PaperList::ImportRows(const std::string& path, Notifier& notifier)
 {
     ClearRows();
     BinaryFileReader in;
     if (!in.Open(path)) {
-        CurrentNotifier().Inform("Die Datei " + path + " kann nicht geöffnet werden: "
+        notifier.Inform("Die Datei " + path + " kann nicht geöffnet werden: "
                                  + FileErrorReason(in.Error()));
         return -1;
     }
@@ -100,7 +100,7 @@ int PaperList::ImportRows(const std::string& path)
     ResetPages();
 
     if (in.Error() != 0) {
-        CurrentNotifier().Inform("Die Datei " + path + " konnte nicht vollständig gelesen werden: "
+        notifier.Inform("Die Datei " + path + " konnte nicht vollständig gelesen werden: "
                                  + FileErrorReason(in.Error()));
         return -1;
     }

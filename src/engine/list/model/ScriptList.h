@@ -16,6 +16,8 @@
 
 namespace orvex {
 
+class Notifier;
+
 class DeviceContext;
 
 class ScriptSaveObject;
@@ -60,7 +62,7 @@ public:
     /// existing ones. Children come in any order; the first child whose
     /// loader fails ends the reading, and what was read stays. A node that is
     /// no "ScriptList" loads nothing (the owner hears of it).
-    void Load(const ScriptSaveObject& node, bool create);
+    void Load(const ScriptSaveObject& node, bool create, Notifier& notifier);
     /// The node tree of the whole document, in the fixed order
     /// Papersettings, PaperHeader, PaperFooter, Database, PaperList.
     std::unique_ptr<ScriptSaveObject> Save() const;
@@ -69,12 +71,12 @@ public:
     /// file cannot be opened, 1 a syntax error), 2 for a script that is no
     /// layout (after telling the user), otherwise 0, whatever the inner
     /// loaders reported. On a nonzero result the document is unchanged.
-    int LoadFile(const std::string& path);
+    int LoadFile(const std::string& path, Notifier& notifier);
     /// Writes the document to `path` through the script library, which
     /// keeps the old file when anything fails. Empty when written, otherwise
     /// the file, why not and the message for the user. `faults` is a test's
     /// full disk (WriteFaults).
-    SaveResult SaveFile(const std::string& path, WriteFaults* faults = nullptr) const;
+    SaveResult SaveFile(const std::string& path, Notifier& notifier, WriteFaults* faults = nullptr) const;
     /// Deletes every header and footer element, clears the list body's
     /// columns and resets the page settings. The data source stays.
     void Clear();

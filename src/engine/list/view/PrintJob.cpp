@@ -3,6 +3,7 @@
 #include "list/model/ScriptList.h"
 #include "list/view/PageRendering.h"
 #include "list/view/Pagination.h"
+#include "platform/Notifier.h"
 #include "script/ScriptSaveObject.h"
 
 #include <algorithm>
@@ -62,7 +63,9 @@ void PrintJob::End()
     // `create` appends elements, so the old ones go first.
     document_.HeaderElements().clear();
     document_.FooterElements().clear();
-    document_.Load(*snapshot_, false);
+    // The snapshot is the document's own save: nothing in it to complain of.
+    SilentNotifier silent;
+    document_.Load(*snapshot_, false, silent);
     snapshot_.reset();
     document_.SetPageSettings(screenSettings_);
     // The pages computed for the sheet do not fit the screen's page, even

@@ -29,15 +29,16 @@ TEST(XlsxExport, AFullDiskAtAnyWriteKeepsTheOldWorkbook)
     const std::string path = dir.Write("liste.xlsx", "alte Mappe");
     const XlsxTable table = SmallTable();
     test::FailEveryWrite(path, [&](WriteFaults& faults) {
-        SaveResult failed = ExportXlsx(table, path, &faults);
-        if (failed)
+        SaveResult failed = ExportXlsx(table, path, test::Quiet(), &faults);
+        if (failed) {
             EXPECT_EQ(failed->message, "Die Datei " + path + " konnte nicht gespeichert werden: "
                                            + FileErrorReason(ENOSPC) + ". Eine vorhandene Datei bleibt unverändert.");
+        }
         return failed;
     });
     EXPECT_EQ(test::ReadFile(path).substr(0, 2), "PK") << "a zip archive";
 
-    const SaveResult noFolder = ExportXlsx(table, dir.File("fehlt/liste.xlsx"));
+    const SaveResult noFolder = ExportXlsx(table, dir.File("fehlt/liste.xlsx"), test::Quiet());
     ASSERT_TRUE(noFolder);
     EXPECT_EQ(noFolder->path, dir.File("fehlt/liste.xlsx"));
     EXPECT_EQ(noFolder->reason, "nicht vorhanden");

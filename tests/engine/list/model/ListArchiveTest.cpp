@@ -85,7 +85,7 @@ protected:
             unsetenv("TMPDIR");
     }
 
-    int Load(const std::string& bytes) { return document.LoadFile(dir.Write("liste.lar", bytes)); }
+    int Load(const std::string& bytes) { return document.LoadFile(dir.Write("liste.lar", bytes), notifier); }
     int LeftoverTempFiles() const { return test::CountEntriesWithPrefix(tmp, "LST"); }
 
     std::vector<bool> Visible() const
@@ -312,14 +312,14 @@ TEST_F(ListArchiveTest, ArchiveCutShortSaysSoAndLoadsWhatItHolds)
 
 TEST_F(ListArchiveTest, ArchivesThatCannotBeReadGiveMinusOne)
 {
-    EXPECT_EQ(LoadListArchive(document, dir.File("missing.lar")), -1);
-    EXPECT_EQ(LoadListArchive(document, dir.Path()), -1) << "a folder opens but cannot be read";
+    EXPECT_EQ(LoadListArchive(document, dir.File("missing.lar"), notifier), -1);
+    EXPECT_EQ(LoadListArchive(document, dir.Path(), notifier), -1) << "a folder opens but cannot be read";
     ASSERT_EQ(notifier.messages.size(), 1u);
     notifier.messages.clear();
 
     // Called directly on a layout script, the loader does not take it for
     // an archive.
-    EXPECT_EQ(LoadListArchive(document, dir.Write("plain.scl", ThreeColumnLayout())), 2);
+    EXPECT_EQ(LoadListArchive(document, dir.Write("plain.scl", ThreeColumnLayout()), notifier), 2);
     EXPECT_EQ(document.GetList().GetColumnCount(), 0);
     EXPECT_EQ(notifier.messages.size(), 1u);
     EXPECT_EQ(LeftoverTempFiles(), 0);
@@ -332,7 +332,7 @@ TEST_F(ListArchiveTest, TemporaryFilesThatCannotBeMadeGiveMinusOne)
         GTEST_SKIP() << "no /proc that refuses new files";
     const std::string archive = dir.Write("liste.lar", Archive{"", "", ThreeColumnLayout(), Rows("a", "b")}.Bytes());
     setenv("TMPDIR", "/proc", 1);
-    EXPECT_EQ(document.LoadFile(archive), -1);
+    EXPECT_EQ(document.LoadFile(archive, notifier), -1);
     ASSERT_EQ(notifier.messages.size(), 1u);
     EXPECT_NE(notifier.messages[0].find("temporäre Datei"), std::string::npos) << notifier.messages[0];
     EXPECT_EQ(document.GetList().GetColumnCount(), 0);
@@ -349,7 +349,7 @@ TEST_F(ListArchiveTest, TemporaryFileThatCannotBeWrittenGivesMinusOne)
     rlimit limited = old;
     limited.rlim_cur = 1000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const int result = document.LoadFile(archive);
+    const int result = document.LoadFile(archive, notifier);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
