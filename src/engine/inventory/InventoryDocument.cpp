@@ -69,8 +69,8 @@ InventoryDocument::LayoutSource InventoryDocument::LoadLayout(Notifier& notifier
         // A layout the user keeps beside the program but that does not load
         // would leave an empty page; the shipped one shows the inventory.
         notifier.Inform("Die Listenbeschreibung " + path
-                                 + " konnte nicht geladen werden. Das eingebaute Layout des Bestandsverzeichnisses "
-                                   "wird verwendet.");
+                        + " konnte nicht geladen werden. Das eingebaute Layout des Bestandsverzeichnisses "
+                          "wird verwendet.");
     }
     ScriptSaveObject node;
     if (node.LoadText(BuiltInInventoryLayout(), notifier) == 0)

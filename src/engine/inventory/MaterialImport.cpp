@@ -1,12 +1,13 @@
 #include "inventory/MaterialImport.h"
 
-#include "platform/FileReading.h"
+#include "platform/FileError.h"
 #include "platform/Notifier.h"
 #include "script/ScriptSaveObject.h"
 
 #include <cerrno>
 #include <charconv>
-#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvex {
 
@@ -28,10 +29,16 @@ std::string Line(int line) { return line > 0 ? " in Zeile " + std::to_string(lin
 std::string WhyNotLoaded(const std::string& fileName, int result, const ScriptSaveObject& root)
 {
     if (result == -1) {
-        std::error_code error;
-        if (!std::filesystem::exists(fileName, error))
-            return "sie ist nicht vorhanden";
-        return "sie ist nicht lesbar";
+        // The loader tells only that it could not read: the file itself
+        // says why.
+        struct stat info {};
+        if (stat(fileName.c_str(), &info) != 0)
+            return FileErrorReason(errno);
+        if (static_cast<std::uint64_t>(info.st_size) > ScriptSaveObject::kMaxFileBytes)
+            return FileTooLargeReason(static_cast<std::uint64_t>(info.st_size), ScriptSaveObject::kMaxFileBytes);
+        if (access(fileName.c_str(), R_OK) != 0)
+            return FileErrorReason(errno);
+        return "nicht lesbar";
     }
     // A syntax error after the root's header of a material export is a
     // damaged one, not a foreign file.
@@ -137,9 +144,9 @@ int MaterialImport::ImportMaterial(const std::string& fileName, SavedInventory& 
     const std::string prefix = "Die Datei " + fileName + " kann nicht als Inventar geöffnet werden: ";
     // A folder or a pipe in the file's place is told as such; opening a
     // pipe would wait for a writer.
-    std::error_code error;
-    if (std::filesystem::exists(fileName, error) && !IsRegularFile(fileName)) {
-        notifier.Inform(prefix + "sie ist keine gewöhnliche Datei.");
+    struct stat info {};
+    if (stat(fileName.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        notifier.Inform(prefix + NotRegularFileReason(info.st_mode) + ".");
         return -1;
     }
     ScriptSaveObject root;

@@ -201,8 +201,8 @@ namespace {
 int TraceLineTooLong(const ScriptTextReader& reader, Notifier& notifier)
 {
     notifier.Trace(reader.LineCounter() + 1,
-                            "Die Zeile ist länger als " + std::to_string(ScriptLineSource::kMaxLineBytes >> 20)
-                                + " MiB; der Rest der Datei wird nicht gelesen.");
+                   "Die Zeile ist länger als " + std::to_string(ScriptLineSource::kMaxLineBytes >> 20)
+                       + " MiB; der Rest der Datei wird nicht gelesen.");
     return 1;
 }
 

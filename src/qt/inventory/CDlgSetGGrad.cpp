@@ -235,7 +235,7 @@ void CDlgSetGGrad::OnSetLevel()
         return;
     }
     if (!notifier_.Ask("Möchten Sie alle markierten Dateien auf den Geheimhaltungsgrad '" + level
-                               + "' setzen?"))
+                       + "' setzen?"))
         return;
     for (int i = 0; i < list_->ItemCount(); ++i) {
         QTreeWidgetItem& item = *list_->ItemAt(i);

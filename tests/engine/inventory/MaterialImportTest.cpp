@@ -166,11 +166,11 @@ TEST(MaterialImport, FilesThatCannotBeReadAreToldAsSuch)
         std::string path;
         const char* told;
     } cases[] = {
-        {dir.File("fehlt.ome"), "sie ist nicht vorhanden"},
-        {dir.Path(), "keine gewöhnliche Datei"},
+        {dir.File("fehlt.ome"), "geöffnet werden: nicht vorhanden."},
+        {dir.Path(), "geöffnet werden: ein Ordner, keine Datei."},
         // A pipe in the file's place is not opened: that would wait for a
         // writer.
-        {fifo, "keine gewöhnliche Datei"},
+        {fifo, "geöffnet werden: eine benannte Pipe, keine gewöhnliche Datei."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

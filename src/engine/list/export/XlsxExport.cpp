@@ -221,8 +221,8 @@ SaveResult ExportXlsx(const XlsxTable& table, const std::string& path, Notifier&
         return failed;
     if (cut > 0)
         notifier.Inform("In " + path + " " + (cut == 1 ? "wurde 1 Wert" : "wurden " + std::to_string(cut) + " Werte")
-                                 + " auf " + std::to_string(kXlsxCellCharacters)
-                                 + " Zeichen gekürzt: mehr fasst eine Zelle einer Excel-Arbeitsmappe nicht.");
+                        + " auf " + std::to_string(kXlsxCellCharacters)
+                        + " Zeichen gekürzt: mehr fasst eine Zelle einer Excel-Arbeitsmappe nicht.");
     return std::nullopt;
 }
 

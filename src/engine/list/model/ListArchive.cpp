@@ -52,7 +52,7 @@ bool CopyPart(BinaryFileReader& archive, std::uint32_t size, const std::string& 
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (!out) {
         notifier.Inform("Die temporäre Datei " + path + " für das Listenarchiv " + archivePath
-                                 + " kann nicht geschrieben werden: " + ErrorText(errno));
+                        + " kann nicht geschrieben werden: " + ErrorText(errno));
         return false;
     }
     copied = 0;
@@ -65,12 +65,12 @@ bool CopyPart(BinaryFileReader& archive, std::uint32_t size, const std::string& 
     }
     if (!ok) {
         notifier.Inform("Die temporäre Datei " + path + " für das Listenarchiv " + archivePath
-                                 + " kann nicht geschrieben werden: " + ErrorText(error));
+                        + " kann nicht geschrieben werden: " + ErrorText(error));
         return false;
     }
     if (archive.Error() != 0) {
         notifier.Inform("Das Listenarchiv " + archivePath
-                                 + " kann nicht gelesen werden: " + ErrorText(archive.Error()));
+                        + " kann nicht gelesen werden: " + ErrorText(archive.Error()));
         return false;
     }
     return true;
@@ -95,9 +95,9 @@ int LoadListArchive(ScriptList& document, const std::string& path, Notifier& not
     // this deep, a damaged or hostile file could be nested thousands deep.
     if (nesting >= kMaxArchiveNesting) {
         notifier.Inform("Die Datei " + path
-                                 + " ist keine gültige Listenbeschreibung: sie steckt in mehr als "
-                                 + std::to_string(kMaxArchiveNesting)
-                                 + " ineinander verschachtelten Listenarchiven.");
+                        + " ist keine gültige Listenbeschreibung: sie steckt in mehr als "
+                        + std::to_string(kMaxArchiveNesting)
+                        + " ineinander verschachtelten Listenarchiven.");
         return 2;
     }
     const NestingScope scope;
@@ -108,7 +108,7 @@ int LoadListArchive(ScriptList& document, const std::string& path, Notifier& not
         // archive's place (a folder, a FIFO, a device) is named here.
         if (archive.Error() == EINVAL)
             notifier.Inform("Das Listenarchiv " + path
-                                     + " kann nicht gelesen werden: es ist keine gewöhnliche Datei.");
+                            + " kann nicht gelesen werden: es ist keine gewöhnliche Datei.");
         return -1;
     }
     std::string marker;
@@ -118,7 +118,7 @@ int LoadListArchive(ScriptList& document, const std::string& path, Notifier& not
         // looked at the marker; a direct caller may not have.
         if (archive.Error() != 0) {
             notifier.Inform("Das Listenarchiv " + path
-                                     + " kann nicht gelesen werden: " + ErrorText(archive.Error()));
+                            + " kann nicht gelesen werden: " + ErrorText(archive.Error()));
             return -1;
         }
         notifier.Inform("Die Datei " + path + " ist keine gültige Listenbeschreibung");
@@ -138,7 +138,7 @@ int LoadListArchive(ScriptList& document, const std::string& path, Notifier& not
     TempFileGuard dataFile(layoutFile.Path().empty() ? std::string() : CreateTempFile("LST"));
     if (layoutFile.Path().empty() || dataFile.Path().empty()) {
         notifier.Inform("Für das Listenarchiv " + path + " kann im Ordner " + TempDirectory()
-                                 + " keine temporäre Datei angelegt werden: " + ErrorText(errno));
+                        + " keine temporäre Datei angelegt werden: " + ErrorText(errno));
         return -1;
     }
     std::uint64_t layoutCopied = 0;
@@ -156,7 +156,7 @@ int LoadListArchive(ScriptList& document, const std::string& path, Notifier& not
         const std::string missing = std::to_string(declared - layoutCopied - dataCopied);
         notifier.Trace(0, "Listenarchiv unvollständig: " + missing + " Bytes fehlen");
         notifier.Inform("Das Listenarchiv " + path + " ist unvollständig: Es endet " + missing
-                                 + " Bytes vor dem Ende, das sein Kopf angibt. Geladen wird, was es enthält.");
+                        + " Bytes vor dem Ende, das sein Kopf angibt. Geladen wird, was es enthält.");
     }
 
     if (const int result = document.LoadFile(layoutFile.Path(), notifier); result != 0)

@@ -306,8 +306,8 @@ int PaperList::LoadListSettings(const std::string& path, Notifier& notifier)
         return -1;
     case ListSettings::ReadResult::Damaged:
         notifier.Inform("Die Datei " + path
-                                 + " enthält beschädigte Listeneinstellungen. Spaltenreihenfolge und "
-                                   "Spaltenbreiten bleiben unverändert.");
+                        + " enthält beschädigte Listeneinstellungen. Spaltenreihenfolge und "
+                          "Spaltenbreiten bleiben unverändert.");
         return -1;
     case ListSettings::ReadResult::Ok:
         break;

@@ -27,7 +27,7 @@ int PaperList::ImportRows(const std::string& path, Notifier& notifier)
     BinaryFileReader in;
     if (!in.Open(path)) {
         notifier.Inform("Die Datei " + path + " kann nicht geöffnet werden: "
-                                 + FileErrorReason(in.Error()));
+                        + FileErrorReason(in.Error()));
         return -1;
     }
     const std::int32_t fileColumns = in.ReadInt32(0);
@@ -101,7 +101,7 @@ int PaperList::ImportRows(const std::string& path, Notifier& notifier)
 
     if (in.Error() != 0) {
         notifier.Inform("Die Datei " + path + " konnte nicht vollständig gelesen werden: "
-                                 + FileErrorReason(in.Error()));
+                        + FileErrorReason(in.Error()));
         return -1;
     }
     return 0;
