@@ -9,6 +9,7 @@
 #include "support/RecordingNotifier.h"
 #include "support/PdfReading.h"
 #include "support/TempDir.h"
+#include "support/WriteFaultLoop.h"
 #include "support/qt/QtTestApplication.h"
 
 #include <QMarginsF>
@@ -220,6 +221,32 @@ TEST_F(PdfFilePrintingTest, ACancelOrAFullDiskLeavesTheOldFileAndNoTemporaryFile
     EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), "."), 0) << "no temporary file beside the target";
     EXPECT_EQ(test::CountEntriesWithPrefix(Parts(), ""), 0) << "no part left";
     EXPECT_EQ(document.GetList().GetRowCount(), 900) << "the document as it was";
+}
+
+TEST_F(PdfFilePrintingTest, AFullDiskAtAnyWriteOfTheJoinKeepsTheOldFile)
+{
+    // Two parts as the threads leave them; the join writes them into the
+    // target's writer, which fails at every one of its operations in turn.
+    FillInventory(document, 60);
+    std::vector<PdfPart> parts(2);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string part = dir.File("teil" + std::to_string(i) + ".pdf");
+        PdfOptions one;
+        one.threads = 1;
+        ASSERT_FALSE(PrintToPdf(document, part, one).failure);
+        ASSERT_FALSE(parts[i].Read(part));
+    }
+    const std::string path = dir.Write("ziel/alt.pdf", "alter Inhalt");
+    const std::size_t operations = test::FailEveryWrite(path, [&](WriteFaults& faults) -> SaveResult {
+        SafeFileWriter writer(path, &faults);
+        if (SaveResult failed = writer.Open())
+            return failed;
+        if (const Failure joined = JoinPdfParts(parts, writer); joined && writer.Ok())
+            return FileFailure{path, *joined, *joined};
+        return writer.Commit();
+    });
+    EXPECT_GT(operations, 6u) << "the joined document reaches the file in pieces";
+    EXPECT_NE(test::PdfText(path, 1, 1).find("Seite 1 von"), std::string::npos);
 }
 
 TEST_F(PdfFilePrintingTest, AJoinNeedsReadPartsAndSaysWhyItCannotJoin)
