@@ -1,6 +1,7 @@
 #include "app/ArgumentParser.h"
 #include "app/Command.h"
 #include "app/CommandLineNotifier.h"
+#include "platform/FileError.h"
 #include "platform/TextEncoding.h"
 #include "script/ScriptJson.h"
 #include "script/ScriptSaveObject.h"
@@ -32,7 +33,8 @@ int RunDump(const std::vector<std::string>& args)
     std::cout << ScriptTreeToJsonText(root) << '\n';
     std::cerr << "result " << result << '\n';
     if (result == -1)
-        std::cerr << "Die Datei " << ShowControlCharacters(file) << " kann nicht gelesen werden.\n";
+        std::cerr << "Die Datei " << ShowControlCharacters(file) << " kann nicht gelesen werden: "
+                  << UnreadableFileReason(file, ScriptSaveObject::kMaxFileBytes) << ".\n";
     if (result != 0)
         return 1;
     if (saveTo) {

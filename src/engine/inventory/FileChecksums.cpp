@@ -429,7 +429,8 @@ Failure ReadChecksumFile(const std::string& file, std::map<std::string, std::str
 {
     std::string bytes;
     if (!ReadWholeFile(file, bytes))
-        return "Die Prüfsummendatei " + ShowControlCharacters(ToUtf8(file)) + " kann nicht gelesen werden.";
+        return "Die Prüfsummendatei " + ShowControlCharacters(ToUtf8(file))
+               + " kann nicht gelesen werden: " + UnreadableFileReason(file, kMaxWholeFileBytes) + ".";
     if (Failure failure = ParseChecksumText(bytes, digests))
         return "Die Prüfsummendatei " + ShowControlCharacters(ToUtf8(file)) + " ist fehlerhaft: " + *failure + ".";
     return {};

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <charconv>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace orvex {
 
@@ -28,18 +27,10 @@ std::string Line(int line) { return line > 0 ? " in Zeile " + std::to_string(lin
 // Why a file that did not load as a script is no inventory.
 std::string WhyNotLoaded(const std::string& fileName, int result, const ScriptSaveObject& root)
 {
-    if (result == -1) {
-        // The loader tells only that it could not read: the file itself
-        // says why.
-        struct stat info {};
-        if (stat(fileName.c_str(), &info) != 0)
-            return FileErrorReason(errno);
-        if (static_cast<std::uint64_t>(info.st_size) > ScriptSaveObject::kMaxFileBytes)
-            return FileTooLargeReason(static_cast<std::uint64_t>(info.st_size), ScriptSaveObject::kMaxFileBytes);
-        if (access(fileName.c_str(), R_OK) != 0)
-            return FileErrorReason(errno);
-        return "nicht lesbar";
-    }
+    // The loader tells only that it could not read: the file itself says
+    // why.
+    if (result == -1)
+        return UnreadableFileReason(fileName, ScriptSaveObject::kMaxFileBytes);
     // A syntax error after the root's header of a material export is a
     // damaged one, not a foreign file.
     if (root.IsKeyword(kRootKeyword))

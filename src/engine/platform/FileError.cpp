@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvex {
 
@@ -90,6 +91,21 @@ std::string FileTooLargeReason(std::uint64_t size, std::uint64_t limit)
     const std::string most = limit >= kMiB && limit % kMiB == 0 ? std::to_string(limit / kMiB) + " MiB"
                                                                 : std::to_string(limit) + " Byte";
     return "zu groß (" + std::to_string(size) + " Byte; gelesen werden Dateien bis " + most + ")";
+}
+
+std::string UnreadableFileReason(const std::string& path, std::uint64_t maxBytes)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return FileErrorReason(errno);
+    if (!S_ISREG(info.st_mode))
+        return NotRegularFileReason(info.st_mode);
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (maxBytes > 0 && size > maxBytes)
+        return FileTooLargeReason(size, maxBytes);
+    if (access(path.c_str(), R_OK) != 0)
+        return FileErrorReason(errno);
+    return "nicht lesbar";
 }
 
 FileFailure FileFailure::Of(std::string_view what, std::string path, std::string reason)

@@ -34,6 +34,12 @@ std::string NotRegularFileReason(mode_t mode);
 /// number of MiB).
 std::string FileTooLargeReason(std::uint64_t size, std::uint64_t limit);
 
+/// Why the file at `path` could not be read, asked of the file after a
+/// reader failed without saying why: missing, a folder or another kind that
+/// is no file, larger than `maxBytes` (when given), not readable for the
+/// user; "nicht lesbar" when none of these explains it.
+std::string UnreadableFileReason(const std::string& path, std::uint64_t maxBytes = 0);
+
 /// A fault of one file: which file and why, and the sentence that tells the
 /// user both.
 struct FileFailure {

@@ -1,10 +1,12 @@
 #include "platform/FileError.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvex {
 namespace {
@@ -72,6 +74,30 @@ TEST(FileError, AFailureNamesTheFileAndWhy)
 
     EXPECT_EQ(FileTooLargeReason(3u << 30, 1u << 30), "zu groß (3221225472 Byte; gelesen werden Dateien bis 1024 MiB)");
     EXPECT_EQ(FileTooLargeReason(20, 10), "zu groß (20 Byte; gelesen werden Dateien bis 10 Byte)");
+}
+
+TEST(FileError, AFileThatCouldNotBeReadIsAskedWhy)
+{
+    test::TempDir dir;
+    const std::string fifo = dir.File("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = dir.Write("gross", "");
+    ASSERT_EQ(truncate(big.c_str(), 2048), 0);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {dir.File("fehlt"), "nicht vorhanden"},
+        {dir.File("fehlt/darin"), "nicht vorhanden"},
+        {dir.Write("datei", "x") + "/darin", "ein Teil des Pfades ist kein Ordner"},
+        {dir.Path(), "ein Ordner, keine Datei"},
+        {fifo, "eine benannte Pipe, keine gewöhnliche Datei"},
+        {big, "zu groß (2048 Byte; gelesen werden Dateien bis 1024 Byte)"},
+        // Nothing the file shows explains the reader's failure.
+        {dir.Write("klein", "x"), "nicht lesbar"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UnreadableFileReason(c.path, 1024), c.reason) << c.path;
 }
 
 } // namespace

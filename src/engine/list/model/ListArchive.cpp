@@ -107,8 +107,8 @@ int LoadListArchive(ScriptList& document, const std::string& path, Notifier& not
         // A missing file is its caller's to report; anything else in the
         // archive's place (a folder, a FIFO, a device) is named here.
         if (archive.Error() == EINVAL)
-            notifier.Inform("Das Listenarchiv " + path
-                            + " kann nicht gelesen werden: es ist keine gewöhnliche Datei.");
+            notifier.Inform("Das Listenarchiv " + path + " kann nicht gelesen werden: " + UnreadableFileReason(path)
+                            + ".");
         return -1;
     }
     std::string marker;
