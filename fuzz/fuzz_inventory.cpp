@@ -4,8 +4,10 @@
 // and both saves. The first input byte chooses the data file.
 #include "FuzzScratchFile.h"
 #include "inventory/InventoryDocument.h"
+#include "list/view/PageLayout.h"
 #include "list/view/PageRendering.h"
 #include "list/view/Pagination.h"
+#include "platform/TempFiles.h"
 #include "support/TestDevice.h"
 #include "platform/Notifier.h"
 
@@ -24,7 +26,7 @@ struct StartDirectory {
     std::string path;
     StartDirectory()
     {
-        std::string pattern = orvex::TempDirectory() + "/orvex-fuzz-start-XXXXXX";
+        std::string pattern = orvex::TempDirectoryFrom(std::getenv("TMPDIR")) + "/orvex-fuzz-start-XXXXXX";
         if (!mkdtemp(pattern.data()))
             std::abort();
         path = pattern;
@@ -80,7 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     start.Prepare(data[0] % std::size(kDataFiles), std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
 
     orvex::SilentNotifier quiet;
-    orvex::InventoryDocument document(start.path);
+    orvex::ProgramContext context;
+    context.startDirectory = start.path;
+    context.dataFiles = std::make_shared<const orvex::DataFiles>(orvex::DataFiles::Read(start.path));
+    context.tempFolder = orvex::TempDirectoryFrom(std::getenv("TMPDIR"));
+    orvex::InventoryDocument document(context);
     orvex::InventoryDocument::SetUpValues values;
     values.today = "18.12.2026";
     values.loginName = "fuzz";
@@ -91,10 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     orvex::test::TestDevice device;
     document.FillList(device, quiet, 1);
-    const int pages = orvex::CountPages(document.Layout(), device);
-    orvex::DrawPage(document.Layout(), device, 0, 0, 0);
+    orvex::PageLayout layout(document.Layout().PageSettings(), document.Measures());
+    const int pages = orvex::CountPages(document.Layout(), layout, device);
+    orvex::DrawPage(document.Layout(), layout, device, 0, 0, 0);
     if (pages > 1)
-        orvex::DrawPage(document.Layout(), device, 0, 0, pages - 1);
+        orvex::DrawPage(document.Layout(), layout, device, 0, 0, pages - 1);
     document.Save(files.output + ".xls", quiet);
     document.Save(files.output, quiet);
     std::error_code error;

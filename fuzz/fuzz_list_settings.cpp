@@ -4,6 +4,7 @@
 #include "list/model/PaperList.h"
 #include "list/model/ScriptList.h"
 #include "platform/Notifier.h"
+#include "platform/TempFiles.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     files.Write(std::string(reinterpret_cast<const char*>(data), size));
 
     orvex::SilentNotifier quiet;
-    orvex::ScriptList document;
-    if (document.LoadFile(layout, quiet) != 0)
+    orvex::ScriptList document(nullptr);
+    if (document.LoadFile(layout, orvex::TempDirectoryFrom(std::getenv("TMPDIR")), quiet) != 0)
         std::abort();
     orvex::PaperList& list = document.GetList();
     if (list.LoadListSettings(files.input, quiet) == 0) {

@@ -14,9 +14,7 @@
 
 namespace orvex::app {
 
-namespace {
-
-int RunLayout(const std::vector<std::string>& args)
+int RunLayout(const ProgramContext& context, const std::vector<std::string>& args)
 {
     std::string file;
     std::optional<std::string> savePath;
@@ -27,8 +25,8 @@ int RunLayout(const std::vector<std::string>& args)
         return status;
 
     CommandLineNotifier notifier(false, true);
-    ScriptList document;
-    const int result = document.LoadFile(file, notifier);
+    ScriptList document(context.words);
+    const int result = document.LoadFile(file, context.tempFolder, notifier);
     std::cout << result << std::endl;
     if (result != 0)
         return 1;
@@ -40,9 +38,5 @@ int RunLayout(const std::vector<std::string>& args)
     }
     return 0;
 }
-
-const CommandRegistration registration({"layout", "orvex-tallimar layout FILE [--save OUT]", &RunLayout});
-
-} // namespace
 
 } // namespace orvex::app

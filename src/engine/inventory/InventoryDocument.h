@@ -1,10 +1,13 @@
 #pragma once
 
 #include "inventory/InventoryRow.h"
+#include "inventory/ProgramContext.h"
 #include "list/model/ScriptList.h"
 #include "list/view/ColumnFitting.h"
+#include "list/view/PageLayout.h"
 #include "platform/DeviceContext.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,16 +21,17 @@ class Notifier;
 ///
 /// Every file it reads or writes lies in the start directory:
 /// MAT_DVInhalt.scl (the layout; without a loadable one the layout built
-/// into the program is used), Company.ini and BookNo.ini (header values),
-/// logo.jpg (the default logo) and MAT_DVInhalt.lst (the user's column order
-/// and widths, read at every fill and written on Close; the widths are
-/// fitted to each medium anew).
+/// into the program is used), Company.ini and BookNo.ini (header values,
+/// read once into the program's context: DataFiles), logo.jpg (the default
+/// logo) and MAT_DVInhalt.lst (the user's column order and widths, read at
+/// every fill and written on Close; the widths are fitted to each medium
+/// anew).
 class InventoryDocument {
 public:
     static constexpr const char* kLayoutFile = "MAT_DVInhalt.scl";
     static constexpr const char* kListSettingsFile = "MAT_DVInhalt.lst";
-    static constexpr const char* kCompanyFile = "Company.ini";
-    static constexpr const char* kBookNoFile = "BookNo.ini";
+    static constexpr const char* kCompanyFile = DataFiles::kCompanyFile;
+    static constexpr const char* kBookNoFile = DataFiles::kBookNoFile;
     static constexpr const char* kDefaultLogo = "logo.jpg";
     /// The mode of FitColumns the inventory uses: short columns (number,
     /// size, date, type, level) whole on one line, the long ones sharing the
@@ -50,8 +54,9 @@ public:
         int clientHeight = 0;
     };
 
-    /// `startDirectory` without a trailing "/" (one is tolerated).
-    explicit InventoryDocument(std::string startDirectory);
+    /// The data files lie in the context's start directory (a trailing "/"
+    /// is tolerated); the layout breaks words with the context's word list.
+    explicit InventoryDocument(const ProgramContext& context);
 
     InventoryDocument(const InventoryDocument&) = delete;
     InventoryDocument& operator=(const InventoryDocument&) = delete;
@@ -110,6 +115,10 @@ public:
 
     ScriptList& Layout() { return layout_; }
     const ScriptList& Layout() const { return layout_; }
+    /// What the fitting measured of the list's cells, for the page layouts
+    /// of the screen and of print jobs (on the thread that fitted, or after
+    /// it is done): they measure only what changed since.
+    const std::shared_ptr<CellMeasures>& Measures() const { return measures_; }
     const std::string& StartDirectory() const { return startDirectory_; }
     /// StartDirectory() + "/" + name.
     std::string FileInStartDirectory(const std::string& name) const;
@@ -126,7 +135,10 @@ private:
     void SetHeaderValues(const SetUpValues& values);
 
     std::string startDirectory_;
+    std::string tempFolder_;
+    std::shared_ptr<const DataFiles> dataFiles_;
     ScriptList layout_;
+    std::shared_ptr<CellMeasures> measures_ = std::make_shared<CellMeasures>();
     std::string volumeName_;
     std::vector<InventoryRow> rows_;
 };

@@ -18,7 +18,7 @@ namespace {
 // number a number, the creation date a date, and the exact size in bytes of
 // every file as a column of its own at the end.
 SaveResult SaveXlsx(const std::string& fileName, const std::vector<InventoryRow>& rows, const ScriptList& layout,
-                    Notifier& notifier)
+                    const std::string& tempFolder, Notifier& notifier)
 {
     const PaperList& list = layout.GetList();
     const PaperListReader reader(list);
@@ -52,7 +52,7 @@ SaveResult SaveXlsx(const std::string& fileName, const std::vector<InventoryRow>
             return std::string();
         return std::to_string(rows[index].sizeBytes);
     };
-    return ExportXlsx(table, fileName, notifier);
+    return ExportXlsx(table, fileName, tempFolder, notifier);
 }
 
 } // namespace
@@ -68,11 +68,12 @@ bool InventorySave::IsXlsxName(std::string_view fileName)
 }
 
 int InventorySave::Save(const std::string& fileName, const std::string& volumeName,
-                        const std::vector<InventoryRow>& rows, const ScriptList& layout, Notifier& notifier)
+                        const std::vector<InventoryRow>& rows, const ScriptList& layout, const std::string& tempFolder,
+                        Notifier& notifier)
 {
     if (IsWorkbookName(fileName))
         return ExportExcel(layout, fileName, kTableName, notifier);
-    const SaveResult failed = IsXlsxName(fileName) ? SaveXlsx(fileName, rows, layout, notifier)
+    const SaveResult failed = IsXlsxName(fileName) ? SaveXlsx(fileName, rows, layout, tempFolder, notifier)
                                                    : MaterialExport::ExportMaterial(fileName, volumeName, rows, notifier);
     if (failed) {
         notifier.Inform(failed->message);

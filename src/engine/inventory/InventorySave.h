@@ -34,10 +34,11 @@ public:
 
     /// Saves under `fileName`: the workbook of the list of `layout` (the
     /// inventory view's layout document) or the material export of
-    /// `volumeName` and `rows`. Failures reach the user through `notifier`;
-    /// the result (0 saved, -1 not) is for callers that want it.
+    /// `volumeName` and `rows`; an .xlsx workbook is built in `tempFolder`
+    /// first. Failures reach the user through `notifier`; the result
+    /// (0 saved, -1 not) is for callers that want it.
     static int Save(const std::string& fileName, const std::string& volumeName, const std::vector<InventoryRow>& rows,
-                    const ScriptList& layout, Notifier& notifier);
+                    const ScriptList& layout, const std::string& tempFolder, Notifier& notifier);
 };
 
 } // namespace orvex

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inventory/MaterialImport.h"
+#include "inventory/ProgramContext.h"
 
 #include <functional>
 #include <memory>
@@ -10,11 +11,12 @@ class QWidget;
 
 namespace orvex {
 class Notifier;
-}
+class PrinterSettings;
+} // namespace orvex
 
 namespace orvex::app {
 
-/// What the main frame asks of the view in a document window: the widget to
+/// What the main window asks of the view in a document window: the widget to
 /// show, the commands it carries, reading a medium or a saved inventory, and
 /// its title.
 class DocumentView {
@@ -47,11 +49,12 @@ using DocumentViewFactory = std::function<std::unique_ptr<DocumentView>()>;
 
 class FileDialogs;
 
-/// The inventory view of the application, with its documents' files in
-/// `startDirectory` and its print command on the application's printer.
-/// Its save commands ask through `dialogs` (not owned; null: the view's own
-/// dialogs); it tells the user through `notifier`, which outlives it.
-std::unique_ptr<DocumentView> MakeInventoryView(const std::string& startDirectory, Notifier& notifier,
-                                                FileDialogs* dialogs = nullptr);
+/// The inventory view of the application, with its documents' files in the
+/// context's start directory and its print command on `printer` (the
+/// application's printer settings, which outlive the view). Its save
+/// commands ask through `dialogs` (not owned; null: the view's own dialogs);
+/// it tells the user through `notifier`, which outlives it.
+std::unique_ptr<DocumentView> MakeInventoryView(const ProgramContext& context, PrinterSettings& printer,
+                                                Notifier& notifier, FileDialogs* dialogs = nullptr);
 
 } // namespace orvex::app

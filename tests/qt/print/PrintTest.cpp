@@ -2,13 +2,14 @@
 #include "list/model/ScriptList.h"
 #include "list/settings/Papersettings.h"
 #include "list/view/Pagination.h"
-#include "qt/print/DocumentPrinting.h"
+#include "qt/print/DocumentPrintSource.h"
 #include "qt/print/PageImage.h"
 #include "script/ScriptSaveObject.h"
 #include "support/RecordingNotifier.h"
 #include "support/WriteFaultLoop.h"
 #include "support/PdfReading.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 #include "support/qt/QtTestApplication.h"
 
 #include <QGuiApplication>
@@ -49,9 +50,9 @@ class PrintTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { test::QtTestApplication(); }
 
-    void SetUp() override { ASSERT_EQ(document.LoadFile(kLayout, test::Quiet()), 0); }
+    void SetUp() override { ASSERT_EQ(document.LoadFile(kLayout, test::TempFolder(), test::Quiet()), 0); }
 
-    ScriptList document;
+    ScriptList document{test::ShippedWords()};
     test::TempDir dir;
 };
 
@@ -105,6 +106,7 @@ TEST_F(PrintTest, PrintingPutsTheLayoutAndTheScreenSettingsBack)
     document.SetHeaderValue("TGBNR_HD", "TB-1");
     const std::string before = document.Save()->SaveText();
     const std::size_t headerElements = document.HeaderElements().size();
+    const std::uint64_t revision = document.Revision();
 
     const PrintedPages printed = PrintToPdf(document, dir.File("a.pdf"));
     ASSERT_EQ(printed.pages, 2) << printed.failure.value_or("");
@@ -113,7 +115,7 @@ TEST_F(PrintTest, PrintingPutsTheLayoutAndTheScreenSettingsBack)
     EXPECT_EQ(document.HeaderElements().size(), headerElements);
     EXPECT_EQ(document.PageSettings().GetScaleX(), 20.0);
     EXPECT_FALSE(document.PageSettings().GetFooterEnable()) << "the footer is switched on for the print only";
-    EXPECT_TRUE(document.PageSettings().PagesChanged()) << "the screen paginates afresh";
+    EXPECT_EQ(document.Revision(), revision) << "the screen's pages stay as they are";
     EXPECT_EQ(document.GetList().GetRowCount(), 60);
 }
 
@@ -152,7 +154,7 @@ TEST_F(PrintTest, PageImageHasThePageSizeAndDrawsTheList)
     EXPECT_EQ(image.pixel(100, 347), qRgb(0, 0, 0));
     EXPECT_EQ(image.pixel(47, 400), qRgb(0, 0, 0)) << "left frame";
     EXPECT_EQ(image.pixel(20, 400), qRgb(255, 255, 255)) << "page border stays white";
-    EXPECT_EQ(document.PageSettings().GetScaleX(), 1.0) << "settings put back";
+    EXPECT_EQ(document.PageSettings().GetScaleX(), 1.0) << "the document's settings are only read";
     EXPECT_TRUE(RenderPageImage(document, 0, 0.0).isNull());
 }
 

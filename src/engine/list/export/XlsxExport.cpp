@@ -61,7 +61,7 @@ std::string SheetName(const std::string& base, int number)
 
 // libxlsxwriter's error codes in German; the library words them in English.
 // Those of the calls made here; the others cannot come from them.
-std::string XlsxErrorReason(lxw_error error)
+std::string XlsxErrorReason(lxw_error error, const std::string& tempFolder)
 {
     switch (error) {
     case LXW_ERROR_MEMORY_MALLOC_FAILED:
@@ -69,7 +69,7 @@ std::string XlsxErrorReason(lxw_error error)
     case LXW_ERROR_CREATING_XLSX_FILE:
         return "die Arbeitsmappe kann nicht angelegt werden";
     case LXW_ERROR_CREATING_TMPFILE:
-        return "im Ordner " + TempDirectory() + " kann keine temporäre Datei angelegt werden";
+        return "im Ordner " + tempFolder + " kann keine temporäre Datei angelegt werden";
     case LXW_ERROR_READING_TMPFILE:
         return "eine temporäre Datei der Arbeitsmappe ist nicht lesbar";
     case LXW_ERROR_ZIP_FILE_OPERATION:
@@ -134,7 +134,8 @@ SaveResult CopyInto(const std::string& from, const std::string& path, WriteFault
 
 } // namespace
 
-SaveResult ExportXlsx(const XlsxTable& table, const std::string& path, Notifier& notifier, WriteFaults* faults)
+SaveResult ExportXlsx(const XlsxTable& table, const std::string& path, const std::string& tempFolder, Notifier& notifier,
+                      WriteFaults* faults)
 {
     const std::size_t columns = table.columns.size();
 
@@ -147,11 +148,11 @@ SaveResult ExportXlsx(const XlsxTable& table, const std::string& path, Notifier&
         for (std::size_t c = 0; c < columns; ++c)
             widths.Measure(c, table.cell(r, c));
 
-    const TempFileGuard scratch(CreateTempFile("orvex-xlsx-"));
+    const TempFileGuard scratch(CreateTempFile("orvex-xlsx-", tempFolder));
     if (scratch.Path().empty())
-        return CopyFailure(path, "im Ordner " + TempDirectory() + " kann keine temporäre Datei angelegt werden: "
+        return CopyFailure(path, "im Ordner " + tempFolder + " kann keine temporäre Datei angelegt werden: "
                                      + FileErrorReason(errno));
-    std::string tmpdir = TempDirectory();
+    std::string tmpdir = tempFolder;
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = tmpdir.data();
@@ -216,7 +217,7 @@ SaveResult ExportXlsx(const XlsxTable& table, const std::string& path, Notifier&
     if (error == LXW_NO_ERROR)
         error = closed;
     if (error != LXW_NO_ERROR)
-        return CopyFailure(path, XlsxErrorReason(error));
+        return CopyFailure(path, XlsxErrorReason(error, tempFolder));
     if (SaveResult failed = CopyInto(scratch.Path(), path, faults))
         return failed;
     if (cut > 0)

@@ -49,10 +49,13 @@ inline constexpr std::size_t kXlsxCellCharacters = 32767;
 /// Column widths follow the longest value of each column (ColumnWidths).
 /// The file is written so that a failure keeps what was there before.
 ///
+/// The workbook is built in a scratch file in `tempFolder` (libxlsxwriter
+/// keeps its sheets there too) before it takes the place of `path`.
+///
 /// Empty when written; otherwise the file, why not and the message for the
 /// user. Values longer than a cell takes are cut and `notifier` tells the
 /// user how many. `faults` is a test's full disk (WriteFaults).
-SaveResult ExportXlsx(const XlsxTable& table, const std::string& path, Notifier& notifier,
-                      WriteFaults* faults = nullptr);
+SaveResult ExportXlsx(const XlsxTable& table, const std::string& path, const std::string& tempFolder,
+                      Notifier& notifier, WriteFaults* faults = nullptr);
 
 } // namespace orvex

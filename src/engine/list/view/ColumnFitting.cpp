@@ -3,6 +3,7 @@
 #include "list/model/PaperList.h"
 #include "list/model/ScriptList.h"
 #include "list/settings/Papersettings.h"
+#include "list/view/PageLayout.h"
 #include "list/view/Pagination.h"
 #include "platform/ParallelFor.h"
 
@@ -29,8 +30,8 @@ std::int32_t ClampToInt32(long long value)
 
 class Fitter {
 public:
-    Fitter(ScriptList& document, DeviceContext& dc)
-        : document_(document), list_(document.GetList()), dc_(dc)
+    Fitter(ScriptList& document, DeviceContext& dc, std::shared_ptr<CellMeasures> measures)
+        : document_(document), list_(document.GetList()), dc_(dc), layout_(document.PageSettings(), std::move(measures))
     {
         printable_ = PrintableWidth(document.PageSettings());
         for (int column = 0; column < list_.GetColumnCount(); ++column) {
@@ -42,16 +43,23 @@ public:
 
     bool HasVisibleColumns() const { return !visible_.empty(); }
 
-    void Count() { CountListPages(list_, dc_, document_.GetBandRects().list); }
+    void Count() { CountListPages(list_, layout_, dc_, document_.GetBandRects().list); }
 
     void SetWidth(int column, long long width)
     {
         ListHeader& header = list_.GetHeader(column);
         header.SetSize(ClampToInt32(width), header.GetSize().height);
+        // A new width breaks the cells anew: the counting layout's pages
+        // are stale, what it measured stays.
+        list_.MarkChanged();
     }
 
     long long Width(int column) const { return list_.GetHeader(column).GetSize().width; }
-    long long Required(int column) const { return list_.RequiredWidths()[static_cast<std::size_t>(column)]; }
+    long long Required(int column) const
+    {
+        const std::vector<std::uint32_t>& required = layout_.RequiredWidths();
+        return static_cast<std::size_t>(column) < required.size() ? required[static_cast<std::size_t>(column)] : 0;
+    }
 
     long long SumOfWidths() const
     {
@@ -114,7 +122,7 @@ public:
         for (int column : visible_) {
             SetWidth(column, printable_);
         }
-        list_.ResetPages();
+        list_.MarkChanged();
         Count();
         TakeRequired();
     }
@@ -141,9 +149,9 @@ public:
         if (sum == printable_) {
             return;
         }
-        list_.ResetPages();
+        list_.MarkChanged();
         ShareByRequired();
-        list_.ResetPages();
+        list_.MarkChanged();
         Count();
         TakeRequired();
         sum = SumOfWidths();
@@ -163,21 +171,25 @@ public:
         // A column whose characters the device cannot measure counts with
         // its padding and is measured later, row by row, as it is drawn.
         std::vector<int> measurable;
+        std::vector<ColumnMeasures*> measures;
+        for (std::size_t i = 0; i < visible_.size(); ++i) {
+            measures.push_back(&layout_.Measures().Column(list_, visible_[i]));
+        }
         for (std::size_t i = 0; i < visible_.size(); ++i) {
             std::uint32_t caption = 0;
             std::uint32_t word = 0;
             list_.GetHeader(visible_[i]).CaptionWidths(dc_, caption, word);
             natural[i] = caption;
             floor[i] = word;
-            if (list_.GetColumn(visible_[i]).PrepareMeasure(dc_, threads)) {
-                measurable.push_back(visible_[i]);
+            if (list_.GetColumn(visible_[i]).PrepareMeasure(dc_, *measures[i], threads)) {
+                measurable.push_back(static_cast<int>(i));
             }
         }
         std::mutex mutex;
         ParallelFor(list_.GetRowCount(), threads, [&](int first, int end) {
             std::vector<long long> widest(visible_.size());
             for (std::size_t i = 0; i < visible_.size(); ++i) {
-                widest[i] = list_.GetColumn(visible_[i]).NaturalWidth(first, end);
+                widest[i] = list_.GetColumn(visible_[i]).NaturalWidth(*measures[i], first, end);
             }
             const std::lock_guard lock(mutex);
             for (std::size_t i = 0; i < visible_.size(); ++i) {
@@ -190,8 +202,9 @@ public:
             SetWidth(visible_[i], widths[i]);
         }
         ParallelFor(list_.GetRowCount(), threads, [&](int first, int end) {
-            for (int column : measurable) {
-                list_.GetColumn(column).MeasureRows(first, end);
+            for (int i : measurable) {
+                list_.GetColumn(visible_[static_cast<std::size_t>(i)]).MeasureRows(*measures[static_cast<std::size_t>(i)],
+                                                                                 first, end);
             }
         });
     }
@@ -200,6 +213,7 @@ private:
     ScriptList& document_;
     PaperList& list_;
     DeviceContext& dc_;
+    PageLayout layout_;
     long long printable_ = 0;
     std::vector<int> visible_;
 };
@@ -334,13 +348,13 @@ bool ColumnsWiderThanPaper(const ScriptList& document)
     return sum > PrintableWidth(document.PageSettings());
 }
 
-void FitColumns(ScriptList& document, DeviceContext& dc, int mode, unsigned threads)
+void FitColumns(ScriptList& document, DeviceContext& dc, int mode, unsigned threads,
+                std::shared_ptr<CellMeasures> measures)
 {
     if (mode < kFitByRequired || mode > kFitShortColumnsWhole) {
         return;
     }
-    Fitter fitter(document, dc);
-    DiscardStalePages(document.GetList());
+    Fitter fitter(document, dc, std::move(measures));
     if (mode == kFitShortColumnsWhole) {
         // Without a visible column there is nothing to share the paper among.
         if (!fitter.HasVisibleColumns()) {
@@ -376,10 +390,7 @@ void FitColumns(ScriptList& document, DeviceContext& dc, int mode, unsigned thre
     if (!changed) {
         return;
     }
-    Papersettings& settings = document.PageSettings();
-    settings.SetPagesChanged(true);
-    settings.SetSizesChanged(true);
-    document.GetList().ResetPages();
+    document.InvalidateLayout();
 }
 
 } // namespace orvex

@@ -2,10 +2,12 @@
 
 #include "platform/DeviceContext.h"
 
+#include <memory>
 #include <vector>
 
 namespace orvex {
 
+class CellMeasures;
 class ScriptList;
 
 /// How FitColumns shares the printable width of the paper (page width less
@@ -21,20 +23,23 @@ enum FitMode : int {
     kFitShortColumnsWhole = 6,
 };
 
-/// Fits the column widths of `document` to its paper. The list is counted
-/// first, which measures every row not measured yet and so raises the
-/// required widths. Afterwards both change flags are set and the pages are
-/// forgotten.
+/// Fits the column widths of `document` to its paper: an edit of the
+/// document, after which its page layouts are stale (InvalidateLayout).
+/// The list is counted first, in a layout of the fitting's own on the
+/// document's paper, which measures every row and so finds the required
+/// widths. `measures` (may be null) keeps the cells' measuring for the
+/// layouts that follow: the rows measured at the fitted widths are not
+/// measured again there.
 ///
 /// A mode that shares in proportion to widths that sum to 0, a fill with no
-/// visible column, and any unknown mode leave widths, flags and pages as
-/// they are.
+/// visible column, and any unknown mode leave the document as it is.
 ///
 /// kFitShortColumnsWhole measures every cell once for its width on one line
 /// and once for its height at the width it gets, the rows spread over
 /// `threads` threads (0: one per core); the result is the same for any
 /// number of threads. The other modes run on the calling thread alone.
-void FitColumns(ScriptList& document, DeviceContext& dc, int mode, unsigned threads = 0);
+void FitColumns(ScriptList& document, DeviceContext& dc, int mode, unsigned threads = 0,
+                std::shared_ptr<CellMeasures> measures = nullptr);
 
 /// Whether the visible columns of `document` are together wider than the
 /// printable width of its paper (page width less the left and right

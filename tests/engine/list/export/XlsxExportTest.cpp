@@ -2,6 +2,7 @@
 
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 #include "support/WriteFaultLoop.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ TEST(XlsxExport, AFullDiskAtAnyWriteKeepsTheOldWorkbook)
     const std::string path = dir.Write("liste.xlsx", "alte Mappe");
     const XlsxTable table = SmallTable();
     test::FailEveryWrite(path, [&](WriteFaults& faults) {
-        SaveResult failed = ExportXlsx(table, path, test::Quiet(), &faults);
+        SaveResult failed = ExportXlsx(table, path, test::TempFolder(), test::Quiet(), &faults);
         if (failed) {
             EXPECT_EQ(failed->message, "Die Datei " + path + " konnte nicht gespeichert werden: "
                                            + FileErrorReason(ENOSPC) + ". Eine vorhandene Datei bleibt unverändert.");
@@ -38,7 +39,7 @@ TEST(XlsxExport, AFullDiskAtAnyWriteKeepsTheOldWorkbook)
     });
     EXPECT_EQ(test::ReadFile(path).substr(0, 2), "PK") << "a zip archive";
 
-    const SaveResult noFolder = ExportXlsx(table, dir.File("fehlt/liste.xlsx"), test::Quiet());
+    const SaveResult noFolder = ExportXlsx(table, dir.File("fehlt/liste.xlsx"), test::TempFolder(), test::Quiet());
     ASSERT_TRUE(noFolder);
     EXPECT_EQ(noFolder->path, dir.File("fehlt/liste.xlsx"));
     EXPECT_EQ(noFolder->reason, "nicht vorhanden");

@@ -5,6 +5,7 @@
 #include "support/WriteFaultLoop.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 
 #include <gtest/gtest.h>
 
@@ -56,8 +57,8 @@ public:
 TEST(ScriptListShippedLayout, LoadsWithEveryFieldAndHeaderNameTheInventoryFills)
 {
     test::RecordingNotifier notifier;
-    ScriptList document;
-    ASSERT_EQ(document.LoadFile(kShippedLayout, notifier), 0);
+    ScriptList document{test::ShippedWords()};
+    ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder(), notifier), 0);
     EXPECT_TRUE(notifier.traces.empty()) << notifier.traces.front().second;
 
     const Papersettings& settings = document.PageSettings();
@@ -93,13 +94,13 @@ TEST(ScriptListShippedLayout, LoadsWithEveryFieldAndHeaderNameTheInventoryFills)
 TEST(ScriptListShippedLayout, SavesBackToTheSameBytes)
 {
     TempDir dir;
-    ScriptList document;
-    ASSERT_EQ(document.LoadFile(kShippedLayout, test::Quiet()), 0);
+    ScriptList document{test::ShippedWords()};
+    ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder(), test::Quiet()), 0);
     ASSERT_EQ(document.SaveFile(dir.File("first.scl"), test::Quiet()), std::nullopt);
     EXPECT_EQ(test::ReadFile(dir.File("first.scl")), test::ReadFile(kShippedLayout));
 
-    ScriptList again;
-    ASSERT_EQ(again.LoadFile(dir.File("first.scl"), test::Quiet()), 0);
+    ScriptList again{test::ShippedWords()};
+    ASSERT_EQ(again.LoadFile(dir.File("first.scl"), test::TempFolder(), test::Quiet()), 0);
     ASSERT_EQ(again.SaveFile(dir.File("second.scl"), test::Quiet()), std::nullopt);
     EXPECT_EQ(test::ReadFile(dir.File("second.scl")), test::ReadFile(dir.File("first.scl")));
 }
@@ -112,7 +113,7 @@ TEST(ScriptListLoad, ChildrenInAnyOrderAreReadAndSavedInTheFixedOrder)
                                                              + Text("B_HD", "0,0,20,20"))
                                    + kSettings), test::Quiet()),
               0);
-    ScriptList document;
+    ScriptList document{test::ShippedWords()};
     document.Load(node, true, test::Quiet());
     EXPECT_EQ(document.PageSettings().GetPageWidth(), 20000);
     ASSERT_EQ(document.GetList().GetColumnCount(), 1);
@@ -137,8 +138,8 @@ TEST(ScriptListLoad, FailingChildEndsReadingButKeepsWhatCameBefore)
     const std::string path = dir.Write(
         "partial.scl", Layout(Band("PaperHeader", Text("A_HD", "0,0,1,1") + Text("B_HD", "1,2,3"))
                               + Band("Papersettings", "PageSize(1000,2000);\r\nPageBorder(1,2,3);\r\n") + kList));
-    ScriptList document;
-    EXPECT_EQ(document.LoadFile(path, notifier), 0) << "inner codes are not passed on";
+    ScriptList document{test::ShippedWords()};
+    EXPECT_EQ(document.LoadFile(path, test::TempFolder(), notifier), 0) << "inner codes are not passed on";
     ASSERT_EQ(document.HeaderElements().size(), 1u) << "the faulty element is dropped";
     EXPECT_EQ(document.PageSettings().GetPageWidth(), Papersettings::kDefaultPageWidth)
         << "not reached: the header band stopped the reading";
@@ -164,9 +165,9 @@ TEST(ScriptListLoad, FilesThatAreNoLayoutLeaveTheDocumentAlone)
         test::RecordingNotifier notifier;
         const std::string path =
             c.content.empty() ? dir.File("missing.scl") : dir.Write(std::string(c.name) + ".scl", c.content);
-        ScriptList document;
-        ASSERT_EQ(document.LoadFile(kShippedLayout, notifier), 0);
-        EXPECT_EQ(document.LoadFile(path, notifier), c.result) << c.name;
+        ScriptList document{test::ShippedWords()};
+        ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder(), notifier), 0);
+        EXPECT_EQ(document.LoadFile(path, test::TempFolder(), notifier), c.result) << c.name;
         EXPECT_EQ(document.GetList().GetColumnCount(), 8) << c.name;
         EXPECT_EQ(document.PageSettings().GetPageWidth(), 21000) << c.name;
         if (c.message)
@@ -179,10 +180,10 @@ TEST(ScriptListLoad, FilesThatAreNoLayoutLeaveTheDocumentAlone)
 
 TEST(ScriptListLoad, NodeThatIsNoScriptListLoadsNothing)
 {
-    ScriptList document;
+    ScriptList document{test::ShippedWords()};
     CountingOwner owner;
     document.SetOwner(&owner);
-    ASSERT_EQ(document.LoadFile(kShippedLayout, test::Quiet()), 0);
+    ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder(), test::Quiet()), 0);
     ScriptSaveObject other("ExportDVInhalt", "1.0");
     document.Load(other, false, test::Quiet());
     EXPECT_EQ(owner.notALayout, 1);
@@ -196,8 +197,8 @@ TEST(ScriptListLoad, NodeThatIsNoScriptListLoadsNothing)
 TEST(ScriptListLoad, ReloadingASnapshotIntoTheKeptColumnsRestoresTheLayout)
 {
     // What the page view does around a print job.
-    ScriptList document;
-    ASSERT_EQ(document.LoadFile(kShippedLayout, test::Quiet()), 0);
+    ScriptList document{test::ShippedWords()};
+    ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder(), test::Quiet()), 0);
     document.GetList().AddRow("1.");
     const auto snapshot = document.Save();
     const std::size_t elements = document.HeaderElements().size();
@@ -231,7 +232,7 @@ TEST(ScriptList, SetHeaderValueServesEveryMatchInHeaderAndFooter)
                                                            + Text("datum_hd", "0,0,1,1"))
                                    + Band("PaperFooter", Text("Datum_HD", "0,0,1,1"))), test::Quiet()),
               0);
-    ScriptList document;
+    ScriptList document{test::ShippedWords()};
     document.Load(node, true, test::Quiet());
     document.SetHeaderValue("Datum_hd", "18.12.2024");
     EXPECT_EQ(document.HeaderElements()[0]->GetText(), "18.12.2024");
@@ -249,7 +250,7 @@ TEST(ScriptList, FindElementAtFindsTheLastDrawnElementWithinFourPixels)
                                                                       + Text("OBEN", "500,500,2000,1500"))
                                    + Band("PaperFooter", Text("FUSS", "0,0,1000,500"))), test::Quiet()),
               0);
-    ScriptList document;
+    ScriptList document{test::ShippedWords()};
     document.Load(node, true, test::Quiet());
     Papersettings zoomed;
     document.GetPageSettings(zoomed);
@@ -280,20 +281,16 @@ TEST(ScriptList, FindElementAtFindsTheLastDrawnElementWithinFourPixels)
 
 TEST(ScriptList, ClearAndInvalidateLayout)
 {
-    ScriptList document;
-    ASSERT_EQ(document.LoadFile(kShippedLayout, test::Quiet()), 0);
+    ScriptList document{test::ShippedWords()};
+    ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder(), test::Quiet()), 0);
     document.GetDatabase().ListSource().SetFrom("Tabelle");
-    Papersettings settings;
-    document.GetPageSettings(settings);
-    settings.SetPagesChanged(false);
-    settings.SetSizesChanged(false);
-    document.SetPageSettings(settings);
-    document.GetList().Pages() = {{0, 0}};
+    const std::uint64_t revision = document.Revision();
+    const std::uint64_t sizes = document.GetList().SizesRevision();
 
+    // Layouts made before are stale, their headers measured anew.
     document.InvalidateLayout();
-    EXPECT_TRUE(document.PageSettings().PagesChanged());
-    EXPECT_TRUE(document.PageSettings().SizesChanged());
-    EXPECT_TRUE(document.GetList().Pages().empty());
+    EXPECT_NE(document.Revision(), revision);
+    EXPECT_NE(document.GetList().SizesRevision(), sizes);
 
     document.Clear();
     EXPECT_TRUE(document.HeaderElements().empty());
@@ -306,8 +303,8 @@ TEST(ScriptList, ClearAndInvalidateLayout)
 TEST(ScriptList, FailedSaveKeepsTheOldFileAndSaysWhy)
 {
     TempDir dir;
-    ScriptList document;
-    ASSERT_EQ(document.LoadFile(kShippedLayout, test::Quiet()), 0);
+    ScriptList document{test::ShippedWords()};
+    ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder(), test::Quiet()), 0);
     const std::string path = dir.Write("layout.scl", "alte Liste");
     test::FailEveryWrite(path, [&](WriteFaults& faults) { return document.SaveFile(path, test::Quiet(), &faults); });
 

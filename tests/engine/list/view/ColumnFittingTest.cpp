@@ -49,11 +49,10 @@ TEST_F(ColumnFittingTest, NaturalFillGivesTheRestOfThePaperOutEvenly)
     Need(1, 1500);
     Need(2, 1500);
     Need(3, 2000);
+    const std::uint64_t sizes = doc.List().SizesRevision();
     FitColumns(doc.document, doc.dc, kFitNaturalFill);
     EXPECT_EQ(Widths(doc.List()), (std::vector<int>{6250, 6750, 6750, 7250}));
-    EXPECT_TRUE(doc.Settings().PagesChanged());
-    EXPECT_TRUE(doc.Settings().SizesChanged());
-    EXPECT_TRUE(doc.Pages().empty());
+    EXPECT_NE(doc.List().SizesRevision(), sizes) << "layouts made before are stale";
 }
 
 TEST_F(ColumnFittingTest, NaturalFillKeepsTheRemainderAndShrinksWideLists)
@@ -132,25 +131,24 @@ TEST_F(ColumnFittingTest, SharesWithoutADivisorChangeNothing)
         doc.List().GetHeader(c).border = {0, 0, 0, 0};
     }
     doc.List().ClearRows();
-    CountPages(doc.document, doc.dc);
-    ASSERT_EQ(doc.List().RequiredWidths(), (std::vector<std::uint32_t>{0, 0, 0, 0}));
-    doc.Settings().SetPagesChanged(false);
-    doc.Settings().SetSizesChanged(false);
+    Paginate(doc.document, doc.Layout(), doc.dc, 0);
+    ASSERT_EQ(doc.layout.RequiredWidths(), (std::vector<std::uint32_t>{0, 0, 0, 0}));
 
+    const std::uint64_t sizes = doc.List().SizesRevision();
     FitColumns(doc.document, doc.dc, kFitByRequired);
     EXPECT_EQ(Widths(doc.List()), (std::vector<int>{1000, 1000, 1000, 1000}));
-    EXPECT_FALSE(doc.Settings().PagesChanged()) << "state left as it was";
+    EXPECT_EQ(doc.List().SizesRevision(), sizes) << "state left as it was";
 
     for (int c = 0; c < 4; ++c)
         doc.List().GetHeader(c).SetSize(0, 500);
     FitColumns(doc.document, doc.dc, kFitByCurrent);
     EXPECT_EQ(Widths(doc.List()), (std::vector<int>{0, 0, 0, 0}));
-    EXPECT_FALSE(doc.Settings().PagesChanged());
+    EXPECT_EQ(doc.List().SizesRevision(), sizes);
 
     for (int c = 0; c < 4; ++c)
         doc.List().GetHeader(c).SetVisible(false);
     FitColumns(doc.document, doc.dc, kFitNaturalFill);
-    EXPECT_FALSE(doc.Settings().PagesChanged());
+    EXPECT_EQ(doc.List().SizesRevision(), sizes);
 }
 
 TEST(ShareShortColumnsWholeTest, ShortColumnsKeepTheirNaturalWidthLongOnesShareTheRest)
@@ -206,19 +204,17 @@ TEST_F(ColumnFittingTest, ShortColumnsWholeMeasuresCaptionsAndCellsAndSkipsHidde
     }
     for (int c = 0; c < 4; ++c)
         list.GetColumn(c).wordbreak = true;
-    FitColumns(doc.document, doc.dc, kFitShortColumnsWhole);
+    FitColumns(doc.document, doc.dc, kFitShortColumnsWhole, 0, doc.layout.SharedMeasures());
     // An even share of 27000 among three is 9000: number and date keep
     // theirs, the path takes the 26460 left. The hidden column is left out.
     EXPECT_EQ(Widths(list), (std::vector<int>{0, 230, 310, 26460}));
-    EXPECT_TRUE(doc.Settings().PagesChanged());
-    EXPECT_TRUE(doc.Pages().empty());
 
     // Heights were measured at these widths: 3000 characters in 26260 units
     // take two lines (2 x 500 + 100), the other row one.
     doc.dc.ClearLog();
-    CountPages(doc.document, doc.dc);
-    EXPECT_EQ(list.GetColumn(3).GetRowHeight(0), 1100u);
-    EXPECT_EQ(list.GetColumn(3).GetRowHeight(1), 600u);
+    CountPages(doc.document, doc.Layout(), doc.dc);
+    EXPECT_EQ(doc.RowHeight(0), 1100u);
+    EXPECT_EQ(doc.RowHeight(1), 600u);
     EXPECT_EQ(doc.dc.Count(test::TestDevice::Op::GetCharWidths), 0) << "the pagination needs the device for no cell";
     list.GetHeader(0).SetVisible(true);
     EXPECT_EQ(list.GetHeader(0).GetSize().width, 1000) << "the hidden column kept its width";
@@ -238,7 +234,7 @@ TEST_F(ColumnFittingTest, ShortColumnsWholeNeverCutsACaptionWord)
     list.SetCell(0, 1, std::string(70, 'x'));
     list.SetCell(0, 2, std::string(10000, 'x'));
     list.SetCell(0, 3, std::string(10000, 'x'));
-    FitColumns(doc.document, doc.dc, kFitShortColumnsWhole);
+    FitColumns(doc.document, doc.dc, kFitShortColumnsWhole, 0, doc.layout.SharedMeasures());
     EXPECT_EQ(Widths(list), (std::vector<int>{0, 380, 810, 810}));
 }
 
@@ -247,15 +243,15 @@ TEST_F(ColumnFittingTest, ShortColumnsWholeWithoutCharacterWidthsCountsThePaddin
     doc.List().SetCell(0, 3, std::string(1000, 'x')); // 10000 units of text
     doc.List().GetColumn(3).wordbreak = true;
     doc.dc.SetCharWidthsFail(true);
-    FitColumns(doc.document, doc.dc, kFitShortColumnsWhole);
+    FitColumns(doc.document, doc.dc, kFitShortColumnsWhole, 0, doc.layout.SharedMeasures());
     // Four paddings of 200 on 27000: 6550 more for each.
     EXPECT_EQ(Widths(doc.List()), (std::vector<int>{6750, 6750, 6750, 6750}));
 
     // Nothing wrong was kept: once the device measures, the long cell takes
     // its two lines at the fitted width (6550 units of room).
     doc.dc.SetCharWidthsFail(false);
-    CountPages(doc.document, doc.dc);
-    EXPECT_EQ(doc.List().GetColumn(3).GetRowHeight(0), 2u * 500 + 100);
+    CountPages(doc.document, doc.Layout(), doc.dc);
+    EXPECT_EQ(doc.RowHeight(0), 2u * 500 + 100);
 }
 
 TEST_F(ColumnFittingTest, ShortColumnsWholeGivesTheSameWidthsAndPagesForAnyNumberOfThreads)
@@ -283,7 +279,7 @@ TEST_F(ColumnFittingTest, ShortColumnsWholeGivesTheSameWidthsAndPagesForAnyNumbe
     FitColumns(one.document, one.dc, kFitShortColumnsWhole, 1);
     FitColumns(eight.document, eight.dc, kFitShortColumnsWhole, 8);
     EXPECT_EQ(Widths(one.List()), Widths(eight.List()));
-    EXPECT_EQ(CountPages(one.document, one.dc), CountPages(eight.document, eight.dc));
+    EXPECT_EQ(CountPages(one.document, one.Layout(), one.dc), CountPages(eight.document, eight.Layout(), eight.dc));
     EXPECT_EQ(one.Pages(), eight.Pages());
     EXPECT_GT(one.Pages().size(), 100u) << "long enough to be worth splitting";
 }
