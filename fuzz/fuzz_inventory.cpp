@@ -4,10 +4,12 @@
 // and both saves. The first input byte chooses the data file.
 #include "FuzzScratchFile.h"
 #include "inventory/InventoryDocument.h"
+#include "list/view/PageLayout.h"
 #include "list/view/PageRendering.h"
 #include "list/view/Pagination.h"
 #include "platform/TempFiles.h"
 #include "support/TestDevice.h"
+#include "platform/Notifier.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -79,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     start.Prepare(data[0] % std::size(kDataFiles), std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
 
+    orvex::SilentNotifier quiet;
     orvex::ProgramContext context;
     context.startDirectory = start.path;
     context.dataFiles = std::make_shared<const orvex::DataFiles>(orvex::DataFiles::Read(start.path));
@@ -89,17 +92,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     values.loginName = "fuzz";
     values.clientWidth = 1280;
     values.clientHeight = 1024;
-    document.SetUp(values);
+    document.SetUp(values, quiet);
     document.SetInventory("FUZZ", rows);
 
     orvex::test::TestDevice device;
-    document.FillList(device, 1);
-    const int pages = orvex::CountPages(document.Layout(), device);
-    orvex::DrawPage(document.Layout(), device, 0, 0, 0);
+    document.FillList(device, quiet, 1);
+    orvex::PageLayout layout(document.Layout().PageSettings(), document.Measures());
+    const int pages = orvex::CountPages(document.Layout(), layout, device);
+    orvex::DrawPage(document.Layout(), layout, device, 0, 0, 0);
     if (pages > 1)
-        orvex::DrawPage(document.Layout(), device, 0, 0, pages - 1);
-    document.Save(files.output + ".xls");
-    document.Save(files.output);
+        orvex::DrawPage(document.Layout(), layout, device, 0, 0, pages - 1);
+    document.Save(files.output + ".xls", quiet);
+    document.Save(files.output, quiet);
     std::error_code error;
     std::filesystem::remove(files.output + ".xls", error);
     return 0;

@@ -105,7 +105,6 @@ int main(int argc, char** argv)
     }
     QApplication application(argc, argv);
     YesNotifier yes;
-    orvex::ScopedNotifier notifier(yes);
     std::vector<orvex::InventoryRow> rows = MadeUpRows(files);
 
     for (int run = 0; run < runs; ++run) {
@@ -116,7 +115,7 @@ int main(int argc, char** argv)
             window.show();
             orvex::ClassificationDialog* dialog = nullptr;
             Time("open (built and painted)", window, [&] {
-                dialog = new orvex::ClassificationDialog(rows, &window);
+                dialog = new orvex::ClassificationDialog(rows, yes, &window);
                 dialog->show();
                 dialog->repaint();
             });

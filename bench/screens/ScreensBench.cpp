@@ -10,6 +10,7 @@
 
 #include "inventory/InventoryController.h"
 #include "inventory/InventoryFormat.h"
+#include "platform/Notifier.h"
 #include "qt/desktop/Application.h"
 #include "qt/desktop/FileDialogs.h"
 #include "qt/inventory/ClassificationDialog.h"
@@ -27,6 +28,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: screens_bench DIR [MEDIA_FOLDER]\n");
         return 2;
     }
+    // As the program's main() does before its QApplication is made.
+    for (const char* category : {"LC_TIME", "LC_MEASUREMENT", "LC_MESSAGES", "LC_PAPER"})
+        setenv(category, "de_DE.UTF-8", 1);
+    setenv("LANGUAGE", "de", 1);
     orvex::app::UseGermanLocale();
     QApplication application(argc, argv);
     const auto qtTexts = orvex::app::InstallQtGermanTexts();
@@ -87,7 +93,8 @@ int main(int argc, char** argv)
         rows[i].classification = i % 3 ? "" : "NATO-Restricted CCI";
     }
     {
-        orvex::ClassificationDialog dialog(rows);
+        orvex::SilentNotifier quiet;
+        orvex::ClassificationDialog dialog(rows, quiet);
         dialog.show();
         dialog.FileList().SortColumn(orvex::FileListModel::kSize, true);
         dialog.FileList().SelectRecord(dialog.Files().RecordAt(0));

@@ -23,7 +23,7 @@
 #include "qt/inventory/ClassificationDialog.h"
 #include "qt/inventory/InventoryWindow.h"
 #include "qt/inventory/WindowDialogs.h"
-#include "qt/pageview/CScriptListView.h"
+#include "qt/pageview/PageView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -170,7 +170,7 @@ int main(int argc, char** argv)
             screenshotLater(*benchWindow, "classification.png");
             return static_cast<int>(QDialog::Accepted);
         };
-        orvex::InventoryWindow view(context, [&](orvex::InventoryWindow& window) {
+        orvex::InventoryWindow view(context, orvex::bench::Messages(), [&](orvex::InventoryWindow& window) {
             return std::make_unique<BenchDialogs>(window, classify);
         });
         benchWindow = &view;
@@ -188,12 +188,12 @@ int main(int argc, char** argv)
         });
         view.Controller().OpenMedium(tree);
         const Clock::time_point filled = Clock::now();
-        view.PageView().viewport()->repaint();
+        view.View().viewport()->repaint();
         const Clock::time_point shown = Clock::now();
         if (!screenshots.empty())
             SaveScreenshot(view, screenshots + "/list.png");
         std::printf("run %d: %zu files, %d pages\n", run + 1, view.Controller().Rows().size(),
-                    view.PageView().PageCount());
+                    view.View().PageCount());
         ticks.Report("scan", opened, scanned);
         ticks.Report("scan end to list filled", scanned, filled);
         ticks.Report("scan end to list painted", scanned, shown);
@@ -201,7 +201,7 @@ int main(int argc, char** argv)
         const Clock::time_point asked = Clock::now();
         view.OnCommand(orvex::InventoryWindow::kIdSetClassification);
         const Clock::time_point refilled = Clock::now();
-        view.PageView().viewport()->repaint();
+        view.View().viewport()->repaint();
         const Clock::time_point reshown = Clock::now();
         ticks.Report("classification dialog built", asked, built);
         ticks.Report("\"OK\" to list filled", ok, refilled);
@@ -214,7 +214,7 @@ int main(int argc, char** argv)
             benchDialogs->saveTarget = (start / (std::string("inventar") + suffix)).string();
             const Clock::time_point saving = Clock::now();
             view.OnCommand(orvex::InventoryWindow::kIdFileSaveAs);
-            view.PageView().viewport()->repaint();
+            view.View().viewport()->repaint();
             const Clock::time_point saved = Clock::now();
             ticks.Report((std::string("save ") + suffix).c_str(), saving, saved);
         }

@@ -1,7 +1,5 @@
 #include "inventory/InventoryController.h"
 
-#include "inventory/FileErrorText.h"
-
 #include "inventory/ChecksumJob.h"
 #include "inventory/InventoryComparison.h"
 #include "inventory/MaterialExport.h"
@@ -10,6 +8,8 @@
 #include "list/view/ColumnFitting.h"
 #include "list/view/Pagination.h"
 #include "platform/BackgroundWork.h"
+#include "platform/FileError.h"
+#include "platform/Notifier.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -48,8 +48,8 @@ std::string Now()
 } // namespace
 
 InventoryController::InventoryController(const ProgramContext& context, InventoryDialogs& dialogs, Window& window,
-                                         DirectoryLister* lister, VolumeQuery* volumes)
-    : dialogs_(dialogs), window_(window), lister_(lister), volumes_(volumes), inventory_(context)
+                                         Notifier& notifier, DirectoryLister* lister, VolumeQuery* volumes)
+    : dialogs_(dialogs), window_(window), notifier_(notifier), lister_(lister), volumes_(volumes), inventory_(context)
 {
 }
 
@@ -64,8 +64,10 @@ InventoryController::~InventoryController()
 {
     // A window that never loaded a layout has no column settings of its
     // own; writing would only replace the user's last ones.
-    if (setUpDone_)
-        inventory_.Close();
+    if (setUpDone_) {
+        if (const SaveResult failed = inventory_.Close())
+            notifier_.Inform(failed->message);
+    }
 }
 
 // Opening ------------------------------------------------------------------------
@@ -139,10 +141,10 @@ bool InventoryController::SaveChecksums(const std::vector<FileChecksum>& checksu
                 return false;
             continue;
         }
-        const Failure failure = WriteChecksumFile(*target, checksums);
-        if (!failure)
+        const SaveResult failed = WriteChecksumFile(*target, checksums);
+        if (!failed)
             return true;
-        dialogs_.Inform(*failure);
+        dialogs_.Inform(failed->message);
     }
 }
 
@@ -152,7 +154,7 @@ void InventoryController::SetUp()
     InventoryDocument::SetUpValues values = InventoryDocument::CurrentValues();
     values.clientWidth = window_.ClientWidth();
     values.clientHeight = window_.ClientHeight();
-    inventory_.SetUp(values);
+    inventory_.SetUp(values, notifier_);
     setUpDone_ = true;
     window_.ShowNewLayout();
 }
@@ -167,7 +169,9 @@ void InventoryController::TakeOver(std::string volumeName, std::vector<Inventory
 
 void InventoryController::FillList()
 {
-    WorkOnList(kOpenTitle, kFillingText, [this](DeviceContext& screen) { inventory_.FillList(screen); });
+    WorkOnList(kOpenTitle, kFillingText, [this](DeviceContext& screen, Notifier& notifier) {
+        inventory_.FillList(screen, notifier);
+    });
 }
 
 WorkWait& InventoryController::WaitFor(std::unique_ptr<WorkWait>& own, const std::string& title,
@@ -182,13 +186,12 @@ WorkWait& InventoryController::WaitFor(std::unique_ptr<WorkWait>& own, const std
 }
 
 void InventoryController::WorkOnList(const std::string& title, const std::string& text,
-                                     const std::function<void(DeviceContext&)>& work)
+                                     const std::function<void(DeviceContext&, Notifier&)>& work)
 {
     window_.CloseEditor();
     const ScopedFlag busy(busy_);
     std::unique_ptr<WorkWait> own;
     WorkWait& wait = WaitFor(own, title, text, /*cancellable=*/false);
-    ScriptList& layout = inventory_.Layout();
     // The device the columns are measured on has the window's size.
     const int width = std::max(1, window_.ClientWidth());
     const int height = std::max(1, window_.ClientHeight());
@@ -198,12 +201,13 @@ void InventoryController::WorkOnList(const std::string& title, const std::string
         ~Ready() { window.ListReady(); }
     } ready{window_};
     RunBeside(
-        [&] {
+        notifier_,
+        [&](Notifier& notifier) {
             window_.MeasureOn(width, height, [&](DeviceContext& screen) {
-                work(screen);
+                work(screen, notifier);
                 // The first paint counts every page of the new list; counted
                 // here, it finds them known.
-                CountPages(layout, screen);
+                window_.CountScreenPages(screen);
             });
         },
         [&] { wait.Beat(); });
@@ -242,8 +246,9 @@ bool InventoryController::Save()
         return false;
     // A workbook of 300 000 rows takes seconds: it is written beside the
     // window, which shows the wait text instead of the list it reads. The
-    // save tells the user itself when a file cannot be written; the
-    // message comes once the wait is over.
+    // save tells the user itself when a file cannot be written, through
+    // RunBeside's notifier: the message comes on this thread once the wait
+    // is over.
     int result = -1;
     {
         const ScopedFlag busy(busy_);
@@ -253,7 +258,9 @@ bool InventoryController::Save()
             Window& window;
             ~Ready() { window.ListReady(); }
         } ready{window_};
-        RunBeside([&] { result = inventory_.Save(*target); }, [&] { wait->Beat(); });
+        RunBeside(
+            notifier_, [&](Notifier& notifier) { result = inventory_.Save(*target, notifier); },
+            [&] { wait->Beat(); });
     }
     if (result != 0)
         return false;
@@ -286,8 +293,10 @@ void InventoryController::SaveLayout()
     window_.CloseEditor();
     // The window stays the medium's: its caption and tab keep the volume
     // label, and the inventory is not what is saved here.
-    if (const std::optional<std::string> path = dialogs_.ChooseLayoutTarget())
-        inventory_.Layout().SaveFile(*path);
+    if (const std::optional<std::string> path = dialogs_.ChooseLayoutTarget()) {
+        if (const SaveResult failed = inventory_.Layout().SaveFile(*path, notifier_))
+            dialogs_.Inform(failed->message);
+    }
 }
 
 void InventoryController::Print()
@@ -297,7 +306,7 @@ void InventoryController::Print()
     // without a word.
     if (ColumnsWiderThanPaper(inventory_.Layout()) && dialogs_.Ask(kFitToPaperQuestion))
         WorkOnList("Drucken", "Die Spalten werden an das Papier angepasst ...",
-                   [this](DeviceContext& screen) { inventory_.FitColumns(screen); });
+                   [this](DeviceContext& screen, Notifier&) { inventory_.FitColumns(screen); });
     dialogs_.Print();
 }
 
@@ -308,7 +317,7 @@ void InventoryController::Classify()
     if (!answer.accepted)
         return;
     modified_ = modified_ || answer.changed;
-    WorkOnList("Geheimhaltungsgrad", kFillingText, [this, &answer](DeviceContext& screen) {
+    WorkOnList("Geheimhaltungsgrad", kFillingText, [this, &answer](DeviceContext& screen, Notifier& notifier) {
         // What the dialog left (on a large medium most of a second of the
         // interface thread's time) is cleared away after the fill, on its
         // thread; at the same time it would only contend with the fill for
@@ -321,7 +330,7 @@ void InventoryController::Classify()
                     dispose();
             }
         } dispose{answer.disposeBeside};
-        inventory_.FillList(screen);
+        inventory_.FillList(screen, notifier);
     });
 }
 
@@ -354,9 +363,10 @@ void InventoryController::Compare()
         const std::unique_ptr<WorkWait> wait =
             dialogs_.Wait(kCompareTitle, MediumComparisonJob::ProgressText(counters), /*cancellable=*/true);
         RunBeside(
-            [&] {
+            notifier_,
+            [&](Notifier& notifier) {
                 SavedInventory record;
-                if (MaterialImport::ImportMaterial(what.inventoryFile, record) != 0)
+                if (MaterialImport::ImportMaterial(what.inventoryFile, record, notifier) != 0)
                     return;
                 std::map<std::string, std::string> digests;
                 const bool withContent = !what.checksumFile.empty();
@@ -387,7 +397,7 @@ void InventoryController::Compare()
         // Without the folder every recorded file would show as removed: the
         // headline says that nothing could be compared, and why.
         report.summary = std::string(kNotComparedHeadline) + ": der Ordner „" + mediumFolder_
-                         + "“ ist nicht zu finden (" + FileErrorText(result.folderError)
+                         + "“ ist nicht zu finden (" + FileErrorReason(result.folderError)
                          + "). Ist der Datenträger eingelegt?";
         report.report = std::string(kNotComparedHeadline) + "\n\nInventar: " + what.inventoryFile + "\nOrdner: "
                         + mediumFolder_ + "\n\n" + report.summary + "\n";
@@ -402,7 +412,12 @@ void InventoryController::Compare()
 
 int InventoryController::ExportMaterial(const std::string& fileName) const
 {
-    return MaterialExport::ExportMaterial(fileName, inventory_.VolumeName(), inventory_.Rows());
+    if (const SaveResult failed =
+            MaterialExport::ExportMaterial(fileName, inventory_.VolumeName(), inventory_.Rows(), notifier_)) {
+        notifier_.Inform(failed->message);
+        return -1;
+    }
+    return 0;
 }
 
 } // namespace orvex

@@ -4,12 +4,17 @@
 #include "inventory/ProgramContext.h"
 #include "list/model/ScriptList.h"
 #include "list/view/ColumnFitting.h"
+#include "list/view/PageLayout.h"
 #include "platform/DeviceContext.h"
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace orvex {
+
+class Notifier;
 
 /// The inventory of one medium as its window holds it, without the window:
 /// the layout document with its header values, the volume label and the
@@ -29,10 +34,20 @@ public:
     static constexpr const char* kCompanyFile = DataFiles::kCompanyFile;
     static constexpr const char* kBookNoFile = DataFiles::kBookNoFile;
     static constexpr const char* kDefaultLogo = "logo.jpg";
-    /// The mode of FitColumns the inventory uses: short columns (number,
-    /// size, date, type, level) whole on one line, the long ones sharing the
-    /// rest of the paper.
-    static constexpr int kFitMode = kFitShortColumnsWhole;
+    /// What each column of the inventory holds, by field name, for the
+    /// readable fitting: number, size, date and level whole on one line,
+    /// the type as wide as nearly all types, name, path and remark sharing
+    /// the rest of the paper.
+    static constexpr std::array<ColumnKindByName, 8> kColumnKinds{{
+        {"LfdNr_IDV", ColumnKind::Short},
+        {"Groesse_IDV", ColumnKind::Short},
+        {"ErstellDatum_IDV", ColumnKind::Short},
+        {"GGrad_IDV", ColumnKind::Short},
+        {"Dateityp_IDV", ColumnKind::Type},
+        {"Bezeichnung_IDV", ColumnKind::Name},
+        {"Dateiname_IDV", ColumnKind::Sharing},
+        {"Bemerkung_IDV", ColumnKind::Sharing},
+    }};
 
     /// Where the layout of the last SetUp came from.
     enum class LayoutSource {
@@ -67,8 +82,8 @@ public:
     /// page breaks and "Seite N von M") and the scale of page size ÷ client
     /// size. The caller applies its own zoom
     /// afterwards. A layout file that exists but cannot be loaded has told
-    /// the user why (through the notifier); the built-in layout then serves.
-    LayoutSource SetUp(const SetUpValues& values);
+    /// the user why (through `notifier`); the built-in layout then serves.
+    LayoutSource SetUp(const SetUpValues& values, Notifier& notifier);
 
     /// The scan's results; FillList shows them.
     void SetInventory(std::string volumeName, std::vector<InventoryRow> rows);
@@ -83,12 +98,14 @@ public:
     /// cells by column field name, word wrapping in every column,
     /// "NAME_DT_HD", the column order of the user's list settings, then the
     /// columns fitted to this medium (measured on `screen`, in layout units,
-    /// the rows spread over `threads` threads, 0: one per core).
-    void FillList(DeviceContext& screen, unsigned threads = 0);
+    /// the rows spread over `threads` threads, 0: one per core). List
+    /// settings that cannot be applied are told through `notifier`.
+    void FillList(DeviceContext& screen, Notifier& notifier, unsigned threads = 0);
 
-    /// Fits the columns to this medium as FillList does at its end: short
-    /// columns whole, the long ones sharing the rest of the paper (measured
-    /// on `screen`, the rows spread over `threads` threads, 0: one per core).
+    /// Fits the columns to this medium as FillList does at its end, by the
+    /// kinds of kColumnKinds (FitReadable; measured on `screen`, the rows
+    /// spread over `threads` threads, 0: one per core), keeping what it
+    /// measured in Measures().
     void FitColumns(DeviceContext& screen, unsigned threads = 0);
 
     /// Appends `rows` to `list` as FillList does: the running number "N."
@@ -99,16 +116,21 @@ public:
 
     /// Saves as the "Speichern..." command does: a name ending in ".xls"
     /// gives the workbook of the list, any other the material export.
-    /// Failures have been told to the user; 0 saved.
-    int Save(const std::string& fileName) const;
+    /// Failures have been told to the user through `notifier`; 0 saved.
+    int Save(const std::string& fileName, Notifier& notifier) const;
 
-    /// What closing the window does: writes the list settings file. 0
-    /// written (or nothing to write); -1 when the write failed, which the
-    /// user has been told and which keeps an existing file.
-    int Close() const;
+    /// What closing the window does: writes the list settings file. Empty
+    /// when written (or nothing to write); otherwise the file and why not,
+    /// for the caller to tell the user. A failed write keeps an existing
+    /// file.
+    SaveResult Close() const;
 
     ScriptList& Layout() { return layout_; }
     const ScriptList& Layout() const { return layout_; }
+    /// What the fitting measured of the list's cells, for the page layouts
+    /// of the screen and of print jobs (on the thread that fitted, or after
+    /// it is done): they measure only what changed since.
+    const std::shared_ptr<CellMeasures>& Measures() const { return measures_; }
     const std::string& StartDirectory() const { return startDirectory_; }
     /// StartDirectory() + "/" + name.
     std::string FileInStartDirectory(const std::string& name) const;
@@ -121,13 +143,14 @@ public:
 
 private:
     /// Loads the start directory's layout or the built-in one.
-    LayoutSource LoadLayout();
+    LayoutSource LoadLayout(Notifier& notifier);
     void SetHeaderValues(const SetUpValues& values);
 
     std::string startDirectory_;
     std::string tempFolder_;
     std::shared_ptr<const DataFiles> dataFiles_;
     ScriptList layout_;
+    std::shared_ptr<CellMeasures> measures_ = std::make_shared<CellMeasures>();
     std::string volumeName_;
     std::vector<InventoryRow> rows_;
 };

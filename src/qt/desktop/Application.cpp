@@ -8,7 +8,7 @@
 #include "qt/desktop/ShellCommands.h"
 #include "platform/Notifier.h"
 #include "platform/SystemVolumeQuery.h"
-#include "qt/print/CPrinterSettings.h"
+#include "qt/print/PrinterSettings.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -22,7 +22,7 @@
 namespace orvex::app {
 
 Application::Application(ProgramContext context)
-    : context_(std::move(context)), printer_(std::make_unique<CPrinterSettings>())
+    : context_(std::move(context)), printer_(std::make_unique<PrinterSettings>())
 {
     printer_->SetPdfDrawing(context_.printThreads, context_.tempFolder);
 }
@@ -34,13 +34,13 @@ Application::~Application()
     // The windows go first: closing them writes their list settings and may
     // still have something to tell the user.
     mainFrame_.reset();
-    scope_.reset();
 }
+
+Notifier* Application::UserNotifier() const { return notifier_.get(); }
 
 bool Application::InitInstance(VolumeQuery* volumes)
 {
     notifier_ = std::make_unique<MessageBoxNotifier>();
-    scope_ = std::make_unique<ScopedNotifier>(*notifier_);
     if (!volumes) {
         systemVolumes_ = std::make_unique<SystemVolumeQuery>();
         volumes = systemVolumes_.get();
@@ -48,7 +48,8 @@ bool Application::InitInstance(VolumeQuery* volumes)
     // Windows are made only once the frame stands, so they can share its
     // dialogs.
     mainFrame_ = std::make_unique<MainWindow>(
-        [this] { return MakeInventoryView(context_, *printer_, &mainFrame_->Dialogs()); }, *printer_, *volumes);
+        [this] { return MakeInventoryView(context_, *printer_, *notifier_, &mainFrame_->Dialogs()); }, *printer_,
+        *volumes, *notifier_);
     notifier_->SetFallbackParent(mainFrame_.get());
     printer_->SetDialogParent(mainFrame_.get());
     RestoreState();
@@ -102,27 +103,7 @@ void Application::SaveState() const
     state.sync();
 }
 
-void UseGermanLocale()
-{
-    // Qt reads the system locale from these variables when it first needs
-    // it. Dates, measures and messages become German; the characters, the
-    // numbers and the order of the C library stay as the user set them
-    // (LC_ALL, which would override every category, is handed on to those),
-    // so nothing that reads or writes numbers changes.
-    if (!QCoreApplication::instance()) {
-        const QByteArray all = qgetenv("LC_ALL");
-        if (!all.isEmpty()) {
-            for (const char* category : {"LC_CTYPE", "LC_NUMERIC", "LC_COLLATE", "LC_MONETARY"})
-                if (qEnvironmentVariableIsEmpty(category))
-                    qputenv(category, all);
-            qunsetenv("LC_ALL");
-        }
-        for (const char* category : {"LC_TIME", "LC_MEASUREMENT", "LC_MESSAGES", "LC_PAPER"})
-            qputenv(category, "de_DE.UTF-8");
-        qputenv("LANGUAGE", "de");
-    }
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-}
+void UseGermanLocale() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
 
 std::unique_ptr<QTranslator> InstallQtGermanTexts()
 {

@@ -9,8 +9,8 @@ class QApplication;
 class QTranslator;
 
 namespace orvex {
-class CPrinterSettings;
-class ScopedNotifier;
+class PrinterSettings;
+class Notifier;
 class VolumeQuery;
 } // namespace orvex
 
@@ -33,15 +33,16 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    /// Builds the main window (a QApplication must exist) and installs the
-    /// message box notifier. `volumes` answers the drive question (null:
+    /// Builds the main window (a QApplication must exist) and the message
+    /// box notifier that the window and its documents tell the user
+    /// through. `volumes` answers the drive question (null:
     /// the running system). False when the frame cannot be made.
     bool InitInstance(VolumeQuery* volumes = nullptr);
 
     /// The absolute start directory without a trailing "/".
     const std::string& StartDirectory() const { return context_.startDirectory; }
     const ProgramContext& Context() const { return context_; }
-    CPrinterSettings& Printer() { return *printer_; }
+    PrinterSettings& Printer() { return *printer_; }
     /// The file of what the desktop keeps between runs (the folders of its
     /// file dialogs, the main window's place and size, the classification
     /// dialog's size): "orvex-tallimar/desktop.ini" in the user's settings
@@ -55,12 +56,14 @@ public:
 
     /// The main window; null before InitInstance.
     MainWindow* Window() const { return mainFrame_.get(); }
+    /// The notifier of the main window and its documents; null before
+    /// InitInstance.
+    Notifier* UserNotifier() const;
 
 private:
     ProgramContext context_;
-    std::unique_ptr<CPrinterSettings> printer_;
+    std::unique_ptr<PrinterSettings> printer_;
     std::unique_ptr<MessageBoxNotifier> notifier_;
-    std::unique_ptr<ScopedNotifier> scope_;
     /// The running system's volumes, when InitInstance was given none.
     std::unique_ptr<VolumeQuery> systemVolumes_;
     std::unique_ptr<MainWindow> mainFrame_;
@@ -68,9 +71,9 @@ private:
 
 /// The program speaks German whatever locale it is started with (servers
 /// and containers often run with "C"): Qt's own dialogs show German dates,
-/// month names and numbers. Called before the QApplication is made, it
-/// also sets the system locale Qt's file dialogs read; called later, only
-/// the default locale.
+/// month names and numbers. Sets the default locale; the system locale Qt's
+/// file dialogs read comes from the environment, which main() sets before
+/// the QApplication is made (app/ProgramEnvironment).
 void UseGermanLocale();
 
 /// Installs Qt's own German texts (its dialogs' buttons and labels) when

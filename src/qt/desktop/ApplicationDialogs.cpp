@@ -3,18 +3,18 @@
 #include "qt/desktop/FileDialogs.h"
 #include "qt/inventory/DifferencesWindow.h"
 #include "qt/inventory/InventoryWindow.h"
-#include "qt/pageview/CScriptListView.h"
+#include "qt/pageview/PageView.h"
 
 namespace orvex::app {
 
-ApplicationDialogs::ApplicationDialogs(InventoryWindow& window, FileDialogs& files, CPrinterSettings& printer)
+ApplicationDialogs::ApplicationDialogs(InventoryWindow& window, FileDialogs& files, PrinterSettings& printer)
     : WindowDialogs(window, &printer), files_(files)
 {
     // "Listenlayout speichern unter..." asks through the page view, as its
     // own save commands do.
-    window.PageView().SetSaveFileChooser([&files](QWidget* parent, const std::string& current) {
-        return files.ChooseLayoutTarget(parent, current, QString::fromUtf8(CScriptListView::kLayoutFilter),
-                                        QString::fromLatin1(CScriptListView::kLayoutExtension));
+    window.View().SetSaveFileChooser([&files](QWidget* parent, const std::string& current) {
+        return files.ChooseLayoutTarget(parent, current, QString::fromUtf8(PageView::kLayoutFilter),
+                                        QString::fromLatin1(PageView::kLayoutExtension));
     });
 }
 

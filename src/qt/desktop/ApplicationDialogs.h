@@ -13,7 +13,7 @@ class FileDialogs;
 class ApplicationDialogs : public WindowDialogs {
 public:
     /// `files` and `printer` (not owned) must outlive this.
-    ApplicationDialogs(InventoryWindow& window, FileDialogs& files, CPrinterSettings& printer);
+    ApplicationDialogs(InventoryWindow& window, FileDialogs& files, PrinterSettings& printer);
 
     std::optional<std::string> ChooseSaveTarget() override;
     std::optional<std::string> ChooseChecksumTarget(const std::string& proposedName) override;

@@ -10,7 +10,8 @@
 class QWidget;
 
 namespace orvex {
-class CPrinterSettings;
+class Notifier;
+class PrinterSettings;
 } // namespace orvex
 
 namespace orvex::app {
@@ -51,8 +52,9 @@ class FileDialogs;
 /// The inventory view of the application, with its documents' files in the
 /// context's start directory and its print command on `printer` (the
 /// application's printer settings, which outlive the view). Its save
-/// commands ask through `dialogs` (not owned; null: the view's own dialogs).
-std::unique_ptr<DocumentView> MakeInventoryView(const ProgramContext& context, CPrinterSettings& printer,
-                                                FileDialogs* dialogs = nullptr);
+/// commands ask through `dialogs` (not owned; null: the view's own dialogs);
+/// it tells the user through `notifier`, which outlives it.
+std::unique_ptr<DocumentView> MakeInventoryView(const ProgramContext& context, PrinterSettings& printer,
+                                                Notifier& notifier, FileDialogs* dialogs = nullptr);
 
 } // namespace orvex::app

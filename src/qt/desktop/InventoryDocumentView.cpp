@@ -10,8 +10,9 @@ namespace {
 /// The inventory window in a document window.
 class InventoryDocumentView : public DocumentView {
 public:
-    InventoryDocumentView(const ProgramContext& context, CPrinterSettings& printer, FileDialogs* dialogs)
-        : window_(new InventoryWindow(context, MakeDialogs(printer, dialogs)))
+    InventoryDocumentView(const ProgramContext& context, PrinterSettings& printer, Notifier& notifier,
+                          FileDialogs* dialogs)
+        : window_(new InventoryWindow(context, notifier, MakeDialogs(printer, dialogs)))
     {
     }
     QWidget* Widget() override { return window_; }
@@ -36,7 +37,7 @@ private:
     /// The application's dialogs remember the last folders across every
     /// window; without them the window's own plain dialogs serve. Either
     /// prints on the application's printer settings.
-    static InventoryWindow::DialogsFactory MakeDialogs(CPrinterSettings& printer, FileDialogs* dialogs)
+    static InventoryWindow::DialogsFactory MakeDialogs(PrinterSettings& printer, FileDialogs* dialogs)
     {
         if (!dialogs)
             return [&printer](InventoryWindow& window) { return std::make_unique<WindowDialogs>(window, &printer); };
@@ -50,10 +51,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<DocumentView> MakeInventoryView(const ProgramContext& context, CPrinterSettings& printer,
-                                                FileDialogs* dialogs)
+std::unique_ptr<DocumentView> MakeInventoryView(const ProgramContext& context, PrinterSettings& printer,
+                                                Notifier& notifier, FileDialogs* dialogs)
 {
-    return std::make_unique<InventoryDocumentView>(context, printer, dialogs);
+    return std::make_unique<InventoryDocumentView>(context, printer, notifier, dialogs);
 }
 
 } // namespace orvex::app

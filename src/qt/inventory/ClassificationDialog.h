@@ -19,6 +19,7 @@ class QToolButton;
 namespace orvex {
 
 class FileListModel;
+class Notifier;
 class SortableList;
 
 /// "Geheimhaltungsgrad setzen": lists the files of an inventory with check
@@ -32,7 +33,7 @@ class SortableList;
 /// quick on 300 000 files. The dialog can be resized; the size it had last
 /// is the size the next one opens with (RememberedSize).
 ///
-/// Questions and hints go through the current notifier.
+/// Questions and hints go through the notifier it is given.
 class ClassificationDialog : public QDialog {
 public:
     // Ids of the context menu's commands.
@@ -47,7 +48,8 @@ public:
     using RemarkEditor = std::function<std::optional<std::string>(QWidget* parent, const std::string& remark)>;
 
     /// `rows` (not owned) must outlive the dialog.
-    explicit ClassificationDialog(std::vector<InventoryRow>& rows, QWidget* parent = nullptr);
+    /// The dialog's hint and question go to `notifier`.
+    ClassificationDialog(std::vector<InventoryRow>& rows, Notifier& notifier, QWidget* parent = nullptr);
     ~ClassificationDialog() override;
 
     /// "Setzen": the level from the box onto every ticked file, after the
@@ -102,6 +104,7 @@ private:
     void RememberRow(std::size_t record);
 
     std::vector<InventoryRow>& rows_;
+    Notifier& notifier_;
     /// Level and remark of every row the dialog changed, as they were.
     std::map<std::size_t, std::pair<std::string, std::string>> before_;
     QComboBox* levelBox_ = nullptr;

@@ -4,7 +4,7 @@
 #include "list/view/PageViewGeometry.h"
 #include "qt/device/QtDeviceContext.h"
 #include "qt/inventory/WindowDialogs.h"
-#include "qt/pageview/CScriptListView.h"
+#include "qt/pageview/PageView.h"
 #include "qt/pageview/PageViewPrinting.h"
 
 #include <QCloseEvent>
@@ -46,8 +46,9 @@ private:
     QString text_;
 };
 
-InventoryWindow::InventoryWindow(const ProgramContext& context, const DialogsFactory& makeDialogs, QWidget* parent)
-    : QWidget(parent), pageView_(new CScriptListView(this)), waitPanel_(new WaitPanel(this)),
+InventoryWindow::InventoryWindow(const ProgramContext& context, Notifier& notifier, const DialogsFactory& makeDialogs,
+                                 QWidget* parent)
+    : QWidget(parent), notifier_(notifier), pageView_(new PageView(notifier, this)), waitPanel_(new WaitPanel(this)),
       stack_(new QStackedLayout(this))
 {
     stack_->setContentsMargins(0, 0, 0, 0);
@@ -58,7 +59,7 @@ InventoryWindow::InventoryWindow(const ProgramContext& context, const DialogsFac
 
     dialogs_ = makeDialogs ? makeDialogs(*this) : std::make_unique<WindowDialogs>(*this);
     controller_ = std::make_unique<InventoryController>(context, *dialogs_,
-                                                        static_cast<InventoryController::Window&>(*this));
+                                                        static_cast<InventoryController::Window&>(*this), notifier);
 
     // The inventory's layout gets the page view's initial scale before it
     // is shown.
@@ -188,11 +189,13 @@ void InventoryWindow::MeasureOn(int width, int height, const std::function<void(
     work(dc);
 }
 
+void InventoryWindow::CountScreenPages(DeviceContext& dc) { pageView_->CountScreenPages(dc); }
+
 void InventoryWindow::ShowNewLayout()
 {
     // The layout was loaded anew: scroll position and marks start afresh,
     // and a new inventory shows its first page from the top.
-    pageView_->SetDocument(&controller_->Inventory().Layout());
+    pageView_->SetDocument(&controller_->Inventory().Layout(), controller_->Inventory().Measures());
     pageView_->ZoomPageWidth();
     pageView_->SetScrollPosition(0, 0);
 }

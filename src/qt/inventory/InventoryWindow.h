@@ -15,7 +15,8 @@ class QStackedLayout;
 
 namespace orvex {
 
-class CScriptListView;
+class Notifier;
+class PageView;
 class WaitPanel;
 
 /// The window of one inventory: a page view showing the inventory's list,
@@ -54,10 +55,11 @@ public:
     using DialogsFactory = std::function<std::unique_ptr<InventoryDialogs>(InventoryWindow& window)>;
 
     /// The context's start directory is where the inventory's files are
-    /// (see InventoryController). `makeDialogs` empty: WindowDialogs
-    /// without a printer.
-    explicit InventoryWindow(const ProgramContext& context, const DialogsFactory& makeDialogs = {},
-                             QWidget* parent = nullptr);
+    /// (see InventoryController). What the window and its flows tell the
+    /// user goes to `notifier`, which outlives the window. `makeDialogs`
+    /// empty: WindowDialogs without a printer.
+    InventoryWindow(const ProgramContext& context, Notifier& notifier, const DialogsFactory& makeDialogs = {},
+                    QWidget* parent = nullptr);
     /// The controller goes first: it writes the list settings of the list
     /// the page view still shows.
     ~InventoryWindow() override;
@@ -65,8 +67,10 @@ public:
     InventoryController& Controller() { return *controller_; }
     const InventoryController& Controller() const { return *controller_; }
     /// The page view that shows the inventory's list.
-    CScriptListView& PageView() const { return *pageView_; }
+    PageView& View() const { return *pageView_; }
     InventoryDialogs& Dialogs() const { return *dialogs_; }
+    /// The notifier the window was made with.
+    Notifier& UserNotifier() const { return notifier_; }
 
     /// Runs command `id` as its menu item does; false when the window does
     /// not handle it. While the controller is busy every command waits.
@@ -92,12 +96,14 @@ private:
     int ClientWidth() const override;
     int ClientHeight() const override;
     void MeasureOn(int width, int height, const std::function<void(DeviceContext&)>& work) const override;
+    void CountScreenPages(DeviceContext& dc) override;
     void ShowNewLayout() override;
     void ListBusy(const std::string& text) override;
     void ListReady() override;
     void TitleChanged(const std::string& title) override;
 
-    CScriptListView* pageView_ = nullptr;
+    Notifier& notifier_;
+    PageView* pageView_ = nullptr;
     WaitPanel* waitPanel_ = nullptr;
     QStackedLayout* stack_ = nullptr;
     std::unique_ptr<InventoryDialogs> dialogs_;

@@ -6,9 +6,9 @@
 #include "qt/inventory/DifferencesWindow.h"
 #include "qt/inventory/InventoryWindow.h"
 #include "qt/inventory/WorkProgress.h"
-#include "qt/pageview/CScriptListView.h"
+#include "qt/pageview/PageView.h"
 #include "qt/pageview/PageViewPrinting.h"
-#include "qt/print/CPrintJob.h"
+#include "qt/print/PrintCommand.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -27,12 +27,12 @@ std::string ChooseOpenFile(QWidget* parent, const QString& title, const QString&
 
 bool WindowDialogs::Ask(const std::string& question)
 {
-    return CurrentNotifier().Ask(question);
+    return window_.UserNotifier().Ask(question);
 }
 
 void WindowDialogs::Inform(const std::string& message)
 {
-    CurrentNotifier().Inform(message);
+    window_.UserNotifier().Inform(message);
 }
 
 InventoryDialogs::SaveChoice WindowDialogs::AskSaveChanges(const std::string& question)
@@ -65,7 +65,7 @@ std::optional<std::string> WindowDialogs::ChooseSaveTarget()
 
 std::optional<std::string> WindowDialogs::ChooseLayoutTarget()
 {
-    return window_.PageView().AskLayoutFile();
+    return window_.View().AskLayoutFile();
 }
 
 std::optional<std::string> WindowDialogs::ChooseChecksumTarget(const std::string& proposedName)
@@ -94,7 +94,7 @@ std::string WindowDialogs::ChooseChecksumFile()
 
 ClassificationAnswer WindowDialogs::EditClassification(std::vector<InventoryRow>& rows)
 {
-    ClassificationDialog dialog(rows, &window_);
+    ClassificationDialog dialog(rows, window_.UserNotifier(), &window_);
     ClassificationAnswer answer;
     answer.accepted = RunClassification(dialog) == QDialog::Accepted;
     answer.changed = answer.accepted && dialog.Changed();
@@ -103,7 +103,8 @@ ClassificationAnswer WindowDialogs::EditClassification(std::vector<InventoryRow>
 
 void WindowDialogs::ShowDifferences(const ComparisonReport& report)
 {
-    auto* differences = new DifferencesWindow(report.report, report.summary, report.same, window_.window());
+    auto* differences = new DifferencesWindow(report.report, report.summary, report.same,
+                                              window_.UserNotifier(), window_.window());
     differences->setAttribute(Qt::WA_DeleteOnClose);
     ShowDifferencesWindow(*differences);
 }
@@ -111,7 +112,8 @@ void WindowDialogs::ShowDifferences(const ComparisonReport& report)
 void WindowDialogs::Print()
 {
     if (printer_)
-        CPrintJob::Print(*printer_, window_.PageView().Printing(), /*showDialog=*/true, /*portrait=*/true);
+        PrintCommand::Print(*printer_, window_.View().Printing(), /*showDialog=*/true, /*portrait=*/true,
+                            window_.UserNotifier());
 }
 
 std::unique_ptr<WorkWait> WindowDialogs::Wait(const std::string& title, const std::string& text, bool cancellable)

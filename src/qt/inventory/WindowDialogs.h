@@ -4,7 +4,7 @@
 
 namespace orvex {
 
-class CPrinterSettings;
+class PrinterSettings;
 class ClassificationDialog;
 class DifferencesWindow;
 class InventoryWindow;
@@ -21,7 +21,7 @@ public:
     /// `window` is the parent of every dialog and must outlive this, as
     /// `printer` (the application's printer settings; null: Print prints
     /// nothing) must.
-    explicit WindowDialogs(InventoryWindow& window, CPrinterSettings* printer = nullptr)
+    explicit WindowDialogs(InventoryWindow& window, PrinterSettings* printer = nullptr)
         : window_(window), printer_(printer)
     {
     }
@@ -60,7 +60,7 @@ protected:
 
 private:
     InventoryWindow& window_;
-    CPrinterSettings* printer_;
+    PrinterSettings* printer_;
 };
 
 } // namespace orvex

@@ -1,15 +1,15 @@
 #include "qt/print/PdfFilePrinting.h"
 
 #include "list/model/ScriptList.h"
+#include "list/view/PageLayout.h"
+#include "list/view/PrintJob.h"
 #include "platform/BackgroundWork.h"
 #include "platform/ParallelFor.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/TempFiles.h"
 #include "qt/device/QtDeviceContext.h"
-#include "qt/print/DocumentPrinting.h"
-#include "qt/print/PageRun.h"
+#include "qt/print/PageLoop.h"
 #include "qt/print/PdfJoin.h"
-#include "script/ScriptSaveObject.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -93,8 +93,8 @@ std::string CannotWrite(const std::string& path, const std::string& why)
 /// Gives `printed` the writer's verdict: committed, or why not.
 PrintedPages Finish(SafeFileWriter& writer, PrintedPages printed)
 {
-    if (!writer.Ok() || !writer.Commit()) {
-        printed.failure = writer.ErrorText();
+    if (const SaveResult failed = writer.Commit()) {
+        printed.failure = failed->message;
         printed.pages = 0;
     }
     return printed;
@@ -144,16 +144,34 @@ PrintedPages PrintOnOneThread(SafeFileWriter& writer, const PdfFile& file, PageS
     return Finish(writer, result);
 }
 
-/// Draws `run` from a copy of `document` into its part file.
-void DrawRun(const PdfFile& file, const ScriptList& document, const ScriptSaveObject& layout, Run& run,
-             std::atomic<int>& started, const std::atomic<bool>& stop)
+/// The pages of a running job for one thread: the job's document, read
+/// only, and a copy of its layout that this thread alone draws with.
+class ThreadPages : public PageSource {
+public:
+    explicit ThreadPages(const PrintJob& job)
+        : document_(job.Document()), layout_(job.Layout().ForAnotherThread()), sheet_(job.Sheet())
+    {
+    }
+    int Begin(DeviceContext&, const PhysicalPage&) override { return std::max(layout_.PageCount(), 1); }
+    void PrintPage(DeviceContext& dc, int page) override { PrintLaidOutPage(document_, layout_, sheet_, dc, page); }
+    void End() override {}
+
+private:
+    const ScriptList& document_;
+    PageLayout layout_;
+    PhysicalPage sheet_;
+};
+
+/// Draws `run` of `job` into its part file.
+void DrawRun(const PdfFile& file, const PrintJob& job, Run& run, std::atomic<int>& started,
+             const std::atomic<bool>& stop)
 {
     QFile part(QString::fromStdString(run.part));
     if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         run.printed.failure = part.errorString().toStdString();
         return;
     }
-    PageRun pages(document, layout);
+    ThreadPages pages(job);
     {
         QPdfWriter pdf(&part);
         SetUp(pdf, file);
@@ -179,15 +197,15 @@ void DrawRun(const PdfFile& file, const ScriptList& document, const ScriptSaveOb
 
 /// Draws every run on a thread of its own; a run that fails stops the
 /// others before their next page.
-void DrawRuns(const PdfFile& file, const ScriptList& document, const ScriptSaveObject& layout, std::vector<Run>& work,
-              std::atomic<int>& started, std::atomic<bool>& stop)
+void DrawRuns(const PdfFile& file, const PrintJob& job, std::vector<Run>& work, std::atomic<int>& started,
+              std::atomic<bool>& stop)
 {
     std::vector<std::jthread> drawing;
     drawing.reserve(work.size());
     for (Run& run : work) {
         drawing.emplace_back([&, current = &run] {
             try {
-                DrawRun(file, document, layout, *current, started, stop);
+                DrawRun(file, job, *current, started, stop);
             } catch (const std::exception& error) {
                 current->printed.failure = error.what();
             }
@@ -248,17 +266,17 @@ unsigned RequestedPrintThreads(const char* value)
     return static_cast<unsigned>(std::min<long>(number, kMaxPrintThreads));
 }
 
-PrintedPages PrintPdfFile(const PdfFile& file, ParallelPageSource& source, PrintRange range,
-                          const PageProgress& progress, const PrintCancel& cancel)
+PrintedPages PrintToPdf(const PdfFile& file, PrintSource& source, PrintRange range,
+                        const PageProgress& progress, const PrintCancel& cancel)
 {
-    SafeFileWriter writer(file.path, file.limit);
+    SafeFileWriter writer(file.path, file.faults);
     PrintedPages result;
-    if (!writer.Open()) {
-        result.failure = writer.ErrorText();
+    if (const SaveResult failed = writer.Open()) {
+        result.failure = failed->message;
         return result;
     }
     const unsigned threads = PrintThreads(file.threads);
-    if (threads <= 1 || !source.PrintedDocument()) {
+    if (threads <= 1 || !source.DrawsOnThreads()) {
         return PrintOnOneThread(writer, file, source, range, progress, cancel);
     }
 
@@ -282,8 +300,8 @@ PrintedPages PrintPdfFile(const PdfFile& file, ParallelPageSource& source, Print
     painter.end();
     const PageSpan span = SpanOf(range, count);
     const int runs = std::min<int>(static_cast<int>(threads), span.Count() / kMinPagesPerThread);
-    const ScriptList* document = source.PrintedDocument();
-    if (runs <= 1 || !document) {
+    const PrintJob* job = source.ParallelJob();
+    if (runs <= 1 || !job || !job->Printing()) {
         // Too few pages to share: the job as a single thread prints it.
         source.End();
         return PrintOnOneThread(writer, file, source, range, progress, cancel);
@@ -307,10 +325,9 @@ PrintedPages PrintPdfFile(const PdfFile& file, ParallelPageSource& source, Print
     std::atomic<bool> stop{false};
     bool cancelled = false;
     if (partsMade) {
-        const std::unique_ptr<ScriptSaveObject> layout = document->Save();
         RunBeside(
             [&] {
-                DrawRuns(file, *document, *layout, work, started, stop);
+                DrawRuns(file, *job, work, started, stop);
                 result = JoinRuns(work, writer, stop);
             },
             [&] {

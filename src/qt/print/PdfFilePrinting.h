@@ -1,7 +1,10 @@
 #pragma once
 
 #include "list/view/PageSource.h"
-#include "platform/WriteLimit.h"
+#include "qt/print/PrintSource.h"
+#include "list/view/PrintJob.h"
+#include "platform/FileError.h"
+#include "platform/WriteFaults.h"
 #include "qt/print/PageLoop.h"
 
 #include <QPageLayout>
@@ -11,19 +14,6 @@
 #include <string>
 
 namespace orvex {
-
-class ScriptList;
-
-/// A print job whose pages other threads may draw: it names the layout
-/// document it prints. Between Begin and End that document is in the job's
-/// printing state (paginated for the sheet); drawing threads then read it
-/// (see PageRun), so nothing may change it until End.
-class ParallelPageSource : public PageSource {
-public:
-    /// The document the job prints; null when its pages can be drawn only
-    /// by the source itself.
-    virtual const ScriptList* PrintedDocument() const { return nullptr; }
-};
 
 /// Where a PDF file goes and how its writer is set up.
 struct PdfFile {
@@ -35,7 +25,7 @@ struct PdfFile {
     QPagedPaintDevice::PdfVersion version = QPagedPaintDevice::PdfVersion_1_4;
     unsigned threads = 0;              ///< drawing threads; 0: PrintThreads()
     std::string tempFolder = "/tmp";   ///< where the threads' part files go
-    WriteLimit limit;                  ///< the room on the disk the file goes to
+    WriteFaults* faults = nullptr;     ///< a test's full disk (WriteFaults)
 };
 
 /// The most threads a PDF job draws on unless asked for more.
@@ -63,20 +53,20 @@ unsigned RequestedPrintThreads(const char* value);
 /// one, nor a temporary file.
 ///
 /// On one thread the page loop draws onto one PDF writer. On more (when
-/// the source names its document and every thread gets kMinPagesPerThread
-/// pages) the job begins on this thread, which paginates the document;
-/// then the range is cut into one run of consecutive pages per thread, each
-/// thread draws its run from a copy of the document (PageRun) with a PDF
-/// writer of its own into a temporary part file (in `file.tempFolder`),
+/// the source's threads may draw it, DrawsOnThreads, and every thread gets
+/// kMinPagesPerThread pages)
+/// the job begins on this thread, which paginates the document; then the
+/// range is cut into one run of consecutive pages per thread, each thread
+/// draws its run from the one document with a copy of the job's layout and
+/// a PDF writer of its own into a temporary part file (in `file.tempFolder`),
 /// and the parts are joined in page order (JoinPdfFiles) into the target's
-/// temporary file. The
-/// pages look the same either way. `progress` and `cancel` are then called
+/// temporary file. The pages look the same either way. `progress` and `cancel` are then called
 /// on this thread, every few milliseconds while the threads draw; a cancel
 /// stops every thread before its next page.
 ///
 /// Gives the number of pages, or the German message that says why there
 /// is no file (kPrintCancelled, with `cancelled`, after a cancel).
-PrintedPages PrintPdfFile(const PdfFile& file, ParallelPageSource& source, PrintRange range = {},
-                          const PageProgress& progress = {}, const PrintCancel& cancel = {});
+PrintedPages PrintToPdf(const PdfFile& file, PrintSource& source, PrintRange range = {},
+                        const PageProgress& progress = {}, const PrintCancel& cancel = {});
 
 } // namespace orvex

@@ -138,12 +138,14 @@ public:
         test::TestDevice screen;
         work(screen);
     }
+    void CountScreenPages(DeviceContext&) override { ++pagesCounted; }
     void ShowNewLayout() override { events.push_back("layout"); }
     void ListBusy(const std::string& text) override { events.push_back("busy: " + text); }
     void ListReady() override { events.push_back("ready"); }
     void TitleChanged(const std::string& title) override { events.push_back("title: " + title); }
 
     int editorClosed = 0;
+    int pagesCounted = 0;
     std::vector<std::string> events;
 };
 
@@ -180,7 +182,8 @@ protected:
     /// A controller that reads the medium of `tree` as the volume ARCHIV_7.
     std::unique_ptr<InventoryController> Make()
     {
-        return std::make_unique<InventoryController>(test::ContextFor(start.Path()), dialogs, window, &lister, &volumes);
+        return std::make_unique<InventoryController>(test::ContextFor(start.Path()), dialogs, window, notifier, &lister,
+                                                     &volumes);
     }
 
     /// The cell texts of the column whose field name is `field`.
@@ -203,6 +206,8 @@ protected:
     test::FixedVolumeQuery volumes;
     ScriptedDialogs dialogs;
     FakeWindow window;
+    /// What the controller's engine work tells the user.
+    test::RecordingNotifier notifier;
 };
 
 TEST_F(InventoryControllerTest, OpenMediumSetsUpScansFillsAndTellsTheUnreadableFoldersAfterwards)
@@ -271,15 +276,14 @@ TEST_F(InventoryControllerTest, OnlyAListThatWasSetUpWritesTheListSettings)
 
 TEST_F(InventoryControllerTest, ARecordShowsInItsSavedOrderAndSavesAgainToTheSameBytes)
 {
-    test::RecordingNotifier notifier;
     test::TempDir out;
     std::vector<InventoryRow> rows = {Row("zweite"), Row("erste")};
     rows[0].classification = "VS-NfD";
     rows[1].remark = "Zeile 1\r\nZeile 2";
     const std::string record = out.File("archiv.ome");
-    ASSERT_EQ(MaterialExport::ExportMaterial(record, "ARCHIV_7", rows), 0);
+    ASSERT_EQ(MaterialExport::ExportMaterial(record, "ARCHIV_7", rows, notifier), std::nullopt);
     SavedInventory saved;
-    ASSERT_EQ(MaterialImport::ImportMaterial(record, saved), 0);
+    ASSERT_EQ(MaterialImport::ImportMaterial(record, saved, notifier), 0);
 
     auto controller = Make();
     controller->OpenRecord(std::move(saved));
@@ -297,7 +301,6 @@ TEST_F(InventoryControllerTest, ARecordShowsInItsSavedOrderAndSavesAgainToTheSam
 
 TEST_F(InventoryControllerTest, SaveWritesAWorkbookOnlyForNamesEndingInXls)
 {
-    test::RecordingNotifier notifier;
     auto controller = Make();
     controller->OpenRecord(Record({Row("liste, (alt) [2]")}));
     const struct {
@@ -330,7 +333,7 @@ TEST_F(InventoryControllerTest, TheLayoutIsSavedLoadableAndTheInventoryKeepsItsT
     dialogs.layoutTarget = start.File("eigenes.scl");
     controller->SaveLayout();
     ScriptList saved{test::ShippedWords()};
-    EXPECT_EQ(saved.LoadFile(*dialogs.layoutTarget, test::TempFolder()), 0);
+    EXPECT_EQ(saved.LoadFile(*dialogs.layoutTarget, test::TempFolder(), notifier), 0);
     EXPECT_EQ(window.events, events) << "no new title, no refill";
     dialogs.layoutTarget.reset();
     controller->SaveLayout(); // cancelled
@@ -407,7 +410,6 @@ TEST_F(InventoryControllerTest, ClassificationRefillsTheListOnlyAfterOkAndDispos
 
 TEST_F(InventoryControllerTest, OnlyAChangedInventoryAsksToBeSavedOnCloseAndKeepsTheWindowUnlessDone)
 {
-    test::RecordingNotifier notifier;
     auto controller = Make();
     EXPECT_FALSE(controller->HasInventory()) << "a new window has nothing to save or print";
     EXPECT_TRUE(controller->ConfirmClose());
@@ -445,8 +447,15 @@ TEST_F(InventoryControllerTest, OnlyAChangedInventoryAsksToBeSavedOnCloseAndKeep
     for (const auto& c : cases) {
         dialogs.saveChoice = c.choice;
         dialogs.saveTarget = c.target;
+        notifier.messages.clear();
         EXPECT_EQ(controller->ConfirmClose(), c.closes) << c.why;
         EXPECT_EQ(controller->IsModified(), c.modifiedAfter) << c.why;
+        // The save beside the window tells its failure through the
+        // window's notifier once it has ended, and only then.
+        const bool fails = c.target && c.target->starts_with("/nicht/da/");
+        ASSERT_EQ(notifier.messages.size(), fails ? 1u : 0u) << c.why;
+        if (fails)
+            EXPECT_NE(notifier.messages[0].find("/nicht/da/inventar.ome"), std::string::npos) << notifier.messages[0];
     }
     EXPECT_FALSE(std::filesystem::exists(written));
     ASSERT_EQ(dialogs.saveQuestions.size(), 4u);
@@ -491,7 +500,7 @@ TEST_F(InventoryControllerTest, WithChecksumsEveryFileIsReadAndTheFileGoesWhereT
     EXPECT_TRUE(dialogs.proposals[0].ends_with(".sha256")) << dialogs.proposals[0];
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[0], "Eine Datei konnte nicht gelesen werden; die Prüfsummendatei enthält für sie "
-                                   "keine Prüfsumme:\npipe (benannte Pipe, keine reguläre Datei)");
+                                   "keine Prüfsumme:\npipe (eine benannte Pipe, keine gewöhnliche Datei)");
     EXPECT_NE(dialogs.messages[1].find("fehlt"), std::string::npos) << dialogs.messages[1];
     EXPECT_TRUE(dialogs.questions.empty());
     ASSERT_EQ(dialogs.waits.size(), 1u) << "the checksums go on in the scan's wait";
@@ -546,7 +555,6 @@ TEST_F(InventoryControllerTest, ChecksumsAreDiscardedOnlyWhenTheUserSaysSo)
 
 TEST_F(InventoryControllerTest, TheComparisonReadsTheMediumAgainAndShowsWhatDiffers)
 {
-    test::RecordingNotifier notifier;
     tree.File("a/eins.txt", 10);
     tree.File("b.txt", 3);
     test::TempDir out;

@@ -5,7 +5,7 @@
 #include "qt/desktop/MainWindow.h"
 #include "qt/desktop/DocumentView.h"
 #include "inventory/FileChecksums.h"
-#include "qt/print/CPrinterSettings.h"
+#include "qt/print/PrinterSettings.h"
 #include "support/FixtureTree.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
@@ -38,12 +38,13 @@ TEST(ChecksumFlowTest, TheTickedBoxGivesAChecksumFileWhereTheSaveDialogSays)
     tree.Text("neue\nZeile", "Zeile");
     test::TempDir records;
 
-    CPrinterSettings printer{QPrinterInfo()};
+    PrinterSettings printer{QPrinterInfo()};
     test::FixedVolumeQuery volumes(DriveKind::Removable, medium.Path());
+    test::RecordingNotifier notifier;
     std::unique_ptr<MainWindow> frame;
     frame = std::make_unique<MainWindow>(
-        [&] { return MakeInventoryView(test::ContextFor(start.Path()), printer, &frame->Dialogs()); }, printer,
-        volumes);
+        [&] { return MakeInventoryView(test::ContextFor(start.Path()), printer, notifier, &frame->Dialogs()); },
+        printer, volumes, notifier);
     frame->SetLockKeyReader([] { return LockKeyState{}; });
     frame->resize(1000, 760);
     frame->show();
@@ -59,7 +60,7 @@ TEST(ChecksumFlowTest, TheTickedBoxGivesAChecksumFileWhereTheSaveDialogSays)
             }
             return QString::fromStdString(records.File("medium.sha256"));
         });
-        test::RecordingNotifier notifier;
+        notifier.Reset(false);
         DocumentWindow* child = frame->OpenDrive();
         ASSERT_NE(child, nullptr);
         EXPECT_TRUE(notifier.messages.empty());

@@ -9,9 +9,9 @@
 #include "qt/desktop/FileDialogs.h"
 #include "qt/inventory/ClassificationDialog.h"
 #include "qt/inventory/InventoryWindow.h"
-#include "qt/pageview/CScriptListView.h"
+#include "qt/pageview/PageView.h"
 #include "platform/Notifier.h"
-#include "qt/print/CPrinterSettings.h"
+#include "qt/print/PrinterSettings.h"
 #include "support/PdfReading.h"
 #include "support/TempDir.h"
 #include "support/TestContext.h"
@@ -50,7 +50,7 @@ TEST(DesktopWindowTest, OpenedMediumShowsItsInventoryAndKeepsItsListSettingsOnCl
     Application app(test::ContextFor(start.Path()));
     EXPECT_EQ(app.StartDirectory(), start.Path());
     ASSERT_TRUE(app.InitInstance(&removable));
-    EXPECT_NE(dynamic_cast<MessageBoxNotifier*>(&CurrentNotifier()), nullptr);
+    EXPECT_NE(dynamic_cast<MessageBoxNotifier*>(app.UserNotifier()), nullptr);
 
     MainWindow& frame = *app.Window();
     frame.resize(1000, 760);
@@ -118,7 +118,7 @@ TEST(DesktopWindowTest, OpenedMediumShowsItsInventoryAndKeepsItsListSettingsOnCl
     const std::string text = test::PdfText(pdf);
     EXPECT_NE(text.find("Bericht"), std::string::npos);
     EXPECT_NE(text.find("Seite 1 von 1"), std::string::npos) << text;
-    EXPECT_FALSE(view->PageView().IsPrinting());
+    EXPECT_FALSE(view->View().IsPrinting());
 
     ASSERT_TRUE(frame.RunCommand(id::kFileClose));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -3,7 +3,8 @@
 #include "qt/desktop/MainWindow.h"
 #include "qt/desktop/DocumentTabBar.h"
 #include "qt/desktop/ShellCommands.h"
-#include "qt/print/CPrinterSettings.h"
+#include "qt/print/PrinterSettings.h"
+#include "support/RecordingNotifier.h"
 #include "support/FixtureTree.h"
 #include "support/TempDir.h"
 
@@ -42,7 +43,7 @@ protected:
                 }
                 return std::make_unique<FakeDocumentView>(log_, std::vector<int>{}, true, title);
             },
-            printer_, volumes_);
+            printer_, volumes_, test::Quiet());
         frame_->SetLockKeyReader([] { return LockKeyState{}; });
         frame_->SetFolderChooser([this](QWidget*) { return choice_; });
         frame_->resize(1000, 760);
@@ -74,7 +75,7 @@ protected:
     }
 
     test::TempDir dir_;
-    CPrinterSettings printer_{QPrinterInfo()};
+    PrinterSettings printer_{QPrinterInfo()};
     test::FixedVolumeQuery volumes_;
     FakeDocumentView::Log log_;
     std::deque<std::string> titles_;

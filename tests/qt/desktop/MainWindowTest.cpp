@@ -5,7 +5,7 @@
 #include "qt/desktop/DocumentTabBar.h"
 #include "qt/desktop/ShellCommands.h"
 #include "inventory/MaterialExport.h"
-#include "qt/print/CPrinterSettings.h"
+#include "qt/print/PrinterSettings.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
 
@@ -43,7 +43,7 @@ protected:
                 const std::string title = "MEDIUM" + std::to_string(++made_);
                 return std::make_unique<FakeDocumentView>(log_, enabled_, opens_, title);
             },
-            printer_, volumes_);
+            printer_, volumes_, notifier_);
         frame_->SetLockKeyReader([] { return LockKeyState{}; });
         frame_->SetFolderChooser([this](QWidget*) { return choice_; });
         frame_->show();
@@ -64,7 +64,7 @@ protected:
 
     test::TempDir dir_;
     test::RecordingNotifier notifier_{true};
-    CPrinterSettings printer_{QPrinterInfo()};
+    PrinterSettings printer_{QPrinterInfo()};
     test::FixedVolumeQuery volumes_;
     FakeDocumentView::Log log_;
     std::vector<int> enabled_;
@@ -300,7 +300,8 @@ TEST_F(MainWindowTest, OpenDriveAsksOnlyForMediaThatAreNotRemovable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::RecordingNotifier notifier(c.answer);
+        test::RecordingNotifier& notifier = notifier_;
+        notifier.Reset(c.answer);
         volumes_.info.kind = c.kind;
         volumes_.info.mountPoint = "/data";
         opens_ = c.viewOpens;
@@ -316,9 +317,10 @@ TEST_F(MainWindowTest, OpenDriveAsksOnlyForMediaThatAreNotRemovable)
         // The view reads the folder only after every question was passed.
         const bool reached = c.opened || !c.viewOpens;
         EXPECT_EQ(log_.opened, reached ? std::vector<std::string>{choice_} : std::vector<std::string>{});
-        if (reached)
+        if (reached) {
             EXPECT_EQ(log_.captions.back(), QString::fromStdString(choice_) + " (wird gelesen)")
                 << "the window being read is named by its folder, not untitled";
+        }
         if (child) {
             EXPECT_TRUE(child->isMaximized());
             EXPECT_EQ(frame_->ActiveChild(), child);
@@ -337,7 +339,7 @@ TEST_F(MainWindowTest, OpeningASavedInventoryShowsItInAWindowOfItsOwnOrNothing)
     const std::string good = dir_.File("archiv.ome");
     {
         test::RecordingNotifier quiet;
-        ASSERT_EQ(MaterialExport::ExportMaterial(good, "ARCHIV_7", {row, row}), 0);
+        ASSERT_EQ(MaterialExport::ExportMaterial(good, "ARCHIV_7", {row, row}, quiet), std::nullopt);
     }
     const std::string layout = dir_.Write("liste.scl", "ScriptList[1.0]\r\n{\r\n}\r\n");
     std::string chosen;
@@ -357,7 +359,8 @@ TEST_F(MainWindowTest, OpeningASavedInventoryShowsItInAWindowOfItsOwnOrNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::RecordingNotifier notifier;
+        test::RecordingNotifier& notifier = notifier_;
+        notifier.Reset(true);
         chosen = c.file;
         log_.inventories.clear();
         const std::size_t before = frame_->Children().size();
@@ -366,8 +369,9 @@ TEST_F(MainWindowTest, OpeningASavedInventoryShowsItInAWindowOfItsOwnOrNothing)
         // Nothing half read reaches a window: the file is read first.
         EXPECT_EQ(log_.inventories.size(), c.opened ? 1u : 0u);
         EXPECT_EQ(notifier.messages.size(), c.told ? 1u : 0u);
-        if (c.told && !notifier.messages.empty())
+        if (c.told && !notifier.messages.empty()) {
             EXPECT_NE(notifier.messages[0].find(c.told), std::string::npos) << notifier.messages[0];
+        }
     }
     ASSERT_EQ(log_.inventories.size(), 1u);
     EXPECT_EQ(log_.inventories[0], (std::pair<std::string, std::size_t>{"ARCHIV_7", 2}));
@@ -380,7 +384,7 @@ TEST_F(MainWindowTest, OpeningASavedInventoryShowsItInAWindowOfItsOwnOrNothing)
     const std::string unlabelled = dir_.File("stick.ome");
     {
         test::RecordingNotifier quiet;
-        ASSERT_EQ(MaterialExport::ExportMaterial(unlabelled, "<unbekannt>", {row}), 0);
+        ASSERT_EQ(MaterialExport::ExportMaterial(unlabelled, "<unbekannt>", {row}, quiet), std::nullopt);
     }
     chosen = unlabelled;
     ASSERT_TRUE(frame_->OpenInventory());

@@ -69,7 +69,7 @@ TEST_F(ClassificationDialogTest, ResizesWithItsListAndOpensAtTheSizeItClosedWith
     ClassificationDialog::RememberedSize() = QSize();
     QSize closedAt;
     {
-        ClassificationDialog dialog(rows);
+        ClassificationDialog dialog(rows, test::Quiet());
         EXPECT_EQ(dialog.size(), dialog.DefaultSize());
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -81,7 +81,7 @@ TEST_F(ClassificationDialogTest, ResizesWithItsListAndOpensAtTheSizeItClosedWith
         EXPECT_EQ(dialog.FileList().width(), listWidth + 150) << "the list grows with the dialog";
         dialog.reject();
     }
-    ClassificationDialog again(rows);
+    ClassificationDialog again(rows, test::Quiet());
     EXPECT_EQ(again.size(), closedAt);
     ClassificationDialog::RememberedSize() = QSize();
 }
@@ -90,7 +90,7 @@ TEST_F(ClassificationDialogTest, OpensWithEveryFileTickedAndTheSuggestionsSorted
 {
     rows[2].classification = "Geheim";
     rows[2].remark = "Zeile 1\nZeile 2";
-    ClassificationDialog dialog(rows);
+    ClassificationDialog dialog(rows, test::Quiet());
     EXPECT_EQ(dialog.windowTitle(), "Geheimhaltungsgrad setzen");
     EXPECT_EQ(dialog.RemarkButton().toolTip(), "Bemerkung ändern...");
     EXPECT_FALSE(dialog.RemarkButton().icon().isNull());
@@ -149,7 +149,7 @@ TEST_F(ClassificationDialogTest, OpensWithEveryFileTickedAndTheSuggestionsSorted
 TEST_F(ClassificationDialogTest, SetChangesExactlyTheTickedFilesAsTheSortedListShowsThem)
 {
     test::RecordingNotifier notifier(/*answer=*/true);
-    ClassificationDialog dialog(rows);
+    ClassificationDialog dialog(rows, notifier);
     dialog.FileList().OnHeaderClicked(FileListModel::kDate); // alpha, delta, beta, gamma
     ASSERT_EQ(Column(dialog, 0), (std::vector<std::string>{"alpha.txt", "delta.txt", "beta.txt", "gamma.txt"}));
     // Untick the first and the third row as shown: alpha and beta.
@@ -176,7 +176,7 @@ TEST_F(ClassificationDialogTest, SetWithoutLevelOrWithoutConsentChangesNothing)
 {
     {
         test::RecordingNotifier notifier(/*answer=*/true);
-        ClassificationDialog dialog(rows);
+        ClassificationDialog dialog(rows, notifier);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         dialog.RemarkButton().setFocus();
@@ -188,7 +188,7 @@ TEST_F(ClassificationDialogTest, SetWithoutLevelOrWithoutConsentChangesNothing)
     }
     {
         test::RecordingNotifier notifier(/*answer=*/false);
-        ClassificationDialog dialog(rows);
+        ClassificationDialog dialog(rows, notifier);
         dialog.LevelBox().setCurrentIndex(dialog.LevelBox().findText("VS-NfD"));
         dialog.OnSetLevel();
         EXPECT_EQ(notifier.questions.size(), 1u);
@@ -200,7 +200,7 @@ TEST_F(ClassificationDialogTest, SetWithoutLevelOrWithoutConsentChangesNothing)
 
 TEST_F(ClassificationDialogTest, ContextMenuMarksAndUnmarksEveryFile)
 {
-    ClassificationDialog dialog(rows);
+    ClassificationDialog dialog(rows, test::Quiet());
     const std::unique_ptr<QMenu> menu = dialog.CreateContextMenu();
     const QList<QAction*> actions = menu->actions();
     ASSERT_EQ(actions.size(), 4);
@@ -223,7 +223,7 @@ TEST_F(ClassificationDialogTest, ContextMenuMarksAndUnmarksEveryFile)
 
 TEST_F(ClassificationDialogTest, EditRemarkWorksOnTheSelectedItemsRow)
 {
-    ClassificationDialog dialog(rows);
+    ClassificationDialog dialog(rows, test::Quiet());
     std::vector<std::string> asked;
     std::optional<std::string> answer = "erste Zeile\nzweite Zeile";
     dialog.SetRemarkEditor([&](QWidget*, const std::string& remark) {
@@ -277,7 +277,7 @@ TEST_F(ClassificationDialogTest, AbbrechenPutsBackEveryLevelAndRemarkOkKeepsThem
         ASSERT_EQ(rows[3].remark, "neu");
     };
     {
-        ClassificationDialog dialog(rows);
+        ClassificationDialog dialog(rows, notifier);
         editInDialog(dialog);
         dialog.reject();
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
@@ -287,7 +287,7 @@ TEST_F(ClassificationDialogTest, AbbrechenPutsBackEveryLevelAndRemarkOkKeepsThem
         }
     }
     {
-        ClassificationDialog dialog(rows);
+        ClassificationDialog dialog(rows, notifier);
         editInDialog(dialog);
         dialog.accept();
         for (const InventoryRow& row : rows) {
@@ -300,7 +300,7 @@ TEST_F(ClassificationDialogTest, AbbrechenPutsBackEveryLevelAndRemarkOkKeepsThem
 TEST_F(ClassificationDialogTest, EnterInTheLevelBoxSetsTheLevelAndKeepsTheDialogOpen)
 {
     test::RecordingNotifier notifier(/*answer=*/true);
-    ClassificationDialog dialog(rows);
+    ClassificationDialog dialog(rows, notifier);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     dialog.LevelBox().setFocus();

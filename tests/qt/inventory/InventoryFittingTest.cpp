@@ -1,7 +1,9 @@
 #include "inventory/InventoryDocument.h"
 #include "list/model/PaperList.h"
+#include "list/view/PageLayout.h"
 #include "list/view/Pagination.h"
 #include "qt/device/QtDeviceContext.h"
+#include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
 #include "support/TestContext.h"
 #include "support/qt/QtTestApplication.h"
@@ -58,13 +60,14 @@ protected:
         InventoryDocument::SetUpValues values;
         values.clientWidth = 1280;
         values.clientHeight = 1024;
-        document->SetUp(values);
+        document->SetUp(values, test::Quiet());
         document->SetInventory("ARCHIV", std::move(rows));
         QImage screen(1280, 1024, QImage::Format_RGB32);
         QPainter painter(&screen);
         QtDeviceContext dc(painter);
-        document->FillList(dc);
-        return CountPages(document->Layout(), dc);
+        document->FillList(dc, test::Quiet());
+        PageLayout layout(document->Layout().PageSettings(), document->Measures());
+        return CountPages(document->Layout(), layout, dc);
     }
 
     QApplication& application = test::QtTestApplication();
@@ -96,10 +99,11 @@ TEST_F(InventoryFittingTest, TwelveLongNamesAddAtMostAThirdToThePages)
         ListColumn& cells = list.GetColumn(column);
         const std::uint32_t oneLine = static_cast<std::uint32_t>(
             std::max(cells.minHeight, cells.fontSize + cells.border[1] + cells.border[3]));
+        ColumnMeasures measures;
         for (int r = 0; r < list.GetRowCount(); ++r) {
             std::uint32_t required = 0;
-            cells.MeasureRow(r, dc, list.Settings(), required);
-            ASSERT_EQ(cells.GetRowHeight(r), oneLine) << field << " row " << r << ": " << cells.GetText(r);
+            ASSERT_EQ(cells.MeasureRow(r, dc, measures, required), oneLine)
+                << field << " row " << r << ": " << cells.GetText(r);
         }
     }
 }

@@ -7,11 +7,12 @@
 #include "list/model/PaperList.h"
 #include "list/model/ScriptList.h"
 #include "list/settings/Papersettings.h"
+#include "list/view/PageLayout.h"
 #include "list/view/Pagination.h"
-#include "qt/pageview/CScriptListView.h"
+#include "qt/pageview/PageView.h"
 #include "qt/pageview/PageViewPrinting.h"
 #include "qt/device/QtDeviceContext.h"
-#include "qt/print/DocumentPrinting.h"
+#include "qt/print/DocumentPrintSource.h"
 #include "support/FixtureTree.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
@@ -94,11 +95,12 @@ protected:
             std::filesystem::copy_file(std::string(ORVEX_SOURCE_DIR) + "/data/" + name, start.File(name));
     }
 
-    std::unique_ptr<InventoryWindow> MakeView()
+    std::unique_ptr<InventoryWindow> MakeView(Notifier& notifier = test::Quiet())
     {
-        auto view = std::make_unique<InventoryWindow>(test::ContextFor(start.Path()), [](InventoryWindow& window) {
-            return std::make_unique<TestDialogs>(window);
-        });
+        auto view = std::make_unique<InventoryWindow>(test::ContextFor(start.Path()), notifier,
+                                                      [](InventoryWindow& window) {
+                                                          return std::make_unique<TestDialogs>(window);
+                                                      });
         view->resize(900, 700);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -108,7 +110,7 @@ protected:
     /// The cell texts of the column whose field name is `field`.
     static std::vector<std::string> ListColumn(const InventoryWindow& view, const char* field)
     {
-        const PaperList& list = view.PageView().Document().GetList();
+        const PaperList& list = view.View().Document().GetList();
         std::vector<std::string> texts;
         const int column = list.ColumnOfField(field);
         for (int r = 0; column >= 0 && r < list.GetRowCount(); ++r)
@@ -139,9 +141,9 @@ protected:
             const QCursor* cursor = QGuiApplication::overrideCursor();
             seen.waitCursor = cursor && cursor->shape() == Qt::WaitCursor;
             seen.printEnabled = view.IsCommandEnabled(InventoryWindow::kIdFilePrint);
-            const double scale = view.PageView().Document().PageSettings().GetScaleX();
+            const double scale = view.View().Document().PageSettings().GetScaleX();
             view.OnCommand(InventoryWindow::kIdZoomIn);
-            seen.zoomed = view.PageView().Document().PageSettings().GetScaleX() != scale;
+            seen.zoomed = view.View().Document().PageSettings().GetScaleX() != scale;
             seen.closed = view.close();
             seen.whitePaper = HasWhite(view.grab().toImage());
         });
@@ -163,7 +165,7 @@ protected:
 TEST_F(InventoryWindowTest, TheWindowTurnsWhileItsListIsFilledButLeavesTheListAlone)
 {
     test::RecordingNotifier notifier(/*answer=*/true);
-    auto view = MakeView();
+    auto view = MakeView(notifier);
     DuringTheWork fill;
     LookDuringTheWork(*view, fill);
     view->Controller().OpenRecord(Record({Row("brief"), Row("bild")}));
@@ -178,7 +180,7 @@ TEST_F(InventoryWindowTest, TheWindowTurnsWhileItsListIsFilledButLeavesTheListAl
     EXPECT_FALSE(fill.whitePaper) << "no page is drawn from the list being filled";
 
     // Afterwards: the list, the page, the commands; the wait cursor is gone.
-    EXPECT_EQ(view->PageView().Document().GetList().GetRowCount(), 2);
+    EXPECT_EQ(view->View().Document().GetList().GetRowCount(), 2);
     EXPECT_FALSE(view->ShowsWaitText());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(view->IsCommandEnabled(InventoryWindow::kIdFilePrint));
@@ -221,18 +223,18 @@ TEST_F(InventoryWindowTest, AMediumIsReadBesideTheWindowAndShownAtPageWidth)
     tree.File("a/eins.txt", 10);
     tree.File("a/b/zwei.pdf", 3000);
     tree.File("drei", 1);
-    auto view = MakeView();
+    auto view = MakeView(notifier);
     std::vector<std::string> titles;
     view->SetTitleListener([&](const std::string& title) { titles.push_back(title); });
     ASSERT_EQ(view->Controller().OpenMedium(medium.Path()), InventoryController::OpenResult::Opened);
-    EXPECT_EQ(view->PageView().Document().GetList().GetRowCount(), 3);
+    EXPECT_EQ(view->View().Document().GetList().GetRowCount(), 3);
     EXPECT_EQ(titles, std::vector<std::string>{view->Controller().VolumeName()});
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor is gone after the scan";
     EXPECT_TRUE(view->IsCommandEnabled(InventoryWindow::kIdFileCompareInventory));
 
     // The page-width zoom of the set-up: the least whole scale at which the
     // page fits beside the gaps and the vertical bar.
-    const CScriptListView& page = view->PageView();
+    const PageView& page = view->View();
     const Papersettings& settings = page.Document().PageSettings();
     EXPECT_TRUE(settings.GetDrawAsPage());
     const QScrollBar& bar = *page.verticalScrollBar();
@@ -252,7 +254,7 @@ TEST_F(InventoryWindowTest, AMediumIsReadBesideTheWindowAndShownAtPageWidth)
 TEST_F(InventoryWindowTest, ARecordHasNoMediumToCompareAndAnEmptyWindowNoCommandOfAnInventory)
 {
     auto view = MakeView();
-    EXPECT_EQ(view->PageView().Document().GetList().GetColumnCount(), 0) << "an empty window loads no layout";
+    EXPECT_EQ(view->View().Document().GetList().GetColumnCount(), 0) << "an empty window loads no layout";
     const int inventoryCommands[] = {InventoryWindow::kIdFileSaveAs, InventoryWindow::kIdFileSaveLayoutAs,
                                      InventoryWindow::kIdFilePrint, InventoryWindow::kIdSetClassification,
                                      InventoryWindow::kIdFileCompareInventory};
@@ -278,7 +280,7 @@ TEST_F(InventoryWindowTest, ARecordHasNoMediumToCompareAndAnEmptyWindowNoCommand
 TEST_F(InventoryWindowTest, TheDifferencesShowInAWindowOfTheirOwnThatSavesThemAsText)
 {
     test::RecordingNotifier notifier;
-    auto view = MakeView();
+    auto view = MakeView(notifier);
     ComparisonReport report;
     report.report = "Vergleich\nHinzugekommen: /a/neu.txt\nUnterschiede: 1 hinzugekommen, 0 entfernt\n";
     report.summary = "Unterschiede: 1 hinzugekommen, 0 entfernt";
@@ -312,7 +314,7 @@ TEST_F(InventoryWindowTest, TheFooterShowsOnTheScreenAsOnPaperBeforeAndAfterAJob
 {
     auto view = MakeView();
     view->Controller().OpenRecord(Record({Row("a")}));
-    ASSERT_TRUE(view->PageView().Document().PageSettings().GetFooterEnable()) << "the page as it will print";
+    ASSERT_TRUE(view->View().Document().PageSettings().GetFooterEnable()) << "the page as it will print";
 
     EXPECT_TRUE(view->OnCommand(InventoryWindow::kIdFilePrint));
     EXPECT_EQ(Dialogs(*view).printed, 1);
@@ -320,20 +322,20 @@ TEST_F(InventoryWindowTest, TheFooterShowsOnTheScreenAsOnPaperBeforeAndAfterAJob
     QImage paper(2480, 3508, QImage::Format_RGB32);
     QPainter painter(&paper);
     QtDeviceContext dc(painter, /*printing=*/true);
-    EXPECT_EQ(view->PageView().Printing().Footer(), FooterOnPaper::Always);
-    const int pages = view->PageView().Printing().Begin(dc, PhysicalPage{2480, 3508, 0, 0});
+    EXPECT_EQ(view->View().Printing().Footer(), FooterOnPaper::Always);
+    const int pages = view->View().Printing().Begin(dc, PhysicalPage{2480, 3508, 0, 0});
     EXPECT_GE(pages, 1);
-    EXPECT_TRUE(view->PageView().Document().PageSettings().GetFooterEnable());
+    EXPECT_TRUE(view->View().Document().PageSettings().GetFooterEnable());
     EXPECT_FALSE(view->IsCommandEnabled(InventoryWindow::kIdFilePrint));
-    view->PageView().Printing().PrintPage(dc, 0);
-    view->PageView().Printing().End();
-    EXPECT_TRUE(view->PageView().Document().PageSettings().GetFooterEnable());
+    view->View().Printing().PrintPage(dc, 0);
+    view->View().Printing().End();
+    EXPECT_TRUE(view->View().Document().PageSettings().GetFooterEnable());
     EXPECT_TRUE(view->IsCommandEnabled(InventoryWindow::kIdFilePrint));
 
     // A sheet without size starts no job and leaves the footer as it was.
-    EXPECT_EQ(view->PageView().Printing().Begin(dc, PhysicalPage{}), 0);
-    EXPECT_FALSE(view->PageView().IsPrinting());
-    EXPECT_TRUE(view->PageView().Document().PageSettings().GetFooterEnable());
+    EXPECT_EQ(view->View().Printing().Begin(dc, PhysicalPage{}), 0);
+    EXPECT_FALSE(view->View().IsPrinting());
+    EXPECT_TRUE(view->View().Document().PageSettings().GetFooterEnable());
 }
 
 TEST_F(InventoryWindowTest, TheScreenBreaksThePagesAsThePdfDoesAtEveryZoom)
@@ -352,18 +354,19 @@ TEST_F(InventoryWindowTest, TheScreenBreaksThePagesAsThePdfDoesAtEveryZoom)
     view->Controller().OpenRecord(Record(rows));
 
     auto screenPages = [&] {
-        QImage window(view->PageView().viewport()->size(), QImage::Format_RGB32);
+        QImage window(view->View().viewport()->size(), QImage::Format_RGB32);
         QPainter painter(&window);
         QtDeviceContext dc(painter);
-        CountPages(view->PageView().Document(), dc);
-        return view->PageView().Document().GetList().Pages();
+        PageLayout layout(view->View().Document().PageSettings());
+        CountPages(view->View().Document(), layout, dc);
+        return layout.Pages();
     };
-    view->PageView().ZoomPageWidth();
+    view->View().ZoomPageWidth();
     const auto pageWidth = screenPages();
-    view->PageView().ZoomIn();
-    view->PageView().ZoomIn();
+    view->View().ZoomIn();
+    view->View().ZoomIn();
     const auto zoomedIn = screenPages();
-    view->PageView().ZoomWholePage();
+    view->View().ZoomWholePage();
     const auto wholePage = screenPages();
     ASSERT_GT(pageWidth.size(), 3u);
 
@@ -372,12 +375,12 @@ TEST_F(InventoryWindowTest, TheScreenBreaksThePagesAsThePdfDoesAtEveryZoom)
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageOrientation(QPageLayout::Portrait);
     QPainter painter(&pdf);
-    std::vector<PaperList::PageRange> printed;
+    std::vector<PageLayout::PageRange> printed;
     {
         QtDeviceContext dc(painter, /*printing=*/true);
-        ASSERT_EQ(view->PageView().Printing().Begin(dc, PhysicalPageOf(pdf)), static_cast<int>(pageWidth.size()));
-        printed = view->PageView().Document().GetList().Pages();
-        view->PageView().Printing().End();
+        ASSERT_EQ(view->View().Printing().Begin(dc, PhysicalPageOf(pdf)), static_cast<int>(pageWidth.size()));
+        printed = view->View().Printing().ParallelJob()->Layout().Pages();
+        view->View().Printing().End();
     }
 
     EXPECT_EQ(zoomedIn, pageWidth);
@@ -385,16 +388,16 @@ TEST_F(InventoryWindowTest, TheScreenBreaksThePagesAsThePdfDoesAtEveryZoom)
     EXPECT_EQ(printed, pageWidth);
 
     // The window counts every page, and the print dialog offers them.
-    view->PageView().viewport()->repaint();
-    EXPECT_EQ(view->PageView().PageCount(), static_cast<int>(pageWidth.size()));
-    EXPECT_EQ(view->PageView().Printing().PagesOffered(), static_cast<int>(pageWidth.size()));
+    view->View().viewport()->repaint();
+    EXPECT_EQ(view->View().PageCount(), static_cast<int>(pageWidth.size()));
+    EXPECT_EQ(view->View().Printing().PagesOffered(), static_cast<int>(pageWidth.size()));
 }
 
 TEST_F(InventoryWindowTest, ZoomCommandsAndTheDrawnPage)
 {
     auto view = MakeView();
     view->Controller().OpenRecord(Record({Row("a"), Row("b")}));
-    auto scale = [&] { return view->PageView().Document().PageSettings().GetScaleX(); };
+    auto scale = [&] { return view->View().Document().PageSettings().GetScaleX(); };
     const double width = scale();
     for (int id : {InventoryWindow::kIdZoomIn, InventoryWindow::kIdZoomOut,
                    InventoryWindow::kIdZoomWholePage, InventoryWindow::kIdZoomPageWidth})
@@ -409,7 +412,7 @@ TEST_F(InventoryWindowTest, ZoomCommandsAndTheDrawnPage)
     EXPECT_DOUBLE_EQ(scale(), width);
 
     // Grey around the page, white paper inside the 20-pixel gap.
-    const QImage image = view->PageView().viewport()->grab().toImage();
+    const QImage image = view->View().viewport()->grab().toImage();
     EXPECT_EQ(image.pixelColor(5, 5), QColor(200, 200, 200));
     EXPECT_EQ(image.pixelColor(25, 25), QColor(Qt::white));
 }

@@ -2,9 +2,11 @@
 #include "list/model/ScriptList.h"
 #include "list/settings/Papersettings.h"
 #include "list/view/Pagination.h"
-#include "qt/print/DocumentPrinting.h"
+#include "qt/print/DocumentPrintSource.h"
 #include "qt/print/PageImage.h"
 #include "script/ScriptSaveObject.h"
+#include "support/RecordingNotifier.h"
+#include "support/WriteFaultLoop.h"
 #include "support/PdfReading.h"
 #include "support/TempDir.h"
 #include "support/TestContext.h"
@@ -48,7 +50,7 @@ class PrintTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { test::QtTestApplication(); }
 
-    void SetUp() override { ASSERT_EQ(document.LoadFile(kLayout, test::TempFolder()), 0); }
+    void SetUp() override { ASSERT_EQ(document.LoadFile(kLayout, test::TempFolder(), test::Quiet()), 0); }
 
     ScriptList document{test::ShippedWords()};
     test::TempDir dir;
@@ -75,7 +77,9 @@ TEST_F(PrintTest, PdfHasOnePagePerThirtyEightRowsAndItsTextCanBeExtracted)
     EXPECT_NE(info.find("595 x 842 pts (A4)"), std::string::npos) << "A4 portrait\n" << info;
 
     const std::string text = test::PdfText(path);
-    for (const char* expected : {"Bezeichnung", "Geheimhaltungsgrad", "Erstellt am", "TB-4711", "Dokument_1000",
+    // The level's caption is wider than its column of 22 mm and breaks at a
+    // hyphenation point of the shipped word list.
+    for (const char* expected : {"Bezeichnung", "Geheimhal-", "tungsgrad", "Erstellt am", "TB-4711", "Dokument_1000",
                                  "Dokument_1199", "VS-NfD", "01.02.2024", "Seite 1 von 6", "Seite 6 von 6"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     }
@@ -104,6 +108,7 @@ TEST_F(PrintTest, PrintingPutsTheLayoutAndTheScreenSettingsBack)
     document.SetHeaderValue("TGBNR_HD", "TB-1");
     const std::string before = document.Save()->SaveText();
     const std::size_t headerElements = document.HeaderElements().size();
+    const std::uint64_t revision = document.Revision();
 
     const PrintedPages printed = PrintToPdf(document, dir.File("a.pdf"));
     ASSERT_EQ(printed.pages, 2) << printed.failure.value_or("");
@@ -112,7 +117,7 @@ TEST_F(PrintTest, PrintingPutsTheLayoutAndTheScreenSettingsBack)
     EXPECT_EQ(document.HeaderElements().size(), headerElements);
     EXPECT_EQ(document.PageSettings().GetScaleX(), 20.0);
     EXPECT_FALSE(document.PageSettings().GetFooterEnable()) << "the footer is switched on for the print only";
-    EXPECT_TRUE(document.PageSettings().PagesChanged()) << "the screen paginates afresh";
+    EXPECT_EQ(document.Revision(), revision) << "the screen's pages stay as they are";
     EXPECT_EQ(document.GetList().GetRowCount(), 60);
 }
 
@@ -125,14 +130,18 @@ TEST_F(PrintTest, FailedPdfKeepsTheOldFile)
     ASSERT_TRUE(noFolder.failure);
     EXPECT_FALSE(noFolder.failure->empty());
 
-    PdfOptions fullDisk;
-    fullDisk.limit = WriteLimit::DiskFullAfter(1000);
-    const PrintedPages full = PrintToPdf(document, path, fullDisk);
-    EXPECT_EQ(full.pages, 0);
-    ASSERT_TRUE(full.failure);
-    EXPECT_FALSE(full.failure->empty());
-    EXPECT_EQ(test::ReadFile(path), "alter Inhalt");
-    EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), "."), 0) << "no temporary file left";
+    // One drawing thread: the PDF engine writes into the target's writer
+    // as it draws.
+    test::FailEveryWrite(path, [&](WriteFaults& faults) -> SaveResult {
+        PdfOptions fullDisk;
+        fullDisk.threads = 1;
+        fullDisk.faults = &faults;
+        const PrintedPages full = PrintToPdf(document, path, fullDisk);
+        if (!full.failure)
+            return std::nullopt;
+        EXPECT_EQ(full.pages, 0);
+        return FileFailure{path, {}, *full.failure};
+    });
 }
 
 TEST_F(PrintTest, PageImageHasThePageSizeAndDrawsTheList)
@@ -147,7 +156,7 @@ TEST_F(PrintTest, PageImageHasThePageSizeAndDrawsTheList)
     EXPECT_EQ(image.pixel(100, 347), qRgb(0, 0, 0));
     EXPECT_EQ(image.pixel(47, 400), qRgb(0, 0, 0)) << "left frame";
     EXPECT_EQ(image.pixel(20, 400), qRgb(255, 255, 255)) << "page border stays white";
-    EXPECT_EQ(document.PageSettings().GetScaleX(), 1.0) << "settings put back";
+    EXPECT_EQ(document.PageSettings().GetScaleX(), 1.0) << "the document's settings are only read";
     EXPECT_TRUE(RenderPageImage(document, 0, 0.0).isNull());
 }
 

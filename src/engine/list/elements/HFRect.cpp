@@ -22,9 +22,9 @@ AttributeTable<HFRect> HFRect::RectAttributes()
     return kRules;
 }
 
-int HFRect::Load(const ScriptSaveObject& node)
+int HFRect::Load(const ScriptSaveObject& node, Notifier& notifier)
 {
-    return ReadAttributes(*this, node, ElementAttributes(), RectAttributes());
+    return ReadAttributes(*this, node, notifier, ElementAttributes(), RectAttributes());
 }
 
 void HFRect::SaveAs(ScriptSaveObject& parent, const char* keyword) const
@@ -36,7 +36,7 @@ void HFRect::SaveAs(ScriptSaveObject& parent, const char* keyword) const
 
 void HFRect::Save(ScriptSaveObject& parent) const { SaveAs(parent, "HFRect"); }
 
-int HFRect::Draw(DeviceContext& dc, const Papersettings& settings, FontCache& /*fonts*/, const Rect& band)
+int HFRect::Draw(DeviceContext& dc, const Papersettings& settings, ElementCache& /*cache*/, const Rect& band) const
 {
     if (HiddenOn(dc))
         return 0;

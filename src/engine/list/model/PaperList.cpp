@@ -35,13 +35,11 @@ PaperList::~PaperList() = default;
 
 void PaperList::ClearColumns()
 {
-    headersMeasured_ = false;
+    MarkSizesChanged();
     linesEnable_ = kAllLines;
-    pages_.clear();
     itemData_.clear();
     rowFlags_.clear();
     order_.clear();
-    requiredWidths_.clear();
     // Columns refer to their headers, so they go first.
     columns_.clear();
     headers_.clear();
@@ -52,12 +50,16 @@ int PaperList::InsertColumn(int position)
     position = std::max(position, 0);
     const int count = GetColumnCount();
     auto header = std::make_unique<ListHeader>();
-    auto column = std::make_unique<ListColumn>(*header, hyphenation_.get());
+    header->hyphenation = hyphenation_.get();
+    ++revision_;
+    // Each column stamps its cells from a range of its own: a measuring kept
+    // for a column that is gone never passes for one of a new column.
+    nextColumnStamps_ += 1u << 24;
+    auto column = std::make_unique<ListColumn>(*header, hyphenation_.get(), nextColumnStamps_);
     column->SetRowCount(GetRowCount());
     if (position < count) {
         headers_.insert(headers_.begin() + position, std::move(header));
         columns_.insert(columns_.begin() + position, std::move(column));
-        requiredWidths_.insert(requiredWidths_.begin() + position, 0);
         for (int& entry : order_) {
             if (entry >= position)
                 ++entry;
@@ -67,14 +69,14 @@ int PaperList::InsertColumn(int position)
     }
     headers_.push_back(std::move(header));
     columns_.push_back(std::move(column));
-    requiredWidths_.push_back(0);
     order_.push_back(count);
     return count;
 }
 
-int PaperList::Load(const ScriptSaveObject& node, bool create)
+int PaperList::Load(const ScriptSaveObject& node, bool create, Notifier& notifier)
 {
-    if (const int result = ReadAttributes(*this, node, kListAttributes); result != 0)
+    MarkSizesChanged();
+    if (const int result = ReadAttributes(*this, node, notifier, kListAttributes); result != 0)
         return result;
 
     int headersRead = 0;
@@ -86,15 +88,15 @@ int PaperList::Load(const ScriptSaveObject& node, bool create)
                 InsertColumn(headersRead);
             else if (headersRead >= GetColumnCount())
                 break; // more headers than the existing columns: the rest is not for us
-            if (const int result = headers_[headersRead]->Load(child); result != 0)
+            if (const int result = headers_[headersRead]->Load(child, notifier); result != 0)
                 return result;
             ++headersRead;
         } else if (child.IsKeyword("ListColumn")) {
             if (columnsRead >= headersRead) {
-                CurrentNotifier().Trace(child.GetHeaderLine(), "Mehr Spalten als Spaltenköpfe definiert");
+                notifier.Trace(child.GetHeaderLine(), "Mehr Spalten als Spaltenköpfe definiert");
                 return 4;
             }
-            if (const int result = columns_[columnsRead]->Load(child); result != 0)
+            if (const int result = columns_[columnsRead]->Load(child, notifier); result != 0)
                 return result;
             ++columnsRead;
         }
@@ -117,6 +119,7 @@ void PaperList::MoveColumn(int from, int to)
 {
     if (from < 0 || from >= GetColumnCount())
         return;
+    ++revision_;
     const int column = order_[from];
     order_.erase(order_.begin() + from);
     // `to` names the gap before which the column lands, counted before the
@@ -135,6 +138,7 @@ void PaperList::ResizeColumn(int position, int delta)
         --chosen;
     if (chosen < 0)
         return;
+    ++revision_;
     for (int c = 0; c < GetColumnCount(); ++c) {
         ListHeader& header = *headers_[c];
         const ListHeader::Size size = header.GetSize();
@@ -143,18 +147,11 @@ void PaperList::ResizeColumn(int position, int delta)
     }
 }
 
-void PaperList::ResetPages()
-{
-    pages_.clear();
-    for (const auto& header : headers_)
-        header->InvalidateMeasure();
-}
-
 // --- Data interface -------------------------------------------------------
 
 void PaperList::ClearRows()
 {
-    pages_.clear();
+    ++revision_;
     itemData_.clear();
     rowFlags_.clear();
     for (const auto& column : columns_)
@@ -164,9 +161,7 @@ void PaperList::ClearRows()
 int PaperList::AddRow(const std::string& text, const NewRow& row)
 {
     const int rowCount = GetRowCount();
-    // A last page that ended at the old end of the list may take more rows.
-    if (!pages_.empty() && pages_.back().end == rowCount)
-        pages_.pop_back();
+    ++revision_;
     itemData_.push_back(row.itemData);
     rowFlags_.push_back(0);
     int index = rowCount;
@@ -184,9 +179,12 @@ void PaperList::SetCell(int row, int column, const std::string& text, std::uint3
         return;
     if (row < 0) {
         headers_[column]->SetText(text, static_cast<std::int32_t>(a), static_cast<std::int32_t>(b));
-        settings_->SetSizesChanged(true);
+        MarkSizesChanged();
         return;
     }
+    // A cell's new text changes its stamp, not the revision: threads fill
+    // disjoint rows at once, and the one who changes the texts of a list
+    // on show tells its layouts when it is done (MarkChanged).
     if (row < GetRowCount())
         columns_[column]->SetRow(row, text, a, b);
 }
@@ -220,6 +218,7 @@ void PaperList::SetWordbreak(int column, bool on, bool header)
 {
     if (!HasColumn(column))
         return;
+    ++revision_;
     if (header)
         headers_[column]->SetWordbreak(on);
     else
@@ -279,36 +278,35 @@ void PaperList::ClearMarks()
 
 // --- List settings file and column state texts ----------------------------
 
-int PaperList::SaveListSettings(const std::string& path, WriteLimit limit) const
+SaveResult PaperList::SaveListSettings(const std::string& path, WriteFaults* faults) const
 {
     if (GetColumnCount() == 0)
-        return 0;
+        return std::nullopt;
     ListSettings settings;
     settings.orderText = GetColumnOrderText();
     // The stored width, not GetSize: a hidden column keeps its width for the
     // day it is shown again.
     for (const auto& header : headers_)
         settings.widths.push_back(header->width);
-    if (const Failure error = ListSettings::Write(path, settings, limit)) {
-        CurrentNotifier().Inform("Die Listeneinstellungen konnten nicht gespeichert werden.\n" + *error);
-        return -1;
-    }
-    return 0;
+    SaveResult failed = ListSettings::Write(path, settings, faults);
+    if (failed)
+        failed->message = "Die Listeneinstellungen konnten nicht gespeichert werden.\n" + failed->message;
+    return failed;
 }
 
-int PaperList::LoadListSettings(const std::string& path)
+int PaperList::LoadListSettings(const std::string& path, Notifier& notifier)
 {
     ListSettings settings;
     switch (ListSettings::Read(path, settings)) {
     case ListSettings::ReadResult::CannotOpen:
         return -1;
     case ListSettings::ReadResult::Foreign:
-        CurrentNotifier().Inform("Die Datei enthält keine Listeneinstellungen");
+        notifier.Inform("Die Datei enthält keine Listeneinstellungen");
         return -1;
     case ListSettings::ReadResult::Damaged:
-        CurrentNotifier().Inform("Die Datei " + path
-                                 + " enthält beschädigte Listeneinstellungen. Spaltenreihenfolge und "
-                                   "Spaltenbreiten bleiben unverändert.");
+        notifier.Inform("Die Datei " + path
+                        + " enthält beschädigte Listeneinstellungen. Spaltenreihenfolge und "
+                          "Spaltenbreiten bleiben unverändert.");
         return -1;
     case ListSettings::ReadResult::Ok:
         break;
@@ -321,7 +319,7 @@ int PaperList::LoadListSettings(const std::string& path)
         headers_[i]->SetSize(settings.widths[i], headers_[i]->GetSize().height);
     // New widths change line breaks and row heights: pages computed before
     // are stale.
-    ResetPages();
+    ++revision_;
     return 0;
 }
 
@@ -337,7 +335,7 @@ bool PaperList::SetColumnOrderText(std::string_view text)
     if (!ListSettings::IsPermutation(order))
         return false;
     order_ = std::move(order);
-    ResetPages();
+    ++revision_;
     return true;
 }
 
@@ -347,7 +345,7 @@ bool PaperList::SetVisibilityText(std::string_view text)
         return false;
     for (std::size_t i = 0; i < headers_.size(); ++i)
         headers_[i]->SetVisible(text[i] == '1');
-    ResetPages();
+    ++revision_;
     return true;
 }
 
@@ -412,64 +410,6 @@ std::optional<int> PaperList::FirstVisiblePosition() const
             return p;
     }
     return std::nullopt;
-}
-
-int PaperList::HeaderRowHeight() const
-{
-    const auto first = FirstVisiblePosition();
-    return first ? headers_[order_[*first]]->GetSize().height : 0;
-}
-
-std::optional<int> PaperList::RowAt(int x, int y, int page, const Rect& list) const
-{
-    const auto first = FirstVisiblePosition();
-    if (!first || x < list.left || x >= list.right)
-        return std::nullopt;
-    const long long headerBottom = static_cast<long long>(list.top) + HeaderRowHeight();
-    if (y >= list.top && y < headerBottom)
-        return -1;
-    if (!settings_->GetDrawAsPage())
-        page = 0;
-    if (page < 0 || page >= static_cast<int>(pages_.size()))
-        return std::nullopt;
-    const ListColumn& column = *columns_[order_[*first]];
-    long long top = headerBottom;
-    for (int row = pages_[page].start; row < pages_[page].end; ++row) {
-        const long long bottom = top + column.GetRowHeight(row);
-        if (y >= top && y < bottom)
-            return row;
-        top = bottom;
-    }
-    return std::nullopt;
-}
-
-std::optional<int> PaperList::PageOfRow(int row) const
-{
-    const int searched = settings_->GetDrawAsPage() ? static_cast<int>(pages_.size())
-                                                    : std::min<int>(1, static_cast<int>(pages_.size()));
-    for (int page = 0; page < searched; ++page) {
-        if (row >= pages_[page].start && row < pages_[page].end)
-            return page;
-    }
-    return std::nullopt;
-}
-
-Rect PaperList::GetRowRect(int row, const Rect& list, int* page) const
-{
-    const int headerHeight = HeaderRowHeight();
-    if (row == -1)
-        return {list.left, list.top, list.right, ClampToInt(static_cast<long long>(list.top) + headerHeight)};
-    const auto first = FirstVisiblePosition();
-    const auto found = HasRow(row) && first ? PageOfRow(row) : std::nullopt;
-    if (page)
-        *page = found.value_or(-1);
-    if (!found)
-        return {};
-    const ListColumn& column = *columns_[order_[*first]];
-    long long top = static_cast<long long>(list.top) + headerHeight;
-    for (int r = pages_[*found].start; r < row; ++r)
-        top += column.GetRowHeight(r);
-    return {list.left, ClampToInt(top), list.right, ClampToInt(top + column.GetRowHeight(row))};
 }
 
 int PaperList::VisibleColumnsWidth() const

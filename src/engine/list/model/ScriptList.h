@@ -1,18 +1,22 @@
 #pragma once
 
 #include "list/elements/Database.h"
-#include "list/elements/FontCache.h"
 #include "list/elements/HFElement.h"
 #include "list/model/PaperList.h"
 #include "list/settings/Papersettings.h"
+#include "platform/FileError.h"
 #include "platform/Geometry.h"
+#include "platform/WriteFaults.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <cstdint>
 #include <vector>
 
 namespace orvex {
+
+class Notifier;
 
 class DeviceContext;
 
@@ -30,14 +34,11 @@ class ScriptList {
 public:
     using Elements = std::vector<std::unique_ptr<HFElement>>;
 
-    /// The page view a document belongs to. Drawing calls back into it once
-    /// per page; loading tells it when it was handed something that is no
-    /// layout. Both do nothing by default.
+    /// The page view a document belongs to: loading tells it when it was
+    /// handed something that is no layout. Does nothing by default.
     class Owner {
     public:
         virtual ~Owner() = default;
-        /// After the list of a page is drawn, before its header and footer.
-        virtual void OnDrawPage(DeviceContext& /*dc*/, int /*page*/) {}
         /// Load was given a node that is no "ScriptList": the desktop
         /// application sounds the exclamation beep here.
         virtual void OnNotALayout() {}
@@ -59,7 +60,7 @@ public:
     /// existing ones. Children come in any order; the first child whose
     /// loader fails ends the reading, and what was read stays. A node that is
     /// no "ScriptList" loads nothing (the owner hears of it).
-    void Load(const ScriptSaveObject& node, bool create);
+    void Load(const ScriptSaveObject& node, bool create, Notifier& notifier);
     /// The node tree of the whole document, in the fixed order
     /// Papersettings, PaperHeader, PaperFooter, Database, PaperList.
     std::unique_ptr<ScriptSaveObject> Save() const;
@@ -69,11 +70,12 @@ public:
     /// layout (after telling the user), otherwise 0, whatever the inner
     /// loaders reported. On a nonzero result the document is unchanged.
     /// The parts of a list archive pass through `tempFolder`.
-    int LoadFile(const std::string& path, const std::string& tempFolder);
+    int LoadFile(const std::string& path, const std::string& tempFolder, Notifier& notifier);
     /// Writes the document to `path` through the script library, which
-    /// keeps the old file when anything fails. Returns its code (0 written);
-    /// a failure is also told to the user.
-    int SaveFile(const std::string& path) const;
+    /// keeps the old file when anything fails. Empty when written, otherwise
+    /// the file, why not and the message for the user. `faults` is a test's
+    /// full disk (WriteFaults).
+    SaveResult SaveFile(const std::string& path, Notifier& notifier, WriteFaults* faults = nullptr) const;
     /// Deletes every header and footer element, clears the list body's
     /// columns and resets the page settings. The data source stays.
     void Clear();
@@ -93,15 +95,18 @@ public:
     /// Read access to the document's own page settings.
     const Papersettings& PageSettings() const { return settings_; }
     Papersettings& PageSettings() { return settings_; }
-    /// Sets both change flags and forgets the computed pages.
+    /// Counts a change made past the document's own operations (fields of
+    /// headers, columns or page settings set directly, cell texts set
+    /// while the list is on show): page layouts made before are stale.
     void InvalidateLayout();
+    /// What page layouts compare to know that they are stale (besides the
+    /// page settings, which they compare by value).
+    std::uint64_t Revision() const { return list_.Revision(); }
 
     Elements& HeaderElements() { return header_; }
     const Elements& HeaderElements() const { return header_; }
     Elements& FooterElements() { return footer_; }
     const Elements& FooterElements() const { return footer_; }
-    /// The fonts the header and footer elements draw with.
-    FontCache& ElementFonts() { return elementFonts_; }
     Database& GetDatabase() { return database_; }
     const Database& GetDatabase() const { return database_; }
 
@@ -124,22 +129,20 @@ public:
     /// empty for an element of neither band.
     Rect GetElementRect(const HFElement* element) const;
 
-    // The list body's geometry with the list rectangle filled in.
+    // The list body's geometry with the list rectangle filled in (rows:
+    /// see PageLayout, which knows the pages).
     /// Tolerance: 4 device pixels in layout units, at least 4; only points
     /// within the list rectangle.
     std::optional<PaperList::ColumnBorder> ColumnBorderAt(int x, int y) const;
     std::optional<int> ColumnAt(int x, int y) const;
     int GetColumnLeft(int position) const;
     Rect GetColumnRect(int position) const;
-    std::optional<int> RowAt(int x, int y, int page) const;
-    Rect GetRowRect(int row, int* page = nullptr) const;
 
 private:
     Papersettings settings_;
     PaperList list_;
     Elements header_;
     Elements footer_;
-    FontCache elementFonts_;
     Database database_;
     Owner* owner_ = nullptr;
 };

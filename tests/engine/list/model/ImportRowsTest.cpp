@@ -32,7 +32,7 @@ protected:
         list.AddRow("old", {.itemData = 7});
     }
 
-    int Import(const std::string& bytes) { return list.ImportRows(dir.Write("rows.tab", bytes)); }
+    int Import(const std::string& bytes) { return list.ImportRows(dir.Write("rows.tab", bytes), test::Quiet()); }
 
     std::vector<std::string> Row(int row) const
     {
@@ -54,9 +54,7 @@ using Texts = std::vector<std::string>;
 
 TEST_F(ImportRowsTest, PlainFormReplacesRowsAndCaptions)
 {
-    list.Pages().push_back({0, 1});
-    list.GetHeader(1).measuredScaleX = 2.0;
-    settings.SetSizesChanged(false);
+    const std::uint64_t sizes = list.SizesRevision();
 
     ASSERT_EQ(Import(test::PlainRowTable(3, {{"Nr", "Name", "Größe"}, {"1.", "a.txt", "1 KB"}, {"2.", "b\r\nc", ""}})),
               0);
@@ -67,10 +65,8 @@ TEST_F(ImportRowsTest, PlainFormReplacesRowsAndCaptions)
     EXPECT_EQ(Row(1), (Texts{"2.", "b\r\nc", ""}));
     EXPECT_EQ(list.GetItemData(0), 0u) << "imported rows carry no item data";
     EXPECT_EQ(list.GetColumn(2).GetRowColor(false, 0), kNone);
-    // New captions are measured again and stale pages are gone.
-    EXPECT_TRUE(settings.SizesChanged());
-    EXPECT_TRUE(list.Pages().empty());
-    EXPECT_EQ(list.GetHeader(1).measuredScaleX, -1.0);
+    // New captions are measured again by the layouts, which paginate anew.
+    EXPECT_NE(list.SizesRevision(), sizes);
     EXPECT_TRUE(notifier.messages.empty());
 }
 
@@ -186,7 +182,7 @@ TEST_F(ImportRowsTest, FilesThatCannotBeReadAreReportedAfterTheRowsWereRemoved)
         SCOPED_TRACE(c.name);
         list.AddRow("old", {.itemData = 7});
         notifier.messages.clear();
-        EXPECT_EQ(list.ImportRows(c.path), -1);
+        EXPECT_EQ(list.ImportRows(c.path, notifier), -1);
         EXPECT_EQ(list.GetRowCount(), 0);
         EXPECT_EQ(Row(-1), (Texts{"A", "B", "C"}));
         ASSERT_EQ(notifier.messages.size(), 1u);

@@ -1,14 +1,14 @@
-#include "qt/print/CPrinterSettings.h"
+#include "qt/print/PrinterSettings.h"
 
 #include "platform/Notifier.h"
-#include "qt/print/CPrintSetupDialog.h"
+#include "qt/print/PrintSetupDialog.h"
 
 #include <QPrintDialog>
 #include <QPrinterInfo>
 
 namespace orvex {
 
-CPrinterSettings::PrinterRecord CPrinterSettings::PrinterRecord::Of(const QPrinter& printer)
+PrinterSettings::PrinterRecord PrinterSettings::PrinterRecord::Of(const QPrinter& printer)
 {
     PrinterRecord record;
     record.outputFormat = printer.outputFormat();
@@ -25,7 +25,7 @@ CPrinterSettings::PrinterRecord CPrinterSettings::PrinterRecord::Of(const QPrint
     return record;
 }
 
-void CPrinterSettings::PrinterRecord::ApplyTo(QPrinter& printer) const
+void PrinterSettings::PrinterRecord::ApplyTo(QPrinter& printer) const
 {
     printer.setOutputFormat(outputFormat);
     if (outputFormat == QPrinter::NativeFormat)
@@ -40,10 +40,10 @@ void CPrinterSettings::PrinterRecord::ApplyTo(QPrinter& printer) const
     printer.setCopyCount(copies);
 }
 
-CPrinterSettings::CPrinterSettings() : CPrinterSettings(QPrinterInfo::defaultPrinter()) {}
+PrinterSettings::PrinterSettings() : PrinterSettings(QPrinterInfo::defaultPrinter()) {}
 
-CPrinterSettings::CPrinterSettings(const QPrinterInfo& printer)
-    : printDialog_(&CPrinterSettings::RunPrintDialog), setupDialog_(&CPrinterSettings::RunSetupDialog)
+PrinterSettings::PrinterSettings(const QPrinterInfo& printer)
+    : printDialog_(&PrinterSettings::RunPrintDialog), setupDialog_(&PrinterSettings::RunSetupDialog)
 {
     if (!printer.isNull()) {
         QPrinter defaults(printer, QPrinter::HighResolution);
@@ -51,9 +51,9 @@ CPrinterSettings::CPrinterSettings(const QPrinterInfo& printer)
     }
 }
 
-CPrinterSettings::~CPrinterSettings() = default;
+PrinterSettings::~PrinterSettings() = default;
 
-bool CPrinterSettings::CanOpen(const QPrinter& printer)
+bool PrinterSettings::CanOpen(const QPrinter& printer)
 {
     // Whether a PDF file can be written shows when the job starts; a
     // printer must be one the system knows now. Without any printer Qt's
@@ -63,7 +63,7 @@ bool CPrinterSettings::CanOpen(const QPrinter& printer)
     return !printer.printerName().isEmpty() && QPrinterInfo::availablePrinterNames().contains(printer.printerName());
 }
 
-void CPrinterSettings::AdoptPrinter(const QPrinter& printer)
+void PrinterSettings::AdoptPrinter(const QPrinter& printer)
 {
     deviceName_ = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
     if (!CanOpen(printer))
@@ -77,7 +77,7 @@ void CPrinterSettings::AdoptPrinter(const QPrinter& printer)
     adopted_ = true;
 }
 
-bool CPrinterSettings::SetOrientation(bool portrait)
+bool PrinterSettings::SetOrientation(bool portrait)
 {
     if (!adopted_)
         return false;
@@ -85,7 +85,7 @@ bool CPrinterSettings::SetOrientation(bool portrait)
     return true;
 }
 
-std::unique_ptr<QPrinter> CPrinterSettings::MakePrinter() const
+std::unique_ptr<QPrinter> PrinterSettings::MakePrinter() const
 {
     std::unique_ptr<QPrinter> printer =
         printerFactory_ ? printerFactory_() : std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -94,7 +94,7 @@ std::unique_ptr<QPrinter> CPrinterSettings::MakePrinter() const
     return printer;
 }
 
-QPrinter* CPrinterSettings::GetPrinterDC(bool showDialog, int maxPage)
+QPrinter* PrinterSettings::GetPrinterDC(bool showDialog, Notifier& notifier, int maxPage)
 {
     pageRangeChosen_ = false;
     if (!showDialog) {
@@ -121,7 +121,7 @@ QPrinter* CPrinterSettings::GetPrinterDC(bool showDialog, int maxPage)
     copies_ = printer->copyCount() > 0 ? printer->copyCount() : 1;
     AdoptPrinter(*printer);
     if (!CanOpen(*printer) || !printer->isValid()) {
-        CurrentNotifier().Inform(kNoPrinterContext);
+        notifier.Inform(kNoPrinterContext);
         return nullptr;
     }
     pageRangeChosen_ = maxPage > 0 && printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0;
@@ -130,7 +130,7 @@ QPrinter* CPrinterSettings::GetPrinterDC(bool showDialog, int maxPage)
     return printerDC_.get();
 }
 
-bool CPrinterSettings::ReleasePrinterDC()
+bool PrinterSettings::ReleasePrinterDC()
 {
     if (!printerDC_)
         return true;
@@ -142,7 +142,7 @@ bool CPrinterSettings::ReleasePrinterDC()
     return true;
 }
 
-bool CPrinterSettings::PrintSetup(QWidget* parent)
+bool PrinterSettings::PrintSetup(QWidget* parent)
 {
     std::unique_ptr<QPrinter> printer = MakePrinter();
     if (!setupDialog_ || !setupDialog_(parent ? parent : dialogParent_, *printer))
@@ -152,7 +152,7 @@ bool CPrinterSettings::PrintSetup(QWidget* parent)
     return true;
 }
 
-bool CPrinterSettings::RunPrintDialog(QWidget* parent, QPrinter& printer, int maxPage)
+bool PrinterSettings::RunPrintDialog(QWidget* parent, QPrinter& printer, int maxPage)
 {
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Drucken"));
@@ -166,9 +166,9 @@ bool CPrinterSettings::RunPrintDialog(QWidget* parent, QPrinter& printer, int ma
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool CPrinterSettings::RunSetupDialog(QWidget* parent, QPrinter& printer)
+bool PrinterSettings::RunSetupDialog(QWidget* parent, QPrinter& printer)
 {
-    CPrintSetupDialog dialog(printer, parent);
+    PrintSetupDialog dialog(printer, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     dialog.ApplyTo(printer);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "list/model/ScriptList.h"
+#include "list/view/PageLayout.h"
 #include "list/view/PageViewGeometry.h"
 #include "qt/pageview/CommandIds.h"
 
@@ -15,6 +16,8 @@ class QPainter;
 class QPrinter;
 
 namespace orvex {
+
+class Notifier;
 
 class HFElement;
 class ListCellEdit;
@@ -32,13 +35,19 @@ class PageViewPrinting;
 /// with the default page settings and the scale of ApplyInitialScale;
 /// SetDocument lets a derived view show a document that lives elsewhere
 /// (for example inside its own inventory). The view is the document's owner
-/// (ScriptList::Owner) while it shows it, so DrawPage calls OnDrawPage.
+/// (ScriptList::Owner) while it shows it.
+///
+/// The view draws the document through a page layout of its own (the
+/// screen's: zoom, page breaks, row heights, fonts); the document is only
+/// read by drawing. What the user changes through the view (column widths
+/// and order, in-place edits) changes the document, and the screen layout
+/// follows on the next paint.
 ///
 /// The mouse (marking, resizing and moving columns, opening the editor) is
 /// PageViewMouse's, the print jobs and their state are PageViewPrinting's
 /// (Printing()); the commands print, direct print and print preview run
-/// their jobs through it. While a job runs the view paints nothing on
-/// screen.
+/// their jobs through it. Each job lays the pages out on its own, so the
+/// view goes on painting while a job runs.
 ///
 /// Zooming keeps the place the user looks at: the layout point under the
 /// mouse for Ctrl+wheel, the one at the middle of the window for the zoom
@@ -49,7 +58,7 @@ class PageViewPrinting;
 ///
 /// No Q_OBJECT: the view has no signals or slots of its own, so classes
 /// deriving from it need no meta-object compiler either.
-class CScriptListView : public QAbstractScrollArea, public ScriptList::Owner {
+class PageView : public QAbstractScrollArea, public ScriptList::Owner {
 public:
     // Command ids the view handles (OnCommand).
     static constexpr int kIdFileSave = id::kFileSave;
@@ -73,10 +82,12 @@ public:
     using PreviewRunner =
         std::function<void(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter*)>& paint)>;
 
-    explicit CScriptListView(QWidget* parent = nullptr);
-    ~CScriptListView() override;
-    CScriptListView(const CScriptListView&) = delete;
-    CScriptListView& operator=(const CScriptListView&) = delete;
+    /// What the view tells the user (a layout that cannot be saved, a print
+    /// that failed) goes to `notifier`, which outlives the view.
+    explicit PageView(Notifier& notifier, QWidget* parent = nullptr);
+    ~PageView() override;
+    PageView(const PageView&) = delete;
+    PageView& operator=(const PageView&) = delete;
 
     // Document ------------------------------------------------------------
 
@@ -86,8 +97,18 @@ public:
     /// Shows `document` (not owned; it must outlive the view or be replaced
     /// first) instead of the view's own; null goes back to the own one. The
     /// document's page settings stay as they are; scroll position, marks
-    /// anchor and drag states start afresh.
-    void SetDocument(ScriptList* document);
+    /// anchor, drag states and the screen layout start afresh. `measures`
+    /// (may be null) are cell measures of the document that its owner keeps
+    /// (for example a fitting's): the screen takes them instead of
+    /// measuring every cell again.
+    void SetDocument(ScriptList* document, std::shared_ptr<CellMeasures> measures = nullptr);
+
+    /// The page layout the screen shows: pages as on paper, at the zoom.
+    const PageLayout& ScreenLayout() const { return screen_; }
+    /// Counts the pages of the screen layout on `dc`, as the next paint
+    /// does: a thread that has just filled the list may count them while
+    /// the view paints nothing else.
+    int CountScreenPages(DeviceContext& dc);
 
     /// File the layout was last saved to; empty at start.
     const std::string& LayoutPath() const { return layoutPath_; }
@@ -98,9 +119,6 @@ public:
     /// Moves the column shown at display position `from` into the gap
     /// before position `to` (the column count means after the last).
     virtual void MoveColumn(int from, int to);
-    /// Called by DrawPage after a page's list, before its header and footer
-    /// elements. Does nothing by default.
-    void OnDrawPage(DeviceContext& dc, int page) override;
     /// Whether the column shown at `position` may be edited in place: the
     /// column's own "Editable" attribute by default.
     virtual bool IsColumnEditable(int position);
@@ -182,8 +200,8 @@ public:
     /// Opens the editor on a header or footer element as it stands on
     /// `page`.
     void EditElement(HFElement* element, int page = 0);
-    /// Closes the editor (when open): the layout is paginated again and the
-    /// window repainted.
+    /// Closes the editor (when open): the screen layout follows the edited
+    /// document and the window is repainted.
     void CloseEditor();
 
     // Seams -----------------------------------------------------------------
@@ -222,6 +240,8 @@ protected:
     /// Client size in pixels (the viewport).
     int ClientWidth() const;
     int ClientHeight() const;
+    /// The notifier the view was made with.
+    Notifier& UserNotifier() const { return notifier_; }
 
 private:
     void ApplyInitialSettings();
@@ -242,8 +262,10 @@ private:
     void OnBarValue(ScrollAxis axis, int value);
     int ListRightEdgeClient() const;
 
+    Notifier& notifier_;
     std::unique_ptr<ScriptList> ownDocument_;
     ScriptList* document_ = nullptr;
+    PageLayout screen_;
     int scrollX_ = 0;
     int scrollY_ = 0;
     PageGaps gaps_;

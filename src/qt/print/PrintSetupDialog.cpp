@@ -1,4 +1,4 @@
-#include "qt/print/CPrintSetupDialog.h"
+#include "qt/print/PrintSetupDialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -25,7 +25,7 @@ const QPageSize::PageSizeId kPdfPapers[] = {QPageSize::A4, QPageSize::A3, QPageS
 
 } // namespace
 
-CPrintSetupDialog::CPrintSetupDialog(const QPrinter& printer, QWidget* parent) : QDialog(parent)
+PrintSetupDialog::PrintSetupDialog(const QPrinter& printer, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Druckereinrichtung"));
 
@@ -99,12 +99,12 @@ CPrintSetupDialog::CPrintSetupDialog(const QPrinter& printer, QWidget* parent) :
     updateFile();
 }
 
-bool CPrintSetupDialog::PdfChosen() const
+bool PrintSetupDialog::PdfChosen() const
 {
     return printers_->currentIndex() == printers_->count() - 1;
 }
 
-void CPrintSetupDialog::FillPapers(const QString& keepKey)
+void PrintSetupDialog::FillPapers(const QString& keepKey)
 {
     papers_->clear();
     QList<QPageSize>& sizes = sizes_;
@@ -121,7 +121,7 @@ void CPrintSetupDialog::FillPapers(const QString& keepKey)
     papers_->setCurrentIndex(keep >= 0 ? keep : 0);
 }
 
-void CPrintSetupDialog::ApplyTo(QPrinter& printer) const
+void PrintSetupDialog::ApplyTo(QPrinter& printer) const
 {
     if (PdfChosen()) {
         printer.setOutputFormat(QPrinter::PdfFormat);

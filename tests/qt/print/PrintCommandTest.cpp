@@ -2,8 +2,8 @@
 #include "list/model/ScriptList.h"
 #include "list/view/PrintJob.h"
 #include "platform/DeviceContext.h"
-#include "qt/print/CPrintJob.h"
-#include "qt/print/CPrinterSettings.h"
+#include "qt/print/PrintCommand.h"
+#include "qt/print/PrinterSettings.h"
 #include "qt/print/PageLoop.h"
 #include "support/PdfReading.h"
 #include "support/RecordingNotifier.h"
@@ -38,7 +38,7 @@ namespace {
 
 /// A view of `pages` pages that records the notifications it receives and
 /// writes its page number on each page.
-class RecordingView : public PrintableView {
+class RecordingView : public PrintSource {
 public:
     explicit RecordingView(int pages) : pages_(pages) {}
 
@@ -72,11 +72,11 @@ private:
 
 /// A view that prints a layout document of `rows` inventory rows, which it
 /// names, so that its PDF files are drawn on several threads.
-class DocumentView : public PrintableView {
+class DocumentView : public PrintSource {
 public:
     explicit DocumentView(int rows) : job_(document_, FooterOnPaper::Always)
     {
-        document_.LoadFile(std::string(ORVEX_SOURCE_DIR) + "/data/MAT_DVInhalt.scl", test::TempFolder());
+        document_.LoadFile(std::string(ORVEX_SOURCE_DIR) + "/data/MAT_DVInhalt.scl", test::TempFolder(), test::Quiet());
         PaperList& list = document_.GetList();
         list.ClearRows();
         list.ReserveRows(rows);
@@ -97,7 +97,8 @@ public:
     }
     void End() override { job_.End(); }
     QString DocumentName() const override { return QStringLiteral("USB-STICK"); }
-    const ScriptList* PrintedDocument() const override { return &document_; }
+    bool DrawsOnThreads() const override { return true; }
+    const PrintJob* ParallelJob() const override { return &job_; }
 
     std::chrono::milliseconds pageTime{0};
 
@@ -144,14 +145,14 @@ private:
     QTimer timer_;
 };
 
-class CPrintJobTest : public testing::Test {
+class PrintCommandTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { test::QtTestApplication(); }
 
     /// Settings that have adopted a printer writing into `pdf`.
-    std::unique_ptr<CPrinterSettings> PdfSettings(const std::string& pdf)
+    std::unique_ptr<PrinterSettings> PdfSettings(const std::string& pdf)
     {
-        auto settings = std::make_unique<CPrinterSettings>(QPrinterInfo());
+        auto settings = std::make_unique<PrinterSettings>(QPrinterInfo());
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(pdf));
@@ -163,7 +164,7 @@ protected:
     test::RecordingNotifier notifier_;
 };
 
-TEST_F(CPrintJobTest, PrintsTheChosenRangeWithinThePageCount)
+TEST_F(PrintCommandTest, PrintsTheChosenRangeWithinThePageCount)
 {
     struct Case {
         const char* name;
@@ -192,7 +193,7 @@ TEST_F(CPrintJobTest, PrintsTheChosenRangeWithinThePageCount)
             return true;
         });
         RecordingView view(c.pages);
-        const bool printed = CPrintJob::Print(*settings, view, true, true);
+        const bool printed = PrintCommand::Print(*settings, view, true, true, notifier_);
         EXPECT_EQ(view.printed, c.expected);
         EXPECT_EQ(printed, !c.expected.empty());
         EXPECT_EQ(offeredMax, 65535) << "a view that does not know its count";
@@ -206,7 +207,7 @@ TEST_F(CPrintJobTest, PrintsTheChosenRangeWithinThePageCount)
     EXPECT_TRUE(notifier_.messages.empty());
 }
 
-TEST_F(CPrintJobTest, ALongJobKeepsTheWindowsPaintedAndShowsItsPageAfterASecond)
+TEST_F(PrintCommandTest, ALongJobKeepsTheWindowsPaintedAndShowsItsPageAfterASecond)
 {
     auto settings = PdfSettings(dir_.File("lang.pdf"));
     RecordingView view(60);
@@ -225,7 +226,7 @@ TEST_F(CPrintJobTest, ALongJobKeepsTheWindowsPaintedAndShowsItsPageAfterASecond)
                 if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->isVisible())
                     lastLabel = dialog->labelText();
     };
-    ASSERT_TRUE(CPrintJob::Print(*settings, view, false, true));
+    ASSERT_TRUE(PrintCommand::Print(*settings, view, false, true, notifier_));
     ASSERT_EQ(ticksAt.size(), 60u);
     EXPECT_GT(ticksAt.back(), ticksAt.front()) << "the event loop turns between the pages";
     EXPECT_EQ(lastLabel, "Seite 60 von 60") << "after a second the dialog names the page";
@@ -235,14 +236,14 @@ TEST_F(CPrintJobTest, ALongJobKeepsTheWindowsPaintedAndShowsItsPageAfterASecond)
     EXPECT_FALSE(dialogLeft) << "the dialog goes with the job";
 }
 
-TEST_F(CPrintJobTest, AbbrechenStopsAPrinterWithinASecondAndLeavesNoFile)
+TEST_F(PrintCommandTest, AbbrechenStopsAPrinterWithinASecondAndLeavesNoFile)
 {
     const std::string pdf = dir_.File("abgebrochen.pdf");
     auto settings = PdfSettings(pdf);
     RecordingView view(200);
     view.onPage = [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
     CancelClicker clicker;
-    EXPECT_FALSE(CPrintJob::Print(*settings, view, false, true));
+    EXPECT_FALSE(PrintCommand::Print(*settings, view, false, true, notifier_));
     ASSERT_TRUE(clicker.clicked) << "the dialog shows after a second";
     EXPECT_LT(clicker.sinceClick.elapsed(), 1000) << "the job stops within a second";
     EXPECT_TRUE(clicker.label.startsWith("Seite ")) << clicker.label.toStdString();
@@ -255,7 +256,7 @@ TEST_F(CPrintJobTest, AbbrechenStopsAPrinterWithinASecondAndLeavesNoFile)
     EXPECT_EQ(settings->PrinterDC(), nullptr);
 }
 
-TEST_F(CPrintJobTest, AbbrechenStopsAPdfFileOnOneOrSeveralThreadsAndLeavesNoFileNorTemporary)
+TEST_F(PrintCommandTest, AbbrechenStopsAPdfFileOnOneOrSeveralThreadsAndLeavesNoFileNorTemporary)
 {
     struct Case {
         const char* name;
@@ -279,7 +280,7 @@ TEST_F(CPrintJobTest, AbbrechenStopsAPdfFileOnOneOrSeveralThreadsAndLeavesNoFile
         DocumentView view(c.rows);
         view.pageTime = std::chrono::milliseconds(c.pageTimeMs);
         CancelClicker clicker;
-        const bool printed = CPrintJob::Print(*settings, view, false, true);
+        const bool printed = PrintCommand::Print(*settings, view, false, true, notifier_);
         if (!clicker.clicked && printed)
             GTEST_SKIP() << "this machine printed the whole list before the dialog showed";
         EXPECT_FALSE(printed);
@@ -294,7 +295,7 @@ TEST_F(CPrintJobTest, AbbrechenStopsAPdfFileOnOneOrSeveralThreadsAndLeavesNoFile
     }
 }
 
-TEST_F(CPrintJobTest, APdfFileOfADocumentIsWrittenOnSeveralThreadsAsOnOne)
+TEST_F(PrintCommandTest, APdfFileOfADocumentIsWrittenOnSeveralThreadsAsOnOne)
 {
     std::vector<std::string> texts;
     for (const unsigned threads : {1u, 3u}) {
@@ -302,7 +303,7 @@ TEST_F(CPrintJobTest, APdfFileOfADocumentIsWrittenOnSeveralThreadsAsOnOne)
         auto settings = PdfSettings(pdf);
         settings->SetPdfDrawing(threads, test::TempFolder());
         DocumentView view(1500);
-        EXPECT_TRUE(CPrintJob::Print(*settings, view, false, true));
+        EXPECT_TRUE(PrintCommand::Print(*settings, view, false, true, notifier_));
         // The footer shows the minute the page was drawn.
         texts.push_back(std::regex_replace(test::PdfText(pdf), std::regex("\\d\\d:\\d\\d Uhr"), "hh:mm Uhr"));
         const std::string info = test::CommandOutput("pdfinfo '" + pdf + "'");
@@ -314,7 +315,7 @@ TEST_F(CPrintJobTest, APdfFileOfADocumentIsWrittenOnSeveralThreadsAsOnOne)
     EXPECT_TRUE(notifier_.messages.empty());
 }
 
-TEST_F(CPrintJobTest, TheDialogOffersThePagesTheViewKnows)
+TEST_F(PrintCommandTest, TheDialogOffersThePagesTheViewKnows)
 {
     auto settings = PdfSettings(dir_.File("bekannt.pdf"));
     int offeredMax = -1;
@@ -324,12 +325,12 @@ TEST_F(CPrintJobTest, TheDialogOffersThePagesTheViewKnows)
     });
     RecordingView view(3);
     view.offered = 3;
-    ASSERT_TRUE(CPrintJob::Print(*settings, view, true, true));
+    ASSERT_TRUE(PrintCommand::Print(*settings, view, true, true, notifier_));
     EXPECT_EQ(offeredMax, 3);
     EXPECT_EQ(view.printed, (std::vector<int>{1, 2, 3}));
 }
 
-TEST_F(CPrintJobTest, DialogOpensInPortraitAfterAJobSwitchedToLandscape)
+TEST_F(PrintCommandTest, DialogOpensInPortraitAfterAJobSwitchedToLandscape)
 {
     auto settings = PdfSettings(dir_.File("job.pdf"));
     std::vector<QPageLayout::Orientation> offered;
@@ -339,19 +340,19 @@ TEST_F(CPrintJobTest, DialogOpensInPortraitAfterAJobSwitchedToLandscape)
         return true;
     });
     RecordingView first(1);
-    ASSERT_TRUE(CPrintJob::Print(*settings, first, true, true));
+    ASSERT_TRUE(PrintCommand::Print(*settings, first, true, true, notifier_));
     // The landscape sheet reached the view: width above height.
     EXPECT_GT(first.sheet_.width, first.sheet_.height);
     RecordingView second(1);
-    ASSERT_TRUE(CPrintJob::Print(*settings, second, true, true));
+    ASSERT_TRUE(PrintCommand::Print(*settings, second, true, true, notifier_));
     EXPECT_EQ(offered, (std::vector<QPageLayout::Orientation>{QPageLayout::Portrait, QPageLayout::Portrait}));
     // Asked for landscape, the next job's dialog opens in landscape.
     RecordingView third(1);
-    ASSERT_TRUE(CPrintJob::Print(*settings, third, true, false));
+    ASSERT_TRUE(PrintCommand::Print(*settings, third, true, false, notifier_));
     EXPECT_EQ(offered.back(), QPageLayout::Landscape);
 }
 
-TEST_F(CPrintJobTest, TheOrientationOfThePrinterSetUpPresetsTheFollowingDialogs)
+TEST_F(PrintCommandTest, TheOrientationOfThePrinterSetUpPresetsTheFollowingDialogs)
 {
     auto settings = PdfSettings(dir_.File("quer.pdf"));
     std::vector<QPageLayout::Orientation> offered;
@@ -365,14 +366,14 @@ TEST_F(CPrintJobTest, TheOrientationOfThePrinterSetUpPresetsTheFollowingDialogs)
     });
     ASSERT_TRUE(settings->PrintSetup());
     RecordingView first(1);
-    ASSERT_TRUE(CPrintJob::Print(*settings, first, true, /*portrait=*/true));
+    ASSERT_TRUE(PrintCommand::Print(*settings, first, true, /*portrait=*/true, notifier_));
     RecordingView second(1);
-    ASSERT_TRUE(CPrintJob::Print(*settings, second, true, /*portrait=*/true));
+    ASSERT_TRUE(PrintCommand::Print(*settings, second, true, /*portrait=*/true, notifier_));
     EXPECT_EQ(offered, (std::vector<QPageLayout::Orientation>{QPageLayout::Landscape, QPageLayout::Landscape}));
     EXPECT_GT(second.sheet_.width, second.sheet_.height) << "the job prints across";
 }
 
-TEST_F(CPrintJobTest, ChosenCopiesGoToTheJobAndAreOfferedAgain)
+TEST_F(PrintCommandTest, ChosenCopiesGoToTheJobAndAreOfferedAgain)
 {
     auto settings = PdfSettings(dir_.File("copies.pdf"));
     std::vector<int> offered;
@@ -384,16 +385,16 @@ TEST_F(CPrintJobTest, ChosenCopiesGoToTheJobAndAreOfferedAgain)
     RecordingView view(1);
     int jobCopies = 0;
     view.onPage = [&](int) { jobCopies = settings->PrinterDC()->copyCount(); };
-    ASSERT_TRUE(CPrintJob::Print(*settings, view, true, true));
+    ASSERT_TRUE(PrintCommand::Print(*settings, view, true, true, notifier_));
     EXPECT_EQ(jobCopies, 3) << "the printer prints the copies";
     EXPECT_EQ(settings->Saved().copies, 1) << "the stored settings keep one copy";
     EXPECT_EQ(settings->Copies(), 3);
     RecordingView again(1);
-    ASSERT_TRUE(CPrintJob::Print(*settings, again, true, true));
+    ASSERT_TRUE(PrintCommand::Print(*settings, again, true, true, notifier_));
     EXPECT_EQ(offered, (std::vector<int>{1, 3}));
 }
 
-TEST_F(CPrintJobTest, CancelOrUnusablePrinterPrintsNothingAndKeepsTheSettings)
+TEST_F(PrintCommandTest, CancelOrUnusablePrinterPrintsNothingAndKeepsTheSettings)
 {
     struct Case {
         const char* name;
@@ -411,17 +412,17 @@ TEST_F(CPrintJobTest, CancelOrUnusablePrinterPrintsNothingAndKeepsTheSettings)
              printer.setOutputFormat(QPrinter::PdfFormat);
              printer.setOutputFileName(QString());
              return true;
-         }, {CPrinterSettings::kNoPrinterContext}},
+         }, {PrinterSettings::kNoPrinterContext}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         notifier_.messages.clear();
         const std::string pdf = dir_.File("unused.pdf");
         auto settings = PdfSettings(pdf);
-        const CPrinterSettings::PrinterRecord before = settings->Saved();
+        const PrinterSettings::PrinterRecord before = settings->Saved();
         settings->SetPrintDialogRunner([&](QWidget*, QPrinter& printer, int) { return c.dialog(printer); });
         RecordingView view(2);
-        EXPECT_FALSE(CPrintJob::Print(*settings, view, true, true));
+        EXPECT_FALSE(PrintCommand::Print(*settings, view, true, true, notifier_));
         EXPECT_EQ(view.begins, 0);
         EXPECT_TRUE(view.printed.empty());
         EXPECT_FALSE(test::Exists(pdf));
@@ -431,18 +432,18 @@ TEST_F(CPrintJobTest, CancelOrUnusablePrinterPrintsNothingAndKeepsTheSettings)
     }
 }
 
-TEST_F(CPrintJobTest, PrinterThatCannotStartIsReportedAndTheViewIsLeftAlone)
+TEST_F(PrintCommandTest, PrinterThatCannotStartIsReportedAndTheViewIsLeftAlone)
 {
     auto settings = PdfSettings(dir_.File("no-such-folder/job.pdf"));
     RecordingView view(2);
-    EXPECT_FALSE(CPrintJob::Print(*settings, view, false, true));
+    EXPECT_FALSE(PrintCommand::Print(*settings, view, false, true, notifier_));
     EXPECT_EQ(view.begins, 0);
     EXPECT_EQ(view.ends, 0);
     EXPECT_EQ(notifier_.messages, std::vector<std::string>{kPrintCannotStart});
     EXPECT_EQ(settings->PrinterDC(), nullptr);
 }
 
-TEST_F(CPrintJobTest, PageThatCannotBeFinishedAbortsTheJob)
+TEST_F(PrintCommandTest, PageThatCannotBeFinishedAbortsTheJob)
 {
     /// A printer that cannot start its third page.
     class FailingPrinter : public QPrinter {
@@ -456,20 +457,20 @@ TEST_F(CPrintJobTest, PageThatCannotBeFinishedAbortsTheJob)
     auto settings = PdfSettings(dir_.File("abort.pdf"));
     settings->SetPrinterFactory([] { return std::make_unique<FailingPrinter>(); });
     RecordingView view(4);
-    EXPECT_FALSE(CPrintJob::Print(*settings, view, false, true));
+    EXPECT_FALSE(PrintCommand::Print(*settings, view, false, true, notifier_));
     EXPECT_EQ(view.printed, (std::vector<int>{1, 2}));
     EXPECT_EQ(view.ends, 1) << "the view gets its settings back also after an abort";
     EXPECT_EQ(settings->PrinterDC(), nullptr);
     EXPECT_EQ(notifier_.messages, std::vector<std::string>{kPrintPageFailed});
 }
 
-TEST_F(CPrintJobTest, WithoutAdoptedPrinterOnlyTheDialogCanPrint)
+TEST_F(PrintCommandTest, WithoutAdoptedPrinterOnlyTheDialogCanPrint)
 {
-    CPrinterSettings settings{QPrinterInfo()};
+    PrinterSettings settings{QPrinterInfo()};
     EXPECT_FALSE(settings.HasSettings());
     EXPECT_FALSE(settings.SetOrientation(true));
     RecordingView view(1);
-    EXPECT_FALSE(CPrintJob::Print(settings, view, false, true));
+    EXPECT_FALSE(PrintCommand::Print(settings, view, false, true, notifier_));
     EXPECT_EQ(view.begins, 0);
 
     const std::string pdf = dir_.File("chosen.pdf");
@@ -478,7 +479,7 @@ TEST_F(CPrintJobTest, WithoutAdoptedPrinterOnlyTheDialogCanPrint)
         printer.setOutputFileName(QString::fromStdString(pdf));
         return true;
     });
-    EXPECT_TRUE(CPrintJob::Print(settings, view, true, true));
+    EXPECT_TRUE(PrintCommand::Print(settings, view, true, true, notifier_));
     EXPECT_TRUE(settings.HasSettings()) << "the printer chosen in the dialog stays adopted";
     EXPECT_EQ(test::PdfPageCount(pdf), 1);
 }

@@ -15,6 +15,8 @@ class QWidget;
 
 namespace orvex {
 
+class Notifier;
+
 /// The application's printer: the printer adopted last (at start the
 /// system's default printer, later the one chosen in the printer set-up or
 /// in a print dialog) with its settings, and the printer of the running
@@ -32,7 +34,7 @@ namespace orvex {
 ///
 /// The dialogs go through replaceable functions, so that tests and other
 /// callers need no person.
-class CPrinterSettings {
+class PrinterSettings {
 public:
     /// The settings of one printer as a print job uses them. A printer that
     /// writes a PDF file has an empty printer name.
@@ -70,12 +72,12 @@ public:
     static constexpr const char* kNoPrinterContext = "Druckerkontext konnte nicht erstellt werden";
 
     /// Adopts the system's default printer when there is one.
-    CPrinterSettings();
+    PrinterSettings();
     /// Adopts `printer` when it is not null (tests pass a null one).
-    explicit CPrinterSettings(const QPrinterInfo& printer);
-    ~CPrinterSettings();
-    CPrinterSettings(const CPrinterSettings&) = delete;
-    CPrinterSettings& operator=(const CPrinterSettings&) = delete;
+    explicit PrinterSettings(const QPrinterInfo& printer);
+    ~PrinterSettings();
+    PrinterSettings(const PrinterSettings&) = delete;
+    PrinterSettings& operator=(const PrinterSettings&) = delete;
 
     /// Takes over the printer that `printer` names, with its settings, into
     /// both records; the records keep one copy. A printer that the system
@@ -101,8 +103,9 @@ public:
     /// the chosen printer and gives the job's printer (with the chosen
     /// copies and page range), cancelling resets the current record and
     /// gives null. The printer stays owned by the settings until
-    /// ReleasePrinterDC.
-    QPrinter* GetPrinterDC(bool showDialog, int maxPage = 0);
+    /// ReleasePrinterDC. A chosen printer that cannot be opened is told
+    /// through `notifier`.
+    QPrinter* GetPrinterDC(bool showDialog, Notifier& notifier, int maxPage = 0);
     /// The printer of the running job, or null.
     QPrinter* PrinterDC() const { return printerDC_.get(); }
     /// Whether the last dialog returned a page range.

@@ -14,14 +14,14 @@ namespace orvex {
 /// The printer set-up dialog ("Druckereinrichtung"): the printer (one of
 /// the system's printers or a PDF file), its paper and the orientation. It
 /// starts from the settings of a printer and gives the choice back to one.
-class CPrintSetupDialog : public QDialog {
+class PrintSetupDialog : public QDialog {
 public:
     /// The entry of the printer list that prints into a PDF file.
     static constexpr const char* kPdfEntry = "In PDF-Datei drucken";
     /// Least width of the file field, in average characters.
     static constexpr int kFileFieldChars = 40;
 
-    explicit CPrintSetupDialog(const QPrinter& printer, QWidget* parent = nullptr);
+    explicit PrintSetupDialog(const QPrinter& printer, QWidget* parent = nullptr);
 
     /// Gives the chosen printer, paper and orientation to `printer`.
     void ApplyTo(QPrinter& printer) const;

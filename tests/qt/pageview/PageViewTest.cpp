@@ -1,8 +1,11 @@
 #include "list/elements/HFText.h"
-#include "qt/pageview/CScriptListView.h"
+#include "qt/pageview/PageView.h"
 #include "qt/pageview/ListCellEdit.h"
 #include "qt/pageview/PageViewMouse.h"
 #include "qt/pageview/PageViewPrinting.h"
+#include "qt/device/QtDeviceContext.h"
+#include "qt/print/DocumentPrintSource.h"
+#include "support/RecordingNotifier.h"
 #include "support/PdfReading.h"
 #include "support/TempDir.h"
 #include "support/qt/QtTestApplication.h"
@@ -11,6 +14,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -30,33 +34,22 @@ namespace {
 using test::ListDocument;
 
 /// A view that records the notifications a derived view receives.
-class RecordingView : public CScriptListView {
+class RecordingView : public PageView {
 public:
+    RecordingView() : PageView(test::Quiet()) {}
     void OnRowClicked(int row) override { clickedRows.push_back(row); }
     void OnPageDrawn(DeviceContext&, int page) override { drawnPages.push_back(page); }
-    void OnDrawPage(DeviceContext& dc, int page) override
-    {
-        if (dc.IsPrinting())
-            printed.push_back(PrintedPage{page, IsPrinting(), Document().PageSettings().GetFooterEnable()});
-    }
 
-    struct PrintedPage {
-        int page;
-        bool printing; ///< the view knew its job was running
-        bool footer;   ///< the footer band was on for the page
-        bool operator==(const PrintedPage&) const = default;
-    };
     std::vector<int> clickedRows;
     std::vector<int> drawnPages;
-    std::vector<PrintedPage> printed;
 };
 
 // Three columns of 150, 200 and 250 pixels at scale 20 (3000, 4000, 5000
 // layout units), a header row of 25 and rows of 50 pixels; the page is 1450
 // × 525 pixels without header and footer bands.
-class PageView : public testing::Test {
+class PageViewTest : public testing::Test {
 protected:
-    PageView()
+    PageViewTest()
     {
         doc.Settings().SetScale(20, 20);
         doc.AddRows(40, 1000);
@@ -108,9 +101,9 @@ protected:
     RecordingView view;
 };
 
-TEST_F(PageView, OwnDocumentStartsAtTheScreenScale)
+TEST_F(PageViewTest, OwnDocumentStartsAtTheScreenScale)
 {
-    CScriptListView fresh;
+    PageView fresh(test::Quiet());
     const Papersettings& s = fresh.Document().PageSettings();
     EXPECT_DOUBLE_EQ(s.GetScaleX(), 29000.0 / 1280);
     EXPECT_DOUBLE_EQ(s.GetScaleY(), 20700.0 / 1024);
@@ -118,7 +111,7 @@ TEST_F(PageView, OwnDocumentStartsAtTheScreenScale)
     EXPECT_EQ(doc.document.GetOwner(), &view);
 }
 
-TEST_F(PageView, PaintsWhitePagesOnGreyAndReportsEachVisiblePage)
+TEST_F(PageViewTest, PaintsWhitePagesOnGreyAndReportsEachVisiblePage)
 {
     view.drawnPages.clear();
     const QImage image = Paint();
@@ -133,7 +126,7 @@ TEST_F(PageView, PaintsWhitePagesOnGreyAndReportsEachVisiblePage)
     EXPECT_EQ(view.drawnPages, (std::vector<int>{0, 1}));
 }
 
-TEST_F(PageView, AWheelNotchScrollsALineStepWhateverThePageCountAndCtrlZooms)
+TEST_F(PageViewTest, AWheelNotchScrollsALineStepWhateverThePageCountAndCtrlZooms)
 {
     auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         const QPointF at(100, 100);
@@ -167,7 +160,7 @@ TEST_F(PageView, AWheelNotchScrollsALineStepWhateverThePageCountAndCtrlZooms)
     EXPECT_DOUBLE_EQ(doc.Settings().GetScaleX(), scale * 0.9090909090909091 * 1.1);
 }
 
-TEST_F(PageView, ZoomingKeepsThePlaceTheUserLooksAt)
+TEST_F(PageViewTest, ZoomingKeepsThePlaceTheUserLooksAt)
 {
     doc.List().ClearRows();
     doc.AddRows(200, 1000); // 20 pages
@@ -231,7 +224,7 @@ TEST_F(PageView, ZoomingKeepsThePlaceTheUserLooksAt)
     EXPECT_EQ(view.PageToClient(0, 0, held.page), (Point{20, 20})) << "page " << held.page << " in the gaps' corner";
 }
 
-TEST_F(PageView, ZoomCommandsChangeBothScales)
+TEST_F(PageViewTest, ZoomCommandsChangeBothScales)
 {
     const int usable = view.viewport()->width() - 40;
     // The least whole scale at which the page fits beside the gaps and the
@@ -257,7 +250,7 @@ TEST_F(PageView, ZoomCommandsChangeBothScales)
     EXPECT_DOUBLE_EQ(doc.Settings().GetScaleX(), whole);
 }
 
-TEST_F(PageView, ScrollBarsFollowThePagesAndScrollTheView)
+TEST_F(PageViewTest, ScrollBarsFollowThePagesAndScrollTheView)
 {
     QScrollBar* vertical = view.verticalScrollBar();
     QScrollBar* horizontal = view.horizontalScrollBar();
@@ -294,7 +287,7 @@ TEST_F(PageView, ScrollBarsFollowThePagesAndScrollTheView)
     EXPECT_EQ(view.ScrollY(), 0);
 }
 
-TEST_F(PageView, ListModeScrollsByRows)
+TEST_F(PageViewTest, ListModeScrollsByRows)
 {
     doc.Settings().SetDrawAsPage(false);
     Paint();
@@ -328,7 +321,7 @@ TEST_F(PageView, ListModeScrollsByRows)
     EXPECT_FALSE(vertical->isVisible());
 }
 
-TEST_F(PageView, ClicksMarkRowsAndReportThem)
+TEST_F(PageViewTest, ClicksMarkRowsAndReportThem)
 {
     doc.Settings().SetListFlags(Papersettings::kRowsMarkable | Papersettings::kMultipleMarks);
     Click(RowPoint(7));
@@ -347,14 +340,15 @@ TEST_F(PageView, ClicksMarkRowsAndReportThem)
     EXPECT_EQ(view.clickedRows.back(), 2);
 }
 
-TEST_F(PageView, DraggingABorderResizesTheColumnLeftOfIt)
+TEST_F(PageViewTest, DraggingABorderResizesTheColumnLeftOfIt)
 {
     doc.Settings().SetListFlags(Papersettings::kColumnsSizable);
     // 40 pixels right are 800 layout units.
+    const std::uint64_t revision = doc.document.Revision();
     Drag(RowPoint(1, 3000), RowPoint(1, 3000) + QPoint(40, 0));
     EXPECT_EQ(doc.List().GetHeader(0).GetSize().width, 3800);
     EXPECT_FALSE(view.Mouse().IsResizing());
-    EXPECT_TRUE(doc.Settings().PagesChanged()) << "the layout is paginated again";
+    EXPECT_NE(doc.document.Revision(), revision) << "the screen layout paginates again";
 
     // The border left of the first column is no column's right border.
     Drag(RowPoint(1, 0), RowPoint(1, 0) + QPoint(40, 0));
@@ -366,7 +360,7 @@ TEST_F(PageView, DraggingABorderResizesTheColumnLeftOfIt)
     EXPECT_EQ(doc.List().GetHeader(0).GetSize().width, 3800);
 }
 
-TEST_F(PageView, DraggingAHeaderMovesTheColumn)
+TEST_F(PageViewTest, DraggingAHeaderMovesTheColumn)
 {
     doc.Settings().SetListFlags(Papersettings::kColumnsMovable);
     const QPoint header = At(1000, 250);
@@ -392,7 +386,7 @@ TEST_F(PageView, DraggingAHeaderMovesTheColumn)
     EXPECT_EQ(doc.List().GetColumnOrderText(), "000100000002");
 }
 
-TEST_F(PageView, EditorWritesEveryChangeIntoTheCellAndClosesOnTheNextClick)
+TEST_F(PageViewTest, EditorWritesEveryChangeIntoTheCellAndClosesOnTheNextClick)
 {
     doc.List().GetColumn(1).editable = true;
     Click(RowPoint(2, 5000));
@@ -408,13 +402,12 @@ TEST_F(PageView, EditorWritesEveryChangeIntoTheCellAndClosesOnTheNextClick)
     QTest::keyClicks(&editor, "xy");
     EXPECT_EQ(doc.List().GetCellText(1, 2), "r2c1xy") << "changed at once, before closing";
 
-    doc.List().Pages().clear();
     Paint();
-    ASSERT_FALSE(doc.Settings().PagesChanged());
+    const std::uint64_t revision = doc.document.Revision();
     Click(RowPoint(5, 500)); // a column that is not editable
     EXPECT_FALSE(editor.IsActive());
     EXPECT_FALSE(editor.isVisible());
-    EXPECT_TRUE(doc.Settings().PagesChanged()) << "closing paginates again";
+    EXPECT_NE(doc.document.Revision(), revision) << "closing makes the screen paginate again";
 
     // The click that ends one edit opens the next, without a paint between.
     Paint();
@@ -430,7 +423,7 @@ TEST_F(PageView, EditorWritesEveryChangeIntoTheCellAndClosesOnTheNextClick)
     EXPECT_FALSE(editor.IsActive());
 }
 
-TEST_F(PageView, EditorScrollsItsTextWithoutScrollBars)
+TEST_F(PageViewTest, EditorScrollsItsTextWithoutScrollBars)
 {
     // A cell one line high has no room for scroll bars: they would cover
     // the text. The control scrolls by itself to keep the cursor in view.
@@ -453,7 +446,7 @@ TEST_F(PageView, EditorScrollsItsTextWithoutScrollBars)
     EXPECT_GT(editor.horizontalScrollBar()->value(), 0) << "the end of a long line is brought into view";
 }
 
-TEST_F(PageView, EditableHeaderElementsAreEditedInPlace)
+TEST_F(PageViewTest, EditableHeaderElementsAreEditedInPlace)
 {
     doc.Settings().SetHeaderEnable(true);
     doc.Settings().SetHeaderSize(2000);
@@ -477,7 +470,7 @@ TEST_F(PageView, EditableHeaderElementsAreEditedInPlace)
     EXPECT_EQ(element->GetText(), "Firma\nGmbH");
 }
 
-TEST_F(PageView, SaveAsAsksForTheFileAndSaveWritesThereAgain)
+TEST_F(PageViewTest, SaveAsAsksForTheFileAndSaveWritesThereAgain)
 {
     test::TempDir dir;
     const std::string path = dir.File("liste.scl");
@@ -491,13 +484,13 @@ TEST_F(PageView, SaveAsAsksForTheFileAndSaveWritesThereAgain)
     view.SetLayoutPathListener([&](const std::string& p) { announced = p; });
 
     // Without a layout path Save asks; cancelling writes nothing.
-    EXPECT_TRUE(view.OnCommand(CScriptListView::kIdFileSave));
+    EXPECT_TRUE(view.OnCommand(PageView::kIdFileSave));
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(test::Exists(path));
     EXPECT_TRUE(view.LayoutPath().empty());
 
     answer = path;
-    EXPECT_TRUE(view.OnCommand(CScriptListView::kIdFileSaveAs));
+    EXPECT_TRUE(view.OnCommand(PageView::kIdFileSaveAs));
     EXPECT_EQ(view.LayoutPath(), path);
     EXPECT_EQ(announced, path);
     EXPECT_EQ(view.windowTitle().toStdString(), path);
@@ -510,13 +503,17 @@ TEST_F(PageView, SaveAsAsksForTheFileAndSaveWritesThereAgain)
     EXPECT_EQ(asked, 2);
     EXPECT_NE(test::ReadFile(path).find("Neu"), std::string::npos);
 
-    EXPECT_TRUE(view.IsCommandEnabled(CScriptListView::kIdFilePrintPreview));
+    EXPECT_TRUE(view.IsCommandEnabled(PageView::kIdFilePrintPreview));
     EXPECT_FALSE(view.OnCommand(32787)) << "not a command of the page view";
 }
 
-TEST_F(PageView, PrintingDrawsEveryPageAndPutsTheScreenBack)
+TEST_F(PageViewTest, PrintingDrawsEveryPageAndPutsTheScreenBack)
 {
     doc.AddRows(60, 1000);
+    auto footer = std::make_unique<HFText>();
+    footer->SetText("Fuss");
+    footer->SetPosition(0, 0, 5000, 1000);
+    doc.document.FooterElements().push_back(std::move(footer));
     doc.Settings().SetFooterEnable(false);
     const double screenScale = doc.Settings().GetScaleX();
     struct Case {
@@ -527,7 +524,6 @@ TEST_F(PageView, PrintingDrawsEveryPageAndPutsTheScreenBack)
     for (const Case& c : {Case{"footer as the layout has it", FooterOnPaper::AsLayout, false},
                           Case{"footer on paper", FooterOnPaper::Always, true}}) {
         SCOPED_TRACE(c.name);
-        view.printed.clear();
         view.Printing().SetFooter(c.footer);
         test::TempDir dir;
         PrintedPages printed;
@@ -538,11 +534,9 @@ TEST_F(PageView, PrintingDrawsEveryPageAndPutsTheScreenBack)
         }
         EXPECT_FALSE(printed.failure);
         ASSERT_GT(printed.pages, 1);
-        std::vector<RecordingView::PrintedPage> expected;
-        for (int page = 0; page < printed.pages; ++page)
-            expected.push_back({page, true, c.footerOnPaper});
-        EXPECT_EQ(view.printed, expected);
         EXPECT_EQ(test::PdfPageCount(dir.File("liste.pdf")), printed.pages);
+        const std::string text = test::PdfText(dir.File("liste.pdf"));
+        EXPECT_EQ(text.find("Fuss") != std::string::npos, c.footerOnPaper);
         EXPECT_FALSE(view.IsPrinting());
         EXPECT_DOUBLE_EQ(doc.Settings().GetScaleX(), screenScale);
         EXPECT_EQ(doc.Settings().GetPageWidth(), 29000);
@@ -551,7 +545,7 @@ TEST_F(PageView, PrintingDrawsEveryPageAndPutsTheScreenBack)
     }
 }
 
-TEST_F(PageView, PrintCommandStopsWhenTheDialogIsCancelled)
+TEST_F(PageViewTest, PrintCommandStopsWhenTheDialogIsCancelled)
 {
     int dialogs = 0;
     view.SetPrintDialogRunner([&](QWidget*, QPrinter& printer) {
@@ -559,12 +553,11 @@ TEST_F(PageView, PrintCommandStopsWhenTheDialogIsCancelled)
         EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape) << "page wider than high";
         return false;
     });
-    EXPECT_TRUE(view.OnCommand(CScriptListView::kIdFilePrint));
+    EXPECT_TRUE(view.OnCommand(PageView::kIdFilePrint));
     EXPECT_EQ(dialogs, 1);
-    EXPECT_TRUE(view.printed.empty());
 }
 
-TEST_F(PageView, PreviewDrawsEveryPageOntoThePrinterThePreviewHandsOver)
+TEST_F(PageViewTest, PreviewDrawsEveryPageOntoThePrinterThePreviewHandsOver)
 {
     doc.AddRows(60, 1000);
     Paint();
@@ -576,10 +569,38 @@ TEST_F(PageView, PreviewDrawsEveryPageOntoThePrinterThePreviewHandsOver)
         printer.setOutputFileName(QString::fromStdString(path));
         paint(&printer);
     });
-    EXPECT_TRUE(view.OnCommand(CScriptListView::kIdFilePrintPreview));
-    ASSERT_GT(view.printed.size(), 1u);
-    EXPECT_EQ(test::PdfPageCount(path), static_cast<int>(view.printed.size()));
+    EXPECT_TRUE(view.OnCommand(PageView::kIdFilePrintPreview));
+    EXPECT_GT(test::PdfPageCount(path), 1);
     EXPECT_FALSE(view.IsPrinting());
+}
+
+// Each print job lays the pages out on its own: the screen goes on showing
+// its pages, at its zoom, while a job runs, and the job's pages are those
+// of the sheet.
+TEST_F(PageViewTest, TheViewPaintsItsPagesWhileAPrintJobRuns)
+{
+    doc.AddRows(60, 1000);
+    const QImage before = Paint();
+    test::TempDir dir;
+    QPdfWriter pdf(QString::fromStdString(dir.File("liste.pdf")));
+    pdf.setResolution(100);
+    QPainter painter(&pdf);
+    {
+        QtDeviceContext dc(painter, /*printing=*/true);
+        ASSERT_GT(view.Printing().Begin(dc, PhysicalPageOf(pdf)), 1);
+        ASSERT_TRUE(view.IsPrinting());
+        view.drawnPages.clear();
+        const QImage during = Paint();
+        EXPECT_FALSE(view.drawnPages.empty()) << "the screen paints its pages";
+        EXPECT_EQ(during, before) << "as it showed them before the job";
+        view.Printing().PrintPage(dc, 0);
+        view.drawnPages.clear();
+        EXPECT_EQ(Paint(), before);
+        EXPECT_FALSE(view.drawnPages.empty());
+        view.Printing().End();
+    }
+    painter.end();
+    EXPECT_EQ(test::PdfPageCount(dir.File("liste.pdf")), 1);
 }
 
 } // namespace

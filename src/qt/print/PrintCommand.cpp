@@ -1,7 +1,7 @@
-#include "qt/print/CPrintJob.h"
+#include "qt/print/PrintCommand.h"
 
 #include "platform/Notifier.h"
-#include "qt/print/CPrinterSettings.h"
+#include "qt/print/PrinterSettings.h"
 #include "qt/print/PageLoop.h"
 
 #include <QCoreApplication>
@@ -31,7 +31,7 @@ public:
 
     void OnPage(int page, int last)
     {
-        if (!dialog_ && clock_.elapsed() >= CPrintJob::kProgressDelayMs) {
+        if (!dialog_ && clock_.elapsed() >= PrintCommand::kProgressDelayMs) {
             dialog_ = std::make_unique<QProgressDialog>();
             dialog_->setWindowTitle(QStringLiteral("Drucken"));
             dialog_->setCancelButtonText(QStringLiteral("Abbrechen"));
@@ -54,10 +54,10 @@ private:
     std::unique_ptr<QProgressDialog> dialog_;
 };
 
-// Where a PDF printer in colour writes, for PrintPdfFile: its file, paper,
+// Where a PDF printer in colour writes, for PrintToPdf: its file, paper,
 // resolution and document information. A grey-scale PDF printer keeps
 // Qt's own PDF engine, which alone turns the colours grey.
-std::optional<PdfFile> PdfFileOf(const QPrinter& printer, const CPrinterSettings& settings)
+std::optional<PdfFile> PdfFileOf(const QPrinter& printer, const PrinterSettings& settings)
 {
     if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty() ||
         printer.colorMode() != QPrinter::Color)
@@ -76,7 +76,8 @@ std::optional<PdfFile> PdfFileOf(const QPrinter& printer, const CPrinterSettings
 
 } // namespace
 
-bool CPrintJob::Print(CPrinterSettings& settings, PrintableView& view, bool showDialog, bool portrait)
+bool PrintCommand::Print(PrinterSettings& settings, PrintSource& view, bool showDialog, bool portrait,
+                         Notifier& notifier)
 {
     // The orientation chosen in the printer set-up wins over the view's
     // preset.
@@ -85,7 +86,7 @@ bool CPrintJob::Print(CPrinterSettings& settings, PrintableView& view, bool show
     else
         settings.SetOrientation(portrait);
     const int offered = view.PagesOffered() > 0 ? view.PagesOffered() : kMaxPage;
-    QPrinter* printer = settings.GetPrinterDC(showDialog, offered);
+    QPrinter* printer = settings.GetPrinterDC(showDialog, notifier, offered);
     if (!printer)
         return false;
 
@@ -97,8 +98,8 @@ bool CPrintJob::Print(CPrinterSettings& settings, PrintableView& view, bool show
     const PrintCancel cancelled = [&] { return progress.Cancelled(); };
     PrintedPages printed;
     QString partialFile;
-    if (const std::optional<PdfFile> pdf = view.PrintedDocument() ? PdfFileOf(*printer, settings) : std::nullopt) {
-        printed = PrintPdfFile(*pdf, view, range, onPage, cancelled);
+    if (const std::optional<PdfFile> pdf = view.DrawsOnThreads() ? PdfFileOf(*printer, settings) : std::nullopt) {
+        printed = PrintToPdf(*pdf, view, range, onPage, cancelled);
     } else {
         printed = PrintPages(*printer, view, range, onPage, cancelled);
         // Qt's PDF engine writes into the file itself: what it wrote before
@@ -110,7 +111,7 @@ bool CPrintJob::Print(CPrinterSettings& settings, PrintableView& view, bool show
     if (!partialFile.isEmpty())
         QFile::remove(partialFile);
     if (printed.failure && !printed.cancelled)
-        CurrentNotifier().Inform(*printed.failure);
+        notifier.Inform(*printed.failure);
     return !printed.failure && printed.pages > 0;
 }
 

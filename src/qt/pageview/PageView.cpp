@@ -1,4 +1,4 @@
-#include "qt/pageview/CScriptListView.h"
+#include "qt/pageview/PageView.h"
 
 #include "list/elements/HFElement.h"
 #include "list/view/PageRendering.h"
@@ -33,8 +33,8 @@ std::optional<std::string> ChooseLayoutFile(QWidget* parent, const std::string& 
     QFileDialog dialog(parent, QStringLiteral("Speichern unter"), QString::fromStdString(current));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QString::fromLatin1(CScriptListView::kLayoutExtension));
-    dialog.setNameFilter(QString::fromUtf8(CScriptListView::kLayoutFilter));
+    dialog.setDefaultSuffix(QString::fromLatin1(PageView::kLayoutExtension));
+    dialog.setNameFilter(QString::fromUtf8(PageView::kLayoutFilter));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
@@ -76,8 +76,9 @@ QRect ToQRect(const Rect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.righ
 
 } // namespace
 
-CScriptListView::CScriptListView(QWidget* parent)
-    : QAbstractScrollArea(parent), ownDocument_(std::make_unique<ScriptList>(nullptr)), document_(ownDocument_.get()),
+PageView::PageView(Notifier& notifier, QWidget* parent)
+    : QAbstractScrollArea(parent), notifier_(notifier), ownDocument_(std::make_unique<ScriptList>(nullptr)),
+      document_(ownDocument_.get()),
       mouse_(std::make_unique<PageViewMouse>(*this)), printing_(std::make_unique<PageViewPrinting>(*this)),
       saveFileChooser_(ChooseLayoutFile), printDialogRunner_(RunPrintDialog), previewRunner_(RunPreview)
 {
@@ -105,7 +106,7 @@ CScriptListView::CScriptListView(QWidget* parent)
             [this](int value) { OnBarValue(ScrollAxis::Vertical, value); });
 }
 
-CScriptListView::~CScriptListView()
+PageView::~PageView()
 {
     printing_->End();
     editor_.reset();
@@ -114,7 +115,7 @@ CScriptListView::~CScriptListView()
     }
 }
 
-void CScriptListView::ApplyInitialSettings()
+void PageView::ApplyInitialSettings()
 {
     Papersettings settings;
     document_->GetPageSettings(settings);
@@ -122,13 +123,14 @@ void CScriptListView::ApplyInitialSettings()
     document_->SetPageSettings(settings);
 }
 
-void CScriptListView::SetDocument(ScriptList* document)
+void PageView::SetDocument(ScriptList* document, std::shared_ptr<CellMeasures> measures)
 {
     CloseEditor();
     printing_->End();
     document_->SetOwner(nullptr);
     document_ = document ? document : ownDocument_.get();
     document_->SetOwner(this);
+    screen_ = PageLayout(document_->PageSettings(), std::move(measures));
     scrollX_ = 0;
     scrollY_ = 0;
     mouse_->Reset();
@@ -136,7 +138,7 @@ void CScriptListView::SetDocument(ScriptList* document)
     viewport()->update();
 }
 
-void CScriptListView::SetLayoutPath(const std::string& path)
+void PageView::SetLayoutPath(const std::string& path)
 {
     layoutPath_ = path;
     setWindowTitle(QString::fromStdString(path));
@@ -147,28 +149,26 @@ void CScriptListView::SetLayoutPath(const std::string& path)
 
 // Virtual operations -------------------------------------------------------
 
-void CScriptListView::MoveColumn(int from, int to) { document_->GetList().MoveColumn(from, to); }
+void PageView::MoveColumn(int from, int to) { document_->GetList().MoveColumn(from, to); }
 
-void CScriptListView::OnDrawPage(DeviceContext&, int) {}
-
-bool CScriptListView::IsColumnEditable(int position)
+bool PageView::IsColumnEditable(int position)
 {
     PaperList& list = document_->GetList();
     const int column = list.GetColumnAtPosition(position);
     return column >= 0 && column < list.GetColumnCount() && list.GetColumn(column).IsEditable();
 }
 
-void CScriptListView::OnRowClicked(int) {}
+void PageView::OnRowClicked(int) {}
 
-void CScriptListView::OnPageDrawn(DeviceContext&, int) {}
+void PageView::OnPageDrawn(DeviceContext&, int) {}
 
-void CScriptListView::OnNotALayout() { QApplication::beep(); }
+void PageView::OnNotALayout() { QApplication::beep(); }
 
 // Zoom ---------------------------------------------------------------------
 
-Point CScriptListView::ClientMiddle() const { return Point{ClientWidth() / 2, ClientHeight() / 2}; }
+Point PageView::ClientMiddle() const { return Point{ClientWidth() / 2, ClientHeight() / 2}; }
 
-void CScriptListView::ZoomTo(double scaleX, double scaleY, const PagePoint& held, Point at)
+void PageView::ZoomTo(double scaleX, double scaleY, const PagePoint& held, Point at)
 {
     // The editor sits on its cell as the old scale shows it.
     CloseEditor();
@@ -182,23 +182,23 @@ void CScriptListView::ZoomTo(double scaleX, double scaleY, const PagePoint& held
     viewport()->update();
 }
 
-void CScriptListView::ZoomAbout(double scaleX, double scaleY, Point at)
+void PageView::ZoomAbout(double scaleX, double scaleY, Point at)
 {
     ZoomTo(scaleX, scaleY, ClientToPage(at.x, at.y), at);
 }
 
-void CScriptListView::ZoomStep(bool in, Point at)
+void PageView::ZoomStep(bool in, Point at)
 {
     const Papersettings& settings = document_->PageSettings();
     double (*const zoomed)(double) = in ? PageViewGeometry::ZoomedIn : PageViewGeometry::ZoomedOut;
     ZoomAbout(zoomed(settings.GetScaleX()), zoomed(settings.GetScaleY()), at);
 }
 
-void CScriptListView::ZoomIn() { ZoomStep(true, ClientMiddle()); }
+void PageView::ZoomIn() { ZoomStep(true, ClientMiddle()); }
 
-void CScriptListView::ZoomOut() { ZoomStep(false, ClientMiddle()); }
+void PageView::ZoomOut() { ZoomStep(false, ClientMiddle()); }
 
-void CScriptListView::ZoomWholePage()
+void PageView::ZoomWholePage()
 {
     const PageViewGeometry geometry = Geometry();
     const std::optional<double> scale = geometry.WholePageScale();
@@ -214,7 +214,7 @@ void CScriptListView::ZoomWholePage()
     ZoomTo(*scale, *scale, PagePoint{page, Point{0, 0}}, Point{gaps_.left, gaps_.top});
 }
 
-void CScriptListView::ZoomPageWidth()
+void PageView::ZoomPageWidth()
 {
     PageViewGeometry geometry = Geometry();
     // Pages are stacked higher than a window as a rule: the vertical bar
@@ -231,20 +231,26 @@ void CScriptListView::ZoomPageWidth()
 
 // Coordinates and scrolling --------------------------------------------------
 
-int CScriptListView::ClientWidth() const { return viewport()->width(); }
+int PageView::ClientWidth() const { return viewport()->width(); }
 
-int CScriptListView::ClientHeight() const { return viewport()->height(); }
+int PageView::ClientHeight() const { return viewport()->height(); }
 
-PageViewGeometry CScriptListView::Geometry() const
+PageViewGeometry PageView::Geometry() const
 {
     return PageViewGeometry(document_->PageSettings(), gaps_, ClientWidth(), ClientHeight(), scrollX_, scrollY_);
 }
 
-PagePoint CScriptListView::ClientToPage(int x, int y) const { return Geometry().ClientToPage(x, y); }
+int PageView::CountScreenPages(DeviceContext& dc)
+{
+    screen_.SetPaper(document_->PageSettings());
+    return CountPages(*document_, screen_, dc);
+}
 
-Point CScriptListView::PageToClient(int x, int y, int page) const { return Geometry().PageToClient(x, y, page); }
+PagePoint PageView::ClientToPage(int x, int y) const { return Geometry().ClientToPage(x, y); }
 
-void CScriptListView::SetScrollPosition(int x, int y)
+Point PageView::PageToClient(int x, int y, int page) const { return Geometry().PageToClient(x, y, page); }
+
+void PageView::SetScrollPosition(int x, int y)
 {
     CloseEditor();
     scrollX_ = x;
@@ -252,13 +258,13 @@ void CScriptListView::SetScrollPosition(int x, int y)
     viewport()->update();
 }
 
-int CScriptListView::ListRightEdgeClient() const
+int PageView::ListRightEdgeClient() const
 {
     const int right = document_->GetColumnLeft(document_->GetList().GetColumnCount());
     return PageToClient(right, 0, scrollY_).x;
 }
 
-void CScriptListView::Scroll(ScrollAxis axis, ScrollAction action, int thumbPosition)
+void PageView::Scroll(ScrollAxis axis, ScrollAction action, int thumbPosition)
 {
     CloseEditor();
     const PageViewGeometry geometry = Geometry();
@@ -285,7 +291,7 @@ void CScriptListView::Scroll(ScrollAxis axis, ScrollAction action, int thumbPosi
     viewport()->update();
 }
 
-void CScriptListView::OnBarAction(ScrollAxis axis, int action)
+void PageView::OnBarAction(ScrollAxis axis, int action)
 {
     bool known = false;
     const ScrollAction step = ActionOf(action, &known);
@@ -296,7 +302,7 @@ void CScriptListView::OnBarAction(ScrollAxis axis, int action)
     Scroll(axis, step);
 }
 
-void CScriptListView::OnBarValue(ScrollAxis axis, int value)
+void PageView::OnBarValue(ScrollAxis axis, int value)
 {
     if (updatingBars_) {
         return;
@@ -304,7 +310,7 @@ void CScriptListView::OnBarValue(ScrollAxis axis, int value)
     Scroll(axis, ScrollAction::ThumbTrack, value);
 }
 
-void CScriptListView::wheelEvent(QWheelEvent* event)
+void PageView::wheelEvent(QWheelEvent* event)
 {
     // Touchpads send fractions of a notch (120 eighths of a degree).
     constexpr int kNotch = 120;
@@ -324,13 +330,13 @@ void CScriptListView::wheelEvent(QWheelEvent* event)
     }
 }
 
-void CScriptListView::scrollContentsBy(int, int)
+void PageView::scrollContentsBy(int, int)
 {
     // The view paints from scrollX/scrollY itself; moving the old pixels
     // would only be painted over.
 }
 
-void CScriptListView::SetBar(ScrollAxis axis, const ScrollBarState& state)
+void PageView::SetBar(ScrollAxis axis, const ScrollBarState& state)
 {
     QScrollBar* bar = axis == ScrollAxis::Vertical ? verticalScrollBar() : horizontalScrollBar();
     updatingBars_ = true;
@@ -350,7 +356,7 @@ void CScriptListView::SetBar(ScrollAxis axis, const ScrollBarState& state)
     updatingBars_ = false;
 }
 
-void CScriptListView::UpdateScrollBars(const PageViewGeometry& geometry)
+void PageView::UpdateScrollBars(const PageViewGeometry& geometry)
 {
     const ScrollBarState horizontal = geometry.HorizontalBar();
     SetBar(ScrollAxis::Horizontal, horizontal);
@@ -368,7 +374,7 @@ void CScriptListView::UpdateScrollBars(const PageViewGeometry& geometry)
     }
 }
 
-void CScriptListView::UpdateListScrollBars()
+void PageView::UpdateListScrollBars()
 {
     const ScrollBarState horizontal = listmode::HorizontalBar(ListRightEdgeClient(), scrollX_, ClientWidth());
     SetBar(ScrollAxis::Horizontal, horizontal);
@@ -385,9 +391,9 @@ void CScriptListView::UpdateListScrollBars()
         const int listTop = PageToClient(0, listRect.top, scrollY_).y;
         const int listBottom = PageToClient(0, listRect.bottom, scrollY_).y;
         int firstPage = -1;
-        const Rect first = document_->GetRowRect(0, &firstPage);
+        const Rect first = screen_.GetRowRect(*document_, 0, &firstPage);
         int lastPage = -1;
-        const Rect last = document_->GetRowRect(rows - 1, &lastPage);
+        const Rect last = screen_.GetRowRect(*document_, rows - 1, &lastPage);
         if (firstPage >= 0 && lastPage >= 0) {
             const int firstTop = PageToClient(0, first.top, scrollY_).y;
             const int lastBottom = PageToClient(0, last.bottom, scrollY_).y;
@@ -406,25 +412,22 @@ void CScriptListView::UpdateListScrollBars()
 
 // Painting -------------------------------------------------------------------
 
-void CScriptListView::resizeEvent(QResizeEvent* event)
+void PageView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     viewport()->update();
 }
 
-void CScriptListView::paintEvent(QPaintEvent*)
+void PageView::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
     PaintClient(painter);
 }
 
-bool CScriptListView::IsPrinting() const { return printing_->IsPrinting(); }
+bool PageView::IsPrinting() const { return printing_->IsPrinting(); }
 
-void CScriptListView::PaintClient(QPainter& painter)
+void PageView::PaintClient(QPainter& painter)
 {
-    if (IsPrinting()) {
-        return;
-    }
     QtDeviceContext dc(painter);
     const int clientWidth = ClientWidth();
     const int clientHeight = ClientHeight();
@@ -438,9 +441,10 @@ void CScriptListView::PaintClient(QPainter& painter)
     }
 
     // Every page is counted, so "Seite N von M" and the scroll range are
-    // those of the printout. Cells keep their measuring, so after the first
-    // paint this is one pass over known row heights.
-    pageCount_ = std::max(CountPages(*document_, dc), 1);
+    // those of the printout. The screen layout keeps the cells' measuring,
+    // so after the first paint this is one pass over known row heights.
+    screen_.SetPaper(document_->PageSettings());
+    pageCount_ = std::max(CountPages(*document_, screen_, dc), 1);
 
     if (geometry.PageMode()) {
         UpdateScrollBars(geometry);
@@ -451,7 +455,7 @@ void CScriptListView::PaintClient(QPainter& painter)
             dc.SelectPen(Pen{1, kColorWhite});
             dc.SelectBrush(Brush::Solid(kColorWhite));
             dc.Rectangle(rect.Intersect(client));
-            DrawPage(*document_, dc, rect.left, rect.top, page);
+            DrawPage(*document_, screen_, dc, rect.left, rect.top, page);
             mouse_->DrawDragIndicator(dc, page);
             OnPageDrawn(dc, page);
         }
@@ -465,7 +469,7 @@ void CScriptListView::PaintClient(QPainter& painter)
         dc.SelectPen(Pen{1, kColorWhite});
         dc.SelectBrush(Brush::Solid(kColorWhite));
         dc.Rectangle(client);
-        DrawPage(*document_, dc, -scrollX_, gaps_.top - scrollY_, scrollY_);
+        DrawPage(*document_, screen_, dc, -scrollX_, gaps_.top - scrollY_, scrollY_);
         mouse_->DrawDragIndicator(dc, scrollY_);
         UpdateListScrollBars();
     }
@@ -473,7 +477,7 @@ void CScriptListView::PaintClient(QPainter& painter)
 
 // Mouse ------------------------------------------------------------------------
 
-void CScriptListView::mousePressEvent(QMouseEvent* event)
+void PageView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {
         QAbstractScrollArea::mousePressEvent(event);
@@ -491,12 +495,12 @@ void CScriptListView::mousePressEvent(QMouseEvent* event)
     }
 }
 
-void CScriptListView::mouseMoveEvent(QMouseEvent* event)
+void PageView::mouseMoveEvent(QMouseEvent* event)
 {
     mouse_->Move(event->position().toPoint(), event->buttons().testFlag(Qt::LeftButton));
 }
 
-void CScriptListView::mouseReleaseEvent(QMouseEvent* event)
+void PageView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {
         QAbstractScrollArea::mouseReleaseEvent(event);
@@ -507,12 +511,12 @@ void CScriptListView::mouseReleaseEvent(QMouseEvent* event)
 
 // Editor -------------------------------------------------------------------------
 
-void CScriptListView::EditCell(int position, int row)
+void PageView::EditCell(int position, int row)
 {
     CloseEditor();
     const Rect column = document_->GetColumnRect(position);
     int page = -1;
-    const Rect band = document_->GetRowRect(row, &page);
+    const Rect band = screen_.GetRowRect(*document_, row, &page);
     if (column.IsEmpty() || band.IsEmpty() || page < 0) {
         return;
     }
@@ -523,7 +527,7 @@ void CScriptListView::EditCell(int position, int row)
                       QRect(QPoint(topLeft.x + 1, topLeft.y + 1), QPoint(bottomRight.x - 1, bottomRight.y - 1)));
 }
 
-void CScriptListView::EditElement(HFElement* element, int page)
+void PageView::EditElement(HFElement* element, int page)
 {
     CloseEditor();
     if (!element) {
@@ -539,7 +543,7 @@ void CScriptListView::EditElement(HFElement* element, int page)
     editor_->OpenElement(*document_, *element, ToQRect(Rect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}));
 }
 
-void CScriptListView::CloseEditor()
+void PageView::CloseEditor()
 {
     if (editor_ && editor_->Close()) {
         document_->InvalidateLayout();
@@ -549,7 +553,7 @@ void CScriptListView::CloseEditor()
 
 // Commands -------------------------------------------------------------------------
 
-bool CScriptListView::OnCommand(int id)
+bool PageView::OnCommand(int id)
 {
     switch (id) {
     case kIdFileSave:
@@ -572,7 +576,7 @@ bool CScriptListView::OnCommand(int id)
     }
 }
 
-bool CScriptListView::IsCommandEnabled(int id) const
+bool PageView::IsCommandEnabled(int id) const
 {
     switch (id) {
     case kIdFileSave:
@@ -586,17 +590,17 @@ bool CScriptListView::IsCommandEnabled(int id) const
     }
 }
 
-void CScriptListView::OnFileSave()
+void PageView::OnFileSave()
 {
     if (layoutPath_.empty()) {
         OnFileSaveAs();
         return;
     }
-    // SaveFile tells the user itself when the file cannot be written.
-    document_->SaveFile(layoutPath_);
+    if (const SaveResult failed = document_->SaveFile(layoutPath_, notifier_))
+        notifier_.Inform(failed->message);
 }
 
-std::optional<std::string> CScriptListView::AskLayoutFile()
+std::optional<std::string> PageView::AskLayoutFile()
 {
     std::optional<std::string> path = saveFileChooser_ ? saveFileChooser_(this, layoutPath_) : std::nullopt;
     if (path && path->empty()) {
@@ -605,7 +609,7 @@ std::optional<std::string> CScriptListView::AskLayoutFile()
     return path;
 }
 
-void CScriptListView::OnFileSaveAs()
+void PageView::OnFileSaveAs()
 {
     CloseEditor();
     const std::optional<std::string> path = AskLayoutFile();
@@ -613,10 +617,11 @@ void CScriptListView::OnFileSaveAs()
         return;
     }
     SetLayoutPath(*path);
-    document_->SaveFile(*path);
+    if (const SaveResult failed = document_->SaveFile(*path, notifier_))
+        notifier_.Inform(failed->message);
 }
 
-void CScriptListView::OnFilePrint(bool direct)
+void PageView::OnFilePrint(bool direct)
 {
     CloseEditor();
     QPrinter printer(QPrinter::HighResolution);
@@ -625,11 +630,11 @@ void CScriptListView::OnFilePrint(bool direct)
         return;
     }
     if (const PrintedPages printed = printing_->Print(printer); printed.failure) {
-        CurrentNotifier().Inform(*printed.failure);
+        notifier_.Inform(*printed.failure);
     }
 }
 
-void CScriptListView::OnFilePrintPreview()
+void PageView::OnFilePrintPreview()
 {
     CloseEditor();
     QPrinter printer(QPrinter::HighResolution);
