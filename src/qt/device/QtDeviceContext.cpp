@@ -1,6 +1,5 @@
 #include "qt/device/QtDeviceContext.h"
 
-#include "qt/device/FontFallback.h"
 #include "qt/device/GlyphOnlyFace.h"
 #include "qt/device/QtImageDecoder.h"
 #include "qt/device/RunShaper.h"
@@ -237,9 +236,9 @@ bool QtDeviceContext::GetCharWidths(std::u32string_view codePoints, std::span<in
         }
         auto [it, added] = realised_->widths.try_emplace(codePoints[i], 0);
         if (added) {
-            const QString shown = Missing(cp) ? QString::fromStdU32String(FontFallback::MissingLabel(cp))
-                                              : CodePointString(cp);
-            it->second = static_cast<int>(std::lround(realised_->metrics.horizontalAdvance(shown)));
+            it->second = GlyphIndex(cp) != 0
+                             ? static_cast<int>(std::lround(realised_->metrics.horizontalAdvance(CodePointString(cp))))
+                             : FallbackWidth(realised_->fontSpec, cp);
         }
         widths[i] = it->second;
     }
@@ -322,10 +321,11 @@ bool QtDeviceContext::GetLayoutCharWidths(const FontSpec& fontSpec, std::u32stri
             width = &it->second;
         }
         if (*width < 0) {
-            // A character no installed font has is shown by its label.
-            const bool missing = cp >= 256 && !font.metrics.inFontUcs4(static_cast<uint>(cp)) && !FontFallback::Covered(cp);
-            const QString shown = missing ? QString::fromStdU32String(FontFallback::MissingLabel(cp)) : CodePointString(cp);
-            *width = static_cast<int>(std::lround(font.metrics.horizontalAdvance(shown)));
+            // Qt's metrics would measure a character the face lacks in a
+            // fallback face of Qt's own choosing, not the one that draws it.
+            *width = cp < 256 || RunShaper::FaceHas(fontSpec, cp)
+                         ? static_cast<int>(std::lround(font.metrics.horizontalAdvance(CodePointString(cp))))
+                         : QtDeviceContext::FallbackWidth(fontSpec, cp);
         }
         widths[i] = *width;
     }
@@ -508,24 +508,47 @@ void QtDeviceContext::PlaceChars(int y, std::u32string_view text, std::span<cons
     const bool runs = backgroundMode_ == BackgroundMode::Transparent && realised_->raw.isValid();
     QList<quint32> indexes;
     QList<QPointF> positions;
+    // Characters the face lacks come from the faces of the font fallback
+    // (a character no font has as its label), the glyphs of each face as a
+    // run of their own: the same faces that measured them.
+    struct FallbackRun {
+        std::shared_ptr<const ShapedRun::Face> face;
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+    };
+    std::vector<FallbackRun> fallbacks;
+    const qreal pixels = std::max(1, realised_->fontSpec.height);
     for (std::size_t i = 0; i < n; ++i) {
         const QPointF at(xPositions[i], baseline);
         const quint32 glyph = runs ? GlyphIndex(text[i]) : 0;
         if (glyph != 0) {
             indexes.push_back(glyph);
             positions.push_back(at);
-        } else if (Missing(text[i])) {
-            // The label fills the character's place up to the next one, as
-            // a shaped run does its width, and is printed as text.
-            const std::u32string label = FontFallback::MissingLabel(text[i]);
-            const int width = i + 1 < n ? xPositions[i + 1] - xPositions[i]
-                                        : static_cast<int>(std::lround(
-                                              realised_->metrics.horizontalAdvance(QString::fromStdU32String(label))));
-            DrawRun(xPositions[i], y, width, label, false, xPositions[i]);
-            UseTextPen();
+        } else if (runs) {
+            const ShapedRun& shaped = RunShaper::Shape(realised_->fontSpec, std::u32string(1, text[i]), false);
+            // A label fills its character's place up to the next one.
+            const qreal scale = i + 1 < n && shaped.advance > 0 ? (xPositions[i + 1] - xPositions[i]) / shaped.advance
+                                                                : pixels;
+            for (const ShapedRun::Glyph& g : shaped.glyphs) {
+                const auto& face = shaped.faces[static_cast<std::size_t>(g.face)];
+                auto run = std::find_if(fallbacks.begin(), fallbacks.end(),
+                                        [&](const FallbackRun& r) { return r.face == face; });
+                if (run == fallbacks.end()) {
+                    run = fallbacks.insert(fallbacks.end(), FallbackRun{face, {}, {}});
+                }
+                run->indexes.push_back(g.index);
+                run->positions.push_back(QPointF(at.x() + g.x * scale, baseline - g.y * pixels));
+            }
         } else {
             painter_.drawText(at, CodePointString(text[i]));
         }
+    }
+    for (FallbackRun& fallback : fallbacks) {
+        QGlyphRun run;
+        run.setRawFont(SizedFace(fallback.face->raw, pixels));
+        run.setGlyphIndexes(fallback.indexes);
+        run.setPositions(fallback.positions);
+        painter_.drawGlyphRun(QPointF(0, 0), run);
     }
     if (!indexes.isEmpty()) {
         // Qt draws a run's underline and strike-out from the point the run
@@ -544,9 +567,10 @@ void QtDeviceContext::PlaceChars(int y, std::u32string_view text, std::span<cons
     }
 }
 
-bool QtDeviceContext::Missing(char32_t cp)
+int QtDeviceContext::FallbackWidth(const FontSpec& fontSpec, char32_t cp)
 {
-    return cp >= 256 && !realised_->metrics.inFontUcs4(static_cast<uint>(cp)) && !FontFallback::Covered(cp);
+    const ShapedRun& shaped = RunShaper::Shape(fontSpec, std::u32string(1, cp), false);
+    return static_cast<int>(std::lround(shaped.advance * std::max(1, fontSpec.height)));
 }
 
 bool QtDeviceContext::GetLayoutRunWidth(const FontSpec& fontSpec, std::u32string_view run, bool rightToLeft,

@@ -42,6 +42,10 @@ public:
     /// The Qt font a font fontSpec stands for (face through fontconfig, so
     /// "Arial" resolves to a face with its metrics).
     static QFont ToQFont(const FontSpec& fontSpec);
+    /// The advance of `cp`, which the face of `fontSpec` lacks, in the face
+    /// of the font fallback that draws it (or of its label when no font has
+    /// it), at the em height of `fontSpec`.
+    static int FallbackWidth(const FontSpec& fontSpec, char32_t cp);
 
     Point WindowOrigin() const override { return windowOrigin_; }
     Point SetWindowOrigin(Point origin) override;
@@ -133,8 +137,6 @@ private:
     bool InkInside(const QRectF& deviceInk, const std::optional<Rect>& clip) const;
     bool TryCollect(int y, std::u32string_view text, std::span<const int> xPositions);
     quint32 GlyphIndex(char32_t cp);
-    /// True when no installed font has `cp`: it is shown by its label.
-    bool Missing(char32_t cp);
     QRawFont SizedFace(const QRawFont& face, qreal pixelSize);
     const QImage& ImageFor(const DecodedImage& image);
     RealisedFont& Realise(const FontSpec& fontSpec);

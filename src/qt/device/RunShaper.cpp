@@ -179,6 +179,11 @@ struct RunKeyHash {
 
 } // namespace
 
+bool RunShaper::FaceHas(const FontSpec& spec, char32_t cp)
+{
+    return FaceFor(spec.face, spec.weight, spec.italic).Has(cp);
+}
+
 const ShapedRun& RunShaper::Shape(const FontSpec& spec, std::u32string_view run, bool rightToLeft)
 {
     // Measuring shapes every word of a list once and drawing shapes each

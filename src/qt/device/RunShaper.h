@@ -53,6 +53,9 @@ public:
     /// does not matter) in the direction given. The reference stays valid
     /// until the thread shapes again.
     static const ShapedRun& Shape(const FontSpec& fontSpec, std::u32string_view run, bool rightToLeft);
+
+    /// True when the face of `fontSpec` itself has `cp`, without fallback.
+    static bool FaceHas(const FontSpec& fontSpec, char32_t cp);
 };
 
 } // namespace orvex
