@@ -1,5 +1,7 @@
 #include "qt/device/GlyphOnlyFace.h"
 
+#include "qt/device/ThreadOwned.h"
+
 #include <QByteArray>
 #include <QFontDatabase>
 #include <QList>
@@ -119,7 +121,7 @@ using Key = std::tuple<QString, int, bool>;
 QRawFont GlyphOnlyFace::For(const QFont& font, const QRawFont& face, qreal pixelSize)
 {
     const Key key{font.family(), font.weight(), font.italic()};
-    thread_local std::map<std::pair<Key, qreal>, QRawFont> realised;
+    auto& realised = ThreadOwned<std::map<std::pair<Key, qreal>, QRawFont>>();
     if (const auto it = realised.find({key, pixelSize}); it != realised.end()) {
         return it->second;
     }

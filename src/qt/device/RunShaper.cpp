@@ -1,6 +1,7 @@
 #include "qt/device/RunShaper.h"
 
 #include "qt/device/FontFallback.h"
+#include "qt/device/ThreadOwned.h"
 
 #include <hb.h>
 
@@ -20,6 +21,11 @@ namespace {
 /// A face with its HarfBuzz font, made from the same tables Qt draws with,
 /// so that the glyph indexes of the one are the glyphs of the other.
 struct HbFace {
+    HbFace() = default;
+    HbFace(const HbFace&) = delete;
+    HbFace& operator=(const HbFace&) = delete;
+    ~HbFace() { hb_font_destroy(font); }
+
     std::shared_ptr<ShapedRun::Face> face;
     hb_font_t* font = nullptr;
     double upem = 1000;
@@ -51,13 +57,10 @@ hb_blob_t* TableOf(hb_face_t*, hb_tag_t tag, void* user)
 
 using FaceKey = std::tuple<std::string, int, bool>;
 
-/// The faces of the calling thread. They stay until the thread ends (those
-/// of the application's thread until the process ends, see the layout fonts
-/// of QtDeviceContext for why).
+/// The faces of the calling thread.
 std::map<FaceKey, HbFace>& ThreadFaces()
 {
-    thread_local auto* faces = new std::map<FaceKey, HbFace>;
-    return *faces;
+    return ThreadOwned<std::map<FaceKey, HbFace>>();
 }
 
 HbFace& FaceFor(const std::string& family, int weight, bool italic)
@@ -189,7 +192,7 @@ const ShapedRun& RunShaper::Shape(const FontSpec& spec, std::u32string_view run,
     // Measuring shapes every word of a list once and drawing shapes each
     // line again on every page drawn: both find them here.
     constexpr std::size_t kKept = 50000;
-    thread_local std::unordered_map<RunKey, ShapedRun, RunKeyHash> kept;
+    auto& kept = ThreadOwned<std::unordered_map<RunKey, ShapedRun, RunKeyHash>>();
     RunKey key{spec.face, spec.weight, spec.italic, rightToLeft, std::u32string(run)};
     if (const auto it = kept.find(key); it != kept.end()) {
         return it->second;
@@ -220,7 +223,12 @@ const ShapedRun& RunShaper::Shape(const FontSpec& spec, std::u32string_view run,
         // The first piece of a right-to-left run is its rightmost.
         std::reverse(pieces.begin(), pieces.end());
     }
-    thread_local hb_buffer_t* buffer = hb_buffer_create();
+    struct Buffer {
+        hb_buffer_t* buffer = hb_buffer_create();
+        ~Buffer() { hb_buffer_destroy(buffer); }
+    };
+    thread_local Buffer shaping;
+    hb_buffer_t* buffer = shaping.buffer;
     double x = 0;
     for (const Piece& piece : pieces) {
         const int face = indexOf(piece.face);
