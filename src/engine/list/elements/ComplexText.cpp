@@ -132,6 +132,15 @@ struct BidiClose {
 
 bool ComplexText::NeedsShaping(std::u32string_view text)
 {
+    // Every cell is asked, nearly all of them Latin: the bits of all code
+    // points at once (a loop the compiler vectorises) settle most of them.
+    char32_t bits = 0;
+    for (char32_t c : text) {
+        bits |= c;
+    }
+    if (bits < 0x0300) {
+        return false;
+    }
     for (char32_t c : text) {
         if (NeedsShapingChar(c)) {
             return true;
