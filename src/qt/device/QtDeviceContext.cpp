@@ -655,20 +655,21 @@ void QtDeviceContext::DrawRun(int x, int y, int width, std::u32string_view run, 
     // other without gaps from the run's first side, squeezed or stretched
     // along the line to the run's width. A reader of the PDF finds the
     // characters in the order they were written, and a right-to-left run
-    // as right-to-left text. The blanks at the ends of a right-to-left run
-    // stay on their side of it as gaps: a reader takes the words of the
-    // layer's line from the left, but a blank drawn beside right-to-left
-    // letters it turns round with them.
+    // as right-to-left text. What stands at the ends of a right-to-left run
+    // without being right-to-left itself (a blank, the slash of a path)
+    // stays on its side of it, in its order, a blank as a gap: a reader
+    // takes the words of the layer's line from the left, but turns round
+    // with the right-to-left letters what it finds beside them.
     const std::vector<ShapedRun::Char>& chars = shaped.chars;
     std::vector<std::size_t> order; // left to right
     order.reserve(chars.size());
     std::size_t lead = 0;
     std::size_t trail = chars.size();
     if (rightToLeft) {
-        while (lead < trail && chars[lead].blank) {
+        while (lead < trail && !chars[lead].rightToLeft) {
             order.push_back(lead++);
         }
-        while (trail > lead && chars[trail - 1].blank) {
+        while (trail > lead && !chars[trail - 1].rightToLeft) {
             --trail;
         }
         for (std::size_t i = trail; i > lead; --i) {

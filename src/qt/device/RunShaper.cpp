@@ -6,6 +6,7 @@
 #include <hb.h>
 
 #include <QByteArray>
+#include <QChar>
 #include <QString>
 
 #include <algorithm>
@@ -216,7 +217,9 @@ const ShapedRun& RunShaper::Shape(const FontSpec& spec, std::u32string_view run,
             hb_codepoint_t glyph = 0;
             hb_font_get_nominal_glyph(piece.face->font, cp, &glyph);
             const double advance = hb_font_get_glyph_h_advance(piece.face->font, glyph) / piece.face->upem;
-            shaped.chars.push_back({face, glyph, advance, cp == U' ' || cp == U'\t' || cp == 0xA0});
+            const QChar::Direction direction = QChar::direction(static_cast<char32_t>(cp));
+            shaped.chars.push_back({face, glyph, advance, cp == U' ' || cp == U'\t' || cp == 0xA0,
+                                    direction == QChar::DirR || direction == QChar::DirAL});
         }
     }
     if (rightToLeft) {

@@ -37,6 +37,7 @@ struct ShapedRun {
         std::uint32_t index = 0;
         double advance = 0; ///< ems
         bool blank = false;
+        bool rightToLeft = false; ///< a strong right-to-left character
     };
     std::vector<std::shared_ptr<const Face>> faces;
     std::vector<Glyph> glyphs; ///< left to right on the page
