@@ -1,6 +1,7 @@
 #include "list/elements/ListColumn.h"
 
 #include "list/elements/CellTextLayout.h"
+#include "list/elements/ComplexText.h"
 #include "list/elements/FontCache.h"
 #include "list/elements/InnerRect.h"
 #include "list/elements/ListHeader.h"
@@ -111,14 +112,20 @@ bool ListColumn::PrepareMeasure(DeviceContext& dc, unsigned threads)
     std::mutex mutex;
     std::array<bool, 128> ascii{};
     std::u32string others;
+    std::vector<int> shapedRows;
     ParallelFor(GetRowCount(), threads, [&](int first, int end) {
         std::array<bool, 128> seen{};
         std::u32string wide;
+        std::vector<int> shaped;
         for (int i = first; i < end; ++i) {
             const std::string& text = rows_[static_cast<std::size_t>(i)].text;
             for (unsigned char c : text) {
                 if (c >= 0x80) {
-                    wide += CellTextLayout::CodePoints(text);
+                    const std::u32string codePoints = CellTextLayout::CodePoints(text);
+                    if (ComplexText::NeedsShaping(codePoints)) {
+                        shaped.push_back(i);
+                    }
+                    wide += codePoints;
                     break;
                 }
                 seen[c] = true;
@@ -127,6 +134,7 @@ bool ListColumn::PrepareMeasure(DeviceContext& dc, unsigned threads)
         std::sort(wide.begin(), wide.end());
         wide.erase(std::unique(wide.begin(), wide.end()), wide.end());
         const std::lock_guard lock(mutex);
+        shapedRows.insert(shapedRows.end(), shaped.begin(), shaped.end());
         for (std::size_t c = 0; c < seen.size(); ++c) {
             ascii[c] = ascii[c] || seen[c];
         }
@@ -141,7 +149,18 @@ bool ListColumn::PrepareMeasure(DeviceContext& dc, unsigned threads)
     std::sort(others.begin(), others.end());
     others.erase(std::unique(others.begin(), others.end()), others.end());
     used += others;
-    return widths_.Load(dc, widthsFont_, used);
+    if (!widths_.LoadChars(dc, widthsFont_, used)) {
+        return false;
+    }
+    // The texts that are shaped have the widths of their pieces loaded
+    // here, on this thread, so that the rows can be measured on many.
+    std::sort(shapedRows.begin(), shapedRows.end());
+    for (int i : shapedRows) {
+        if (!widths_.Load(dc, widthsFont_, CellTextLayout::CodePoints(rows_[static_cast<std::size_t>(i)].text))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::uint32_t ListColumn::NaturalWidth(int first, int end) const
