@@ -12,8 +12,8 @@
 // One scratch file per fuzzing process for the input and one for extracted
 // attachment data; both go when the process ends.
 struct FuzzScratchFiles {
-    std::string input = orvex::CreateTempFile("orvex-fuzz-in-");
-    std::string output = orvex::CreateTempFile("orvex-fuzz-out-");
+    std::string input = orvex::CreateTempFile("orvex-fuzz-in-", orvex::TempDirectoryFrom(std::getenv("TMPDIR")));
+    std::string output = orvex::CreateTempFile("orvex-fuzz-out-", orvex::TempDirectoryFrom(std::getenv("TMPDIR")));
     FuzzScratchFiles()
     {
         if (input.empty() || output.empty())

@@ -1,7 +1,7 @@
 // An ini file on arbitrary bytes: every section and value the inventory asks
 // for, read as the header values are read.
 #include "FuzzScratchFile.h"
-#include "platform/CIniFile.h"
+#include "platform/IniFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     for (const auto& [section, keys] : asked) {
         for (const char* key : keys)
-            (void)orvex::CIniFile::GetValue(files.input, section, key);
+            (void)orvex::IniFile::GetValue(files.input, section, key);
         std::vector<std::string> lines;
-        orvex::CIniFile::ReadSection(files.input, section, lines);
+        orvex::IniFile::ReadSection(files.input, section, lines);
     }
     return 0;
 }

@@ -4,8 +4,10 @@
 // and both saves. The first input byte chooses the data file.
 #include "FuzzScratchFile.h"
 #include "inventory/InventoryDocument.h"
+#include "list/view/PageLayout.h"
 #include "list/view/PageRendering.h"
 #include "list/view/Pagination.h"
+#include "platform/TempFiles.h"
 #include "support/TestDevice.h"
 
 #include <cstddef>
@@ -23,7 +25,7 @@ struct StartDirectory {
     std::string path;
     StartDirectory()
     {
-        std::string pattern = orvex::TempDirectory() + "/orvex-fuzz-start-XXXXXX";
+        std::string pattern = orvex::TempDirectoryFrom(std::getenv("TMPDIR")) + "/orvex-fuzz-start-XXXXXX";
         if (!mkdtemp(pattern.data()))
             std::abort();
         path = pattern;
@@ -78,7 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     start.Prepare(data[0] % std::size(kDataFiles), std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
 
-    orvex::InventoryDocument document(start.path);
+    orvex::ProgramContext context;
+    context.startDirectory = start.path;
+    context.dataFiles = std::make_shared<const orvex::DataFiles>(orvex::DataFiles::Read(start.path));
+    context.tempFolder = orvex::TempDirectoryFrom(std::getenv("TMPDIR"));
+    orvex::InventoryDocument document(context);
     orvex::InventoryDocument::SetUpValues values;
     values.today = "18.12.2026";
     values.loginName = "fuzz";
@@ -89,10 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     orvex::test::TestDevice device;
     document.FillList(device, 1);
-    const int pages = orvex::CountPages(document.Layout(), device);
-    orvex::DrawPage(document.Layout(), device, 0, 0, 0);
+    orvex::PageLayout layout(document.Layout().PageSettings(), document.Measures());
+    const int pages = orvex::CountPages(document.Layout(), layout, device);
+    orvex::DrawPage(document.Layout(), layout, device, 0, 0, 0);
     if (pages > 1)
-        orvex::DrawPage(document.Layout(), device, 0, 0, pages - 1);
+        orvex::DrawPage(document.Layout(), layout, device, 0, 0, pages - 1);
     document.Save(files.output + ".xls");
     document.Save(files.output);
     std::error_code error;

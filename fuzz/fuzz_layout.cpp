@@ -2,22 +2,24 @@
 // command loads it, saved, and the saved form loaded again.
 #include "FuzzScratchFile.h"
 #include "list/model/ScriptList.h"
+#include "platform/TempFiles.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static FuzzScratchFiles files;
     files.Write(std::string(reinterpret_cast<const char*>(data), size));
 
-    orvex::ScriptList document;
-    if (document.LoadFile(files.input) != 0)
+    orvex::ScriptList document(nullptr);
+    if (document.LoadFile(files.input, orvex::TempDirectoryFrom(std::getenv("TMPDIR"))) != 0)
         return 0;
     const std::string saved = document.Save()->SaveText();
     orvex::ScriptSaveObject node;
     node.LoadText(saved);
-    orvex::ScriptList again;
+    orvex::ScriptList again(nullptr);
     again.Load(node, true);
     return 0;
 }

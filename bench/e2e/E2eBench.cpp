@@ -20,10 +20,13 @@
 #include "BenchSupport.h"
 #include "inventory/InventoryDocument.h"
 #include "inventory/MediumScan.h"
+#include "inventory/ProgramContext.h"
 #include "list/settings/Papersettings.h"
 #include "list/view/PageViewGeometry.h"
+#include "platform/ShippedData.h"
+#include "platform/TempFiles.h"
 #include "qt/device/QtDeviceContext.h"
-#include "qt/print/DocumentPrinting.h"
+#include "qt/print/DocumentPrintSource.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -128,7 +131,14 @@ void PhaseSplit(const std::string& tree, const std::string& work)
         phases.push_back({phase, Seconds(Clock::now() - begin), orvex::bench::StatusKiB("VmHWM")});
     };
 
-    orvex::InventoryDocument document(start);
+    orvex::ProgramContext context;
+    context.startDirectory = start;
+    context.dataFiles = std::make_shared<const orvex::DataFiles>(orvex::DataFiles::Read(start));
+    context.words = orvex::HyphenationWords::Share(
+        orvex::HyphenationWords::FromFile(orvex::ShippedDataFile(orvex::HyphenationWords::kShippedFile)));
+    context.printThreads = orvex::PrintThreads(orvex::RequestedPrintThreads(std::getenv("ORVEX_PRINT_THREADS")));
+    context.tempFolder = orvex::TempDirectoryFrom(std::getenv("TMPDIR"));
+    orvex::InventoryDocument document(context);
     const long before = orvex::bench::StatusKiB("VmHWM");
     timed("set-up (layout, header values)", [&] {
         orvex::InventoryDocument::SetUpValues values = orvex::InventoryDocument::CurrentValues();
@@ -164,6 +174,9 @@ void PhaseSplit(const std::string& tree, const std::string& work)
     timed("print PDF", [&] {
         orvex::PdfOptions options;
         options.orientation = orvex::PdfOrientation::Portrait;
+        options.threads = context.printThreads;
+        options.tempFolder = context.tempFolder;
+        options.measures = document.Measures();
         const orvex::PrintedPages printed = orvex::PrintToPdf(document.Layout(), work + "/phases.pdf", options);
         pages = printed.failure ? -1 : printed.pages;
         if (printed.failure)

@@ -91,7 +91,8 @@ double ExportSeconds(const std::vector<orvex::InventoryRow>& rows, const std::st
 int main(int argc, char** argv)
 {
     const int rowCount = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const std::filesystem::path dir = orvex::TempDirectory() + "/export_bench_" + orvex::NewGuidHex();
+    const std::filesystem::path dir =
+        orvex::TempDirectoryFrom(std::getenv("TMPDIR")) + "/export_bench_" + orvex::NewGuidHex();
     std::filesystem::create_directories(dir);
     const auto rows = MakeRows(rowCount);
 

@@ -18,6 +18,8 @@
 #   bench/fit/run.sh [BUILD_DIR] [TREE_DIR] [--runs N] [--doc DIR]
 # Defaults: BUILD_DIR build/, TREE_DIR ${TMPDIR:-/tmp}/orvex-scan-bench,
 # 5 runs, /usr/share/doc.
+# How well the pages read (names broken inside a word, types broken, cells
+# that lost characters) on several media, before and after: figures.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 

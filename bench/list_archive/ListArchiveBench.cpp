@@ -84,8 +84,9 @@ int main(int argc, char** argv)
     archive += layout;
     archive += data;
 
-    const std::string archivePath = orvex::CreateTempFile("bench-archive-");
-    const std::string dataPath = orvex::CreateTempFile("bench-rows-");
+    const std::string tmp = orvex::TempDirectoryFrom(std::getenv("TMPDIR"));
+    const std::string archivePath = orvex::CreateTempFile("bench-archive-", tmp);
+    const std::string dataPath = orvex::CreateTempFile("bench-rows-", tmp);
     orvex::TempFileGuard archiveGuard(archivePath);
     orvex::TempFileGuard dataGuard(dataPath);
     std::ofstream(archivePath, std::ios::binary).write(archive.data(), static_cast<std::streamsize>(archive.size()));
@@ -93,9 +94,9 @@ int main(int argc, char** argv)
     std::printf("archive of %d rows: %.1f MB\n", rows, archive.size() / 1e6);
     const long before = PeakKilobytes();
 
-    orvex::ScriptList document;
+    orvex::ScriptList document(nullptr);
     auto start = std::chrono::steady_clock::now();
-    if (document.LoadFile(archivePath) != 0 || document.GetList().GetRowCount() != rows) {
+    if (document.LoadFile(archivePath, tmp) != 0 || document.GetList().GetRowCount() != rows) {
         std::fprintf(stderr, "archive did not load\n");
         return 1;
     }

@@ -26,11 +26,11 @@ int main(int argc, char** argv)
     const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
     const std::string layout = std::string(ORVEX_BENCH_SOURCE_DIR) + "/data/MAT_DVInhalt.scl";
 
-    orvex::ScriptList document;
+    orvex::ScriptList document(nullptr);
     auto start = std::chrono::steady_clock::now();
     constexpr int kLoads = 200;
     for (int i = 0; i < kLoads; ++i) {
-        if (document.LoadFile(layout) != 0) {
+        if (document.LoadFile(layout, orvex::TempDirectoryFrom(std::getenv("TMPDIR"))) != 0) {
             std::fprintf(stderr, "cannot load %s\n", layout.c_str());
             return 1;
         }
@@ -56,7 +56,7 @@ int main(int argc, char** argv)
     const double fill = Milliseconds(start);
     std::printf("fill %d rows: %.1f ms (%.0f rows/s)\n", rows, fill, rows / (fill / 1000.0));
 
-    const std::string folder = orvex::TempDirectory();
+    const std::string folder = orvex::TempDirectoryFrom(std::getenv("TMPDIR"));
     const std::string scl = orvex::CreateTempFile("LST", folder);
     const std::string lst = orvex::CreateTempFile("LST", folder);
     orvex::TempFileGuard sclGuard(scl);

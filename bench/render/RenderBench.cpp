@@ -4,7 +4,8 @@
 //
 // (a) showing page 1 from a fresh fill: EstimatePages, the first page and its
 //     drawing into an image at the page-width zoom of a 1100-pixel window;
-// (b) CountPages and every page into a PDF file (the print path), on the
+// (b) CountPages and every page into a PDF file (the print path, with the
+//     cell measures of (a) and the fitting, as the inventory prints), on the
 //     threads PrintThreads() gives (ORVEX_PRINT_THREADS, else one per core);
 // memory: peak resident size during (b) less the size before the fill, per
 //     row;
@@ -20,12 +21,16 @@
 #include "BenchSupport.h"
 #include "list/model/PaperList.h"
 #include "list/model/ScriptList.h"
+#include "list/settings/HyphenationWords.h"
 #include "list/settings/Papersettings.h"
 #include "list/view/ColumnFitting.h"
+#include "list/view/PageLayout.h"
 #include "list/view/PageRendering.h"
 #include "list/view/Pagination.h"
+#include "platform/ShippedData.h"
+#include "platform/TempFiles.h"
 #include "qt/device/QtDeviceContext.h"
-#include "qt/print/DocumentPrinting.h"
+#include "qt/print/DocumentPrintSource.h"
 #include "qt/print/PdfFilePrinting.h"
 
 #include <QGuiApplication>
@@ -38,6 +43,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -138,10 +144,13 @@ std::string LoadAverage()
     return one + " " + five + " " + fifteen;
 }
 
-double PdfSeconds(orvex::ScriptList& document, const std::filesystem::path& file, unsigned threads, int& pages)
+double PdfSeconds(const orvex::ScriptList& document, const std::shared_ptr<orvex::CellMeasures>& measures,
+                  const std::filesystem::path& file, unsigned threads, int& pages)
 {
     orvex::PdfOptions options;
     options.threads = threads;
+    options.tempFolder = orvex::TempDirectoryFrom(std::getenv("TMPDIR"));
+    options.measures = measures;
     const auto start = Clock::now();
     const orvex::PrintedPages printed = orvex::PrintToPdf(document, file.string(), options);
     const double seconds = Seconds(start);
@@ -207,13 +216,19 @@ int main(int argc, char** argv)
         std::filesystem::temp_directory_path() / ("orvex-render-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
 
-    orvex::ScriptList document;
-    if (document.LoadFile(std::string(ORVEX_BENCH_SOURCE_DIR) + "/data/MAT_DVInhalt.scl") != 0) {
+    orvex::ScriptList document(orvex::HyphenationWords::Share(
+        orvex::HyphenationWords::FromFile(orvex::ShippedDataFile(orvex::HyphenationWords::kShippedFile))));
+    const std::string tmp = orvex::TempDirectoryFrom(std::getenv("TMPDIR"));
+    if (document.LoadFile(std::string(ORVEX_BENCH_SOURCE_DIR) + "/data/MAT_DVInhalt.scl", tmp) != 0) {
         std::fprintf(stderr, "layout not loaded\n");
         return 1;
     }
     const long baselineKb = orvex::bench::StatusKiB("VmRSS");
 
+    // What measuring finds of the cells goes from one layout to the next,
+    // as the inventory hands its fitting's measures to the screen and the
+    // print (InventoryDocument::Measures).
+    const auto measures = std::make_shared<orvex::CellMeasures>();
     auto start = Clock::now();
     Fill(document, rows);
     const double fill = Seconds(start);
@@ -233,8 +248,9 @@ int main(int argc, char** argv)
         QPainter painter(&image);
         orvex::QtDeviceContext dc(painter);
         start = Clock::now();
-        estimate = orvex::EstimatePages(document, dc);
-        orvex::DrawPage(document, dc, 0, 0, 0);
+        orvex::PageLayout layout(document.PageSettings(), measures);
+        estimate = orvex::EstimatePages(document, layout, dc);
+        orvex::DrawPage(document, layout, dc, 0, 0, 0);
         firstPage = Seconds(start);
     }
 
@@ -245,14 +261,14 @@ int main(int argc, char** argv)
         QPainter painter(&image);
         orvex::QtDeviceContext dc(painter);
         start = Clock::now();
-        orvex::FitColumns(document, dc, orvex::kFitNaturalFill);
+        orvex::FitColumns(document, dc, orvex::kFitNaturalFill, 0, measures);
         fit = Seconds(start);
     }
 
     // (b) CountPages and every page into a PDF.
-    const unsigned threads = orvex::PrintThreads();
+    const unsigned threads = orvex::PrintThreads(orvex::RequestedPrintThreads(std::getenv("ORVEX_PRINT_THREADS")));
     int pages = 0;
-    const double pdf = PdfSeconds(document, dir / "list.pdf", 0, pages);
+    const double pdf = PdfSeconds(document, measures, dir / "list.pdf", threads, pages);
     const long peakKb = orvex::bench::StatusKiB("VmHWM");
     const auto pdfBytes = pages > 0 ? std::filesystem::file_size(dir / "list.pdf") : 0;
 
@@ -262,7 +278,7 @@ int main(int argc, char** argv)
             std::vector<double> runs;
             for (int run = 0; run < 3; ++run) {
                 int counted = 0;
-                runs.push_back(PdfSeconds(document, dir / "curve.pdf", n, counted));
+                runs.push_back(PdfSeconds(document, measures, dir / "curve.pdf", n, counted));
             }
             speeds.emplace_back(n, *std::min_element(runs.begin(), runs.end()));
         }

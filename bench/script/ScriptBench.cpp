@@ -150,7 +150,7 @@ bool MeasureSmallAttributes(long items, bool oneLine, const std::string& path, d
 int main(int argc, char** argv)
 {
     const long rows = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 200000;
-    const std::string folder = argc > 2 ? argv[2] : orvex::TempDirectory();
+    const std::string folder = argc > 2 ? argv[2] : orvex::TempDirectoryFrom(std::getenv("TMPDIR"));
     const std::string path = folder + "/script-bench-" + orvex::NewGuidHex() + ".ome";
 
     const auto best = [&](long n, Figures& out) {

@@ -16,9 +16,14 @@
 // make one); it is read as the medium. The window is 1280 × 1024.
 
 #include "BenchSupport.h"
-#include "qt/inventory/CDlgSetGGrad.h"
-#include "qt/inventory/COrvex_TallimarView.h"
+#include "inventory/ProgramContext.h"
 #include "list/model/PaperList.h"
+#include "platform/ShippedData.h"
+#include "platform/TempFiles.h"
+#include "qt/inventory/ClassificationDialog.h"
+#include "qt/inventory/InventoryWindow.h"
+#include "qt/inventory/WindowDialogs.h"
+#include "qt/pageview/PageView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,6 +36,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,7 +137,40 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         fs::remove(start / "MAT_DVInhalt.lst");
         TickRecorder ticks;
-        orvex::COrvex_TallimarView view(start.string());
+        orvex::ProgramContext context;
+        context.startDirectory = start.string();
+        context.dataFiles = std::make_shared<const orvex::DataFiles>(orvex::DataFiles::Read(start.string()));
+        context.words = orvex::HyphenationWords::Share(
+            orvex::HyphenationWords::FromFile(orvex::ShippedDataFile(orvex::HyphenationWords::kShippedFile)));
+        context.tempFolder = orvex::TempDirectoryFrom(std::getenv("TMPDIR"));
+        Clock::time_point ok{};
+        Clock::time_point built{};
+        // The window's own dialogs, but the classification dialog sets a
+        // level on every file and says "OK".
+        class BenchDialogs : public orvex::WindowDialogs {
+        public:
+            BenchDialogs(orvex::InventoryWindow& window, std::function<int(orvex::ClassificationDialog&)> run)
+                : WindowDialogs(window), run_(std::move(run))
+            {
+            }
+            int RunClassification(orvex::ClassificationDialog& dialog) override { return run_(dialog); }
+
+        private:
+            std::function<int(orvex::ClassificationDialog&)> run_;
+        };
+        orvex::InventoryWindow* benchWindow = nullptr;
+        const auto classify = [&](orvex::ClassificationDialog& dialog) {
+            built = Clock::now();
+            dialog.LevelBox().setEditText(QStringLiteral("VS-NfD"));
+            dialog.OnSetLevel();
+            ok = Clock::now();
+            screenshotLater(*benchWindow, "classification.png");
+            return static_cast<int>(QDialog::Accepted);
+        };
+        orvex::InventoryWindow view(context, [&](orvex::InventoryWindow& window) {
+            return std::make_unique<BenchDialogs>(window, classify);
+        });
+        benchWindow = &view;
         view.resize(1280, 1024);
         view.show();
         QApplication::processEvents();
@@ -142,31 +182,22 @@ int main(int argc, char** argv)
             scanned = Clock::now();
             screenshotLater(view, "open.png");
         });
-        view.OpenFolder(tree);
+        view.Controller().OpenMedium(tree);
         const Clock::time_point filled = Clock::now();
-        view.viewport()->repaint();
+        view.View().viewport()->repaint();
         const Clock::time_point shown = Clock::now();
         if (!screenshots.empty())
             SaveScreenshot(view, screenshots + "/list.png");
-        std::printf("run %d: %zu files, %d pages\n", run + 1, view.Rows().size(), view.PageCount());
+        std::printf("run %d: %zu files, %d pages\n", run + 1, view.Controller().Rows().size(),
+                    view.View().PageCount());
         ticks.Report("scan", opened, scanned);
         ticks.Report("scan end to list filled", scanned, filled);
         ticks.Report("scan end to list painted", scanned, shown);
 
-        Clock::time_point ok{};
-        Clock::time_point built{};
-        view.SetClassificationDialogRunner([&](orvex::CDlgSetGGrad& dialog) {
-            built = Clock::now();
-            dialog.LevelBox().setEditText(QStringLiteral("VS-NfD"));
-            dialog.OnSetLevel();
-            ok = Clock::now();
-            screenshotLater(view, "classification.png");
-            return static_cast<int>(QDialog::Accepted);
-        });
         const Clock::time_point asked = Clock::now();
-        view.OnCommand(orvex::COrvex_TallimarView::kIdSetClassification);
+        view.OnCommand(orvex::InventoryWindow::kIdSetClassification);
         const Clock::time_point refilled = Clock::now();
-        view.viewport()->repaint();
+        view.View().viewport()->repaint();
         const Clock::time_point reshown = Clock::now();
         ticks.Report("classification dialog built", asked, built);
         ticks.Report("\"OK\" to list filled", ok, refilled);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "inventory/ProgramContext.h"
+
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,18 +12,23 @@ namespace orvex::app {
 struct Command {
     const char* name;
     const char* usage; ///< the synopsis line of --help
-    /// Runs the command on the arguments after its name; returns the exit
-    /// status (0 success, 1 failure, 2 wrong usage).
-    int (*run)(const std::vector<std::string>& args);
+    /// Runs the command on the arguments after its name, in the context
+    /// main() made; returns the exit status (0 success, 1 failure, 2 wrong
+    /// usage).
+    int (*run)(const ProgramContext& context, const std::vector<std::string>& args);
 };
 
-/// Commands announce themselves through a static CommandRegistration in
-/// their own source file.
-std::vector<Command>& Commands();
+// The commands, each in the source file of its name.
+int RunScan(const ProgramContext& context, const std::vector<std::string>& args);
+int RunReprint(const ProgramContext& context, const std::vector<std::string>& args);
+int RunCompare(const ProgramContext& context, const std::vector<std::string>& args);
+int RunLayout(const ProgramContext& context, const std::vector<std::string>& args);
+int RunDump(const ProgramContext& context, const std::vector<std::string>& args);
 
-struct CommandRegistration {
-    explicit CommandRegistration(Command command) { Commands().push_back(command); }
-};
+/// Every command, in the order --help lists them: the inventory's own
+/// first (scan, reprint, compare), then the tools for layout and script
+/// files.
+std::span<const Command> Commands();
 
 /// Prints "orvex-tallimar: " + text to standard error and returns 2.
 int UsageError(const std::string& text);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,17 @@ std::string AbsolutePath(const std::string& path)
     const std::string base = cwd ? cwd : ".";
     std::free(cwd);
     return base == "/" ? "/" + path : base + "/" + path;
+}
+
+std::string AbsoluteDirectory(const std::string& directory)
+{
+    std::error_code error;
+    std::filesystem::path path = directory.empty() ? std::filesystem::current_path(error)
+                                                   : std::filesystem::absolute(directory, error);
+    std::string text = path.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return text;
 }
 
 bool IsFolder(const std::string& path, int& error)

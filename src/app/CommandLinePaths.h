@@ -8,6 +8,11 @@ namespace orvex::app {
 /// (no "." or ".." is resolved, no link followed).
 std::string AbsolutePath(const std::string& path);
 
+/// `directory` made absolute against the working directory (the working
+/// directory itself when empty), "." and ".." resolved by name, without a
+/// trailing "/": the desktop's start directory.
+std::string AbsoluteDirectory(const std::string& directory);
+
 /// True when `path` is a folder; otherwise false with `error` the errno
 /// value of why not (ENOTDIR for anything but a folder).
 bool IsFolder(const std::string& path, int& error);

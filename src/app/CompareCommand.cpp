@@ -73,7 +73,9 @@ MediumComparisonJob::Result Compare(const std::string& folder, const SavedInvent
     return result;
 }
 
-int RunCompare(const std::vector<std::string>& args)
+} // namespace
+
+int RunCompare(const ProgramContext& /*context*/, const std::vector<std::string>& args)
 {
     CompareOptions options;
     if (const int status = ParseCompareOptions(args, options))
@@ -108,10 +110,5 @@ int RunCompare(const std::vector<std::string>& args)
     }
     return comparison.Same() ? 0 : kDiffers;
 }
-
-const CommandRegistration registration(
-    {"compare", "orvex-tallimar compare FOLDER FILE.ome [--checksums FILE]", &RunCompare});
-
-} // namespace
 
 } // namespace orvex::app

@@ -16,7 +16,9 @@ namespace {
 // (text or binary form) as JSON on standard output, the load result on
 // standard error. What was read before an error is shown too, so that a
 // damaged file can be looked into.
-int RunDump(const std::vector<std::string>& args)
+} // namespace
+
+int RunDump(const ProgramContext& context, const std::vector<std::string>& args)
 {
     std::string file;
     std::optional<std::string> saveTo;
@@ -29,6 +31,7 @@ int RunDump(const std::vector<std::string>& args)
     CommandLineNotifier notifier(false, true);
     ScopedNotifier scope(notifier);
     ScriptSaveObject root;
+    root.SetTempFolder(context.tempFolder);
     const int result = root.Load(file);
     std::cout << ScriptTreeToJsonText(root) << '\n';
     std::cerr << "result " << result << '\n';
@@ -42,9 +45,5 @@ int RunDump(const std::vector<std::string>& args)
     }
     return 0;
 }
-
-const CommandRegistration registration({"dump", "orvex-tallimar dump FILE [--save OUT]", &RunDump});
-
-} // namespace
 
 } // namespace orvex::app

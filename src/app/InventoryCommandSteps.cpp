@@ -5,9 +5,10 @@
 #include "app/QtLogFilter.h"
 #include "app/VirtualScreen.h"
 #include "inventory/InventoryDocument.h"
+#include "inventory/ProgramContext.h"
 #include "platform/Notifier.h"
 #include "platform/TextEncoding.h"
-#include "qt/print/DocumentPrinting.h"
+#include "qt/print/DocumentPrintSource.h"
 
 #include <filesystem>
 #include <iostream>
@@ -63,14 +64,17 @@ bool SaveInventory(const InventoryDocument& document, const std::vector<std::str
     return saved;
 }
 
-bool PrintInventory(InventoryDocument& document, const std::string& pdfFile, Notifier& notifier,
-                    ProgressLine& progress)
+bool PrintInventory(InventoryDocument& document, const std::string& pdfFile, const ProgramContext& context,
+                    Notifier& notifier, ProgressLine& progress)
 {
-    // The print job switches the footer on for the paper and puts the
-    // screen's layout back afterwards.
+    // The print job switches the footer on for the paper in a layout of its
+    // own; what the fitting measured is not measured again.
     PdfOptions pdf;
+    pdf.measures = document.Measures();
     pdf.orientation = PdfOrientation::Portrait;
     pdf.title = "Bestandsverzeichnis " + document.VolumeName();
+    pdf.threads = context.printThreads;
+    pdf.tempFolder = context.tempFolder;
     if (progress.Enabled())
         pdf.progress = [&](int page, int last) {
             progress.Show("Seite " + std::to_string(page) + " von " + std::to_string(last));
@@ -87,10 +91,11 @@ bool PrintInventory(InventoryDocument& document, const std::string& pdfFile, Not
 }
 
 bool WriteInventory(InventoryDocument& document, const std::vector<std::string>& saves,
-                    const std::optional<std::string>& pdfFile, Notifier& notifier, ProgressLine& progress)
+                    const std::optional<std::string>& pdfFile, const ProgramContext& context, Notifier& notifier,
+                    ProgressLine& progress)
 {
     bool ok = SaveInventory(document, saves);
-    if (pdfFile && !PrintInventory(document, *pdfFile, notifier, progress))
+    if (pdfFile && !PrintInventory(document, *pdfFile, context, notifier, progress))
         ok = false;
     if (document.Close() != 0)
         ok = false;

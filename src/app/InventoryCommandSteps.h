@@ -9,6 +9,7 @@
 namespace orvex {
 class InventoryDocument;
 class Notifier;
+struct ProgramContext;
 } // namespace orvex
 
 namespace orvex::app {
@@ -43,16 +44,17 @@ void SetUpForVirtualScreen(InventoryDocument& document);
 /// output; false when one failed (the save has told why).
 bool SaveInventory(const InventoryDocument& document, const std::vector<std::string>& targets);
 
-/// The print job into `pdfFile` on A4 portrait paper, footer on; false
-/// after telling why it failed. On a terminal the pages count up on
-/// `progress`.
-bool PrintInventory(InventoryDocument& document, const std::string& pdfFile, Notifier& notifier,
-                    ProgressLine& progress);
+/// The print job into `pdfFile` on A4 portrait paper, footer on, drawn on
+/// the context's threads; false after telling why it failed. On a terminal
+/// the pages count up on `progress`.
+bool PrintInventory(InventoryDocument& document, const std::string& pdfFile, const ProgramContext& context,
+                    Notifier& notifier, ProgressLine& progress);
 
 /// What a command writes at its end: every save, then the PDF when one is
 /// asked for, then the close (which writes the list settings). False when
 /// any of them failed; each has told why.
 bool WriteInventory(InventoryDocument& document, const std::vector<std::string>& saves,
-                    const std::optional<std::string>& pdfFile, Notifier& notifier, ProgressLine& progress);
+                    const std::optional<std::string>& pdfFile, const ProgramContext& context, Notifier& notifier,
+                    ProgressLine& progress);
 
 } // namespace orvex::app

@@ -14,9 +14,7 @@
 
 namespace orvex::app {
 
-namespace {
-
-int RunLayout(const std::vector<std::string>& args)
+int RunLayout(const ProgramContext& context, const std::vector<std::string>& args)
 {
     std::string file;
     std::optional<std::string> savePath;
@@ -28,8 +26,8 @@ int RunLayout(const std::vector<std::string>& args)
 
     CommandLineNotifier notifier(false, true);
     ScopedNotifier scope(notifier);
-    ScriptList document;
-    const int result = document.LoadFile(file);
+    ScriptList document(context.words);
+    const int result = document.LoadFile(file, context.tempFolder);
     std::cout << result << std::endl;
     if (result != 0)
         return 1;
@@ -38,9 +36,5 @@ int RunLayout(const std::vector<std::string>& args)
         return 1;
     return 0;
 }
-
-const CommandRegistration registration({"layout", "orvex-tallimar layout FILE [--save OUT]", &RunLayout});
-
-} // namespace
 
 } // namespace orvex::app

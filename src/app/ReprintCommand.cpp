@@ -40,7 +40,9 @@ int ParseReprintOptions(const std::vector<std::string>& args, ReprintOptions& op
     return parser.Parse(args);
 }
 
-int RunReprint(const std::vector<std::string>& args)
+} // namespace
+
+int RunReprint(const ProgramContext& context, const std::vector<std::string>& args)
 {
     ReprintOptions options;
     if (const int status = ParseReprintOptions(args, options))
@@ -66,19 +68,17 @@ int RunReprint(const std::vector<std::string>& args)
               << (files == 1 ? " Datei" : " Dateien") << std::endl;
 
     const CommandLineApplication application;
-    InventoryDocument document(startDirectory);
+    ProgramContext own = context;
+    own.startDirectory = startDirectory;
+    own.dataFiles = std::make_shared<const DataFiles>(DataFiles::Read(own.startDirectory));
+    InventoryDocument document(own);
     SetUpForVirtualScreen(document);
     document.SetInventory(std::move(saved.volumeName), std::move(saved.rows));
     VirtualScreen screen;
     document.FillList(screen.Device());
 
     ProgressLine progress;
-    return WriteInventory(document, options.saves, options.pdf, notifier, progress) ? 0 : 1;
+    return WriteInventory(document, options.saves, options.pdf, own, notifier, progress) ? 0 : 1;
 }
-
-const CommandRegistration registration(
-    {"reprint", "orvex-tallimar reprint FILE.ome [--start-dir DIR] [--save FILE]... [--pdf FILE]", &RunReprint});
-
-} // namespace
 
 } // namespace orvex::app

@@ -136,7 +136,9 @@ bool Scan(InventoryDocument& document, const std::string& folder, const std::opt
     return checked;
 }
 
-int RunScan(const std::vector<std::string>& args)
+} // namespace
+
+int RunScan(const ProgramContext& context, const std::vector<std::string>& args)
 {
     ScanOptions options;
     if (const int status = ParseScanOptions(args, options))
@@ -151,7 +153,10 @@ int RunScan(const std::vector<std::string>& args)
         return 1;
 
     const CommandLineApplication application;
-    InventoryDocument document(paths.startDirectory);
+    ProgramContext own = context;
+    own.startDirectory = paths.startDirectory;
+    own.dataFiles = std::make_shared<const DataFiles>(DataFiles::Read(own.startDirectory));
+    InventoryDocument document(own);
     SetUpForVirtualScreen(document);
     ProgressLine progress;
     bool failed = !Scan(document, paths.folder, options.checksums, notifier, progress);
@@ -162,16 +167,9 @@ int RunScan(const std::vector<std::string>& args)
     VirtualScreen screen;
     document.FillList(screen.Device());
 
-    if (!WriteInventory(document, options.saves, options.pdf, notifier, progress))
+    if (!WriteInventory(document, options.saves, options.pdf, own, notifier, progress))
         failed = true;
     return failed ? 1 : 0;
 }
-
-const CommandRegistration registration(
-    {"scan", "orvex-tallimar scan FOLDER [--start-dir DIR] [--yes] [--level TEXT] [--save FILE]... [--pdf FILE] "
-     "[--checksums FILE]",
-     &RunScan});
-
-} // namespace
 
 } // namespace orvex::app

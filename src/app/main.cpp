@@ -1,5 +1,7 @@
 #include "app/Command.h"
-#include "qt/desktop/COrvex_TallimarApp.h"
+#include "app/CommandLinePaths.h"
+#include "app/ProgramEnvironment.h"
+#include "qt/desktop/Application.h"
 #include "platform/Interruption.h"
 #include "platform/TextEncoding.h"
 
@@ -14,9 +16,19 @@
 
 namespace orvex::app {
 
-std::vector<Command>& Commands()
+std::span<const Command> Commands()
 {
-    static std::vector<Command> commands;
+    // The order of --help: what a user of the inventory runs first.
+    static constexpr Command commands[] = {
+        {"scan",
+         "orvex-tallimar scan FOLDER [--start-dir DIR] [--yes] [--level TEXT] [--save FILE]... [--pdf FILE] "
+         "[--checksums FILE]",
+         &RunScan},
+        {"reprint", "orvex-tallimar reprint FILE.ome [--start-dir DIR] [--save FILE]... [--pdf FILE]", &RunReprint},
+        {"compare", "orvex-tallimar compare FOLDER FILE.ome [--checksums FILE]", &RunCompare},
+        {"layout", "orvex-tallimar layout FILE [--save OUT]", &RunLayout},
+        {"dump", "orvex-tallimar dump FILE [--save OUT]", &RunDump},
+    };
     return commands;
 }
 
@@ -93,7 +105,8 @@ int main(int argc, char** argv)
                 // platform, with the same fonts and metrics, whatever DISPLAY
                 // or WAYLAND_DISPLAY say (a stale one would end the process).
                 setenv("QT_QPA_PLATFORM", "offscreen", 1);
-                return command.run(std::vector<std::string>(args.begin() + 1, args.end()));
+                return command.run(orvex::app::ContextFromEnvironment(),
+                                   std::vector<std::string>(args.begin() + 1, args.end()));
             }
         }
         return orvex::app::UsageError("unbekannter Befehl: " + args[0]);
@@ -110,6 +123,9 @@ int main(int argc, char** argv)
         std::cerr << "orvex-tallimar: Das Startverzeichnis " << orvex::ShowControlCharacters(startDirectory) << " gibt es nicht.\n";
         return 1;
     }
+    orvex::ProgramContext context = orvex::app::ContextFromEnvironment();
+    context.startDirectory = orvex::app::AbsoluteDirectory(startDirectory);
+    context.dataFiles = std::make_shared<const orvex::DataFiles>(orvex::DataFiles::Read(context.startDirectory));
     previousHandler = qInstallMessageHandler(StartupMessageHandler);
-    return orvex::app::RunDesktop(argc, argv, startDirectory);
+    return orvex::app::RunDesktop(argc, argv, context);
 }

@@ -45,15 +45,27 @@ class MediumTest(ProgramTest):
                       if name.startswith((".orvex-", "LST", "orvex-")))
 
 
+USAGES = [
+    ("scan", "orvex-tallimar scan FOLDER [--start-dir DIR] [--yes] [--level TEXT] [--save FILE]... [--pdf FILE] [--checksums FILE]"),
+    ("reprint", "orvex-tallimar reprint FILE.ome [--start-dir DIR] [--save FILE]... [--pdf FILE]"),
+    ("compare", "orvex-tallimar compare FOLDER FILE.ome [--checksums FILE]"),
+    ("layout", "orvex-tallimar layout FILE [--save OUT]"),
+    ("dump", "orvex-tallimar dump FILE [--save OUT]"),
+]
+
+
 class CommandHelp(ProgramTest):
+    def test_help_lists_the_commands_in_the_order_of_use(self):
+        # The inventory's own commands first, then the tools for layout and
+        # script files: an order chosen for the reader, not the files'.
+        run = self.run_program([self.program, "--help"])
+        self.assertSucceeded(run)
+        lines = run.stdout.splitlines()
+        listed = [line.strip() for line in lines if line.startswith("  orvex-tallimar ") and "--help" not in line]
+        self.assertEqual(listed, ["orvex-tallimar [--start-dir DIR]"] + [usage for _, usage in USAGES])
+
     def test_each_command_prints_its_own_usage(self):
-        for command, usage in [
-            ("scan", "orvex-tallimar scan FOLDER [--start-dir DIR] [--yes] [--level TEXT] [--save FILE]... [--pdf FILE] [--checksums FILE]"),
-            ("reprint", "orvex-tallimar reprint FILE.ome [--start-dir DIR] [--save FILE]... [--pdf FILE]"),
-            ("compare", "orvex-tallimar compare FOLDER FILE.ome [--checksums FILE]"),
-            ("layout", "orvex-tallimar layout FILE [--save OUT]"),
-            ("dump", "orvex-tallimar dump FILE [--save OUT]"),
-        ]:
+        for command, usage in USAGES:
             for flag in ("--help", "-h"):
                 with self.subTest(command=command, flag=flag):
                     run = self.command(command, flag)

@@ -126,5 +126,61 @@ class ThreadedPdf(ProgramTest):
         self.assertEqual(sorted(os.listdir(self.work)), ["inventar.pdf", "medium", "start", "teile"])
 
 
+
+class WordListSetting(ProgramTest):
+    """The word list the settings name, found below the XDG folders the
+    program is started with, breaks the long words of the printed list."""
+
+    WORD = "Donaudampfschifffahrtsgesellschaftskapitaensmuetzenabzeichenverleihung"
+
+    def setUp(self):
+        super().setUp()
+        self.start = self.path("start")
+        os.makedirs(self.start)
+        for name in ("MAT_DVInhalt.scl", "Company.ini", "BookNo.ini"):
+            shutil.copy(os.path.join(self.data_dir, name), self.start)
+        self.medium = self.path("medium")
+        os.makedirs(self.medium)
+        open(os.path.join(self.medium, self.WORD + ".txt"), "wb").close()
+        self.words = self.path("woerter.txt")
+        with open(self.words, "w") as f:
+            f.write("DONAU-DAMPF-SCHIFF-FAHRTS-GE-SELL-SCHAFTS-KA-PI-TAENS-MUET-ZEN-AB-ZEI-CHEN-VER-LEI-HUNG\n")
+
+    def name_lines(self, env):
+        pdf = self.path("inventar.pdf")
+        run = self.run_program([self.program, "scan", self.medium, "--start-dir", self.start, "--yes",
+                                "--pdf", pdf],
+                               env=dict({"XDG_CONFIG_HOME": "", "XDG_CONFIG_DIRS": ""}, HOME=self.path("home"), **env))
+        self.assertSucceeded(run)
+        return page_texts(pdf)[0]
+
+    def hyphenated(self, text):
+        """Whether a line of the name ends in "-" at a break point of the
+        list's word (the column's width decides which)."""
+        pieces = "Donau-dampf-schiff-fahrts-ge-sell-schafts-ka-pi-taens-muet-zen-ab-zei-chen-ver-lei".split("-")
+        prefixes = ["".join(pieces[:n]) for n in range(1, len(pieces) + 1)]
+        return any(re.search(r"(^|\s)%s-(\s|$)" % prefix, text, re.M) for prefix in prefixes)
+
+    def write_setting(self, folder):
+        os.makedirs(os.path.join(folder, "Velmark"), exist_ok=True)
+        with open(os.path.join(folder, "Velmark", "Shared.conf"), "w") as f:
+            f.write("[Script]\nSilbentrennung=%s\n" % self.words)
+
+    def test_the_setting_below_the_xdg_folders_chooses_the_word_list(self):
+        shipped = self.name_lines({})
+        self.assertFalse(self.hyphenated(shipped), "the shipped list knows no such word")
+        cases = {
+            "the user's folder": ("XDG_CONFIG_HOME", self.path("benutzer")),
+            "a machine-wide folder": ("XDG_CONFIG_DIRS", self.path("leer") + ":" + self.path("rechner")),
+            "the home folder's .config": (None, os.path.join(self.path("home"), ".config")),
+        }
+        for what, (variable, folder) in cases.items():
+            with self.subTest(what):
+                self.write_setting(folder.split(":")[-1])
+                text = self.name_lines({variable: folder} if variable else {})
+                self.assertTrue(self.hyphenated(text), text)
+                shutil.rmtree(folder.split(":")[-1])
+
+
 if __name__ == "__main__":
     main()

@@ -324,13 +324,29 @@ class ReadablePages(ScanFixture):
         self.assertEqual(numbers, list(range(1, total + 1)))
         self.assertEqual(sum(line.count(self.LEVEL) for line in lines), total)
 
-    def test_every_caption_is_whole_on_every_page(self):
+    def test_every_caption_is_whole_or_hyphenated_on_every_page(self):
+        # A caption may break at a hyphenation point of the word list, its
+        # pieces one below the other in its column; none is ever cut.
         self.assertGreater(len(self.pages), 1)
         for number, text in enumerate(self.pages, 1):
-            header = [line for line in text.splitlines() if "Geheimhaltungsgrad" in line]
-            self.assertEqual(len(header), 1, "page %d" % number)
-            positions = [header[0].find(caption) for caption in self.CAPTIONS]
-            self.assertNotIn(-1, positions, "page %d: %s" % (number, header[0]))
+            lines = text.splitlines()
+            first = [i for i, line in enumerate(lines) if re.match(r"^\s*Nr\. +Bezeichnung ", line)]
+            self.assertEqual(len(first), 1, "page %d" % number)
+            header = lines[first[0]:first[0] + 3]
+            positions = []
+            for caption in self.CAPTIONS:
+                at = re.search(r"(?<!\S)%s" % re.escape(caption[:2]), header[0][positions[-1] if positions else 0:])
+                self.assertIsNotNone(at, "page %d: %s" % (number, caption))
+                positions.append(at.start() + (positions[-1] if positions else 0))
+            for k, caption in enumerate(self.CAPTIONS):
+                end = positions[k + 1] if k + 1 < len(positions) else None
+                joined = ""
+                for line in header:
+                    piece = line[positions[k]:end].strip()
+                    if not piece:
+                        break
+                    joined = joined[:-1] + piece if joined.endswith("-") else (joined + " " + piece).strip()
+                self.assertEqual(joined, caption, "page %d: %s" % (number, header))
             self.assertEqual(positions, sorted(positions), "page %d" % number)
 
 

@@ -1,5 +1,7 @@
 #include "support/TempDir.h"
 
+#include <cstdlib>
+
 #include "platform/TempFiles.h"
 
 #include <filesystem>
@@ -13,7 +15,7 @@ namespace orvex::test {
 
 TempDir::TempDir()
 {
-    path_ = orvex::TempDirectory() + "/orvex-test-" + orvex::NewGuidHex();
+    path_ = orvex::TempDirectoryFrom(std::getenv("TMPDIR")) + "/orvex-test-" + orvex::NewGuidHex();
     if (!fs::create_directories(path_))
         throw std::runtime_error("cannot create " + path_);
 }

@@ -111,6 +111,7 @@ public:
         Point to;
         Pen pen;
         std::optional<Rect> clip;
+        bool operator==(const Segment&) const = default;
     };
 
     explicit TestDevice(bool printing = false) : printing_(printing) {}

@@ -5,7 +5,9 @@
 #include "list/model/PaperList.h"
 #include "list/model/ScriptList.h"
 #include "list/settings/Papersettings.h"
+#include "list/view/PageLayout.h"
 #include "support/GeometryPrinting.h"
+#include "support/TestContext.h"
 #include "support/TestDevice.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +18,7 @@
 
 namespace orvex {
 
-inline void PrintTo(const PaperList::PageRange& r, std::ostream* os) { *os << "[" << r.start << ", " << r.end << ")"; }
+inline void PrintTo(const PageLayout::PageRange& r, std::ostream* os) { *os << "[" << r.start << ", " << r.end << ")"; }
 
 namespace test {
 
@@ -57,9 +59,19 @@ public:
         }
     }
 
-    std::vector<PaperList::PageRange> Pages() { return List().Pages(); }
+    /// The test's page layout of the document, on the document's page
+    /// settings as they are now.
+    PageLayout& Layout()
+    {
+        layout.SetPaper(document.PageSettings());
+        return layout;
+    }
+    std::vector<PageLayout::PageRange> Pages() { return layout.Pages(); }
+    /// The height pagination gave a row.
+    std::uint32_t RowHeight(int row) const { return layout.RowHeight(row); }
 
-    ScriptList document;
+    ScriptList document{test::ShippedWords()};
+    PageLayout layout;
     TestDevice dc;
 };
 

@@ -1,6 +1,6 @@
 #include "inventory/ClassificationMarking.h"
 
-#include "platform/CIniFile.h"
+#include "platform/IniFile.h"
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
@@ -33,7 +33,7 @@ constexpr std::array<std::string_view, 3> kSuffixes{" KRYPTO", " CCI", " O.A.O."
 // none; the level in capitals goes to `upper`.
 std::size_t BaseOf(std::string_view level, std::string& upper)
 {
-    upper = ToUpperAnsi(CIniFile::Trim(std::string(level)));
+    upper = ToUpperAnsi(IniFile::Trim(std::string(level)));
     std::string_view base = upper;
     for (const std::string_view suffix : kSuffixes) {
         if (base.size() > suffix.size() && base.ends_with(suffix)) {

@@ -2,7 +2,7 @@
 
 namespace orvex {
 
-/// The order in which CMediaFinder keeps the entries it finds. The walk passes
+/// The order in which MediaFinder keeps the entries it finds. The walk passes
 /// the value through to OnFileFound unchanged; any value not listed here
 /// keeps the order of discovery.
 enum FindSortMode : int {

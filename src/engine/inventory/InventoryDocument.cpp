@@ -8,7 +8,6 @@
 #include "list/model/PaperList.h"
 #include "list/settings/Papersettings.h"
 #include "list/view/ColumnFitting.h"
-#include "platform/CIniFile.h"
 #include "platform/FileReading.h"
 #include "platform/LoginName.h"
 #include "platform/Notifier.h"
@@ -22,7 +21,9 @@
 
 namespace orvex {
 
-InventoryDocument::InventoryDocument(std::string startDirectory) : startDirectory_(std::move(startDirectory))
+InventoryDocument::InventoryDocument(const ProgramContext& context)
+    : startDirectory_(context.startDirectory), tempFolder_(context.tempFolder),
+      dataFiles_(context.dataFiles ? context.dataFiles : std::make_shared<const DataFiles>()), layout_(context.words)
 {
     while (startDirectory_.size() > 1 && startDirectory_.ends_with('/'))
         startDirectory_.pop_back();
@@ -64,7 +65,7 @@ InventoryDocument::LayoutSource InventoryDocument::LoadLayout()
     // Anything but a plain file in the layout's place (a folder, a pipe that
     // would block the loader) counts as no layout at all.
     if (IsRegularFile(path)) {
-        if (layout_.LoadFile(path) == 0)
+        if (layout_.LoadFile(path, tempFolder_) == 0)
             return LayoutSource::StartDirectory;
         // A layout the user keeps beside the program but that does not load
         // would leave an empty page; the shipped one shows the inventory.
@@ -93,10 +94,8 @@ void InventoryDocument::SetHeaderValues(const SetUpValues& values)
 {
     layout_.SetHeaderValue("DATUM_HD", values.today);
 
-    const std::string company = FileInStartDirectory(kCompanyFile);
-    const std::string bookNo = FileInStartDirectory(kBookNoFile);
-    auto companyValue = [&](const char* section, const char* key) { return CIniFile::GetValue(company, section, key); };
-    auto bookNoValue = [&](const char* section, const char* key) { return CIniFile::GetValue(bookNo, section, key); };
+    auto companyValue = [&](const char* section, const char* key) { return dataFiles_->CompanyValue(section, key); };
+    auto bookNoValue = [&](const char* section, const char* key) { return dataFiles_->BookNoValue(section, key); };
 
     const std::string block = CompanyBlock(companyValue("[COMPANY]", "NAME"), companyValue("[COMPANY]", "ZUSATZ"),
                                            companyValue("[COMPANY]", "STRASSE"), companyValue("[COMPANY]", "ORT"),
@@ -189,12 +188,12 @@ void InventoryDocument::FillList(DeviceContext& screen, unsigned threads)
 
 void InventoryDocument::FitColumns(DeviceContext& screen, unsigned threads)
 {
-    orvex::FitColumns(layout_, screen, kFitMode, threads);
+    FitReadable(layout_, screen, kColumnKinds, threads, measures_);
 }
 
 int InventoryDocument::Save(const std::string& fileName) const
 {
-    return InventorySave::Save(fileName, volumeName_, rows_, layout_);
+    return InventorySave::Save(fileName, volumeName_, rows_, layout_, tempFolder_);
 }
 
 int InventoryDocument::Close() const

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "inventory/InventoryRow.h"
+#include "inventory/ProgramContext.h"
 #include "list/model/ScriptList.h"
 #include "list/view/ColumnFitting.h"
+#include "list/view/PageLayout.h"
 #include "platform/DeviceContext.h"
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,21 +20,32 @@ namespace orvex {
 ///
 /// Every file it reads or writes lies in the start directory:
 /// MAT_DVInhalt.scl (the layout; without a loadable one the layout built
-/// into the program is used), Company.ini and BookNo.ini (header values),
-/// logo.jpg (the default logo) and MAT_DVInhalt.lst (the user's column order
-/// and widths, read at every fill and written on Close; the widths are
-/// fitted to each medium anew).
+/// into the program is used), Company.ini and BookNo.ini (header values,
+/// read once into the program's context: DataFiles), logo.jpg (the default
+/// logo) and MAT_DVInhalt.lst (the user's column order and widths, read at
+/// every fill and written on Close; the widths are fitted to each medium
+/// anew).
 class InventoryDocument {
 public:
     static constexpr const char* kLayoutFile = "MAT_DVInhalt.scl";
     static constexpr const char* kListSettingsFile = "MAT_DVInhalt.lst";
-    static constexpr const char* kCompanyFile = "Company.ini";
-    static constexpr const char* kBookNoFile = "BookNo.ini";
+    static constexpr const char* kCompanyFile = DataFiles::kCompanyFile;
+    static constexpr const char* kBookNoFile = DataFiles::kBookNoFile;
     static constexpr const char* kDefaultLogo = "logo.jpg";
-    /// The mode of FitColumns the inventory uses: short columns (number,
-    /// size, date, type, level) whole on one line, the long ones sharing the
-    /// rest of the paper.
-    static constexpr int kFitMode = kFitShortColumnsWhole;
+    /// What each column of the inventory holds, by field name, for the
+    /// readable fitting: number, size, date and level whole on one line,
+    /// the type as wide as nearly all types, name, path and remark sharing
+    /// the rest of the paper.
+    static constexpr std::array<ColumnKindByName, 8> kColumnKinds{{
+        {"LfdNr_IDV", ColumnKind::Short},
+        {"Groesse_IDV", ColumnKind::Short},
+        {"ErstellDatum_IDV", ColumnKind::Short},
+        {"GGrad_IDV", ColumnKind::Short},
+        {"Dateityp_IDV", ColumnKind::Type},
+        {"Bezeichnung_IDV", ColumnKind::Name},
+        {"Dateiname_IDV", ColumnKind::Sharing},
+        {"Bemerkung_IDV", ColumnKind::Sharing},
+    }};
 
     /// Where the layout of the last SetUp came from.
     enum class LayoutSource {
@@ -48,8 +63,9 @@ public:
         int clientHeight = 0;
     };
 
-    /// `startDirectory` without a trailing "/" (one is tolerated).
-    explicit InventoryDocument(std::string startDirectory);
+    /// The data files lie in the context's start directory (a trailing "/"
+    /// is tolerated); the layout breaks words with the context's word list.
+    explicit InventoryDocument(const ProgramContext& context);
 
     InventoryDocument(const InventoryDocument&) = delete;
     InventoryDocument& operator=(const InventoryDocument&) = delete;
@@ -83,9 +99,10 @@ public:
     /// the rows spread over `threads` threads, 0: one per core).
     void FillList(DeviceContext& screen, unsigned threads = 0);
 
-    /// Fits the columns to this medium as FillList does at its end: short
-    /// columns whole, the long ones sharing the rest of the paper (measured
-    /// on `screen`, the rows spread over `threads` threads, 0: one per core).
+    /// Fits the columns to this medium as FillList does at its end, by the
+    /// kinds of kColumnKinds (FitReadable; measured on `screen`, the rows
+    /// spread over `threads` threads, 0: one per core), keeping what it
+    /// measured in Measures().
     void FitColumns(DeviceContext& screen, unsigned threads = 0);
 
     /// Appends `rows` to `list` as FillList does: the running number "N."
@@ -106,6 +123,10 @@ public:
 
     ScriptList& Layout() { return layout_; }
     const ScriptList& Layout() const { return layout_; }
+    /// What the fitting measured of the list's cells, for the page layouts
+    /// of the screen and of print jobs (on the thread that fitted, or after
+    /// it is done): they measure only what changed since.
+    const std::shared_ptr<CellMeasures>& Measures() const { return measures_; }
     const std::string& StartDirectory() const { return startDirectory_; }
     /// StartDirectory() + "/" + name.
     std::string FileInStartDirectory(const std::string& name) const;
@@ -122,7 +143,10 @@ private:
     void SetHeaderValues(const SetUpValues& values);
 
     std::string startDirectory_;
+    std::string tempFolder_;
+    std::shared_ptr<const DataFiles> dataFiles_;
     ScriptList layout_;
+    std::shared_ptr<CellMeasures> measures_ = std::make_shared<CellMeasures>();
     std::string volumeName_;
     std::vector<InventoryRow> rows_;
 };

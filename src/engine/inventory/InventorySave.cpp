@@ -16,7 +16,8 @@ namespace {
 // The list as the page view shows it, in display order, typed: the running
 // number a number, the creation date a date, and the exact size in bytes of
 // every file as a column of its own at the end.
-int SaveXlsx(const std::string& fileName, const std::vector<InventoryRow>& rows, const ScriptList& layout)
+int SaveXlsx(const std::string& fileName, const std::vector<InventoryRow>& rows, const ScriptList& layout,
+             const std::string& tempFolder)
 {
     const PaperList& list = layout.GetList();
     const PaperListReader reader(list);
@@ -50,7 +51,7 @@ int SaveXlsx(const std::string& fileName, const std::vector<InventoryRow>& rows,
             return std::string();
         return std::to_string(rows[index].sizeBytes);
     };
-    return ExportXlsx(table, fileName);
+    return ExportXlsx(table, fileName, tempFolder);
 }
 
 } // namespace
@@ -66,12 +67,12 @@ bool InventorySave::IsXlsxName(std::string_view fileName)
 }
 
 int InventorySave::Save(const std::string& fileName, const std::string& volumeName,
-                        const std::vector<InventoryRow>& rows, const ScriptList& layout)
+                        const std::vector<InventoryRow>& rows, const ScriptList& layout, const std::string& tempFolder)
 {
     if (IsWorkbookName(fileName))
         return ExportExcel(layout, fileName, kTableName);
     if (IsXlsxName(fileName))
-        return SaveXlsx(fileName, rows, layout);
+        return SaveXlsx(fileName, rows, layout, tempFolder);
     return MaterialExport::ExportMaterial(fileName, volumeName, rows);
 }
 

@@ -33,10 +33,11 @@ public:
 
     /// Saves under `fileName`: the workbook of the list of `layout` (the
     /// inventory view's layout document) or the material export of
-    /// `volumeName` and `rows`. Failures reach the user through the notifier; the result
+    /// `volumeName` and `rows`; an .xlsx workbook is built in `tempFolder`
+    /// first. Failures reach the user through the notifier; the result
     /// (0 saved) is for callers that want it.
     static int Save(const std::string& fileName, const std::string& volumeName, const std::vector<InventoryRow>& rows,
-                    const ScriptList& layout);
+                    const ScriptList& layout, const std::string& tempFolder);
 };
 
 } // namespace orvex

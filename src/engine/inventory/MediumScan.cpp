@@ -1,6 +1,6 @@
 #include "inventory/MediumScan.h"
 
-#include "inventory/CMediaFinder.h"
+#include "inventory/MediaFinder.h"
 #include "inventory/FileErrorText.h"
 #include "inventory/InventoryFormat.h"
 #include "platform/MountTable.h"
@@ -86,18 +86,18 @@ MediumScanResult MediumScan::Scan(const std::string& folder, const std::atomic<i
         result.mountPoint = "/";
     }
 
-    CMediaFinder finder(lister_);
+    MediaFinder finder(lister_);
     const std::string prefix = result.folder.ends_with('/') ? result.folder : result.folder + "/";
     finder.Find(prefix, "*.*", true, SortPathAscending, false, cancelFlag, counter);
     result.cancelled = cancelFlag && cancelFlag->load() != 0;
     for (const UnreadableFolder& unreadable : finder.UnreadableFolders())
         result.unreadableFolders.push_back({DisplayPath(unreadable.path), unreadable.error});
 
-    std::vector<CMediaEntry> entries = finder.TakeEntries();
+    std::vector<MediaEntry> entries = finder.TakeEntries();
     result.rows.reserve(entries.size());
     if (keepFilePaths_)
         result.filePaths.reserve(entries.size());
-    for (CMediaEntry& entry : entries) {
+    for (MediaEntry& entry : entries) {
         if (keepFilePaths_)
             result.filePaths.push_back(entry.path.substr(prefix.size()));
         InventoryRow row;

@@ -1,7 +1,6 @@
 #include "platform/DeviceContext.h"
 
 #include <algorithm>
-#include <mutex>
 
 namespace orvex {
 
@@ -69,45 +68,6 @@ ScopedClip::~ScopedClip()
     } else {
         dc_.RemoveClip();
     }
-}
-
-namespace {
-
-// The decoder is installed once at start-up and read while drawing; the lock
-// only guards against a test installing its own while another thread reads.
-std::mutex& DecoderMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-ImageFileDecoder& InstalledDecoder()
-{
-    static ImageFileDecoder decoder;
-    return decoder;
-}
-
-} // namespace
-
-void SetImageFileDecoder(ImageFileDecoder decoder)
-{
-    std::lock_guard lock(DecoderMutex());
-    InstalledDecoder() = std::move(decoder);
-}
-
-ImagePtr DecodeImageFile(const std::string& path)
-{
-    ImageFileDecoder decoder;
-    {
-        std::lock_guard lock(DecoderMutex());
-        decoder = InstalledDecoder();
-    }
-    if (decoder) {
-        if (ImagePtr image = decoder(path)) {
-            return image;
-        }
-    }
-    return std::make_shared<DecodedImage>();
 }
 
 } // namespace orvex

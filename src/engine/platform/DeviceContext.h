@@ -317,13 +317,4 @@ private:
     std::optional<Rect> previous_;
 };
 
-/// Decoding of image files without a device context, for elements that load
-/// their image when their path is set. The application installs the
-/// decoder of its graphics library at start-up; until then every file
-/// decodes as an invalid image.
-using ImageFileDecoder = std::function<ImagePtr(const std::string& path)>;
-void SetImageFileDecoder(ImageFileDecoder decoder);
-/// Decodes `path` with the installed decoder. Never nullptr.
-ImagePtr DecodeImageFile(const std::string& path);
-
 } // namespace orvex

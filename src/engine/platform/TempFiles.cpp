@@ -54,12 +54,12 @@ std::string NewGuidHex()
     return text;
 }
 
-std::string TempDirectory()
+std::string TempDirectoryFrom(const char* tmpdir)
 {
-    if (const char* env = std::getenv("TMPDIR"); env && *env) {
+    if (tmpdir && *tmpdir) {
         struct stat info {};
-        if (stat(env, &info) == 0 && S_ISDIR(info.st_mode)) {
-            std::string dir = env;
+        if (stat(tmpdir, &info) == 0 && S_ISDIR(info.st_mode)) {
+            std::string dir = tmpdir;
             while (dir.size() > 1 && dir.back() == '/')
                 dir.pop_back();
             return dir;
@@ -70,7 +70,7 @@ std::string TempDirectory()
 
 std::string CreateTempFile(const std::string& prefix, const std::string& directory)
 {
-    const std::string dir = directory.empty() ? TempDirectory() : directory;
+    const std::string dir = directory.empty() ? std::string("/tmp") : directory;
     for (int attempt = 0; attempt < 16; ++attempt) {
         const std::string path = dir + "/" + prefix + NewGuidHex();
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

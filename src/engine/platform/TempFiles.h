@@ -8,15 +8,16 @@ namespace orvex {
 /// hexadecimal digits.
 std::string NewGuidHex();
 
-/// The directory for temporary files: $TMPDIR when it names a directory,
-/// else /tmp. No trailing slash.
-std::string TempDirectory();
+/// The directory for temporary files for the value of TMPDIR (null when it
+/// is unset): that directory when it names one, else /tmp. No trailing
+/// slash.
+std::string TempDirectoryFrom(const char* tmpdir);
 
 /// Creates a new, empty file exclusively (O_EXCL, mode 0600) in `directory`
-/// (TempDirectory() when empty) whose name is `prefix` followed by random
+/// (/tmp when empty) whose name is `prefix` followed by random
 /// characters, and returns its path; the empty text when no file could be
 /// created. The caller deletes the file.
-std::string CreateTempFile(const std::string& prefix, const std::string& directory = {});
+std::string CreateTempFile(const std::string& prefix, const std::string& directory);
 
 /// Removes the file at `path` when this object goes out of scope.
 class TempFileGuard {

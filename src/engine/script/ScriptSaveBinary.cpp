@@ -80,7 +80,10 @@ ScriptSaveObject& ScriptSaveBinary::AddObject(std::unique_ptr<ScriptSaveObject> 
     return contents_.AddObject(std::move(child));
 }
 
-std::string ScriptSaveBinary::NewTempPath() { return CreateTempFile({}); }
+std::string ScriptSaveBinary::NewTempPath(const ScriptSaveObject* owner)
+{
+    return CreateTempFile({}, owner ? owner->GetTempFolder() : std::string());
+}
 
 std::string ScriptSaveBinary::GetFilePath()
 {
@@ -88,7 +91,7 @@ std::string ScriptSaveBinary::GetFilePath()
         return FileExists(filePath_) ? filePath_ : std::string();
     if (state_ != State::InScriptFile)
         return {};
-    std::string path = NewTempPath();
+    std::string path = NewTempPath(owner_);
     if (!path.empty() && !ExtractTo(path)) {
         unlink(path.c_str());
         path.clear();
@@ -206,7 +209,7 @@ void ScriptSaveBinary::CopyFrom(const ScriptSaveBinary& other)
         // extracted (digest mismatch, missing file) it gets none, so that a
         // save of the copy fails rather than storing damaged data under a
         // fresh digest.
-        std::string path = NewTempPath();
+        std::string path = NewTempPath(other.owner_);
         if (!path.empty() && !other.ExtractTo(path)) {
             unlink(path.c_str());
             path.clear();

@@ -111,8 +111,9 @@ public:
 private:
     friend class ScriptSaveObject;
 
-    /// A new temporary file for this attachment's data; empty on failure.
-    static std::string NewTempPath();
+    /// A new temporary file for an attachment's data in the temporary
+    /// folder of the tree `owner` (/tmp without one); empty on failure.
+    static std::string NewTempPath(const ScriptSaveObject* owner);
     bool ExtractFromScriptFile(const std::string& target) const;
     void CopyContent(const ScriptSaveBinary& other);
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orvex {
@@ -121,6 +122,11 @@ public:
     /// The file last loaded into this node; attachments read from it fetch
     /// their data from it.
     const std::string& GetFilePath() const { return filePath_; }
+    /// The folder in which the attachments of this tree keep the data they
+    /// move out of the file they were loaded from (/tmp unless set; the
+    /// loader sets the program's own).
+    const std::string& GetTempFolder() const { return tempFolder_; }
+    void SetTempFolder(std::string folder) { tempFolder_ = std::move(folder); }
     /// The line at which the text reader found this node's header; 0 on a
     /// built node. Diagnostics only.
     int GetHeaderLine() const { return headerLine_; }
@@ -205,6 +211,7 @@ private:
     std::string keyword_;
     std::vector<std::string> binarySignatures_;
     std::string filePath_;
+    std::string tempFolder_ = "/tmp";
     int hexLine_ = 0;
     int pendingNibble_ = -1;
 };

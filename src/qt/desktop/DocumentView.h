@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inventory/MaterialImport.h"
+#include "inventory/ProgramContext.h"
 
 #include <functional>
 #include <memory>
@@ -8,9 +9,13 @@
 
 class QWidget;
 
+namespace orvex {
+class PrinterSettings;
+} // namespace orvex
+
 namespace orvex::app {
 
-/// What the main frame asks of the view in a document window: the widget to
+/// What the main window asks of the view in a document window: the widget to
 /// show, the commands it carries, reading a medium or a saved inventory, and
 /// its title.
 class DocumentView {
@@ -43,10 +48,11 @@ using DocumentViewFactory = std::function<std::unique_ptr<DocumentView>()>;
 
 class FileDialogs;
 
-/// The inventory view of the application, with its documents' files in
-/// `startDirectory` and its print command on the application's printer.
-/// Its save commands ask through `dialogs` (not owned; null: the view's own
-/// dialogs).
-std::unique_ptr<DocumentView> MakeInventoryView(const std::string& startDirectory, FileDialogs* dialogs = nullptr);
+/// The inventory view of the application, with its documents' files in the
+/// context's start directory and its print command on `printer` (the
+/// application's printer settings, which outlive the view). Its save
+/// commands ask through `dialogs` (not owned; null: the view's own dialogs).
+std::unique_ptr<DocumentView> MakeInventoryView(const ProgramContext& context, PrinterSettings& printer,
+                                                FileDialogs* dialogs = nullptr);
 
 } // namespace orvex::app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "inventory/InventoryOpener.h"
+
 #include <QString>
 
 #include <functional>
@@ -15,18 +17,6 @@ class MountTable;
 } // namespace orvex
 
 namespace orvex::app {
-
-/// What "Laufwerk öffnen" chose: the folder (empty for cancel) and whether
-/// the checksums of its files are to be computed.
-struct FolderChoice {
-    // Implicit: a folder alone is a choice without checksums.
-    FolderChoice(std::string chosen = {}, bool withChecksums = false)
-        : folder(std::move(chosen)), checksums(withChecksums)
-    {
-    }
-    std::string folder;
-    bool checksums = false;
-};
 
 /// The folder choice of "Laufwerk öffnen" and the save dialogs of the
 /// document windows. Each dialog opens where its last accepted choice was

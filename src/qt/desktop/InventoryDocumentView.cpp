@@ -1,74 +1,59 @@
 #include "qt/desktop/DocumentView.h"
 
-#include "qt/desktop/FileDialogs.h"
-#include "qt/inventory/CDifferencesWindow.h"
-#include "qt/inventory/COrvex_TallimarView.h"
+#include "qt/desktop/ApplicationDialogs.h"
+#include "qt/inventory/InventoryWindow.h"
 
 namespace orvex::app {
 
 namespace {
 
-/// The inventory view in a document window. Its print command runs the
-/// print job on the application's printer settings.
+/// The inventory window in a document window.
 class InventoryDocumentView : public DocumentView {
 public:
-    InventoryDocumentView(const std::string& startDirectory, FileDialogs* dialogs)
-        : view_(new COrvex_TallimarView(startDirectory))
+    InventoryDocumentView(const ProgramContext& context, PrinterSettings& printer, FileDialogs* dialogs)
+        : window_(new InventoryWindow(context, MakeDialogs(printer, dialogs)))
     {
-        if (!dialogs)
-            return;
-        // The application's dialogs remember the last folder across every
-        // window.
-        view_->SetSaveTargetChooser([dialogs](QWidget* parent) {
-            return dialogs->ChooseSaveTarget(parent, {QString::fromUtf8(COrvex_TallimarView::kExcelFilter),
-                                                      QString::fromUtf8(COrvex_TallimarView::kXlsxFilter),
-                                                      QString::fromUtf8(COrvex_TallimarView::kMaterialFilter)});
-        });
-        view_->SetSaveFileChooser([dialogs](QWidget* parent, const std::string& current) {
-            return dialogs->ChooseLayoutTarget(parent, current, QString::fromUtf8(CScriptListView::kLayoutFilter),
-                                               QString::fromLatin1(CScriptListView::kLayoutExtension));
-        });
-        view_->SetCompareSourcesChooser(COrvex_TallimarView::MakeCompareSourcesChooser(
-            [dialogs](QWidget* parent) {
-                return dialogs->ChooseInventory(parent, QStringLiteral("Inventar zum Vergleich wählen"));
-            },
-            [dialogs](QWidget* parent) { return dialogs->ChooseChecksumFile(parent); }));
-        view_->SetDifferencesShower([dialogs](CDifferencesWindow* window) {
-            window->SetTextTargetChooser([dialogs](QWidget* parent) { return dialogs->ChooseTextTarget(parent); });
-            window->show();
-        });
-        view_->SetChecksumTargetChooser([dialogs](QWidget* parent, const std::string& proposedName) {
-            return dialogs->ChooseChecksumTarget(parent, proposedName,
-                                                 QString::fromUtf8(COrvex_TallimarView::kChecksumFilter));
-        });
     }
-    QWidget* Widget() override { return view_; }
-    bool OnCommand(int id) override { return view_->OnCommand(id); }
-    bool IsCommandEnabled(int id) const override { return view_->IsCommandEnabled(id); }
+    QWidget* Widget() override { return window_; }
+    bool OnCommand(int id) override { return window_->OnCommand(id); }
+    bool IsCommandEnabled(int id) const override { return window_->IsCommandEnabled(id); }
     bool OpenMedium(const std::string& folder, bool checksums) override
     {
-        return view_->OpenFolder(folder, checksums) == COrvex_TallimarView::OpenResult::Opened;
+        return window_->Controller().OpenMedium(folder, checksums) == InventoryController::OpenResult::Opened;
     }
     bool OpenInventory(SavedInventory saved) override
     {
-        view_->OpenInventory(std::move(saved));
+        window_->Controller().OpenRecord(std::move(saved));
         return true;
     }
-    std::string Title() const override { return view_->WindowTitle(); }
+    std::string Title() const override { return window_->WindowTitle(); }
     void SetTitleListener(std::function<void(const std::string&)> listener) override
     {
-        view_->SetTitleListener(std::move(listener));
+        window_->SetTitleListener(std::move(listener));
     }
 
 private:
-    COrvex_TallimarView* view_; // owned by the document window
+    /// The application's dialogs remember the last folders across every
+    /// window; without them the window's own plain dialogs serve. Either
+    /// prints on the application's printer settings.
+    static InventoryWindow::DialogsFactory MakeDialogs(PrinterSettings& printer, FileDialogs* dialogs)
+    {
+        if (!dialogs)
+            return [&printer](InventoryWindow& window) { return std::make_unique<WindowDialogs>(window, &printer); };
+        return [&printer, dialogs](InventoryWindow& window) {
+            return std::make_unique<ApplicationDialogs>(window, *dialogs, printer);
+        };
+    }
+
+    InventoryWindow* window_; // owned by the document window
 };
 
 } // namespace
 
-std::unique_ptr<DocumentView> MakeInventoryView(const std::string& startDirectory, FileDialogs* dialogs)
+std::unique_ptr<DocumentView> MakeInventoryView(const ProgramContext& context, PrinterSettings& printer,
+                                                FileDialogs* dialogs)
 {
-    return std::make_unique<InventoryDocumentView>(startDirectory, dialogs);
+    return std::make_unique<InventoryDocumentView>(context, printer, dialogs);
 }
 
 } // namespace orvex::app

@@ -40,9 +40,4 @@ ImagePtr DecodeImageFileWithQt(const std::string& path)
     return image;
 }
 
-void InstallQtImageDecoder()
-{
-    SetImageFileDecoder(DecodeImageFileWithQt);
-}
-
 } // namespace orvex

@@ -11,8 +11,4 @@ namespace orvex {
 /// is not a regular file, gives an invalid image, never nullptr.
 ImagePtr DecodeImageFileWithQt(const std::string& path);
 
-/// Makes DecodeImageFile (DeviceContext.h) decode with Qt; the application
-/// calls it once at start-up.
-void InstallQtImageDecoder();
-
 } // namespace orvex

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "inventory/InventoryDialogs.h"
+
 #include <QElapsedTimer>
 #include <QString>
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 class QProgressDialog;
 class QWidget;
@@ -22,25 +25,27 @@ namespace orvex {
 /// A dialog with "Abbrechen" tells the cancel through Beat(); one without
 /// cannot be closed (neither by Esc nor by the window's close button), so
 /// the work it stands for always runs to its end.
-class WorkProgress {
+class WorkProgress : public WorkWait {
 public:
     static constexpr std::chrono::milliseconds kShowAfter{700};
 
     WorkProgress(QWidget* parent, QString title, QString text, bool cancellable,
                  std::chrono::milliseconds showAfter = kShowAfter);
-    ~WorkProgress();
+    ~WorkProgress() override;
     WorkProgress(const WorkProgress&) = delete;
     WorkProgress& operator=(const WorkProgress&) = delete;
 
     /// One turn of the waiting thread; false once the user chose "Abbrechen".
-    bool Beat();
+    bool Beat() override;
 
     /// The dialog's text from now on.
     void SetText(const QString& text);
+    void SetText(const std::string& text) override { SetText(QString::fromStdString(text)); }
     /// The wait goes on with other work: the dialog's text from now on, and
     /// "Abbrechen" offered or no longer. The time until the dialog shows
     /// runs on: the user waits all along.
     void GoOn(const QString& text, bool cancellable);
+    void GoOn(const std::string& text, bool cancellable) override { GoOn(QString::fromStdString(text), cancellable); }
 
     bool DialogShown() const;
     bool Cancelled() const { return cancelled_; }

@@ -4,7 +4,7 @@
 #include "list/model/ScriptList.h"
 #include "list/view/ColumnDropPosition.h"
 #include "list/view/RowMarking.h"
-#include "qt/pageview/CScriptListView.h"
+#include "qt/pageview/PageView.h"
 #include "platform/DeviceContext.h"
 
 namespace orvex {
@@ -15,7 +15,7 @@ constexpr Color kIndicatorBlue = MakeColor(0, 0, 255);
 
 } // namespace
 
-PageViewMouse::PageViewMouse(CScriptListView& view) : view_(view) {}
+PageViewMouse::PageViewMouse(PageView& view) : view_(view) {}
 
 void PageViewMouse::Reset()
 {
@@ -58,7 +58,7 @@ void PageViewMouse::Press(const QPoint& at, bool ctrl, bool shift)
         resizePosition_ = border->border - 1;
         return;
     }
-    const std::optional<int> row = document.RowAt(x, y, hit.page);
+    const std::optional<int> row = view_.ScreenLayout().RowAt(document, x, y, hit.page);
     if (!row)
         return;
     const std::optional<int> column = document.ColumnAt(x, y);
@@ -129,9 +129,9 @@ void PageViewMouse::DrawDragIndicator(DeviceContext& dc, int page) const
 {
     if (!moveDrag_)
         return;
-    ScriptList& document = view_.Document();
+    const ScriptList& document = view_.Document();
     const Rect column = document.GetColumnRect(moveFrom_);
-    const Rect header = document.GetRowRect(-1);
+    const Rect header = view_.ScreenLayout().GetRowRect(document, -1);
     if (column.IsEmpty() || header.IsEmpty())
         return;
     const Point topLeft = view_.PageToClient(column.left, header.top, page);

@@ -6,7 +6,7 @@
 
 namespace orvex {
 
-class CScriptListView;
+class PageView;
 class DeviceContext;
 
 /// The mouse on a page view. A click on a row marks it (Ctrl adds or takes
@@ -21,7 +21,7 @@ class DeviceContext;
 /// client pixels and draws the indicator on each page while a column moves.
 class PageViewMouse {
 public:
-    explicit PageViewMouse(CScriptListView& view);
+    explicit PageViewMouse(PageView& view);
 
     /// A left-button press at the client point `at`, the editor already
     /// closed.
@@ -44,7 +44,7 @@ public:
 private:
     void ShowResizeCursor(bool on);
 
-    CScriptListView& view_;
+    PageView& view_;
     int markAnchor_ = 0;
     bool resizeDrag_ = false;
     int resizePosition_ = 0; ///< display position of the column resized

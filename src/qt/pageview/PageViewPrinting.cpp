@@ -1,14 +1,14 @@
 #include "qt/pageview/PageViewPrinting.h"
 
 #include "list/model/ScriptList.h"
-#include "qt/pageview/CScriptListView.h"
+#include "qt/pageview/PageView.h"
 
 #include <QPageLayout>
 #include <QPrinter>
 
 namespace orvex {
 
-PageViewPrinting::PageViewPrinting(CScriptListView& view) : view_(view) {}
+PageViewPrinting::PageViewPrinting(PageView& view) : view_(view) {}
 
 PageViewPrinting::~PageViewPrinting()
 {
@@ -33,7 +33,7 @@ int PageViewPrinting::Begin(DeviceContext& dc, const PhysicalPage& sheet)
 {
     End();
     view_.CloseEditor();
-    auto job = std::make_unique<PrintJob>(view_.Document(), footer_);
+    auto job = std::make_unique<PrintJob>(view_.Document(), footer_, view_.ScreenLayout().SharedMeasures());
     const int pages = job->Begin(dc, sheet);
     if (job->Printing())
         job_ = std::move(job);
@@ -66,7 +66,5 @@ QString PageViewPrinting::DocumentName() const
 }
 
 int PageViewPrinting::PagesOffered() const { return view_.PageCount(); }
-
-const ScriptList* PageViewPrinting::PrintedDocument() const { return &view_.Document(); }
 
 } // namespace orvex

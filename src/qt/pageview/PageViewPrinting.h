@@ -1,7 +1,7 @@
 #pragma once
 
 #include "list/view/PrintJob.h"
-#include "qt/print/CPrintJob.h"
+#include "qt/print/PrintCommand.h"
 #include "qt/print/PageLoop.h"
 
 #include <memory>
@@ -11,16 +11,17 @@ class QPrinter;
 
 namespace orvex {
 
-class CScriptListView;
+class PageView;
 
 /// The print jobs of a page view: the job that runs (a PrintJob over the
-/// document the view shows), whether the footer goes on paper, and the
-/// view's part in the page loop. While a job runs the view paints nothing
-/// on screen and its editor stays closed; when it ends, the layout and the
-/// screen settings are back and the view is repainted.
-class PageViewPrinting : public PrintableView {
+/// document the view shows, with a layout of its own that takes the
+/// screen's cell measures), whether the footer goes on paper, and the
+/// view's part in the page loop. The view goes on painting while a job
+/// runs; its editor stays closed, since the document must not change
+/// under the job.
+class PageViewPrinting : public PrintSource {
 public:
-    explicit PageViewPrinting(CScriptListView& view);
+    explicit PageViewPrinting(PageView& view);
     /// Ends a job that is still running.
     ~PageViewPrinting() override;
     PageViewPrinting(const PageViewPrinting&) = delete;
@@ -41,9 +42,8 @@ public:
     /// dialog.
     PrintedPages Print(QPagedPaintDevice& device);
 
-    // The page loop's notifications (PageSource): Begin keeps the screen
-    // settings and a snapshot of the layout, sets the printer's scale and
-    // counts the pages; End puts the layout and the screen settings back.
+    // The page loop's notifications (PageSource): Begin lays the pages out
+    // for the printer's sheet and counts them; End drops the job.
     int Begin(DeviceContext& dc, const PhysicalPage& sheet) override;
     void PrintPage(DeviceContext& dc, int page) override;
     void End() override;
@@ -52,14 +52,13 @@ public:
     QString DocumentName() const override;
     /// The pages the view shows: they break as on paper.
     int PagesOffered() const override;
-    /// The document the view shows: its PDF files are drawn on several
-    /// threads from copies of it (the view's own page hook draws nothing
-    /// on paper), while the view paints nothing and keeps its editor
-    /// closed.
-    const ScriptList* PrintedDocument() const override;
+    /// The view's PDF files are drawn on several threads, each with a copy
+    /// of the job's layout of the one document.
+    bool DrawsOnThreads() const override { return true; }
+    const PrintJob* ParallelJob() const override { return job_.get(); }
 
 private:
-    CScriptListView& view_;
+    PageView& view_;
     FooterOnPaper footer_ = FooterOnPaper::AsLayout;
     std::unique_ptr<PrintJob> job_; ///< the running job; null between jobs
 };

@@ -1,8 +1,8 @@
 #include "qt/print/PageLoop.h"
 
 #include "qt/device/QtDeviceContext.h"
-#include "qt/print/DocumentPrinting.h"
 
+#include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
@@ -10,6 +10,25 @@
 #include <algorithm>
 
 namespace orvex {
+
+PhysicalPage PhysicalPageOf(const QPagedPaintDevice& device)
+{
+    const QPageLayout layout = device.pageLayout();
+    const int resolution = device.logicalDpiX();
+    const QRect full = layout.fullRectPixels(resolution);
+    const QRect paint = layout.paintRectPixels(resolution);
+    return PhysicalPage{full.width(), full.height(), paint.left() - full.left(), paint.top() - full.top()};
+}
+
+Failure BeginPrintPainter(QPagedPaintDevice& device, QPainter& painter, PhysicalPage& sheet)
+{
+    sheet = PhysicalPageOf(device);
+    if (sheet.width <= 0 || sheet.height <= 0)
+        return kPrintNoPaper;
+    if (!painter.begin(&device))
+        return kPrintCannotStart;
+    return std::nullopt;
+}
 
 PrintRange ChosenRange(const QPrinter& printer)
 {

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QPagedPaintDevice;
+class QPainter;
 class QPrinter;
 
 namespace orvex {
@@ -41,6 +42,15 @@ inline constexpr const char* kPrintPageFailed =
     "Der Druck wurde abgebrochen: eine Seite konnte nicht gedruckt werden.";
 inline constexpr const char* kPrintNotFinished = "Der Druck konnte nicht abgeschlossen werden.";
 inline constexpr const char* kPrintCancelled = "Der Druck wurde abgebrochen.";
+
+/// The paper of a paged device in its device pixels, with the offset of its
+/// printable area (its page layout's margins).
+PhysicalPage PhysicalPageOf(const QPagedPaintDevice& device);
+
+/// Begins `painter` on `device` for a print job and gives the device's
+/// paper in `sheet`. Fails when the paper has no size or the device cannot
+/// be painted on.
+Failure BeginPrintPainter(QPagedPaintDevice& device, QPainter& painter, PhysicalPage& sheet);
 
 /// The page loop of every print job, onto a QPrinter or a QPdfWriter:
 /// begins a painter on `device` (see BeginPrintPainter; on failure `source`

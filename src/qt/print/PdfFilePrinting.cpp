@@ -1,15 +1,15 @@
 #include "qt/print/PdfFilePrinting.h"
 
 #include "list/model/ScriptList.h"
+#include "list/view/PageLayout.h"
+#include "list/view/PrintJob.h"
 #include "platform/BackgroundWork.h"
 #include "platform/ParallelFor.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/TempFiles.h"
 #include "qt/device/QtDeviceContext.h"
-#include "qt/print/DocumentPrinting.h"
-#include "qt/print/PageRun.h"
+#include "qt/print/PageLoop.h"
 #include "qt/print/PdfJoin.h"
-#include "script/ScriptSaveObject.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -144,16 +144,34 @@ PrintedPages PrintOnOneThread(SafeFileWriter& writer, const PdfFile& file, PageS
     return Finish(writer, result);
 }
 
-/// Draws `run` from a copy of `document` into its part file.
-void DrawRun(const PdfFile& file, const ScriptList& document, const ScriptSaveObject& layout, Run& run,
-             std::atomic<int>& started, const std::atomic<bool>& stop)
+/// The pages of a running job for one thread: the job's document, read
+/// only, and a copy of its layout that this thread alone draws with.
+class ThreadPages : public PageSource {
+public:
+    explicit ThreadPages(const PrintJob& job)
+        : document_(job.Document()), layout_(job.Layout().ForAnotherThread()), sheet_(job.Sheet())
+    {
+    }
+    int Begin(DeviceContext&, const PhysicalPage&) override { return std::max(layout_.PageCount(), 1); }
+    void PrintPage(DeviceContext& dc, int page) override { PrintLaidOutPage(document_, layout_, sheet_, dc, page); }
+    void End() override {}
+
+private:
+    const ScriptList& document_;
+    PageLayout layout_;
+    PhysicalPage sheet_;
+};
+
+/// Draws `run` of `job` into its part file.
+void DrawRun(const PdfFile& file, const PrintJob& job, Run& run, std::atomic<int>& started,
+             const std::atomic<bool>& stop)
 {
     QFile part(QString::fromStdString(run.part));
     if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         run.printed.failure = part.errorString().toStdString();
         return;
     }
-    PageRun pages(document, layout);
+    ThreadPages pages(job);
     {
         QPdfWriter pdf(&part);
         SetUp(pdf, file);
@@ -179,15 +197,15 @@ void DrawRun(const PdfFile& file, const ScriptList& document, const ScriptSaveOb
 
 /// Draws every run on a thread of its own; a run that fails stops the
 /// others before their next page.
-void DrawRuns(const PdfFile& file, const ScriptList& document, const ScriptSaveObject& layout, std::vector<Run>& work,
-              std::atomic<int>& started, std::atomic<bool>& stop)
+void DrawRuns(const PdfFile& file, const PrintJob& job, std::vector<Run>& work, std::atomic<int>& started,
+              std::atomic<bool>& stop)
 {
     std::vector<std::jthread> drawing;
     drawing.reserve(work.size());
     for (Run& run : work) {
         drawing.emplace_back([&, current = &run] {
             try {
-                DrawRun(file, document, layout, *current, started, stop);
+                DrawRun(file, job, *current, started, stop);
             } catch (const std::exception& error) {
                 current->printed.failure = error.what();
             }
@@ -232,22 +250,24 @@ PrintedPages JoinRuns(std::vector<Run>& work, SafeFileWriter& writer, const std:
 unsigned PrintThreads(unsigned requested)
 {
     if (requested == 0) {
-        if (const char* value = std::getenv(kPrintThreadsVariable); value && *value) {
-            char* end = nullptr;
-            const long number = std::strtol(value, &end, 10);
-            if (*end == '\0' && number >= 1) {
-                requested = static_cast<unsigned>(std::min<long>(number, kMaxPrintThreads));
-            }
-        }
-    }
-    if (requested == 0) {
         requested = std::min(UsableCores(), kDefaultMaxPrintThreads);
     }
     return std::clamp(requested, 1u, kMaxPrintThreads);
 }
 
-PrintedPages PrintPdfFile(const PdfFile& file, ParallelPageSource& source, PrintRange range,
-                          const PageProgress& progress, const PrintCancel& cancel)
+unsigned RequestedPrintThreads(const char* value)
+{
+    if (!value || !*value)
+        return 0;
+    char* end = nullptr;
+    const long number = std::strtol(value, &end, 10);
+    if (*end != '\0' || number < 1)
+        return 0;
+    return static_cast<unsigned>(std::min<long>(number, kMaxPrintThreads));
+}
+
+PrintedPages PrintToPdf(const PdfFile& file, PrintSource& source, PrintRange range,
+                        const PageProgress& progress, const PrintCancel& cancel)
 {
     SafeFileWriter writer(file.path, file.limit);
     PrintedPages result;
@@ -256,7 +276,7 @@ PrintedPages PrintPdfFile(const PdfFile& file, ParallelPageSource& source, Print
         return result;
     }
     const unsigned threads = PrintThreads(file.threads);
-    if (threads <= 1 || !source.PrintedDocument()) {
+    if (threads <= 1 || !source.DrawsOnThreads()) {
         return PrintOnOneThread(writer, file, source, range, progress, cancel);
     }
 
@@ -280,8 +300,8 @@ PrintedPages PrintPdfFile(const PdfFile& file, ParallelPageSource& source, Print
     painter.end();
     const PageSpan span = SpanOf(range, count);
     const int runs = std::min<int>(static_cast<int>(threads), span.Count() / kMinPagesPerThread);
-    const ScriptList* document = source.PrintedDocument();
-    if (runs <= 1 || !document) {
+    const PrintJob* job = source.ParallelJob();
+    if (runs <= 1 || !job || !job->Printing()) {
         // Too few pages to share: the job as a single thread prints it.
         source.End();
         return PrintOnOneThread(writer, file, source, range, progress, cancel);
@@ -294,7 +314,7 @@ PrintedPages PrintPdfFile(const PdfFile& file, ParallelPageSource& source, Print
         Run& run = work[static_cast<std::size_t>(r)];
         run.pages.first = span.first + static_cast<int>(static_cast<long long>(span.Count()) * r / runs);
         run.pages.last = span.first + static_cast<int>(static_cast<long long>(span.Count()) * (r + 1) / runs) - 1;
-        run.part = CreateTempFile("orvex-pdf-");
+        run.part = CreateTempFile("orvex-pdf-", file.tempFolder);
         partsMade = partsMade && !run.part.empty();
         parts.push_back(std::make_unique<TempFileGuard>(run.part));
     }
@@ -305,10 +325,9 @@ PrintedPages PrintPdfFile(const PdfFile& file, ParallelPageSource& source, Print
     std::atomic<bool> stop{false};
     bool cancelled = false;
     if (partsMade) {
-        const std::unique_ptr<ScriptSaveObject> layout = document->Save();
         RunBeside(
             [&] {
-                DrawRuns(file, *document, *layout, work, started, stop);
+                DrawRuns(file, *job, work, started, stop);
                 result = JoinRuns(work, writer, stop);
             },
             [&] {

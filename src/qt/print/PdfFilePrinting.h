@@ -1,6 +1,8 @@
 #pragma once
 
 #include "list/view/PageSource.h"
+#include "qt/print/PrintSource.h"
+#include "list/view/PrintJob.h"
 #include "platform/WriteLimit.h"
 #include "qt/print/PageLoop.h"
 
@@ -12,19 +14,6 @@
 
 namespace orvex {
 
-class ScriptList;
-
-/// A print job whose pages other threads may draw: it names the layout
-/// document it prints. Between Begin and End that document is in the job's
-/// printing state (paginated for the sheet); drawing threads then read it
-/// (see PageRun), so nothing may change it until End.
-class ParallelPageSource : public PageSource {
-public:
-    /// The document the job prints; null when its pages can be drawn only
-    /// by the source itself.
-    virtual const ScriptList* PrintedDocument() const { return nullptr; }
-};
-
 /// Where a PDF file goes and how its writer is set up.
 struct PdfFile {
     std::string path;
@@ -34,6 +23,7 @@ struct PdfFile {
     QString creator;                   ///< the creating program; empty: none
     QPagedPaintDevice::PdfVersion version = QPagedPaintDevice::PdfVersion_1_4;
     unsigned threads = 0;              ///< drawing threads; 0: PrintThreads()
+    std::string tempFolder = "/tmp";   ///< where the threads' part files go
     WriteLimit limit;                  ///< the room on the disk the file goes to
 };
 
@@ -45,14 +35,15 @@ inline constexpr unsigned kMaxPrintThreads = 64;
 /// pages: below that, starting the threads and joining their parts takes
 /// longer than they save.
 inline constexpr int kMinPagesPerThread = 8;
-/// The environment variable that sets the number of drawing threads.
-inline constexpr const char* kPrintThreadsVariable = "ORVEX_PRINT_THREADS";
-
-/// The threads a PDF job draws on: `requested` when above 0; else the
-/// number in ORVEX_PRINT_THREADS when it holds one from 1 up; else one per
+/// The threads a PDF job draws on: `requested` when above 0, else one per
 /// processor core this process may run on, at most kDefaultMaxPrintThreads.
 /// Never more than kMaxPrintThreads; 1 draws as a single thread always did.
 unsigned PrintThreads(unsigned requested = 0);
+/// The thread count the text `value` asks for (the program takes it from
+/// its environment, ORVEX_PRINT_THREADS): a decimal number from 1 up, at
+/// most kMaxPrintThreads; 0 for anything else (null, empty, no number),
+/// which leaves the choice to PrintThreads.
+unsigned RequestedPrintThreads(const char* value);
 
 /// Prints the pages of `range` of `source` into the PDF file `file.path`.
 /// The file is written beside the target under a temporary name and takes
@@ -61,19 +52,20 @@ unsigned PrintThreads(unsigned requested = 0);
 /// one, nor a temporary file.
 ///
 /// On one thread the page loop draws onto one PDF writer. On more (when
-/// the source names its document and every thread gets kMinPagesPerThread
-/// pages) the job begins on this thread, which paginates the document;
-/// then the range is cut into one run of consecutive pages per thread, each
-/// thread draws its run from a copy of the document (PageRun) with a PDF
-/// writer of its own into a temporary part file, and the parts are joined
-/// in page order (JoinPdfFiles) into the target's temporary file. The
-/// pages look the same either way. `progress` and `cancel` are then called
+/// the source's threads may draw it, DrawsOnThreads, and every thread gets
+/// kMinPagesPerThread pages)
+/// the job begins on this thread, which paginates the document; then the
+/// range is cut into one run of consecutive pages per thread, each thread
+/// draws its run from the one document with a copy of the job's layout and
+/// a PDF writer of its own into a temporary part file (in `file.tempFolder`),
+/// and the parts are joined in page order (JoinPdfFiles) into the target's
+/// temporary file. The pages look the same either way. `progress` and `cancel` are then called
 /// on this thread, every few milliseconds while the threads draw; a cancel
 /// stops every thread before its next page.
 ///
 /// Gives the number of pages, or the German message that says why there
 /// is no file (kPrintCancelled, with `cancelled`, after a cancel).
-PrintedPages PrintPdfFile(const PdfFile& file, ParallelPageSource& source, PrintRange range = {},
-                          const PageProgress& progress = {}, const PrintCancel& cancel = {});
+PrintedPages PrintToPdf(const PdfFile& file, PrintSource& source, PrintRange range = {},
+                        const PageProgress& progress = {}, const PrintCancel& cancel = {});
 
 } // namespace orvex

@@ -8,9 +8,12 @@
 #include "support/Fifo.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 #include "support/TestDevice.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <regex>
 #include <string>
@@ -83,7 +86,7 @@ TEST_F(InventoryDocumentTest, HeaderValuesComeFromTheDataFilesTheDateAndTheUser)
                              "[USER]\r\nNAME=Erika Muster\r\nTELEFON=0123\r\nFAX=0456\r\nEMAIL=e@example.org\r\n"
                              "WWW=www.example.org\r\n");
     dir.Write("BookNo.ini", "[BOOKNO]\nNO=TgbNr 0815\n[COPYNO]\nNO=2. Ausfertigung\n[CREATOR]\nNAME=Max Muster\n");
-    InventoryDocument document(dir.Path());
+    InventoryDocument document(test::ContextFor(dir.Path()));
     EXPECT_EQ(document.SetUp(Values()), InventoryDocument::LayoutSource::StartDirectory);
 
     const struct {
@@ -109,10 +112,34 @@ TEST_F(InventoryDocumentTest, HeaderValuesComeFromTheDataFilesTheDateAndTheUser)
     EXPECT_TRUE(notifier.messages.empty());
 }
 
+TEST_F(InventoryDocumentTest, EveryWindowShowsTheDataFilesAsTheyWereReadAtTheStart)
+{
+    WriteShippedLayout();
+    dir.Write("Company.ini", "[COMPANY]\nNAME=Alt GmbH\n");
+    dir.Write("BookNo.ini", "[BOOKNO]\nNO=1\n");
+    const ProgramContext context = test::ContextFor(dir.Path());
+    // Changed or gone after the start: the context keeps what was read.
+    dir.Write("Company.ini", "[COMPANY]\nNAME=Neu GmbH\n");
+    std::filesystem::remove(dir.File("BookNo.ini"));
+    for (int window = 0; window < 2; ++window) {
+        InventoryDocument document(context);
+        document.SetUp(Values());
+        EXPECT_EQ(ElementText(document.Layout(), "FIRMA_GESAMTBLOCK_HD"), "Alt GmbH\n\n\n") << window;
+        EXPECT_EQ(ElementText(document.Layout(), "TGBNR_HD"), "1") << window;
+    }
+    // A context without data files reads as two empty files.
+    ProgramContext none = context;
+    none.dataFiles = nullptr;
+    InventoryDocument bare(none);
+    bare.SetUp(Values());
+    EXPECT_EQ(ElementText(bare.Layout(), "FIRMA_GESAMTBLOCK_HD"), "\n\n\n");
+    EXPECT_EQ(ElementText(bare.Layout(), "TGBNR_HD"), "");
+}
+
 TEST_F(InventoryDocumentTest, WithoutDataFilesTheHeaderFallsBackToLogoAndLoginName)
 {
     WriteShippedLayout();
-    InventoryDocument document(dir.Path() + "/");
+    InventoryDocument document(test::ContextFor(dir.Path() + "/"));
     document.SetUp(Values());
     EXPECT_EQ(ElementText(document.Layout(), "FIRMA_GESAMTBLOCK_HD"), "\n\n\n");
     EXPECT_EQ(ElementText(document.Layout(), "FIRMA_LOGO_HD"), dir.File("logo.jpg"));
@@ -124,7 +151,7 @@ TEST_F(InventoryDocumentTest, ARelativeLogoIsFoundInTheStartDirectory)
 {
     WriteShippedLayout();
     dir.Write("Company.ini", "[COMPANY]\nLOGO=bilder/firma.png\n");
-    InventoryDocument document(dir.Path());
+    InventoryDocument document(test::ContextFor(dir.Path()));
     document.SetUp(Values());
     EXPECT_EQ(ElementText(document.Layout(), "FIRMA_LOGO_HD"), dir.File("bilder/firma.png"));
 }
@@ -136,7 +163,7 @@ TEST_F(InventoryDocumentTest, DataFilesThatAreFifosReadAsMissing)
     WatchedFifo layout(dir.File(InventoryDocument::kLayoutFile));
     WatchedFifo company(dir.File(InventoryDocument::kCompanyFile));
     WatchedFifo bookNo(dir.File(InventoryDocument::kBookNoFile));
-    InventoryDocument document(dir.Path());
+    InventoryDocument document(test::ContextFor(dir.Path()));
     EXPECT_EQ(document.SetUp(Values()), InventoryDocument::LayoutSource::BuiltIn);
     EXPECT_EQ(ElementText(document.Layout(), "FIRMA_GESAMTBLOCK_HD"), "\n\n\n");
     EXPECT_EQ(ElementText(document.Layout(), "USER_NAME_HD"), "kennung7");
@@ -181,7 +208,7 @@ TEST_F(InventoryDocumentTest, WithoutALoadableLayoutTheBuiltInOneServes)
         if (c.content)
             start.Write(InventoryDocument::kLayoutFile, c.content);
         notifier.messages.clear();
-        InventoryDocument document(start.Path());
+        InventoryDocument document(test::ContextFor(start.Path()));
         EXPECT_EQ(document.SetUp(Values()), InventoryDocument::LayoutSource::BuiltIn) << c.what;
         // The shipped layout: its eight columns and its header fields.
         EXPECT_EQ(document.Layout().GetList().GetColumnCount(), 8) << c.what;
@@ -218,7 +245,7 @@ TEST_F(InventoryDocumentTest, SetUpSwitchesPageModeOnAtTheScaleOfPageToWindow)
         {2100, 0, 10.0, 1.0},
     };
     for (const auto& c : cases) {
-        InventoryDocument document(dir.Path());
+        InventoryDocument document(test::ContextFor(dir.Path()));
         InventoryDocument::SetUpValues values = Values();
         values.clientWidth = c.width;
         values.clientHeight = c.height;
@@ -233,7 +260,7 @@ TEST_F(InventoryDocumentTest, SetUpSwitchesPageModeOnAtTheScaleOfPageToWindow)
 TEST_F(InventoryDocumentTest, FillListPutsEveryRowIntoItsColumnsByFieldName)
 {
     WriteShippedLayout();
-    InventoryDocument document(dir.Path());
+    InventoryDocument document(test::ContextFor(dir.Path()));
     document.SetUp(Values());
     std::vector<InventoryRow> rows = {Row("/Daten/Bericht.doc", "1.50 KB"), Row("/Daten/LIESMICH", "12 Byte")};
     rows[1].classification = "VS-NfD";
@@ -270,7 +297,7 @@ TEST_F(InventoryDocumentTest, FillListFitsTheColumnsToThePrintableWidth)
     // Column widths of the layout that sum to far more than the paper holds.
     dir.Write(InventoryDocument::kLayoutFile,
               std::regex_replace(kShippedLayout, std::regex("Size\\((\\d+),700\\)"), "Size(9000,700)"));
-    InventoryDocument document(dir.Path());
+    InventoryDocument document(test::ContextFor(dir.Path()));
     document.SetUp(Values());
     document.SetInventory("CD", {Row("/Daten/Ein recht langer Dateiname mit Leerzeichen.txt", "1.50 KB"),
                                  Row("/b.txt", "2 Byte")});
@@ -283,13 +310,22 @@ TEST_F(InventoryDocumentTest, FillListFitsTheColumnsToThePrintableWidth)
     ASSERT_EQ(printable, 19000);
     EXPECT_LE(list.VisibleColumnsWidth(), printable);
     EXPECT_GT(list.VisibleColumnsWidth(), printable - list.GetColumnCount());
-    EXPECT_TRUE(settings.PagesChanged());
+
+    // The fitting measured every cell at its fitted width into Measures(),
+    // which the screen's and the print's layouts take over.
+    for (int c = 0; c < list.GetColumnCount(); ++c) {
+        const int width = list.GetHeader(c).GetSize().width;
+        const ColumnMeasures& measures = document.Measures()->Column(list, c);
+        ASSERT_EQ(measures.cells.size(), 2u) << c;
+        for (const MeasuredCell& cell : measures.cells)
+            EXPECT_EQ(cell.width, width) << "column " << c;
+    }
 }
 
 TEST_F(InventoryDocumentTest, FillingAgainReplacesTheRowsAndCarriesTheNewLevel)
 {
     WriteShippedLayout();
-    InventoryDocument document(dir.Path());
+    InventoryDocument document(test::ContextFor(dir.Path()));
     document.SetUp(Values());
     document.SetInventory("CD", {Row("/a.txt", "1 Byte"), Row("/b.txt", "2 Byte"), Row("/c.txt", "3 Byte")});
     document.FillList(screen);
@@ -307,7 +343,7 @@ TEST_F(InventoryDocumentTest, WordWrappingIsOnInEveryColumnEvenForOneRow)
 {
     dir.Write(InventoryDocument::kLayoutFile,
               std::regex_replace(kShippedLayout, std::regex("Wordbreak\\(TRUE\\)"), "Wordbreak(FALSE)"));
-    InventoryDocument document(dir.Path());
+    InventoryDocument document(test::ContextFor(dir.Path()));
     document.SetUp(Values());
     document.SetInventory("CD", {Row("/a.txt", "1 Byte")});
     document.FillList(screen);
@@ -323,7 +359,7 @@ TEST_F(InventoryDocumentTest, ALayoutWithoutTheFieldNamesShowsOnlyTheRunningNumb
 {
     dir.Write(InventoryDocument::kLayoutFile,
               std::regex_replace(kShippedLayout, std::regex("Name\\((\\w+)_IDV\\)"), "Name(Spalte_$1)"));
-    InventoryDocument document(dir.Path());
+    InventoryDocument document(test::ContextFor(dir.Path()));
     document.SetUp(Values());
     document.SetInventory("CD", {Row("/Daten/a.txt", "1 Byte"), Row("/Daten/b.txt", "2 Byte")});
     document.FillList(screen);
@@ -338,7 +374,7 @@ TEST_F(InventoryDocumentTest, ALayoutWithoutTheFieldNamesShowsOnlyTheRunningNumb
 TEST_F(InventoryDocumentTest, AnEmptyMediumStillFillsTheHeader)
 {
     WriteShippedLayout();
-    InventoryDocument document(dir.Path());
+    InventoryDocument document(test::ContextFor(dir.Path()));
     document.SetUp(Values());
     document.SetInventory("<unbekannt>", {});
     document.FillList(screen);
@@ -350,7 +386,7 @@ TEST_F(InventoryDocumentTest, ClosingKeepsTheColumnOrderForTheNextMediumWhoseWid
 {
     WriteShippedLayout();
     {
-        InventoryDocument first(dir.Path());
+        InventoryDocument first(test::ContextFor(dir.Path()));
         first.SetUp(Values());
         first.SetInventory("CD", {Row("/a.txt", "1 Byte")});
         first.FillList(screen);
@@ -367,13 +403,13 @@ TEST_F(InventoryDocumentTest, ClosingKeepsTheColumnOrderForTheNextMediumWhoseWid
     // The next medium keeps the column order; its widths are fitted to it,
     // as if no medium had been shown before.
     const std::vector<InventoryRow> rows{Row("/b.txt", "2 Byte"), Row("/c.txt", "3 Byte")};
-    InventoryDocument next(dir.Path());
+    InventoryDocument next(test::ContextFor(dir.Path()));
     next.SetUp(Values());
     next.SetInventory("DVD", rows);
     next.FillList(screen);
     TempDir elsewhere;
     elsewhere.Write(InventoryDocument::kLayoutFile, kShippedLayout);
-    InventoryDocument fresh(elsewhere.Path());
+    InventoryDocument fresh(test::ContextFor(elsewhere.Path()));
     fresh.SetUp(Values());
     fresh.SetInventory("DVD", rows);
     fresh.FillList(screen);
@@ -396,8 +432,8 @@ TEST_F(InventoryDocumentTest, RowsFilledOnSeveralThreadsHoldWhatOneThreadFills)
         row.remark = i % 3 ? "" : "Bemerkung " + std::to_string(i);
         rows.push_back(row);
     }
-    InventoryDocument one(dir.Path());
-    InventoryDocument eight(dir.Path());
+    InventoryDocument one(test::ContextFor(dir.Path()));
+    InventoryDocument eight(test::ContextFor(dir.Path()));
     one.SetUp(Values());
     eight.SetUp(Values());
     PaperList& a = one.Layout().GetList();
@@ -417,7 +453,7 @@ TEST_F(InventoryDocumentTest, RowsFilledOnSeveralThreadsHoldWhatOneThreadFills)
 TEST_F(InventoryDocumentTest, AFailedCloseIsToldAndReported)
 {
     // A start directory that is gone by the time the window closes.
-    InventoryDocument document(dir.File("fehlt"));
+    InventoryDocument document(test::ContextFor(dir.File("fehlt")));
     document.SetUp(Values());
     document.SetInventory("CD", {Row("/a.txt", "1 Byte")});
     document.FillList(screen);

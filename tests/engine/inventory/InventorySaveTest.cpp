@@ -6,6 +6,7 @@
 #include "script/ScriptSaveObject.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 #include "support/XlrdReader.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ class InventorySaveTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(layout.LoadFile(ORVEX_SOURCE_DIR "/data/MAT_DVInhalt.scl"), 0);
+        ASSERT_EQ(layout.LoadFile(ORVEX_SOURCE_DIR "/data/MAT_DVInhalt.scl", test::TempFolder()), 0);
         PaperList& list = layout.GetList();
         ASSERT_GT(list.GetColumnCount(), 0);
         InventoryDocument::AddRows(list, rows);
@@ -49,7 +50,7 @@ protected:
 
     test::RecordingNotifier notifier;
     std::vector<InventoryRow> rows = InventoryRows(120);
-    ScriptList layout;
+    ScriptList layout{test::ShippedWords()};
     test::TempDir dir;
 };
 
@@ -74,7 +75,7 @@ TEST_F(InventorySaveTest, TheNameDecidesTheForm)
         const std::string path = dir.File(c.name);
         EXPECT_EQ(InventorySave::IsWorkbookName(path), c.form == Form::Xls) << c.name;
         EXPECT_EQ(InventorySave::IsXlsxName(path), c.form == Form::Xlsx) << c.name;
-        ASSERT_EQ(InventorySave::Save(path, "MEDIUM", rows, layout), 0) << c.name;
+        ASSERT_EQ(InventorySave::Save(path, "MEDIUM", rows, layout, test::TempFolder()), 0) << c.name;
         const std::string content = test::ReadFile(path);
         if (c.form == Form::Xls) {
             // The signature of an OLE2 compound document.
@@ -95,7 +96,7 @@ TEST_F(InventorySaveTest, TheNameDecidesTheForm)
 TEST_F(InventorySaveTest, TheWorkbookHoldsEveryCellAsTheListShowsIt)
 {
     const std::string path = dir.File("inventar.xls");
-    ASSERT_EQ(InventorySave::Save(path, "MEDIUM", rows, layout), 0);
+    ASSERT_EQ(InventorySave::Save(path, "MEDIUM", rows, layout, test::TempFolder()), 0);
     EXPECT_TRUE(notifier.messages.empty());
 
     const auto read = test::ReadWithXlrd(path);

@@ -70,24 +70,6 @@ TEST(DeviceContextTest, ScopedClipRestoresThePreviousClipOrNone)
     EXPECT_FALSE(dc.ClipRect().has_value());
 }
 
-TEST(DeviceContextTest, ImageFileDecoderFallsBackToAnInvalidImage)
-{
-    SetImageFileDecoder(nullptr);
-    ImagePtr none = DecodeImageFile("/nowhere/logo.jpg");
-    ASSERT_NE(none, nullptr);
-    EXPECT_FALSE(none->valid);
-
-    SetImageFileDecoder([](const std::string& path) {
-        auto image = std::make_shared<DecodedImage>();
-        image->valid = path == "logo.jpg";
-        image->width = 3;
-        return image;
-    });
-    EXPECT_TRUE(DecodeImageFile("logo.jpg")->valid);
-    EXPECT_FALSE(DecodeImageFile("other.jpg")->valid);
-    SetImageFileDecoder(nullptr);
-}
-
 // The test device is the yardstick for every layout test, so its own
 // formatted-text layout must behave like a real device's.
 TEST(TestDeviceTest, FormattedTextBreaksAtBlanksAndAligns)

@@ -1,4 +1,4 @@
-#include "platform/CIniFile.h"
+#include "platform/IniFile.h"
 #include "platform/FileReading.h"
 #include "platform/MountTable.h"
 #include "support/Fifo.h"
@@ -46,7 +46,7 @@ TEST(FileReading, ReadersOfWholeFilesTakeAFolderAsAMissingFile)
     // program from inside the stream library.
     TempDir dir;
     dir.Write("Company.ini/inside", "[COMPANY]\nNAME=x\n");
-    EXPECT_EQ(CIniFile::GetValue(dir.File("Company.ini"), "[COMPANY]", "NAME"), "");
+    EXPECT_EQ(IniFile::GetValue(dir.File("Company.ini"), "[COMPANY]", "NAME"), "");
     EXPECT_TRUE(MountTable::Read(dir.Path()).Entries().empty());
 }
 
@@ -60,7 +60,7 @@ TEST(FileReading, AFifoReadsAsMissingWithoutWaiting)
     std::string bytes = "stale";
     EXPECT_FALSE(ReadWholeFile(fifo.Path(), bytes));
     EXPECT_EQ(bytes, "");
-    EXPECT_EQ(CIniFile::GetValue(fifo.Path(), "[COMPANY]", "NAME"), "");
-    EXPECT_EQ(CIniFile::GetValue(dir.File("BookNo.ini"), "[BOOKNO]", "NO"), "");
+    EXPECT_EQ(IniFile::GetValue(fifo.Path(), "[COMPANY]", "NAME"), "");
+    EXPECT_EQ(IniFile::GetValue(dir.File("BookNo.ini"), "[BOOKNO]", "NO"), "");
     EXPECT_EQ(fifo.Rescues(), 0) << "a reader waited on the FIFO";
 }

@@ -136,6 +136,31 @@ TEST(TempFiles, ExclusiveFilesWithPrivateMode)
     EXPECT_NE(guid, NewGuidHex());
 }
 
+TEST(TempFiles, TheTemporaryFolderIsTmpdirWhenItNamesAFolderElseTmp)
+{
+    TempDir dir;
+    const std::string file = dir.Write("datei", "x");
+    const struct {
+        const char* name;
+        std::string tmpdir; // "-": unset
+        std::string expected;
+    } cases[] = {
+        {"unset", "-", "/tmp"},
+        {"empty", "", "/tmp"},
+        {"a folder", dir.Path(), dir.Path()},
+        {"trailing slashes go", dir.Path() + "//", dir.Path()},
+        {"the root stays the root", "/", "/"},
+        {"a missing folder", dir.File("fehlt"), "/tmp"},
+        {"a file is no folder", file, "/tmp"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TempDirectoryFrom(c.tmpdir == "-" ? nullptr : c.tmpdir.c_str()), c.expected) << c.name;
+    // Without a folder of its own a temporary file goes to /tmp.
+    const TempFileGuard fallback(CreateTempFile("orvex-test-", ""));
+    ASSERT_FALSE(fallback.Path().empty());
+    EXPECT_TRUE(fallback.Path().starts_with("/tmp/orvex-test-")) << fallback.Path();
+}
+
 TEST(SafeFileWriter, TargetsThatAreNoRegularFilesAreRefusedAndKept)
 {
     // Renaming over a device or a FIFO would put a file in its place (as

@@ -1,14 +1,15 @@
 // The checksums through the whole desktop flow: the box of the real folder
-// dialog, the open-drive flow of the main frame, the inventory view, the
+// dialog, the open-drive flow of the main window, the inventory view, the
 // save dialog of the application's dialogs, the file on disk.
-#include "qt/desktop/CChildFrame.h"
-#include "qt/desktop/CMainFrame.h"
+#include "qt/desktop/DocumentWindow.h"
+#include "qt/desktop/MainWindow.h"
 #include "qt/desktop/DocumentView.h"
 #include "inventory/FileChecksums.h"
-#include "qt/print/CPrinterSettings.h"
+#include "qt/print/PrinterSettings.h"
 #include "support/FixtureTree.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 #include "support/qt/QtTestApplication.h"
 
 #include <QCheckBox>
@@ -37,11 +38,12 @@ TEST(ChecksumFlowTest, TheTickedBoxGivesAChecksumFileWhereTheSaveDialogSays)
     tree.Text("neue\nZeile", "Zeile");
     test::TempDir records;
 
-    CPrinterSettings printer{QPrinterInfo()};
+    PrinterSettings printer{QPrinterInfo()};
     test::FixedVolumeQuery volumes(DriveKind::Removable, medium.Path());
-    std::unique_ptr<CMainFrame> frame;
-    frame = std::make_unique<CMainFrame>(
-        [&] { return MakeInventoryView(start.Path(), &frame->Dialogs()); }, printer, volumes);
+    std::unique_ptr<MainWindow> frame;
+    frame = std::make_unique<MainWindow>(
+        [&] { return MakeInventoryView(test::ContextFor(start.Path()), printer, &frame->Dialogs()); }, printer,
+        volumes);
     frame->SetLockKeyReader([] { return LockKeyState{}; });
     frame->resize(1000, 760);
     frame->show();
@@ -58,7 +60,7 @@ TEST(ChecksumFlowTest, TheTickedBoxGivesAChecksumFileWhereTheSaveDialogSays)
             return QString::fromStdString(records.File("medium.sha256"));
         });
         test::RecordingNotifier notifier;
-        CChildFrame* child = frame->OpenDrive();
+        DocumentWindow* child = frame->OpenDrive();
         ASSERT_NE(child, nullptr);
         EXPECT_TRUE(notifier.messages.empty());
         if (tick) {

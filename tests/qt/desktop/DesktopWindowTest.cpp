@@ -1,15 +1,17 @@
 #include "AppTestSupport.h"
-#include "qt/desktop/CChildFrame.h"
-#include "qt/desktop/CMainFrame.h"
-#include "qt/desktop/CMdiTabBar.h"
-#include "qt/desktop/COrvex_TallimarApp.h"
+#include "qt/desktop/DocumentWindow.h"
+#include "qt/desktop/MainWindow.h"
+#include "qt/desktop/DocumentTabBar.h"
+#include "qt/desktop/Application.h"
 #include "qt/desktop/MessageBoxNotifier.h"
 #include "qt/desktop/ShellCommands.h"
-#include "qt/inventory/COrvex_TallimarView.h"
+#include "qt/inventory/InventoryWindow.h"
+#include "qt/pageview/PageView.h"
 #include "platform/Notifier.h"
-#include "qt/print/CPrinterSettings.h"
+#include "qt/print/PrinterSettings.h"
 #include "support/PdfReading.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 
 #include <QFileDialog>
 #include <QImage>
@@ -38,13 +40,12 @@ TEST(DesktopWindowTest, OpenedMediumShowsItsInventoryAndKeepsItsListSettingsOnCl
     medium.Write("liesmich.txt", "Text");
     test::FixedVolumeQuery removable(DriveKind::Removable, "/media/stick");
 
-    COrvex_TallimarApp app(start.Path() + "/");
+    Application app(test::ContextFor(start.Path()));
     EXPECT_EQ(app.StartDirectory(), start.Path());
     ASSERT_TRUE(app.InitInstance(&removable));
-    EXPECT_EQ(CPrinterSettings::Application(), &app.Printer());
     EXPECT_NE(dynamic_cast<MessageBoxNotifier*>(&CurrentNotifier()), nullptr);
 
-    CMainFrame& frame = *app.MainFrame();
+    MainWindow& frame = *app.Window();
     frame.resize(1000, 760);
     frame.show();
     // The folder choice and the save dialogs are the frame's, shared by
@@ -59,15 +60,15 @@ TEST(DesktopWindowTest, OpenedMediumShowsItsInventoryAndKeepsItsListSettingsOnCl
         return answer;
     });
     ASSERT_TRUE(frame.RunCommand(id::kFileOpen));
-    CChildFrame* child = frame.ActiveChild();
+    DocumentWindow* child = frame.ActiveChild();
     ASSERT_NE(child, nullptr);
-    auto* view = dynamic_cast<COrvex_TallimarView*>(child->widget());
+    auto* view = dynamic_cast<InventoryWindow*>(child->widget());
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->Rows().size(), 3u);
+    EXPECT_EQ(view->Controller().Rows().size(), 3u);
     // The tab and the window carry the volume label; a medium without one
     // (as a temporary folder mostly is) is named by its folder as well.
     EXPECT_FALSE(view->WindowTitle().empty());
-    const QString shown = CChildFrame::TitleFor(view->WindowTitle(), medium.Path());
+    const QString shown = DocumentWindow::TitleFor(view->WindowTitle(), medium.Path());
     EXPECT_TRUE(shown.startsWith(QString::fromStdString(view->WindowTitle())));
     EXPECT_EQ(frame.TabBar().tabText(0), shown);
     EXPECT_EQ(child->windowTitle(), shown);
@@ -110,7 +111,7 @@ TEST(DesktopWindowTest, OpenedMediumShowsItsInventoryAndKeepsItsListSettingsOnCl
     const std::string text = test::PdfText(pdf);
     EXPECT_NE(text.find("Bericht"), std::string::npos);
     EXPECT_NE(text.find("Seite 1 von 1"), std::string::npos) << text;
-    EXPECT_FALSE(view->IsPrinting());
+    EXPECT_FALSE(view->View().IsPrinting());
 
     ASSERT_TRUE(frame.RunCommand(id::kFileClose));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

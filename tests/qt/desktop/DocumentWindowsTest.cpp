@@ -1,9 +1,9 @@
 #include "AppTestSupport.h"
-#include "qt/desktop/CChildFrame.h"
-#include "qt/desktop/CMainFrame.h"
-#include "qt/desktop/CMdiTabBar.h"
+#include "qt/desktop/DocumentWindow.h"
+#include "qt/desktop/MainWindow.h"
+#include "qt/desktop/DocumentTabBar.h"
 #include "qt/desktop/ShellCommands.h"
-#include "qt/print/CPrinterSettings.h"
+#include "qt/print/PrinterSettings.h"
 #include "support/FixtureTree.h"
 #include "support/TempDir.h"
 
@@ -26,14 +26,14 @@ namespace {
 
 using test::FakeDocumentView;
 
-/// A shown main frame whose windows take their titles from `titles_`
+/// A shown main window whose windows take their titles from `titles_`
 /// ("MEDIUM<n>" when it runs dry) and read the folder `choice_`.
 class DocumentWindowsTest : public testing::Test {
 protected:
     DocumentWindowsTest() : volumes_(DriveKind::Removable, "/media/stick")
     {
         test::QtTestApplication();
-        frame_ = std::make_unique<CMainFrame>(
+        frame_ = std::make_unique<MainWindow>(
             [this] {
                 std::string title = "MEDIUM" + std::to_string(++made_);
                 if (!titles_.empty()) {
@@ -50,9 +50,9 @@ protected:
         choice_ = dir_.Path();
     }
 
-    std::vector<CChildFrame*> OpenMedia(int count)
+    std::vector<DocumentWindow*> OpenMedia(int count)
     {
-        std::vector<CChildFrame*> opened;
+        std::vector<DocumentWindow*> opened;
         for (int i = 0; i < count; ++i) {
             opened.push_back(frame_->OpenDrive());
             EXPECT_NE(opened.back(), nullptr);
@@ -74,13 +74,13 @@ protected:
     }
 
     test::TempDir dir_;
-    CPrinterSettings printer_{QPrinterInfo()};
+    PrinterSettings printer_{QPrinterInfo()};
     test::FixedVolumeQuery volumes_;
     FakeDocumentView::Log log_;
     std::deque<std::string> titles_;
     int made_ = 0;
     std::string choice_;
-    std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<MainWindow> frame_;
 };
 
 TEST_F(DocumentWindowsTest, CascadeGivesEveryWindowAUsefulSizeInsideTheArea)
@@ -89,13 +89,13 @@ TEST_F(DocumentWindowsTest, CascadeGivesEveryWindowAUsefulSizeInsideTheArea)
     // starts again at the top left).
     for (int count : {1, 3, 30}) {
         SCOPED_TRACE(count);
-        const std::vector<CChildFrame*> windows = OpenMedia(count);
-        CChildFrame* active = windows.back();
+        const std::vector<DocumentWindow*> windows = OpenMedia(count);
+        DocumentWindow* active = windows.back();
         ASSERT_EQ(frame_->ActiveChild(), active);
         ASSERT_TRUE(frame_->RunCommand(id::kWindowCascade));
 
         const QRect area = frame_->DocumentArea().viewport()->rect();
-        for (CChildFrame* window : windows) {
+        for (DocumentWindow* window : windows) {
             EXPECT_FALSE(window->isMaximized());
             EXPECT_TRUE(area.contains(window->geometry())) << "every title bar stays in view";
             EXPECT_GE(window->width(), area.width() * 2 / 3);
@@ -114,7 +114,7 @@ TEST_F(DocumentWindowsTest, CascadeGivesEveryWindowAUsefulSizeInsideTheArea)
         EXPECT_EQ(frame_->DocumentArea().subWindowList(QMdiArea::StackingOrder).back(), active) << "and in front";
         EXPECT_EQ(frame_->windowTitle(), QString("Orvex - Tallimar - %1").arg(active->windowTitle()));
 
-        for (CChildFrame* window : windows)
+        for (DocumentWindow* window : windows)
             window->close();
     }
 }
@@ -122,7 +122,7 @@ TEST_F(DocumentWindowsTest, CascadeGivesEveryWindowAUsefulSizeInsideTheArea)
 TEST_F(DocumentWindowsTest, CaptionNamesTheActiveDocumentHoweverTheWindowsLie)
 {
     titles_ = {"<unbekannt>", "ARCHIV"};
-    const std::vector<CChildFrame*> windows = OpenMedia(2);
+    const std::vector<DocumentWindow*> windows = OpenMedia(2);
     const auto caption = [&] { return frame_->windowTitle().toStdString(); };
     EXPECT_EQ(caption(), "Orvex - Tallimar - [ARCHIV]") << "maximised: the title in brackets";
 
@@ -143,7 +143,7 @@ TEST_F(DocumentWindowsTest, CaptionNamesTheActiveDocumentHoweverTheWindowsLie)
     static_cast<FakeDocumentView&>(windows[0]->View()).SetTitle("STICK");
     EXPECT_EQ(caption(), "Orvex - Tallimar - STICK");
 
-    for (CChildFrame* window : windows)
+    for (DocumentWindow* window : windows)
         window->close();
     frame_->UpdateCommandStates();
     EXPECT_EQ(caption(), "Orvex - Tallimar");
@@ -166,14 +166,14 @@ TEST_F(DocumentWindowsTest, MediaWithoutALabelAreNamedByTheirFolder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CChildFrame::TitleFor(c.title, c.folder).toStdString(), c.shown);
+        EXPECT_EQ(DocumentWindow::TitleFor(c.title, c.folder).toStdString(), c.shown);
     }
 
     // In the frame: the tab and the caption name the folder, the document
     // keeps the label it read.
     titles_ = {"<unbekannt>"};
     choice_ = test::FixtureTree(dir_.Path()).Folder("Dokumente");
-    CChildFrame* window = frame_->OpenDrive();
+    DocumentWindow* window = frame_->OpenDrive();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->View().Title(), "<unbekannt>");
     frame_->TabBar().Refresh();
@@ -184,10 +184,10 @@ TEST_F(DocumentWindowsTest, MediaWithoutALabelAreNamedByTheirFolder)
 TEST_F(DocumentWindowsTest, EmptyWindowsAreNumberedAndTheWindowMenuListsEveryWindow)
 {
     titles_ = {"A&B"};
-    CChildFrame* medium = OpenMedia(1).front();
-    CChildFrame* one = frame_->NewDocumentWindow();
-    CChildFrame* two = frame_->NewDocumentWindow();
-    CChildFrame* three = frame_->NewDocumentWindow();
+    DocumentWindow* medium = OpenMedia(1).front();
+    DocumentWindow* one = frame_->NewDocumentWindow();
+    DocumentWindow* two = frame_->NewDocumentWindow();
+    DocumentWindow* three = frame_->NewDocumentWindow();
     EXPECT_EQ(one->windowTitle(), "Unbenannt 1");
     EXPECT_EQ(two->windowTitle(), "Unbenannt 2");
     EXPECT_EQ(three->windowTitle(), "Unbenannt 3");
@@ -210,8 +210,8 @@ TEST_F(DocumentWindowsTest, EmptyWindowsAreNumberedAndTheWindowMenuListsEveryWin
 
 TEST_F(DocumentWindowsTest, ClickingTheTabOfAMinimisedWindowRestoresIt)
 {
-    const std::vector<CChildFrame*> windows = OpenMedia(2);
-    CMdiTabBar& tabs = frame_->TabBar();
+    const std::vector<DocumentWindow*> windows = OpenMedia(2);
+    DocumentTabBar& tabs = frame_->TabBar();
     struct Case {
         const char* name;
         int tab;
@@ -221,7 +221,7 @@ TEST_F(DocumentWindowsTest, ClickingTheTabOfAMinimisedWindowRestoresIt)
     // its tab may be the current one, where a click changes no tab.
     for (const Case& c : {Case{"the tab of an inactive window", 0, 1}, Case{"the current tab", 1, 1}}) {
         SCOPED_TRACE(c.name);
-        CChildFrame* window = windows[static_cast<std::size_t>(c.tab)];
+        DocumentWindow* window = windows[static_cast<std::size_t>(c.tab)];
         frame_->DocumentArea().setActiveSubWindow(window);
         window->showMinimized();
         frame_->DocumentArea().setActiveSubWindow(windows[static_cast<std::size_t>(c.activeAfterwards)]);

@@ -1,7 +1,7 @@
 #include "AppTestSupport.h"
 #include "qt/desktop/LockKeys.h"
 #include "qt/desktop/MessageBoxNotifier.h"
-#include "qt/print/CPrintSetupDialog.h"
+#include "qt/print/PrintSetupDialog.h"
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
@@ -147,7 +147,7 @@ TEST(LockKeysTest, TheXServerTellsTheKeysWhereItAnswersTheLedsOtherwise)
     EXPECT_EQ(MakeLockKeyReader(XServerIndicators(), leds.Path())(), (LockKeyState{false, true, false}));
 }
 
-TEST(CPrintSetupDialogTest, StartsFromThePrinterAndGivesTheChoiceBack)
+TEST(PrintSetupDialogTest, StartsFromThePrinterAndGivesTheChoiceBack)
 {
     test::QtTestApplication();
     test::TempDir dir;
@@ -157,9 +157,9 @@ TEST(CPrintSetupDialogTest, StartsFromThePrinterAndGivesTheChoiceBack)
     start.setPageSize(QPageSize(QPageSize::A3));
     start.setPageOrientation(QPageLayout::Landscape);
 
-    CPrintSetupDialog dialog(start);
+    PrintSetupDialog dialog(start);
     EXPECT_EQ(dialog.windowTitle(), "Druckereinrichtung");
-    EXPECT_EQ(dialog.PrinterBox()->currentText(), CPrintSetupDialog::kPdfEntry);
+    EXPECT_EQ(dialog.PrinterBox()->currentText(), PrintSetupDialog::kPdfEntry);
     EXPECT_EQ(dialog.FileEdit()->text().toStdString(), dir.File("alt.pdf"));
     EXPECT_EQ(dialog.PaperBox()->currentText(), QPageSize(QPageSize::A3).name());
     EXPECT_TRUE(dialog.LandscapeButton()->isChecked());
@@ -175,7 +175,7 @@ TEST(CPrintSetupDialogTest, StartsFromThePrinterAndGivesTheChoiceBack)
     EXPECT_EQ(chosen.pageLayout().orientation(), QPageLayout::Portrait);
 }
 
-TEST(CPrintSetupDialogTest, FileFieldShowsTheEndOfALongPath)
+TEST(PrintSetupDialogTest, FileFieldShowsTheEndOfALongPath)
 {
     test::QtTestApplication();
     const QString path = QStringLiteral("/home/benutzer/Dokumente/Bestandsverzeichnisse/2026/Dezember/"
@@ -183,14 +183,14 @@ TEST(CPrintSetupDialogTest, FileFieldShowsTheEndOfALongPath)
     QPrinter start(QPrinter::HighResolution);
     start.setOutputFormat(QPrinter::PdfFormat);
     start.setOutputFileName(path);
-    CPrintSetupDialog dialog(start);
+    PrintSetupDialog dialog(start);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     QLineEdit& field = *dialog.FileEdit();
     // Painted once, so that the field has scrolled its text.
     field.grab();
 
-    EXPECT_GE(field.width(), field.fontMetrics().averageCharWidth() * CPrintSetupDialog::kFileFieldChars);
+    EXPECT_GE(field.width(), field.fontMetrics().averageCharWidth() * PrintSetupDialog::kFileFieldChars);
     EXPECT_LT(field.width(), field.fontMetrics().horizontalAdvance(path)) << "the path is longer than the field";
     EXPECT_EQ(field.cursorPosition(), path.size());
     const QRect cursor = field.inputMethodQuery(Qt::ImCursorRectangle).toRect();

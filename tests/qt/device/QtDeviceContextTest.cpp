@@ -383,9 +383,7 @@ TEST_F(QtDeviceContextTest, ImagesAreDecodedByQtAndDrawnStretched)
     const std::string path = dir.File("logo.png");
     ASSERT_TRUE(source.save(QString::fromStdString(path)));
 
-    InstallQtImageDecoder();
-    const ImagePtr image = DecodeImageFile(path);
-    SetImageFileDecoder(nullptr);
+    const ImagePtr image = dc->DecodeImageFile(path);
     ASSERT_TRUE(image->valid);
     EXPECT_EQ(image->width, 4);
     EXPECT_EQ(image->height, 2);

@@ -1,8 +1,10 @@
 #include "inventory/InventoryDocument.h"
 #include "list/model/PaperList.h"
+#include "list/view/PageLayout.h"
 #include "list/view/Pagination.h"
 #include "qt/device/QtDeviceContext.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 #include "support/qt/QtTestApplication.h"
 
 #include <QImage>
@@ -53,7 +55,7 @@ protected:
     /// Fills a fresh inventory with `rows`; its page count.
     int Pages(std::vector<InventoryRow> rows)
     {
-        document = std::make_unique<InventoryDocument>(start.Path());
+        document = std::make_unique<InventoryDocument>(test::ContextFor(start.Path()));
         InventoryDocument::SetUpValues values;
         values.clientWidth = 1280;
         values.clientHeight = 1024;
@@ -63,7 +65,8 @@ protected:
         QPainter painter(&screen);
         QtDeviceContext dc(painter);
         document->FillList(dc);
-        return CountPages(document->Layout(), dc);
+        PageLayout layout(document->Layout().PageSettings(), document->Measures());
+        return CountPages(document->Layout(), layout, dc);
     }
 
     QApplication& application = test::QtTestApplication();
@@ -95,10 +98,11 @@ TEST_F(InventoryFittingTest, TwelveLongNamesAddAtMostAThirdToThePages)
         ListColumn& cells = list.GetColumn(column);
         const std::uint32_t oneLine = static_cast<std::uint32_t>(
             std::max(cells.minHeight, cells.fontSize + cells.border[1] + cells.border[3]));
+        ColumnMeasures measures;
         for (int r = 0; r < list.GetRowCount(); ++r) {
             std::uint32_t required = 0;
-            cells.MeasureRow(r, dc, list.Settings(), required);
-            ASSERT_EQ(cells.GetRowHeight(r), oneLine) << field << " row " << r << ": " << cells.GetText(r);
+            ASSERT_EQ(cells.MeasureRow(r, dc, measures, required), oneLine)
+                << field << " row " << r << ": " << cells.GetText(r);
         }
     }
 }

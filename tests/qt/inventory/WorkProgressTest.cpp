@@ -56,18 +56,18 @@ TEST(WorkProgressTest, AbbrechenIsToldThroughTheBeatAndTheWaitCanGoOnWithoutIt)
                           std::chrono::milliseconds(0));
     EXPECT_TRUE(progress.Beat());
     ASSERT_TRUE(progress.DialogShown());
-    progress.SetText("Der Datenträger wird gelesen ...\n12 Dateien gefunden");
+    progress.SetText(QStringLiteral("Der Datenträger wird gelesen ...\n12 Dateien gefunden"));
     EXPECT_TRUE(progress.Beat());
     EXPECT_EQ(Label(progress), "Der Datenträger wird gelesen ...\n12 Dateien gefunden");
 
     // The scan's dialog goes on for the fill: the same dialog, no button.
-    progress.GoOn("Die Liste wird aufgebaut ...", /*cancellable=*/false);
+    progress.GoOn(QStringLiteral("Die Liste wird aufgebaut ..."), /*cancellable=*/false);
     EXPECT_TRUE(progress.Beat());
     EXPECT_TRUE(progress.DialogShown());
     EXPECT_EQ(CancelButton(progress), nullptr);
     EXPECT_EQ(Label(progress), "Die Liste wird aufgebaut ...");
 
-    progress.GoOn("Der Datenträger wird gelesen ...", /*cancellable=*/true);
+    progress.GoOn(QStringLiteral("Der Datenträger wird gelesen ..."), /*cancellable=*/true);
     QPushButton* cancel = CancelButton(progress);
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(cancel->text(), "Abbrechen");

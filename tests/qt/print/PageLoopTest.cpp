@@ -1,9 +1,10 @@
 #include "list/model/ScriptList.h"
 #include "platform/DeviceContext.h"
-#include "qt/print/DocumentPrinting.h"
+#include "qt/print/DocumentPrintSource.h"
 #include "qt/print/PageLoop.h"
 #include "support/PdfReading.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 #include "support/qt/QtTestApplication.h"
 
 #include <QPdfWriter>
@@ -130,15 +131,16 @@ TEST_F(PageLoopTest, APageTheDeviceCannotStartFailsTheJobAndEndsIt)
     EXPECT_EQ(printed.pages, 1);
     EXPECT_EQ(job.events, (std::vector<std::string>{"begin", "page 1", "end"}));
 
-    // A document print stops there too, with its layout put back.
-    ScriptList document;
-    ASSERT_EQ(document.LoadFile(std::string(ORVEX_SOURCE_DIR) + "/data/MAT_DVInhalt.scl"), 0);
+    // A document print stops there too, and leaves the document as it was.
+    ScriptList document{test::ShippedWords()};
+    ASSERT_EQ(document.LoadFile(std::string(ORVEX_SOURCE_DIR) + "/data/MAT_DVInhalt.scl", test::TempFolder()), 0);
     document.GetList().ClearRows();
     for (int i = 0; i < 200; ++i)
         document.GetList().AddRow(std::to_string(i + 1) + ".", {.itemData = static_cast<std::uint32_t>(i)});
     const double scale = document.PageSettings().GetScaleX();
     FullPdfWriter full(QString::fromStdString(dir_.File("liste.pdf")));
-    const PrintedPages listed = PrintDocument(document, full);
+    PrintJob whole(document, FooterOnPaper::Always);
+    const PrintedPages listed = PrintPages(full, whole);
     EXPECT_EQ(listed.failure, std::optional<std::string>(kPrintPageFailed));
     EXPECT_EQ(document.PageSettings().GetScaleX(), scale);
 }

@@ -2,12 +2,13 @@
 #include "list/model/ScriptList.h"
 #include "list/view/PrintJob.h"
 #include "platform/SafeFileWriter.h"
-#include "qt/print/DocumentPrinting.h"
+#include "qt/print/DocumentPrintSource.h"
 #include "qt/print/PdfFilePrinting.h"
 #include "qt/print/PdfJoin.h"
 #include "script/ScriptSaveObject.h"
 #include "support/PdfReading.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 #include "support/qt/QtTestApplication.h"
 
 #include <QMarginsF>
@@ -56,39 +57,17 @@ std::string WithoutPrintTime(const std::string& text)
     return std::regex_replace(text, std::regex("\\d\\d:\\d\\d Uhr"), "hh:mm Uhr");
 }
 
-/// Sets an environment variable for the lifetime of the object.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable()
-    {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 class PdfFilePrintingTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { test::QtTestApplication(); }
 
-    void SetUp() override { ASSERT_EQ(document.LoadFile(kLayout), 0); }
+    void SetUp() override { ASSERT_EQ(document.LoadFile(kLayout, test::TempFolder()), 0); }
 
     /// The parts go to a folder of their own, so the test sees what is
     /// left there.
     std::string Parts() const { return dir.File("teile"); }
 
-    ScriptList document;
+    ScriptList document{test::ShippedWords()};
     test::TempDir dir;
 };
 
@@ -97,7 +76,7 @@ TEST_F(PdfFilePrintingTest, ThreadsComeFromTheCallerThenTheVariableThenTheCores)
     struct Case {
         const char* name;
         unsigned requested;
-        const char* variable; // null: not set
+        const char* variable; // the variable's text; null: not set
         unsigned expected;    // 0: as many as the cores, at most the default cap
     };
     const Case cases[] = {
@@ -113,12 +92,8 @@ TEST_F(PdfFilePrintingTest, ThreadsComeFromTheCallerThenTheVariableThenTheCores)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::optional<ScopedVariable> variable;
-        if (c.variable)
-            variable.emplace(kPrintThreadsVariable, c.variable);
-        else
-            unsetenv(kPrintThreadsVariable);
-        const unsigned threads = PrintThreads(c.requested);
+        // What the program does with its caller's number and the variable.
+        const unsigned threads = PrintThreads(c.requested > 0 ? c.requested : RequestedPrintThreads(c.variable));
         if (c.expected == 0) {
             EXPECT_GE(threads, 1u);
             EXPECT_LE(threads, kDefaultMaxPrintThreads);
@@ -132,10 +107,10 @@ TEST_F(PdfFilePrintingTest, ThreadsPrintTheSameTextAsOneThreadWithTitleAndCreato
 {
     FillInventory(document, 1400);
     document.SetHeaderValue("TGBNR_HD", "TB-4711");
-    const ScopedVariable parts("TMPDIR", Parts());
     std::filesystem::create_directories(Parts());
 
     PdfOptions options;
+    options.tempFolder = Parts();
     options.title = "Bestandsverzeichnis USB";
     options.threads = 1;
     const std::string one = dir.File("ein.pdf");
@@ -158,6 +133,35 @@ TEST_F(PdfFilePrintingTest, ThreadsPrintTheSameTextAsOneThreadWithTitleAndCreato
     EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), "."), 0) << "no temporary file beside the target";
 }
 
+TEST_F(PdfFilePrintingTest, ThreadsHyphenateWithTheWordListOfThePrintedDocument)
+{
+    // A list that is neither empty nor the shipped one: the threads' copies
+    // must break the long remark where the printed document's list says.
+    ScriptList own(test::WordsOf({"GE-HEIM-SCHUTZ-BE-AUF-TRAG-TEN-STELL-VER-TRE-TE-RIN"}));
+    ASSERT_EQ(own.LoadFile(kLayout, test::TempFolder()), 0);
+    FillInventory(own, 600);
+    PaperList& list = own.GetList();
+    for (int row = 0; row < list.GetRowCount(); row += 3)
+        list.SetCellByField(row, "Bemerkung_IDV", "Geheimschutzbeauftragtenstellvertreterin");
+    for (int column = 0; column < list.GetColumnCount(); ++column)
+        list.SetWordbreak(column, true, false);
+    own.InvalidateLayout();
+
+    PdfOptions options;
+    options.tempFolder = test::TempFolder();
+    std::vector<std::string> texts;
+    for (const unsigned threads : {1u, 4u}) {
+        options.threads = threads;
+        const std::string pdf = dir.File("silben-" + std::to_string(threads) + ".pdf");
+        const PrintedPages printed = PrintToPdf(own, pdf, options);
+        ASSERT_FALSE(printed.failure) << *printed.failure;
+        texts.push_back(WithoutPrintTime(test::PdfText(pdf)));
+    }
+    EXPECT_TRUE(std::regex_search(texts[0], std::regex("Geheim(schutz(beauf(trag(ten(stell)?)?)?)?)?-")))
+        << "the remark is broken at a point of the list";
+    EXPECT_EQ(texts[1], texts[0]);
+}
+
 TEST_F(PdfFilePrintingTest, ThreadsPrintTheChosenRangeOnly)
 {
     FillInventory(document, 900);
@@ -166,10 +170,11 @@ TEST_F(PdfFilePrintingTest, ThreadsPrintTheChosenRangeOnly)
     file.path = path;
     file.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
     file.threads = 3;
-    DocumentPrintJob job(document);
+    file.tempFolder = test::TempFolder();
+    DocumentPrintSource job(document, FooterOnPaper::Always);
     std::vector<int> told;
     const PrintedPages printed =
-        PrintPdfFile(file, job, PrintRange{3, 3 + 3 * kMinPagesPerThread}, [&](int page, int last) {
+        PrintToPdf(file, job, PrintRange{3, 3 + 3 * kMinPagesPerThread}, [&](int page, int last) {
             told.push_back(page);
             EXPECT_EQ(last, 3 + 3 * kMinPagesPerThread);
         });
@@ -190,11 +195,11 @@ TEST_F(PdfFilePrintingTest, ThreadsPrintTheChosenRangeOnly)
 TEST_F(PdfFilePrintingTest, ACancelOrAFullDiskLeavesTheOldFileAndNoTemporaryFile)
 {
     FillInventory(document, 900);
-    const ScopedVariable parts("TMPDIR", Parts());
     std::filesystem::create_directories(Parts());
     const std::string path = dir.Write("alt.pdf", "alter Inhalt");
 
     PdfOptions cancel;
+    cancel.tempFolder = Parts();
     cancel.threads = 4;
     // Asked at once when the threads start: whatever they have drawn by
     // then goes.
@@ -205,6 +210,7 @@ TEST_F(PdfFilePrintingTest, ACancelOrAFullDiskLeavesTheOldFileAndNoTemporaryFile
     EXPECT_EQ(cancelled.pages, 0);
 
     PdfOptions full;
+    full.tempFolder = Parts();
     full.threads = 4;
     full.limit = WriteLimit::DiskFullAfter(20000);
     const PrintedPages failed = PrintToPdf(document, path, full);

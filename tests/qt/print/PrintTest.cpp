@@ -2,11 +2,12 @@
 #include "list/model/ScriptList.h"
 #include "list/settings/Papersettings.h"
 #include "list/view/Pagination.h"
-#include "qt/print/DocumentPrinting.h"
+#include "qt/print/DocumentPrintSource.h"
 #include "qt/print/PageImage.h"
 #include "script/ScriptSaveObject.h"
 #include "support/PdfReading.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 #include "support/qt/QtTestApplication.h"
 
 #include <QGuiApplication>
@@ -47,9 +48,9 @@ class PrintTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { test::QtTestApplication(); }
 
-    void SetUp() override { ASSERT_EQ(document.LoadFile(kLayout), 0); }
+    void SetUp() override { ASSERT_EQ(document.LoadFile(kLayout, test::TempFolder()), 0); }
 
-    ScriptList document;
+    ScriptList document{test::ShippedWords()};
     test::TempDir dir;
 };
 
@@ -74,7 +75,9 @@ TEST_F(PrintTest, PdfHasOnePagePerThirtyEightRowsAndItsTextCanBeExtracted)
     EXPECT_NE(info.find("595 x 842 pts (A4)"), std::string::npos) << "A4 portrait\n" << info;
 
     const std::string text = test::PdfText(path);
-    for (const char* expected : {"Bezeichnung", "Geheimhaltungsgrad", "Erstellt am", "TB-4711", "Dokument_1000",
+    // The level's caption is wider than its column of 22 mm and breaks at a
+    // hyphenation point of the shipped word list.
+    for (const char* expected : {"Bezeichnung", "Geheimhal-", "tungsgrad", "Erstellt am", "TB-4711", "Dokument_1000",
                                  "Dokument_1199", "VS-NfD", "01.02.2024", "Seite 1 von 6", "Seite 6 von 6"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     }
@@ -103,6 +106,7 @@ TEST_F(PrintTest, PrintingPutsTheLayoutAndTheScreenSettingsBack)
     document.SetHeaderValue("TGBNR_HD", "TB-1");
     const std::string before = document.Save()->SaveText();
     const std::size_t headerElements = document.HeaderElements().size();
+    const std::uint64_t revision = document.Revision();
 
     const PrintedPages printed = PrintToPdf(document, dir.File("a.pdf"));
     ASSERT_EQ(printed.pages, 2) << printed.failure.value_or("");
@@ -111,7 +115,7 @@ TEST_F(PrintTest, PrintingPutsTheLayoutAndTheScreenSettingsBack)
     EXPECT_EQ(document.HeaderElements().size(), headerElements);
     EXPECT_EQ(document.PageSettings().GetScaleX(), 20.0);
     EXPECT_FALSE(document.PageSettings().GetFooterEnable()) << "the footer is switched on for the print only";
-    EXPECT_TRUE(document.PageSettings().PagesChanged()) << "the screen paginates afresh";
+    EXPECT_EQ(document.Revision(), revision) << "the screen's pages stay as they are";
     EXPECT_EQ(document.GetList().GetRowCount(), 60);
 }
 
@@ -146,7 +150,7 @@ TEST_F(PrintTest, PageImageHasThePageSizeAndDrawsTheList)
     EXPECT_EQ(image.pixel(100, 347), qRgb(0, 0, 0));
     EXPECT_EQ(image.pixel(47, 400), qRgb(0, 0, 0)) << "left frame";
     EXPECT_EQ(image.pixel(20, 400), qRgb(255, 255, 255)) << "page border stays white";
-    EXPECT_EQ(document.PageSettings().GetScaleX(), 1.0) << "settings put back";
+    EXPECT_EQ(document.PageSettings().GetScaleX(), 1.0) << "the document's settings are only read";
     EXPECT_TRUE(RenderPageImage(document, 0, 0.0).isNull());
 }
 

@@ -187,7 +187,9 @@ bool CellTextLayout::IsAttachedPunctuation(char32_t c)
 
 bool CellTextLayout::IsBreakChar(char32_t c)
 {
-    return c < 128 && !IsAlphanumeric(c) && !IsAttachedPunctuation(c);
+    // A full stop is attached to the word before it, but in file names it
+    // is where the words of a name meet ("changelog.Debian.gz").
+    return c == U'.' || (c < 128 && !IsAlphanumeric(c) && !IsAttachedPunctuation(c));
 }
 
 std::u32string_view CellTextLayout::FirstWord(std::u32string_view line)
@@ -381,26 +383,33 @@ std::vector<std::u32string> CellTextLayout::BreakLines(std::u32string_view text,
         std::size_t b = 0;
         for (std::size_t i = 0; i < line.size(); ++i) {
             const char32_t c = line[i];
-            if (IsBreakChar(c)) {
-                b = i + 1;
-            }
             if (w + widths.Width(c) <= avail) {
                 w += widths.Width(c);
+                if (IsBreakChar(c)) {
+                    b = i + 1;
+                }
                 continue;
             }
+            // A break character that does not fit goes to the next line and
+            // the break falls before it; a blank that does not fit is where
+            // the line ends.
+            if (IsWhiteSpace(c)) {
+                b = i + 1;
+            } else if (IsBreakChar(c) && i > 0) {
+                b = i;
+            }
             auto hardBreak = [&] {
-                if (i == 0) {
-                    // Not even the first character fits: the paragraph is
-                    // dropped rather than looping over it for ever.
-                    lines[p].clear();
-                } else {
-                    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(p) + 1, line.substr(i));
-                    lines[p] = TrimRight(std::u32string_view(line).substr(0, i));
+                // Not even the first character fits: it goes on a line of
+                // its own all the same, for no character may be lost.
+                const std::size_t cut = std::max<std::size_t>(i, 1);
+                if (cut < line.size()) {
+                    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(p) + 1, line.substr(cut));
                 }
+                lines[p] = TrimRight(std::u32string_view(line).substr(0, cut));
             };
             if (b > 0) {
-                // Word wrap: the break character stays on this line (a blank
-                // is trimmed off, a hyphen or slash stays).
+                // Word wrap after the break character (a blank is trimmed
+                // off, a full stop, hyphen, underscore or slash stays).
                 std::u32string rest = TrimLeft(std::u32string_view(line).substr(b));
                 lines[p] = TrimRight(std::u32string_view(line).substr(0, b));
                 // Only trailing blanks overflowed: no empty line after them.
@@ -498,24 +507,103 @@ int CellTextLayout::NaturalWidth(std::u32string_view text, const CharWidthTable&
     return Clamp(widest);
 }
 
+int CellTextLayout::WidestWord(std::string_view text, const CharWidthTable& widths)
+{
+    long long widest = 0;
+    long long word = 0;
+    auto take = [&](char32_t c) {
+        if (IsBreakChar(c)) {
+            word = 0;
+        } else {
+            word += widths.Width(c);
+            widest = std::max(widest, word);
+        }
+    };
+    if (IsAscii(text)) {
+        for (unsigned char c : text) {
+            take(c);
+        }
+        return Clamp(widest);
+    }
+    const std::u32string codePoints = CodePoints(text);
+    if (ComplexText::NeedsShaping(codePoints)) {
+        // Text that is shaped breaks between the pieces of its script.
+        int shaped = 0;
+        for (const std::u32string& paragraph : SplitParagraphs(codePoints)) {
+            shaped = std::max(shaped, ShapedText::WidestPiece(TrimLeft(paragraph), widths.Runs(),
+                                                              [&](char32_t c) { return widths.Width(c); }));
+        }
+        return shaped;
+    }
+    for (char32_t c : codePoints) {
+        take(c);
+    }
+    return Clamp(widest);
+}
+
 namespace {
 
-// A caption in pieces that each end after a break character (or at the end
-// of a paragraph); a line break ends a paragraph and is no piece of its own.
-std::vector<std::vector<std::u32string>> CaptionPieces(std::u32string_view text)
+// A piece of a caption that a line may end after; `hyphenated` when it ends
+// at a hyphenation point of the word list, where a line that ends after it
+// shows a hyphen.
+struct CaptionPiece {
+    std::u32string text;
+    bool hyphenated = false;
+};
+
+// `piece` split at the hyphenation points of the word list: the first run
+// of word characters is looked up as hyphenation looks a word up; what
+// stands before or after it stays with the first or the last part.
+void AddSyllables(std::u32string piece, const HyphenationWords* words, std::vector<CaptionPiece>& pieces)
 {
-    std::vector<std::vector<std::u32string>> paragraphs;
+    std::size_t j = 0;
+    while (j < piece.size() && !CellTextLayout::IsWordChar(piece[j])) {
+        ++j;
+    }
+    std::size_t k = j;
+    while (k < piece.size() && CellTextLayout::IsWordChar(piece[k])) {
+        ++k;
+    }
+    const std::string* pattern = nullptr;
+    if (words != nullptr && words->Available() && j < k) {
+        pattern = words->FindPattern(ToUpperAnsi(EncodeUtf8(std::u32string_view(piece).substr(j, k - j))));
+    }
+    if (!pattern) {
+        pieces.push_back({std::move(piece), false});
+        return;
+    }
+    std::u32string current = piece.substr(0, j);
+    std::size_t t = j;
+    for (char32_t pc : DecodeUtf8(*pattern)) {
+        if (pc == kHyphen) {
+            if (t > j && t < k) {
+                pieces.push_back({std::exchange(current, {}), true});
+            }
+        } else if (t < k) {
+            current.push_back(piece[t++]);
+        }
+    }
+    current.append(std::u32string_view(piece).substr(t));
+    pieces.push_back({std::move(current), false});
+}
+
+// A caption in pieces that each end after a break character, at a
+// hyphenation point of `words` (may be null) or at the end of a paragraph; a
+// line break ends a paragraph and is no piece of its own.
+std::vector<std::vector<CaptionPiece>> CaptionPieces(std::u32string_view text, const HyphenationWords* words)
+{
+    std::vector<std::vector<CaptionPiece>> paragraphs;
     for (std::u32string& paragraph : SplitParagraphs(text)) {
-        std::vector<std::u32string>& pieces = paragraphs.emplace_back();
+        std::vector<CaptionPiece>& pieces = paragraphs.emplace_back();
         std::u32string current;
         for (char32_t c : paragraph) {
             current.push_back(c);
             if (CellTextLayout::IsBreakChar(c)) {
-                pieces.push_back(std::exchange(current, {}));
+                AddSyllables(std::exchange(current, {}), words, pieces);
             }
         }
         if (!current.empty()) {
-            pieces.push_back(std::move(current));
+            AddSyllables(std::move(current), words, pieces);
         }
     }
     return paragraphs;
@@ -523,34 +611,50 @@ std::vector<std::vector<std::u32string>> CaptionPieces(std::u32string_view text)
 
 std::u32string Trim(std::u32string_view s) { return TrimRight(TrimLeft(s)); }
 
+// A caption line that ends after `last`: trimmed, with the hyphen of a
+// hyphenation point.
+std::u32string CaptionLine(std::u32string_view line, const CaptionPiece& last)
+{
+    std::u32string shown = Trim(line);
+    if (last.hyphenated) {
+        shown.push_back(kHyphen);
+    }
+    return shown;
+}
+
 } // namespace
 
 std::vector<std::u32string> CellTextLayout::BreakCaption(std::u32string_view text, int avail, bool wordbreak,
-                                                         const CharWidthTable& widths)
+                                                         const CharWidthTable& widths,
+                                                         const HyphenationWords* words)
 {
     std::vector<std::u32string> lines;
-    for (const std::vector<std::u32string>& pieces : CaptionPieces(text)) {
+    for (const std::vector<CaptionPiece>& pieces : CaptionPieces(text, wordbreak ? words : nullptr)) {
         std::u32string line;
-        for (const std::u32string& piece : pieces) {
-            const std::u32string joined = line + piece;
-            if (!wordbreak || line.empty() || widths.Width(Trim(joined)) <= avail) {
+        const CaptionPiece* last = nullptr;
+        for (const CaptionPiece& piece : pieces) {
+            const std::u32string joined = line + piece.text;
+            if (!wordbreak || last == nullptr || widths.Width(CaptionLine(joined, piece)) <= avail) {
                 line = joined;
+                last = &piece;
                 continue;
             }
-            lines.push_back(Trim(line));
-            line = piece;
+            lines.push_back(CaptionLine(line, *last));
+            line = piece.text;
+            last = &piece;
         }
-        lines.push_back(Trim(line));
+        lines.push_back(last ? CaptionLine(line, *last) : Trim(line));
     }
     return lines;
 }
 
-int CellTextLayout::WidestCaptionWord(std::u32string_view text, const CharWidthTable& widths)
+int CellTextLayout::WidestCaptionWord(std::u32string_view text, const CharWidthTable& widths,
+                                      const HyphenationWords* words)
 {
     int widest = 0;
-    for (const std::vector<std::u32string>& pieces : CaptionPieces(text)) {
-        for (const std::u32string& piece : pieces) {
-            widest = std::max(widest, widths.Width(Trim(piece)));
+    for (const std::vector<CaptionPiece>& pieces : CaptionPieces(text, words)) {
+        for (const CaptionPiece& piece : pieces) {
+            widest = std::max(widest, widths.Width(CaptionLine(piece.text, piece)));
         }
     }
     return widest;

@@ -60,8 +60,11 @@ private:
 /// Character classes, on Unicode code points: alphanumeric are the ASCII
 /// letters and digits; word characters are those and every code point from
 /// 128 up; ( { [ " ) } ] . , ; : and the apostrophe are attached
-/// punctuation; every other code point below 128 is a break character, after
-/// which a line may be broken.
+/// punctuation; the full stop and every other code point below 128 are break
+/// characters, after which a line may be broken. A break character that does
+/// not fit the line goes to the next one, and a character that fits no line
+/// at all gets one of its own: apart from the blanks at a break (and the
+/// hyphens that hyphenation adds) the lines of a cell joined are its text.
 class CellTextLayout {
 public:
     /// What the layout reads of the column and the row. Lengths in layout
@@ -136,15 +139,24 @@ public:
     /// The same for a UTF-8 text.
     static int NaturalWidth(std::string_view text, const CharWidthTable& widths);
 
+    /// The width of the widest run of `text` without a break character
+    /// (UTF-8): what a line must hold for the text to wrap only where the
+    /// line breaking may break it, in layout units.
+    static int WidestWord(std::string_view text, const CharWidthTable& widths);
+
     /// The lines of a caption in `avail` layout units: a line for every line
     /// break and, with word break, lines broken after break characters
-    /// (blanks at the break are dropped). A piece that has no break
-    /// character fits no narrower width and stays whole.
+    /// (blanks at the break are dropped) and at the hyphenation points of
+    /// `words` (may be null), where the line ends in a hyphen. A piece with
+    /// neither fits no narrower width and stays whole.
     static std::vector<std::u32string> BreakCaption(std::u32string_view text, int avail, bool wordbreak,
-                                                    const CharWidthTable& widths);
+                                                    const CharWidthTable& widths,
+                                                    const HyphenationWords* words = nullptr);
     /// The width of the widest piece of a caption that BreakCaption never
-    /// breaks: narrower than this, a caption would be cut.
-    static int WidestCaptionWord(std::u32string_view text, const CharWidthTable& widths);
+    /// breaks (with its hyphen, where it ends at a hyphenation point):
+    /// narrower than this, a caption would be cut.
+    static int WidestCaptionWord(std::u32string_view text, const CharWidthTable& widths,
+                                 const HyphenationWords* words = nullptr);
 
     /// The code points of a cell text (UTF-8, or the Windows-1252 fallback)
     /// as they are shown: invisible format characters by name

@@ -4,11 +4,7 @@
 
 namespace orvex {
 
-void HFBitmap::SetBitmapPath(const std::string& path)
-{
-    bitmapPath_ = path;
-    image_.reset();
-}
+void HFBitmap::SetBitmapPath(const std::string& path) { bitmapPath_ = path; }
 
 Rect HFBitmap::FitImage(const Rect& target, int iw, int ih, bool keepRatio)
 {
@@ -32,18 +28,20 @@ Rect HFBitmap::FitImage(const Rect& target, int iw, int ih, bool keepRatio)
     return Rect{x, y, x + w, y + h};
 }
 
-int HFBitmap::Draw(DeviceContext& dc, const Papersettings& settings, FontCache& /*fonts*/, const Rect& band)
+int HFBitmap::Draw(DeviceContext& dc, const Papersettings& settings, ElementCache& cache, const Rect& band) const
 {
     if (HiddenOn(dc) || bitmapPath_.empty())
         return 0;
-    // Decoded on first use, through the device that draws it, and kept for
-    // later paints until the path changes.
-    if (!image_)
-        image_ = dc.DecodeImageFile(bitmapPath_);
-    if (!image_ || !image_->valid || image_->width <= 0 || image_->height <= 0)
+    // Decoded on first use, through the device that draws it, and kept by
+    // its path for later pages and paints.
+    auto [kept, added] = cache.images.try_emplace(bitmapPath_);
+    if (added)
+        kept->second = dc.DecodeImageFile(bitmapPath_);
+    const ImagePtr& image = kept->second;
+    if (!image || !image->valid || image->width <= 0 || image->height <= 0)
         return 0;
     const Rect target = settings.RectToDevice(PageRect(band));
-    dc.DrawImage(*image_, FitImage(target, image_->width, image_->height, keepRatio_));
+    dc.DrawImage(*image, FitImage(target, image->width, image->height, keepRatio_));
     return 0;
 }
 

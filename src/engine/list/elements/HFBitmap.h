@@ -9,7 +9,7 @@ namespace orvex {
 /// An image file drawn into the element rectangle, fitted with its aspect
 /// ratio kept and centred along the free direction, or stretched. The
 /// element keeps the path; the image is decoded through the device context
-/// the first time it is drawn and kept until the path changes. A value sent
+/// the first time it is drawn and kept in the drawing's cache by its path. A value sent
 /// by name is a new image path. No background is painted.
 class HFBitmap : public HFElement {
 public:
@@ -19,12 +19,12 @@ public:
     /// "BitmapPath" and "BitmapRatio".
     int Load(const ScriptSaveObject& node) override;
     void Save(ScriptSaveObject& parent) const override;
-    int Draw(DeviceContext& dc, const Papersettings& settings, FontCache& fonts, const Rect& band) override;
+    int Draw(DeviceContext& dc, const Papersettings& settings, ElementCache& cache, const Rect& band) const override;
     /// The common block, then "BitmapPath" and "BitmapRatio".
     void SaveAttributes(ScriptSaveObject& node) const override;
 
     const std::string& GetBitmapPath() const { return bitmapPath_; }
-    /// Sets the path and forgets the image decoded for the old one.
+    /// Sets the path; the next drawing shows the image of the new one.
     void SetBitmapPath(const std::string& path);
     bool GetKeepRatio() const { return keepRatio_; }
     void SetKeepRatio(bool on) { keepRatio_ = on; }
@@ -37,7 +37,6 @@ private:
     static AttributeTable<HFBitmap> BitmapAttributes();
 
     std::string bitmapPath_;
-    ImagePtr image_;
     bool keepRatio_ = true;
 };
 

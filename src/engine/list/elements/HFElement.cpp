@@ -63,7 +63,7 @@ void HFElement::SetPosition(int left, int top, int right, int bottom)
     position_ = Rect{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
 }
 
-int HFElement::Draw(DeviceContext& dc, const Papersettings& settings, FontCache& /*fonts*/, const Rect& band)
+int HFElement::Draw(DeviceContext& dc, const Papersettings& settings, ElementCache& /*cache*/, const Rect& band) const
 {
     DrawBackground(dc, settings, band);
     return 0;

@@ -1,15 +1,24 @@
 #pragma once
 
+#include "list/elements/FontCache.h"
 #include "list/settings/AttributeReader.h"
 #include "platform/DeviceContext.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
 namespace orvex {
 
-class FontCache;
 class Papersettings;
+
+/// What drawing the header and footer elements keeps from one page to the
+/// next, beside the document: the fonts, and the images decoded by file
+/// path. A page layout keeps one for each device it draws on.
+struct ElementCache {
+    FontCache fonts;
+    std::map<std::string, ImagePtr> images;
+};
 
 /// Base of the page header and footer elements (text, date, page number,
 /// line, rectangle, image). It holds what every element has: a rectangle
@@ -63,9 +72,9 @@ public:
     /// Stores the rectangle normalised (left <= right, top <= bottom).
     virtual void SetPosition(int left, int top, int right, int bottom);
     /// Draws the element into the band whose page rectangle (layout units)
-    /// is `band`, taking its fonts from `fonts`. The base paints the
-    /// background. Returns 0.
-    virtual int Draw(DeviceContext& dc, const Papersettings& settings, FontCache& fonts, const Rect& band);
+    /// is `band`, taking its fonts and images from `cache`; the element is
+    /// only read. The base paints the background. Returns 0.
+    virtual int Draw(DeviceContext& dc, const Papersettings& settings, ElementCache& cache, const Rect& band) const;
     /// Appends "BkColor", "FgColor", "Position", "Border", "ObjectName",
     /// "AtPrintingInvisible" and "Editable" to `node`, in this order.
     virtual void SaveAttributes(ScriptSaveObject& node) const;

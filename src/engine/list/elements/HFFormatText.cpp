@@ -2,13 +2,12 @@
 
 namespace orvex {
 
-int HFFormatText::Draw(DeviceContext& dc, const Papersettings& settings, FontCache& fonts, const Rect& band)
+int HFFormatText::Draw(DeviceContext& dc, const Papersettings& settings, ElementCache& cache, const Rect& band) const
 {
     if (HiddenOn(dc))
         return 0;
     DrawBackground(dc, settings, band);
-    HFText::SetText(ExpandedText(settings));
-    DrawText(dc, settings, fonts, band);
+    DrawText(dc, settings, cache.fonts, band, ExpandedText(settings));
     return 0;
 }
 

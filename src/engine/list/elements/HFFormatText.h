@@ -17,7 +17,7 @@ public:
     const std::string& Format() const { return format_; }
 
     /// Background, then the format expanded for this drawing as the text.
-    int Draw(DeviceContext& dc, const Papersettings& settings, FontCache& fonts, const Rect& band) override;
+    int Draw(DeviceContext& dc, const Papersettings& settings, ElementCache& cache, const Rect& band) const override;
     /// Everything of the text element, and "Format". The date and the
     /// page-number elements load this way.
     int Load(const ScriptSaveObject& node) override;

@@ -14,7 +14,7 @@ void HFLine::SetPosition(int left, int top, int right, int bottom)
 
 void HFLine::Save(ScriptSaveObject& parent) const { SaveAs(parent, "HFLine"); }
 
-int HFLine::Draw(DeviceContext& dc, const Papersettings& settings, FontCache& /*fonts*/, const Rect& band)
+int HFLine::Draw(DeviceContext& dc, const Papersettings& settings, ElementCache& /*cache*/, const Rect& band) const
 {
     if (HiddenOn(dc))
         return 0;

@@ -13,7 +13,7 @@ public:
     void SetPosition(int left, int top, int right, int bottom) override;
     /// Keyword "HFLine", version "1.0".
     void Save(ScriptSaveObject& parent) const override;
-    int Draw(DeviceContext& dc, const Papersettings& settings, FontCache& fonts, const Rect& band) override;
+    int Draw(DeviceContext& dc, const Papersettings& settings, ElementCache& cache, const Rect& band) const override;
 };
 
 } // namespace orvex

@@ -36,7 +36,7 @@ void HFRect::SaveAs(ScriptSaveObject& parent, const char* keyword) const
 
 void HFRect::Save(ScriptSaveObject& parent) const { SaveAs(parent, "HFRect"); }
 
-int HFRect::Draw(DeviceContext& dc, const Papersettings& settings, FontCache& /*fonts*/, const Rect& band)
+int HFRect::Draw(DeviceContext& dc, const Papersettings& settings, ElementCache& /*cache*/, const Rect& band) const
 {
     if (HiddenOn(dc))
         return 0;

@@ -15,7 +15,7 @@ public:
     /// "Linesize"; the line element loads this way too.
     int Load(const ScriptSaveObject& node) override;
     void Save(ScriptSaveObject& parent) const override;
-    int Draw(DeviceContext& dc, const Papersettings& settings, FontCache& fonts, const Rect& band) override;
+    int Draw(DeviceContext& dc, const Papersettings& settings, ElementCache& cache, const Rect& band) const override;
     /// "Linesize", then the common block.
     void SaveAttributes(ScriptSaveObject& node) const override;
 

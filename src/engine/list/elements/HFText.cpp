@@ -49,16 +49,17 @@ void HFText::SaveAttributes(ScriptSaveObject& node) const
     HFElement::SaveAttributes(node);
 }
 
-int HFText::Draw(DeviceContext& dc, const Papersettings& settings, FontCache& fonts, const Rect& band)
+int HFText::Draw(DeviceContext& dc, const Papersettings& settings, ElementCache& cache, const Rect& band) const
 {
     if (HiddenOn(dc))
         return 0;
     DrawBackground(dc, settings, band);
-    DrawText(dc, settings, fonts, band);
+    DrawText(dc, settings, cache.fonts, band, text_);
     return 0;
 }
 
-void HFText::DrawText(DeviceContext& dc, const Papersettings& settings, FontCache& fonts, const Rect& band) const
+void HFText::DrawText(DeviceContext& dc, const Papersettings& settings, FontCache& fonts, const Rect& band,
+                      const std::string& text) const
 {
     if (HiddenOn(dc))
         return;
@@ -78,7 +79,7 @@ void HFText::DrawText(DeviceContext& dc, const Papersettings& settings, FontCach
         flags |= kTextRight;
 
     ScopedFont selected(dc, std::move(font));
-    dc.DrawFormattedText(text_, inner, flags);
+    dc.DrawFormattedText(text, inner, flags);
 }
 
 } // namespace orvex

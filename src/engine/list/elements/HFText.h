@@ -31,7 +31,7 @@ public:
     /// element's.
     int Load(const ScriptSaveObject& node) override;
     void Save(ScriptSaveObject& parent) const override;
-    int Draw(DeviceContext& dc, const Papersettings& settings, FontCache& fonts, const Rect& band) override;
+    int Draw(DeviceContext& dc, const Papersettings& settings, ElementCache& cache, const Rect& band) const override;
     /// "Font", "Text", "Fontsize", "Fontstyle", then the common block.
     void SaveAttributes(ScriptSaveObject& node) const override;
 
@@ -39,10 +39,11 @@ protected:
     /// "Text", "Font", "Fontsize" (a version "1.0" size is converted by
     /// 6/7) and "Fontstyle".
     static AttributeTable<HFText> TextAttributes();
-    /// Draws `text_` with the element's font, colour and alignment, without
-    /// the background. Used by the date and page elements after they have
-    /// set the text.
-    void DrawText(DeviceContext& dc, const Papersettings& settings, FontCache& fonts, const Rect& band) const;
+    /// Draws `text` with the element's font, colour and alignment, without
+    /// the background. The date and page elements draw their expanded
+    /// format with it.
+    void DrawText(DeviceContext& dc, const Papersettings& settings, FontCache& fonts, const Rect& band,
+                  const std::string& text) const;
     /// Saves with `keyword` and version "1.1".
     void SaveAs(ScriptSaveObject& parent, const char* keyword) const;
 

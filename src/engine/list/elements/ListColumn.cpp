@@ -34,11 +34,14 @@ const std::string kNoText;
 
 } // namespace
 
-ListColumn::ListColumn(ListHeader& header, const HyphenationWords* words) : header_(&header), words_(words) {}
+ListColumn::ListColumn(ListHeader& header, const HyphenationWords* words, std::uint32_t firstStamp)
+    : header_(&header), words_(words), nextStamp_(firstStamp)
+{
+}
 
 int ListColumn::AddRow(const std::string& text, std::uint32_t height, std::uint32_t valueA, std::uint32_t valueB)
 {
-    rows_.push_back(Row{text, height, valueA, valueB, kNoColor, kNoColor});
+    rows_.push_back(Row{text, height, valueA, valueB, kNoColor, kNoColor, ++nextStamp_});
     return GetRowCount() - 1;
 }
 
@@ -49,13 +52,19 @@ void ListColumn::SetRow(int index, const std::string& text, std::uint32_t valueA
     Row& row = rows_[index];
     if (row.text != text) {
         row.text = text;
-        row.measuredAt = -1;
+        row.stamp = ++nextStamp_;
     }
     row.valueA = valueA;
     row.valueB = valueB;
 }
 
-void ListColumn::SetRowCount(int count) { rows_.resize(count > 0 ? static_cast<std::size_t>(count) : 0); }
+void ListColumn::SetRowCount(int count)
+{
+    const std::size_t old = rows_.size();
+    rows_.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+    for (std::size_t i = old; i < rows_.size(); ++i)
+        rows_[i].stamp = ++nextStamp_;
+}
 
 const std::string& ListColumn::GetText(int index) const { return HasRow(index) ? rows_[index].text : kNoText; }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,10 +14,22 @@ namespace orvex {
 
 class DeviceContext;
 class FontCache;
+class ListColumn;
+struct ColumnMeasures;
 class ListHeader;
 class HyphenationWords;
 class Papersettings;
 class ScriptSaveObject;
+
+/// What measuring found of one cell: the cell's stamp and the width it was
+/// measured at (-1: none), the height it needs and the width its widest
+/// line needs, padding included.
+struct MeasuredCell {
+    std::uint32_t stamp = 0;
+    std::int32_t width = -1;
+    std::uint32_t height = 0;
+    std::uint32_t required = 0;
+};
 
 /// The cells of one list column, one per list row, with each row's height,
 /// colour overrides and two opaque integers, plus the column's own layout
@@ -38,18 +51,18 @@ public:
         std::uint32_t valueB = 0;
         std::uint32_t bkColor = kNoColor;
         std::uint32_t textColor = kNoColor;
-        /// The cell's last measuring, kept until its text or the column's
-        /// layout changes: the column width it was made at (-1: none), the
-        /// row height the cell needs and the width its widest line needs,
-        /// padding included.
-        std::int32_t measuredAt = -1;
-        std::uint32_t measuredHeight = 0;
-        std::uint32_t measuredWidth = 0;
+        /// Changes with every new text of the cell (a new row, SetRow with
+        /// another text), so that a measuring kept elsewhere (ColumnMeasures)
+        /// knows whether it still belongs to the text.
+        std::uint32_t stamp = 0;
     };
 
     /// `words` is the list's hyphenation word list, which outlives the
     /// column; null for a column used on its own (no hyphenation).
-    ListColumn(ListHeader& header, const HyphenationWords* words);
+    /// `firstStamp` is where the cells' stamps start: a list gives each new
+    /// column stamps of its own, so that no measuring of a column that is
+    /// gone is taken for one of the new column.
+    ListColumn(ListHeader& header, const HyphenationWords* words, std::uint32_t firstStamp = 0);
     virtual ~ListColumn() = default;
 
     ListColumn(const ListColumn&) = delete;
@@ -88,41 +101,63 @@ public:
     bool IsEditable() const { return editable; }
 
     // Measuring and drawing (ListColumnPaint.cpp) -------------------------
+    //
+    // The column is only read here: what measuring finds is kept in a
+    // ColumnMeasures of the caller's (a page layout's), what drawing needs
+    // of the fonts in the caller's caches.
 
-    /// Measures row `index`: raises `requiredWidth` (layout units) to the
-    /// horizontal padding and to each laid-out line plus that padding, and,
-    /// when the height is dynamic, sets the row height to the lines' height
-    /// plus vertical padding, at least minHeight (an empty cell: padding
-    /// plus minHeight). An index outside the rows only raises the width to
-    /// the padding. Text is measured in layout units, so the result does
-    /// not depend on the device or the scale; a cell measured before at the
-    /// same width, text and column layout is not laid out again.
-    void MeasureRow(int index, DeviceContext& dc, const Papersettings& settings, std::uint32_t& requiredWidth);
+    /// The font the cells are measured with, em height in layout units.
+    FontSpec LayoutFont() const;
 
-    /// Loads the layout widths of every character the cells use, so that
-    /// NaturalWidth and MeasureRows need no device; the cells are read on
-    /// `threads` threads (0: one per core), the device is asked on this one.
-    /// False when the device gives no widths (those two then measure
-    /// nothing that MeasureRow would take).
-    bool PrepareMeasure(DeviceContext& dc, unsigned threads = 0);
+    /// The height row `index` needs: when the height is dynamic, the lines'
+    /// height plus vertical padding, at least minHeight (an empty cell:
+    /// padding plus minHeight); otherwise the stored height. Raises
+    /// `requiredWidth` (layout units) to the horizontal padding and to each
+    /// laid-out line plus that padding. An index outside the rows gives 0
+    /// and only raises the width to the padding. Text is measured in layout
+    /// units, so the result does not depend on the device or the scale; a
+    /// cell that `measures` holds for the same width, text and column
+    /// layout is not laid out again. When the device gives no widths the
+    /// row needs minHeight and is measured again the next time.
+    std::uint32_t MeasureRow(int index, DeviceContext& dc, ColumnMeasures& measures,
+                             std::uint32_t& requiredWidth) const;
+
+    /// Loads the layout widths of every character the cells use into
+    /// `measures`, so that NaturalWidth and MeasureRows need no device; the
+    /// cells are read on `threads` threads (0: one per core), the device is
+    /// asked on this one. False when the device gives no widths (those two
+    /// then measure nothing that MeasureRow would take).
+    bool PrepareMeasure(DeviceContext& dc, ColumnMeasures& measures, unsigned threads = 0) const;
     /// The widest cell of rows [first, end) set on one line, padding
     /// included (at least the padding). Needs PrepareMeasure; several
     /// threads may call it at once.
-    std::uint32_t NaturalWidth(int first, int end) const;
-    /// Measures rows [first, end) at the current width into their kept
-    /// measuring, which MeasureRow then takes. Needs PrepareMeasure; threads
-    /// may measure disjoint ranges at once.
-    void MeasureRows(int first, int end);
+    std::uint32_t NaturalWidth(const ColumnMeasures& measures, int first, int end) const;
+    /// Each cell of rows [first, end) set on one line, padding included
+    /// (an empty cell: the padding), into `widths` from its start, which
+    /// holds end - first entries; and, when `words` is not empty (it then
+    /// holds as many), the widest word of each (CellTextLayout::WidestWord)
+    /// plus the padding. Needs PrepareMeasure; several threads may call it
+    /// at once.
+    void NaturalWidths(const ColumnMeasures& measures, int first, int end, std::span<long long> widths,
+                       std::span<long long> words = {}) const;
+    /// Measures rows [first, end) at the current width into `measures`,
+    /// which MeasureRow then takes. Needs PrepareMeasure; threads may
+    /// measure disjoint ranges at once.
+    void MeasureRows(ColumnMeasures& measures, int first, int end) const;
 
     /// Draws rows [firstRow, endRow) stacked downward from `top`, the column
-    /// spanning x .. x + the header width (layout units): backgrounds (the
-    /// marked-row colour for rows whose flags have bit 0, the row's own or the
-    /// column's colour otherwise; on a printer only a row's own colour), then
-    /// the text in the row's or the column's text colour. A row taller than
-    /// bottom - top is cut to that height. lastBottom receives the bottom of
-    /// the last row. False when a row's bottom overflows or bottom < top.
-    bool DrawRows(DeviceContext& dc, const Papersettings& settings, FontCache& fonts, int x, int top, int bottom,
-                  int firstRow, int endRow, std::span<const std::uint32_t> rowFlags);
+    /// spanning x .. x + the header width (layout units), each row
+    /// `heights[row]` high: backgrounds (the marked-row colour for rows
+    /// whose flags have bit 0, the row's own or the column's colour
+    /// otherwise; on a printer only a row's own colour), then the text in
+    /// the row's or the column's text colour. A row taller than bottom - top
+    /// is cut to that height. `widths` holds the character widths drawing
+    /// has loaded so far (the column's font). Gives the bottom of the last
+    /// row; none when a row's bottom overflows or bottom < top.
+    std::optional<int> DrawRows(DeviceContext& dc, const Papersettings& settings, FontCache& fonts,
+                                ColumnMeasures& widths, int x, int top, int bottom, int firstRow, int endRow,
+                                std::span<const std::uint32_t> rowFlags,
+                                std::span<const std::uint32_t> heights) const;
 
     /// Appends a "ListColumn" object of version "1.1" to `parent`; the
     /// per-row data is not saved.
@@ -133,7 +168,6 @@ public:
     int Load(const ScriptSaveObject& node);
 
     // Layout attributes, with the attribute names they are stored under.
-    std::int32_t lastBottom = 0;                          ///< bottom of the last row drawn
     bool editable = false;                                ///< "Editable"
     bool wordbreak = false;                               ///< "Wordbreak"
     std::uint32_t fgColor = 0xFF0000;                     ///< "FgColor" (blue)
@@ -145,9 +179,6 @@ public:
     std::int32_t fontStyle = 0;                           ///< "Fontstyle", style word
     std::int32_t fontSize = 500;                          ///< "Fontsize", em height in layout units
     std::string fontName = "Arial";                       ///< "Fontname"
-
-private:
-    bool HasRow(int index) const { return index >= 0 && index < GetRowCount(); }
 
     /// What a cell's measuring depends on besides its text and the width.
     struct MeasureKey {
@@ -162,19 +193,33 @@ private:
         bool operator==(const MeasureKey&) const = default;
     };
     MeasureKey CurrentMeasureKey() const;
-    /// Forgets the kept measurings (and the widths, for another font) when
-    /// the column's layout changed since they were made.
-    void SyncMeasureKey();
-    /// Measures one cell with the loaded widths into its kept measuring.
-    void MeasureCell(Row& row, int width) const;
-    bool measuredAny_ = false;
-    MeasureKey measureKey_;
-    FontSpec widthsFont_;
-    CharWidthTable widths_;
+
+private:
+    bool HasRow(int index) const { return index >= 0 && index < GetRowCount(); }
+    /// Measures one cell with the loaded widths into `kept`.
+    void MeasureCell(const Row& row, int width, const CharWidthTable& widths, MeasuredCell& kept) const;
 
     ListHeader* header_;
     const HyphenationWords* words_;
     std::vector<Row> rows_;
+    std::uint32_t nextStamp_;
+};
+
+/// What measuring found of the cells of one column, kept outside the column
+/// (in a page layout) until a cell's text or the column's layout changes,
+/// with the layout widths of the characters loaded so far.
+struct ColumnMeasures {
+    /// Forgets every cell (and the widths, for another font) unless the
+    /// column and its layout are those of the last call; makes room for
+    /// the column's rows.
+    void SyncTo(const ListColumn& column);
+
+    const ListColumn* column = nullptr; ///< the column measured; not owned
+    bool keyed = false;
+    ListColumn::MeasureKey key;
+    FontSpec font;
+    CharWidthTable widths;
+    std::vector<MeasuredCell> cells;
 };
 
 } // namespace orvex

@@ -43,31 +43,36 @@ ListColumn::MeasureKey ListColumn::CurrentMeasureKey() const
                       words_ != nullptr && words_->Available()};
 }
 
-void ListColumn::SyncMeasureKey()
+FontSpec ListColumn::LayoutFont() const
 {
-    MeasureKey key = CurrentMeasureKey();
-    if (measuredAny_ && key == measureKey_) {
-        return;
-    }
-    for (Row& row : rows_) {
-        row.measuredAt = -1;
-    }
-    const FontSpec font = CellTextLayout::LayoutFont(FontCache::SpecFor(fontName, 0, fontStyle), fontSize);
-    if (!(font == widthsFont_)) {
-        widths_.Clear();
-        widthsFont_ = font;
-    }
-    measureKey_ = std::move(key);
-    measuredAny_ = true;
+    return CellTextLayout::LayoutFont(FontCache::SpecFor(fontName, 0, fontStyle), fontSize);
 }
 
-void ListColumn::MeasureCell(Row& row, int width) const
+void ColumnMeasures::SyncTo(const ListColumn& measured)
+{
+    ListColumn::MeasureKey current = measured.CurrentMeasureKey();
+    if (!keyed || column != &measured || !(current == key)) {
+        cells.clear();
+        const FontSpec wanted = measured.LayoutFont();
+        if (!(wanted == font)) {
+            widths.Clear();
+            font = wanted;
+        }
+        key = std::move(current);
+        column = &measured;
+        keyed = true;
+    }
+    cells.resize(static_cast<std::size_t>(measured.GetRowCount()));
+}
+
+void ListColumn::MeasureCell(const Row& row, int width, const CharWidthTable& widths, MeasuredCell& kept) const
 {
     const long long horizontal = static_cast<long long>(border[0]) + border[2];
-    row.measuredAt = width;
+    kept.stamp = row.stamp;
+    kept.width = width;
     if (row.text.empty()) {
-        row.measuredHeight = ClampToUnsigned(static_cast<long long>(border[1]) + border[3] + minHeight);
-        row.measuredWidth = ClampToUnsigned(horizontal);
+        kept.height = ClampToUnsigned(static_cast<long long>(border[1]) + border[3] + minHeight);
+        kept.required = ClampToUnsigned(horizontal);
         return;
     }
     CellTextLayout::Cell cell = CellOf(*this, row);
@@ -76,37 +81,42 @@ void ListColumn::MeasureCell(Row& row, int width) const
     // Measuring needs no scale: the settings only serve drawing.
     static const Papersettings unscaled;
     const CellTextLayout layout(unscaled, words_);
-    const CellTextLayout::Result result = layout.Measure(widths_, cell, ClampToInt(horizontal), false);
-    row.measuredHeight = ClampToUnsigned(std::max<long long>(minHeight, result.rowHeight));
-    row.measuredWidth = ClampToUnsigned(result.requiredWidth);
+    const CellTextLayout::Result result = layout.Measure(widths, cell, ClampToInt(horizontal), false);
+    kept.height = ClampToUnsigned(std::max<long long>(minHeight, result.rowHeight));
+    kept.required = ClampToUnsigned(result.requiredWidth);
 }
 
-void ListColumn::MeasureRow(int index, DeviceContext& dc, const Papersettings&, std::uint32_t& requiredWidth)
+std::uint32_t ListColumn::MeasureRow(int index, DeviceContext& dc, ColumnMeasures& measures,
+                                     std::uint32_t& requiredWidth) const
 {
     const long long horizontal = static_cast<long long>(border[0]) + border[2];
     requiredWidth = std::max(requiredWidth, ClampToUnsigned(horizontal));
-    if (!HasRow(index) || !heightDynamic) {
-        return;
+    if (!HasRow(index)) {
+        return 0;
     }
-    SyncMeasureKey();
-    Row& row = rows_[static_cast<std::size_t>(index)];
+    const Row& row = rows_[static_cast<std::size_t>(index)];
+    if (!heightDynamic) {
+        return row.height;
+    }
+    measures.SyncTo(*this);
+    MeasuredCell& kept = measures.cells[static_cast<std::size_t>(index)];
     const int width = header_->GetSize().width;
-    if (row.measuredAt != width) {
-        if (!row.text.empty() && !widths_.Load(dc, widthsFont_, CellTextLayout::CodePoints(row.text))) {
-            // Nothing could be measured: the row keeps its least height and
+    if (kept.width != width || kept.stamp != row.stamp) {
+        if (!row.text.empty() && !measures.widths.Load(dc, measures.font, CellTextLayout::CodePoints(row.text))) {
+            // Nothing could be measured: the row gets its least height and
             // is measured again the next time.
-            row.height = ClampToUnsigned(minHeight);
-            return;
+            kept.width = -1;
+            return ClampToUnsigned(minHeight);
         }
-        MeasureCell(row, width);
+        MeasureCell(row, width, measures.widths, kept);
     }
-    row.height = row.measuredHeight;
-    requiredWidth = std::max(requiredWidth, row.measuredWidth);
+    requiredWidth = std::max(requiredWidth, kept.required);
+    return kept.height;
 }
 
-bool ListColumn::PrepareMeasure(DeviceContext& dc, unsigned threads)
+bool ListColumn::PrepareMeasure(DeviceContext& dc, ColumnMeasures& measures, unsigned threads) const
 {
-    SyncMeasureKey();
+    measures.SyncTo(*this);
     // Every character of every cell, each once, collected on several
     // threads: the widths are then loaded in one request on this one.
     std::mutex mutex;
@@ -149,49 +159,69 @@ bool ListColumn::PrepareMeasure(DeviceContext& dc, unsigned threads)
     std::sort(others.begin(), others.end());
     others.erase(std::unique(others.begin(), others.end()), others.end());
     used += others;
-    if (!widths_.LoadChars(dc, widthsFont_, used)) {
+    if (!measures.widths.LoadChars(dc, measures.font, used)) {
         return false;
     }
     // The texts that are shaped have the widths of their pieces loaded
     // here, on this thread, so that the rows can be measured on many.
     std::sort(shapedRows.begin(), shapedRows.end());
     for (int i : shapedRows) {
-        if (!widths_.Load(dc, widthsFont_, CellTextLayout::CodePoints(rows_[static_cast<std::size_t>(i)].text))) {
+        if (!measures.widths.Load(dc, measures.font,
+                                  CellTextLayout::CodePoints(rows_[static_cast<std::size_t>(i)].text))) {
             return false;
         }
     }
     return true;
 }
 
-std::uint32_t ListColumn::NaturalWidth(int first, int end) const
+std::uint32_t ListColumn::NaturalWidth(const ColumnMeasures& measures, int first, int end) const
 {
     const long long horizontal = static_cast<long long>(border[0]) + border[2];
     long long widest = 0;
     for (int i = std::max(first, 0); i < std::min(end, GetRowCount()); ++i) {
         const std::string& text = rows_[static_cast<std::size_t>(i)].text;
         if (!text.empty()) {
-            widest = std::max<long long>(widest, CellTextLayout::NaturalWidth(std::string_view(text), widths_));
+            widest = std::max<long long>(widest, CellTextLayout::NaturalWidth(std::string_view(text), measures.widths));
         }
     }
     return ClampToUnsigned(horizontal + widest);
 }
 
-void ListColumn::MeasureRows(int first, int end)
+void ListColumn::NaturalWidths(const ColumnMeasures& measures, int first, int end, std::span<long long> widths,
+                               std::span<long long> words) const
+{
+    const long long horizontal = static_cast<long long>(border[0]) + border[2];
+    for (int i = std::max(first, 0); i < std::min(end, GetRowCount()); ++i) {
+        const std::string& text = rows_[static_cast<std::size_t>(i)].text;
+        const auto at = static_cast<std::size_t>(i - first);
+        widths[at] =
+            horizontal + (text.empty() ? 0 : CellTextLayout::NaturalWidth(std::string_view(text), measures.widths));
+        if (!words.empty()) {
+            words[at] = horizontal + CellTextLayout::WidestWord(text, measures.widths);
+        }
+    }
+}
+
+void ListColumn::MeasureRows(ColumnMeasures& measures, int first, int end) const
 {
     if (!heightDynamic) {
         return;
     }
     const int width = header_->GetSize().width;
-    for (int i = std::max(first, 0); i < std::min(end, GetRowCount()); ++i) {
-        Row& row = rows_[static_cast<std::size_t>(i)];
-        if (row.measuredAt != width) {
-            MeasureCell(row, width);
+    const int last = std::min({end, GetRowCount(), static_cast<int>(measures.cells.size())});
+    for (int i = std::max(first, 0); i < last; ++i) {
+        const Row& row = rows_[static_cast<std::size_t>(i)];
+        MeasuredCell& kept = measures.cells[static_cast<std::size_t>(i)];
+        if (kept.width != width || kept.stamp != row.stamp) {
+            MeasureCell(row, width, measures.widths, kept);
         }
     }
 }
 
-bool ListColumn::DrawRows(DeviceContext& dc, const Papersettings& settings, FontCache& fonts, int x, int top,
-                          int bottom, int firstRow, int endRow, std::span<const std::uint32_t> rowFlags)
+std::optional<int> ListColumn::DrawRows(DeviceContext& dc, const Papersettings& settings, FontCache& fonts,
+                                        ColumnMeasures& widths, int x, int top, int bottom, int firstRow,
+                                        int endRow, std::span<const std::uint32_t> rowFlags,
+                                        std::span<const std::uint32_t> heights) const
 {
     // Paper shows neither the column's background nor the marks; a row's
     // own colour is part of the data and is printed.
@@ -200,25 +230,37 @@ bool ListColumn::DrawRows(DeviceContext& dc, const Papersettings& settings, Font
     const Color markedBackground = printing ? kColorWhite : settings.GetMarkedColor();
     const long long right = static_cast<long long>(x) + header_->GetSize().width;
     const CellTextLayout layout(settings, words_);
+    auto heightOf = [&](int i) -> std::uint32_t {
+        return i >= 0 && static_cast<std::size_t>(i) < heights.size() ? heights[static_cast<std::size_t>(i)] : 0;
+    };
+    // Drawing keeps no measuring: it only needs the characters' widths.
+    const FontSpec font = LayoutFont();
+    if (!widths.keyed || !(widths.font == font)) {
+        widths.widths.Clear();
+        widths.font = font;
+        widths.keyed = true;
+    }
 
     long long y = top;
     for (int i = std::max(firstRow, 0); i < endRow; ++i) {
         const long long rowTop = y;
-        long long rowBottom = rowTop + GetRowHeight(i);
+        long long rowBottom = rowTop + heightOf(i);
         if (rowBottom > INT_MAX || bottom < top) {
-            return false;
+            return std::nullopt;
         }
+        // The row keeps the height the pagination gave it, cut to the list
+        // area: the grid lines and hit tests taken from the heights must
+        // not leave the drawn rows.
         const long long area = static_cast<long long>(bottom) - top;
-        if (GetRowHeight(i) > area) {
-            SetRowHeight(i, static_cast<std::uint32_t>(area));
+        if (heightOf(i) > area) {
             rowBottom = rowTop + area;
         }
         y = rowBottom;
         if (i >= GetRowCount()) {
             break;
         }
-        FontPtr font = fonts.GetFont(dc, fontName, fontSize, fontStyle, settings);
-        if (!font) {
+        FontPtr cellFont = fonts.GetFont(dc, fontName, fontSize, fontStyle, settings);
+        if (!cellFont) {
             continue;
         }
         const Row& row = rows_[static_cast<std::size_t>(i)];
@@ -239,18 +281,14 @@ bool ListColumn::DrawRows(DeviceContext& dc, const Papersettings& settings, Font
 
         const Color textColor = row.textColor != kNoColor ? row.textColor : fgColor;
         ScopedTextStyle style(dc, textColor, BackgroundMode::Transparent);
-        const CellTextLayout::Cell cell = CellOf(*this, row);
+        CellTextLayout::Cell cell = CellOf(*this, row);
+        cell.rowHeight = ClampToInt(rowBottom - rowTop);
         const Rect inner = settings.RectToDevice(InnerRect(cellRect, border));
-        // The row keeps the height the pagination gave it: a row cut to the
-        // list area must not grow again while it is drawn, or the grid lines
-        // and hit tests taken from the heights would leave the drawn rows.
-        SyncMeasureKey();
-        if (widths_.Load(dc, widthsFont_, CellTextLayout::CodePoints(row.text))) {
-            layout.Draw(dc, font, widths_, cell, 0, inner);
+        if (widths.widths.Load(dc, widths.font, CellTextLayout::CodePoints(row.text))) {
+            layout.Draw(dc, cellFont, widths.widths, cell, 0, inner);
         }
     }
-    lastBottom = ClampToInt(y);
-    return true;
+    return ClampToInt(y);
 }
 
 } // namespace orvex

@@ -74,12 +74,6 @@ void ListHeader::SetText(const std::string& caption, std::int32_t imageA, std::i
     images = {imageA, imageB};
 }
 
-void ListHeader::InvalidateMeasure()
-{
-    measuredScaleX = -1.0;
-    measuredScaleY = -1.0;
-}
-
 bool ListHeader::MatchesName(std::string_view fieldName) const
 {
     // Filling a list asks every column for every cell; plain ASCII names,

@@ -2,10 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace orvex {
+
+class HyphenationWords;
 
 class DeviceContext;
 class FontCache;
@@ -49,25 +52,22 @@ public:
     bool IsVisible() const { return visible; }
     void SetVisible(bool on) { visible = on; }
 
-    /// Forgets the scale of the last measuring, so the next one recomputes
-    /// the height.
-    void InvalidateMeasure();
-
     /// The field name and `fieldName`, both upper-cased, are equal.
     bool MatchesName(std::string_view fieldName) const;
 
     // Measuring and drawing (ListHeaderPaint.cpp) -------------------------
 
-    /// Measures the header height at the scale of `settings`, unless it was
-    /// measured at that scale already and the settings' sizesChanged flag is
-    /// clear. A dynamic height is the caption's height (word-wrapped when
-    /// `wordbreak`, as CellTextLayout::BreakCaption breaks it) plus top and
-    /// bottom padding, limited to minHeight..maxHeight; a header whose
-    /// horizontal padding takes half its width or more gets height 0.
-    /// `requiredWidth` (layout units) is raised to the caption's widest line
-    /// plus the horizontal padding. The caption is measured in layout units
-    /// (DeviceContext::GetLayoutCharWidths), the same on every device.
-    void Measure(DeviceContext& dc, const Papersettings& settings, std::uint32_t& requiredWidth);
+    /// The height the header needs; the header is only read. A dynamic
+    /// height is the caption's height (word-wrapped when `wordbreak`, as
+    /// CellTextLayout::BreakCaption breaks it) plus top and bottom padding,
+    /// limited to minHeight..maxHeight; a header whose horizontal padding
+    /// takes half its width or more needs height 0; otherwise (and when the
+    /// device gives no widths) the stored height counts. `requiredWidth`
+    /// (layout units) is raised to the caption's widest line plus the
+    /// horizontal padding. The caption is measured in layout units
+    /// (DeviceContext::GetLayoutCharWidths), the same on every device. A
+    /// hidden header needs nothing: none.
+    std::optional<std::int32_t> MeasureHeight(DeviceContext& dc, std::uint32_t& requiredWidth) const;
 
     /// What a column needs for its caption, padding included: `natural` on
     /// one line (each line, where the caption has line breaks) and `floor`
@@ -82,7 +82,7 @@ public:
     /// top right corner. False when the rectangle or its inner rectangle is
     /// inverted. A hidden header draws nothing and gives true.
     bool Draw(DeviceContext& dc, const Papersettings& settings, FontCache& fonts, int left, int top, int right,
-              int bottom, int sortMark);
+              int bottom, int sortMark) const;
 
     /// Appends a "ListHeader" object of version "1.1" to `parent`.
     void Save(ScriptSaveObject& parent) const;
@@ -102,12 +102,14 @@ public:
     std::int32_t fontSize = 500;                        ///< "Fontsize", em height in layout units
     std::string fontName = "Arial";                     ///< "Fontname"
     std::array<std::int32_t, 4> border{100, 0, 100, 100}; ///< "Border": left, top, right, bottom
-    double measuredScaleX = -1.0;                       ///< page scale at the last measuring
-    double measuredScaleY = -1.0;
     std::string text;                                   ///< "Text": the caption
     std::string name;                                   ///< "Name": the field name
     std::array<std::int32_t, 2> images{0, 0};           ///< "Images": kept, not drawn
     std::int32_t width = 0;                             ///< "Size", value 1: also the column's width
+    /// The list's hyphenation word list, at whose points a wrapped caption
+    /// may break too; null (no hyphenation) for a header used on its own.
+    /// Not owned, not saved.
+    const HyphenationWords* hyphenation = nullptr;
     std::int32_t height = 0;                            ///< "Size", value 2
     bool heightDynamic = true;                          ///< "HeightDynamic"
 };

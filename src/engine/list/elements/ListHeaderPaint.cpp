@@ -42,23 +42,17 @@ bool ListHeader::CaptionWidths(DeviceContext& dc, std::uint32_t& natural, std::u
         return false;
     }
     natural = ClampToUnsigned(horizontal + CellTextLayout::NaturalWidth(caption, widths));
-    floor = ClampToUnsigned(horizontal + CellTextLayout::WidestCaptionWord(caption, widths));
+    floor = ClampToUnsigned(horizontal + CellTextLayout::WidestCaptionWord(caption, widths, hyphenation));
     return true;
 }
 
-void ListHeader::Measure(DeviceContext& dc, const Papersettings& settings, std::uint32_t& requiredWidth)
+std::optional<std::int32_t> ListHeader::MeasureHeight(DeviceContext& dc, std::uint32_t& requiredWidth) const
 {
     if (!visible) {
-        return;
+        return std::nullopt;
     }
-    if (settings.GetScaleX() == measuredScaleX && settings.GetScaleY() == measuredScaleY &&
-        !settings.SizesChanged()) {
-        return;
-    }
-    measuredScaleX = settings.GetScaleX();
-    measuredScaleY = settings.GetScaleY();
     if (!heightDynamic) {
-        return;
+        return height;
     }
 
     const long long horizontal = static_cast<long long>(border[0]) + border[2];
@@ -68,19 +62,16 @@ void ListHeader::Measure(DeviceContext& dc, const Papersettings& settings, std::
     const bool tooNarrow = horizontal * 2 >= width;
 
     if (text.empty()) {
-        height = ClampToInt(vertical + minHeight);
         requiredWidth = std::max(requiredWidth, ClampToUnsigned(horizontal));
-        if (tooNarrow) {
-            height = 0;
-        }
-        return;
+        return tooNarrow ? 0 : ClampToInt(vertical + minHeight);
     }
 
+    std::int32_t measured = height;
     const std::u32string caption = CellTextLayout::CodePoints(text);
     CharWidthTable widths;
     if (widths.Load(dc, LayoutFontOf(*this), caption)) {
         const std::vector<std::u32string> lines =
-            CellTextLayout::BreakCaption(caption, ClampToInt(width - horizontal), wordbreak, widths);
+            CellTextLayout::BreakCaption(caption, ClampToInt(width - horizontal), wordbreak, widths, hyphenation);
         long long w = 0;
         for (const std::u32string& line : lines) {
             w = std::max<long long>(w, widths.Width(line));
@@ -90,17 +81,16 @@ void ListHeader::Measure(DeviceContext& dc, const Papersettings& settings, std::
         // The padding belongs to the width the caption needs, so the
         // comparison takes it in as well.
         requiredWidth = std::max(requiredWidth, ClampToUnsigned(horizontal + w));
-        height = ClampToInt(vertical + h);
+        measured = ClampToInt(vertical + h);
         if (tooNarrow) {
-            height = 0;
-            return;
+            return 0;
         }
     }
-    height = std::min(std::max(height, minHeight), maxHeight);
+    return std::min(std::max(measured, minHeight), maxHeight);
 }
 
 bool ListHeader::Draw(DeviceContext& dc, const Papersettings& settings, FontCache& fonts, int left, int top,
-                      int right, int bottom, int sortMark)
+                      int right, int bottom, int sortMark) const
 {
     if (!visible) {
         return true;
@@ -131,7 +121,8 @@ bool ListHeader::Draw(DeviceContext& dc, const Papersettings& settings, FontCach
         if (widths.Load(dc, LayoutFontOf(*this), caption)) {
             const long long horizontal = static_cast<long long>(border[0]) + border[2];
             const std::vector<std::u32string> lines = CellTextLayout::BreakCaption(
-                caption, ClampToInt(static_cast<long long>(right) - left - horizontal), wordbreak, widths);
+                caption, ClampToInt(static_cast<long long>(right) - left - horizontal), wordbreak, widths,
+                hyphenation);
             const int lineHeight = dc.GetLayoutFontMetrics(LayoutFontOf(*this)).height;
             ScopedFont selected(dc, font);
             const Rect inside = InnerRect(Rect{left, top, right, bottom}, border);

@@ -149,6 +149,17 @@ int ShapedText::LineWidth(std::u32string_view line, const RunWidthTable& runs, c
     return Clamp(width);
 }
 
+int ShapedText::WidestPiece(std::u32string_view paragraph, const RunWidthTable& runs, const CharWidth& charWidth)
+{
+    long long widest = 0;
+    long long core = 0;
+    for (std::u32string_view piece : Pieces(paragraph)) {
+        PieceWidth(piece, runs, charWidth, core);
+        widest = std::max(widest, core);
+    }
+    return Clamp(widest);
+}
+
 std::vector<std::u32string> ShapedText::BreakParagraph(std::u32string_view paragraph, int avail,
                                                        const RunWidthTable& runs, const CharWidth& charWidth)
 {

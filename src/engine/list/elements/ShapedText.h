@@ -58,6 +58,11 @@ public:
     /// The width of `line` in layout units: the sum of its pieces.
     static int LineWidth(std::u32string_view line, const RunWidthTable& runs, const CharWidth& charWidth);
 
+    /// The width of the widest piece of `paragraph` (without its trailing
+    /// blanks): what a line must hold for the paragraph to be broken only
+    /// where its script allows.
+    static int WidestPiece(std::u32string_view paragraph, const RunWidthTable& runs, const CharWidth& charWidth);
+
     /// Breaks one paragraph (without line breaks and leading blanks) into
     /// lines no wider than `avail` where it can; blanks at a break are
     /// dropped. Every line holds at least one grapheme cluster.

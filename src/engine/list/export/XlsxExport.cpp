@@ -97,7 +97,7 @@ bool CopyInto(const std::string& from, const std::string& path)
 
 } // namespace
 
-int ExportXlsx(const XlsxTable& table, const std::string& path)
+int ExportXlsx(const XlsxTable& table, const std::string& path, const std::string& tempFolder)
 {
     const std::size_t columns = table.columns.size();
 
@@ -110,13 +110,13 @@ int ExportXlsx(const XlsxTable& table, const std::string& path)
         for (std::size_t c = 0; c < columns; ++c)
             widths.Measure(c, table.cell(r, c));
 
-    const TempFileGuard scratch(CreateTempFile("orvex-xlsx-"));
+    const TempFileGuard scratch(CreateTempFile("orvex-xlsx-", tempFolder));
     if (scratch.Path().empty()) {
-        CurrentNotifier().Inform(CopyFailure(path, "im Ordner " + TempDirectory()
+        CurrentNotifier().Inform(CopyFailure(path, "im Ordner " + tempFolder
                                                        + " kann keine temporäre Datei angelegt werden"));
         return -1;
     }
-    std::string tmpdir = TempDirectory();
+    std::string tmpdir = tempFolder;
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = tmpdir.data();

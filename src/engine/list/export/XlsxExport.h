@@ -44,8 +44,11 @@ inline constexpr std::size_t kXlsxCellCharacters = 32767;
 /// Column widths follow the longest value of each column (ColumnWidths).
 /// The file is written so that a failure keeps what was there before.
 ///
+/// The workbook is built in a scratch file in `tempFolder` (libxlsxwriter
+/// keeps its sheets there too) before it takes the place of `path`.
+///
 /// Returns 0 written, -1 when it could not be (the user has been told why).
 /// Values longer than a cell takes are cut and the user is told how many.
-int ExportXlsx(const XlsxTable& table, const std::string& path);
+int ExportXlsx(const XlsxTable& table, const std::string& path, const std::string& tempFolder);
 
 } // namespace orvex

@@ -20,17 +20,6 @@ constexpr std::string_view kMarker = "[LISTARCHIVE]";
 constexpr std::uint32_t kSizeBlock = 12; // H, S1 and S2 themselves
 constexpr std::size_t kCopyBlock = 64000;
 
-// How many archives are being loaded inside one another right now: a layout
-// part that is an archive comes back here through LoadFile.
-thread_local int nesting = 0;
-
-struct NestingScope {
-    NestingScope() { ++nesting; }
-    ~NestingScope() { --nesting; }
-    NestingScope(const NestingScope&) = delete;
-    NestingScope& operator=(const NestingScope&) = delete;
-};
-
 std::string ReadCountedText(BinaryFileReader& in)
 {
     std::string text;
@@ -88,20 +77,18 @@ bool IsListArchive(const std::string& path)
     return std::string_view(marker, sizeof marker) == kMarker;
 }
 
-int LoadListArchive(ScriptList& document, const std::string& path)
+int LoadListArchive(ScriptList& document, const std::string& path, const std::string& tempFolder, int depth)
 {
     // Every level writes the rest of the file again and holds its temporary
     // files until the inner levels are done; a real list is never nested
     // this deep, a damaged or hostile file could be nested thousands deep.
-    if (nesting >= kMaxArchiveNesting) {
+    if (depth >= kMaxArchiveNesting) {
         CurrentNotifier().Inform("Die Datei " + path
                                  + " ist keine gültige Listenbeschreibung: sie steckt in mehr als "
                                  + std::to_string(kMaxArchiveNesting)
                                  + " ineinander verschachtelten Listenarchiven.");
         return 2;
     }
-    const NestingScope scope;
-
     BinaryFileReader archive;
     if (!archive.Open(path)) {
         // A missing file is its caller's to report; anything else in the
@@ -134,10 +121,10 @@ int LoadListArchive(ScriptList& document, const std::string& path)
         archive.Skip(sizeBlock - kSizeBlock);
 
     errno = 0;
-    TempFileGuard layoutFile(CreateTempFile("LST"));
-    TempFileGuard dataFile(layoutFile.Path().empty() ? std::string() : CreateTempFile("LST"));
+    TempFileGuard layoutFile(CreateTempFile("LST", tempFolder));
+    TempFileGuard dataFile(layoutFile.Path().empty() ? std::string() : CreateTempFile("LST", tempFolder));
     if (layoutFile.Path().empty() || dataFile.Path().empty()) {
-        CurrentNotifier().Inform("Für das Listenarchiv " + path + " kann im Ordner " + TempDirectory()
+        CurrentNotifier().Inform("Für das Listenarchiv " + path + " kann im Ordner " + tempFolder
                                  + " keine temporäre Datei angelegt werden: " + ErrorText(errno));
         return -1;
     }
@@ -159,8 +146,12 @@ int LoadListArchive(ScriptList& document, const std::string& path)
                                  + " Bytes vor dem Ende, das sein Kopf angibt. Geladen wird, was es enthält.");
     }
 
-    if (const int result = document.LoadFile(layoutFile.Path()); result != 0)
-        return result;
+    // A layout part that is an archive again is one level deeper.
+    const int loaded = IsListArchive(layoutFile.Path())
+                           ? LoadListArchive(document, layoutFile.Path(), tempFolder, depth + 1)
+                           : document.LoadFile(layoutFile.Path(), tempFolder);
+    if (loaded != 0)
+        return loaded;
     if (const int result = document.GetList().ImportRows(dataFile.Path()); result != 0)
         return result;
 

@@ -23,18 +23,19 @@ class ScriptList;
 bool IsListArchive(const std::string& path);
 
 /// Loads a list archive into `document`: the layout part through the
-/// document's LoadFile (so a layout part that is an archive again loads the
-/// same way, up to kMaxArchiveNesting archives deep), the row table through
-/// the list body's ImportRows, then the column order and visibility texts
-/// (texts of the wrong length are ignored). Both parts pass through
-/// temporary files with the prefix "LST", which are removed again on every
-/// way out.
+/// document's LoadFile (a layout part that is an archive again loads the
+/// same way, one level deeper, up to kMaxArchiveNesting archives deep), the
+/// row table through the list body's ImportRows, then the column order and
+/// visibility texts (texts of the wrong length are ignored). Both parts pass
+/// through temporary files with the prefix "LST" in `tempFolder`, which are
+/// removed again on every way out. `depth` counts the archives this one
+/// lies in.
 ///
 /// Returns 0; -1 when the archive cannot be opened or read or a temporary
 /// file cannot be written (the last two with a message); otherwise the code
 /// of LoadFile or ImportRows, which have told the user why. An archive that
 /// ends early gives its loaders what it holds.
-int LoadListArchive(ScriptList& document, const std::string& path);
+int LoadListArchive(ScriptList& document, const std::string& path, const std::string& tempFolder, int depth = 0);
 
 /// Archives in the layout part of archives deeper than this are refused
 /// with result 2: every level copies the rest of the file once more.

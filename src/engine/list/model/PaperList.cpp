@@ -23,8 +23,8 @@ constexpr AttributeRule<PaperList> kListAttributes[] = {
 
 } // namespace
 
-PaperList::PaperList(Papersettings& settings)
-    : hyphenation_(HyphenationWords::FromSettings()), settings_(&settings)
+PaperList::PaperList(Papersettings& settings, std::shared_ptr<const HyphenationWords> words)
+    : hyphenation_(words ? std::move(words) : HyphenationWords::None()), settings_(&settings)
 {
     ClearColumns();
 }
@@ -35,13 +35,11 @@ PaperList::~PaperList() = default;
 
 void PaperList::ClearColumns()
 {
-    headersMeasured_ = false;
+    MarkSizesChanged();
     linesEnable_ = kAllLines;
-    pages_.clear();
     itemData_.clear();
     rowFlags_.clear();
     order_.clear();
-    requiredWidths_.clear();
     // Columns refer to their headers, so they go first.
     columns_.clear();
     headers_.clear();
@@ -52,12 +50,16 @@ int PaperList::InsertColumn(int position)
     position = std::max(position, 0);
     const int count = GetColumnCount();
     auto header = std::make_unique<ListHeader>();
-    auto column = std::make_unique<ListColumn>(*header, &hyphenation_);
+    header->hyphenation = hyphenation_.get();
+    ++revision_;
+    // Each column stamps its cells from a range of its own: a measuring kept
+    // for a column that is gone never passes for one of a new column.
+    nextColumnStamps_ += 1u << 24;
+    auto column = std::make_unique<ListColumn>(*header, hyphenation_.get(), nextColumnStamps_);
     column->SetRowCount(GetRowCount());
     if (position < count) {
         headers_.insert(headers_.begin() + position, std::move(header));
         columns_.insert(columns_.begin() + position, std::move(column));
-        requiredWidths_.insert(requiredWidths_.begin() + position, 0);
         for (int& entry : order_) {
             if (entry >= position)
                 ++entry;
@@ -67,13 +69,13 @@ int PaperList::InsertColumn(int position)
     }
     headers_.push_back(std::move(header));
     columns_.push_back(std::move(column));
-    requiredWidths_.push_back(0);
     order_.push_back(count);
     return count;
 }
 
 int PaperList::Load(const ScriptSaveObject& node, bool create)
 {
+    MarkSizesChanged();
     if (const int result = ReadAttributes(*this, node, kListAttributes); result != 0)
         return result;
 
@@ -117,6 +119,7 @@ void PaperList::MoveColumn(int from, int to)
 {
     if (from < 0 || from >= GetColumnCount())
         return;
+    ++revision_;
     const int column = order_[from];
     order_.erase(order_.begin() + from);
     // `to` names the gap before which the column lands, counted before the
@@ -135,6 +138,7 @@ void PaperList::ResizeColumn(int position, int delta)
         --chosen;
     if (chosen < 0)
         return;
+    ++revision_;
     for (int c = 0; c < GetColumnCount(); ++c) {
         ListHeader& header = *headers_[c];
         const ListHeader::Size size = header.GetSize();
@@ -143,18 +147,11 @@ void PaperList::ResizeColumn(int position, int delta)
     }
 }
 
-void PaperList::ResetPages()
-{
-    pages_.clear();
-    for (const auto& header : headers_)
-        header->InvalidateMeasure();
-}
-
 // --- Data interface -------------------------------------------------------
 
 void PaperList::ClearRows()
 {
-    pages_.clear();
+    ++revision_;
     itemData_.clear();
     rowFlags_.clear();
     for (const auto& column : columns_)
@@ -164,9 +161,7 @@ void PaperList::ClearRows()
 int PaperList::AddRow(const std::string& text, const NewRow& row)
 {
     const int rowCount = GetRowCount();
-    // A last page that ended at the old end of the list may take more rows.
-    if (!pages_.empty() && pages_.back().end == rowCount)
-        pages_.pop_back();
+    ++revision_;
     itemData_.push_back(row.itemData);
     rowFlags_.push_back(0);
     int index = rowCount;
@@ -184,9 +179,12 @@ void PaperList::SetCell(int row, int column, const std::string& text, std::uint3
         return;
     if (row < 0) {
         headers_[column]->SetText(text, static_cast<std::int32_t>(a), static_cast<std::int32_t>(b));
-        settings_->SetSizesChanged(true);
+        MarkSizesChanged();
         return;
     }
+    // A cell's new text changes its stamp, not the revision: threads fill
+    // disjoint rows at once, and the one who changes the texts of a list
+    // on show tells its layouts when it is done (MarkChanged).
     if (row < GetRowCount())
         columns_[column]->SetRow(row, text, a, b);
 }
@@ -220,6 +218,7 @@ void PaperList::SetWordbreak(int column, bool on, bool header)
 {
     if (!HasColumn(column))
         return;
+    ++revision_;
     if (header)
         headers_[column]->SetWordbreak(on);
     else
@@ -321,7 +320,7 @@ int PaperList::LoadListSettings(const std::string& path)
         headers_[i]->SetSize(settings.widths[i], headers_[i]->GetSize().height);
     // New widths change line breaks and row heights: pages computed before
     // are stale.
-    ResetPages();
+    ++revision_;
     return 0;
 }
 
@@ -337,7 +336,7 @@ bool PaperList::SetColumnOrderText(std::string_view text)
     if (!ListSettings::IsPermutation(order))
         return false;
     order_ = std::move(order);
-    ResetPages();
+    ++revision_;
     return true;
 }
 
@@ -347,7 +346,7 @@ bool PaperList::SetVisibilityText(std::string_view text)
         return false;
     for (std::size_t i = 0; i < headers_.size(); ++i)
         headers_[i]->SetVisible(text[i] == '1');
-    ResetPages();
+    ++revision_;
     return true;
 }
 
@@ -412,64 +411,6 @@ std::optional<int> PaperList::FirstVisiblePosition() const
             return p;
     }
     return std::nullopt;
-}
-
-int PaperList::HeaderRowHeight() const
-{
-    const auto first = FirstVisiblePosition();
-    return first ? headers_[order_[*first]]->GetSize().height : 0;
-}
-
-std::optional<int> PaperList::RowAt(int x, int y, int page, const Rect& list) const
-{
-    const auto first = FirstVisiblePosition();
-    if (!first || x < list.left || x >= list.right)
-        return std::nullopt;
-    const long long headerBottom = static_cast<long long>(list.top) + HeaderRowHeight();
-    if (y >= list.top && y < headerBottom)
-        return -1;
-    if (!settings_->GetDrawAsPage())
-        page = 0;
-    if (page < 0 || page >= static_cast<int>(pages_.size()))
-        return std::nullopt;
-    const ListColumn& column = *columns_[order_[*first]];
-    long long top = headerBottom;
-    for (int row = pages_[page].start; row < pages_[page].end; ++row) {
-        const long long bottom = top + column.GetRowHeight(row);
-        if (y >= top && y < bottom)
-            return row;
-        top = bottom;
-    }
-    return std::nullopt;
-}
-
-std::optional<int> PaperList::PageOfRow(int row) const
-{
-    const int searched = settings_->GetDrawAsPage() ? static_cast<int>(pages_.size())
-                                                    : std::min<int>(1, static_cast<int>(pages_.size()));
-    for (int page = 0; page < searched; ++page) {
-        if (row >= pages_[page].start && row < pages_[page].end)
-            return page;
-    }
-    return std::nullopt;
-}
-
-Rect PaperList::GetRowRect(int row, const Rect& list, int* page) const
-{
-    const int headerHeight = HeaderRowHeight();
-    if (row == -1)
-        return {list.left, list.top, list.right, ClampToInt(static_cast<long long>(list.top) + headerHeight)};
-    const auto first = FirstVisiblePosition();
-    const auto found = HasRow(row) && first ? PageOfRow(row) : std::nullopt;
-    if (page)
-        *page = found.value_or(-1);
-    if (!found)
-        return {};
-    const ListColumn& column = *columns_[order_[*first]];
-    long long top = static_cast<long long>(list.top) + headerHeight;
-    for (int r = pages_[*found].start; r < row; ++r)
-        top += column.GetRowHeight(r);
-    return {list.left, ClampToInt(top), list.right, ClampToInt(top + column.GetRowHeight(row))};
 }
 
 int PaperList::VisibleColumnsWidth() const

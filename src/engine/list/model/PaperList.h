@@ -1,6 +1,5 @@
 #pragma once
 
-#include "list/elements/FontCache.h"
 #include "list/elements/ListColumn.h"
 #include "list/elements/ListHeader.h"
 #include "list/settings/HyphenationWords.h"
@@ -20,8 +19,9 @@ class Papersettings;
 class ScriptSaveObject;
 
 /// The list area of a layout: its columns (ListHeader/ListColumn pairs), the
-/// order in which they are shown, the rows of the list data table and the
-/// state of the pagination.
+/// order in which they are shown and the rows of the list data table. It
+/// holds no pagination or measuring: page layouts (list/view/PageLayout.h)
+/// keep those, and the list's revision tells them when they are stale.
 ///
 /// Columns have an index (the order in which the layout script defines them)
 /// and a display position; the column order maps display positions to
@@ -40,13 +40,6 @@ public:
     /// LinesEnable with every grid and frame line on.
     static constexpr std::int32_t kAllLines = 2047;
 
-    /// One computed page: rows [start, end).
-    struct PageRange {
-        int start = 0;
-        int end = 0;
-        bool operator==(const PageRange&) const = default;
-    };
-
     /// What a row added by AddRow starts with besides its first cell's text.
     struct NewRow {
         std::uint32_t itemData = 0; ///< the caller's own value (GetItemData)
@@ -64,8 +57,9 @@ public:
     };
 
     /// `settings` is the page settings of the same layout document; it must
-    /// outlive the list body. The hyphenation word list is read here, once.
-    explicit PaperList(Papersettings& settings);
+    /// outlive the list body. `words` is the hyphenation word list the cells
+    /// break over-long words with (null: none).
+    PaperList(Papersettings& settings, std::shared_ptr<const HyphenationWords> words);
     virtual ~PaperList();
 
     PaperList(const PaperList&) = delete;
@@ -73,8 +67,8 @@ public:
 
     // Structure and script ------------------------------------------------
 
-    /// Deletes every column and header and forgets rows, pages, the column
-    /// order and the measured scale; LinesEnable becomes kAllLines.
+    /// Deletes every column and header and forgets rows and the column
+    /// order; LinesEnable becomes kAllLines.
     void ClearColumns();
     /// Creates an empty header/column pair (with cells for every row) at
     /// column index `position` (negative counts as 0; at or beyond the count
@@ -101,8 +95,25 @@ public:
     /// negative delta narrows it, never below 0). A hidden column passes the
     /// change to the nearest lower column index whose header is visible.
     void ResizeColumn(int position, int delta);
-    /// Forgets the computed pages and makes every header measure again.
-    void ResetPages();
+    /// Counts a change that the list's own operations cannot see (a
+    /// header's or column's fields set directly): page layouts made before
+    /// are stale.
+    void MarkChanged() { ++revision_; }
+    /// The same, and the headers are to be measured anew and the widths the
+    /// columns need to be found anew (a caption, a font, a padding set).
+    void MarkSizesChanged()
+    {
+        ++revision_;
+        ++sizesRevision_;
+    }
+    /// Changes with every change of columns, rows, captions, widths, order
+    /// or visibility (not with marks, nor with SetCell on a row): a page
+    /// layout made at another revision paginates again.
+    std::uint64_t Revision() const { return revision_; }
+    /// Changes with MarkSizesChanged, a new caption and new columns: the
+    /// headers' heights and the widths the columns need are found anew.
+    /// Between such changes a layout keeps raising the widths it found.
+    std::uint64_t SizesRevision() const { return sizesRevision_; }
 
     // Data interface ------------------------------------------------------
 
@@ -125,9 +136,10 @@ public:
     int AddRow(const std::string& text, const NewRow& row);
     /// The same with every value 0.
     int AddRow(const std::string& text) { return AddRow(text, NewRow{}); }
-    /// Row -1 sets the column's header caption (and marks the header sizes
-    /// as changed); a row of the table replaces the cell's text and its
-    /// first two integers.
+    /// Row -1 sets the column's header caption (a new revision); a row of
+    /// the table replaces the cell's text and its first two integers
+    /// without a new revision (threads may fill disjoint rows at once): who
+    /// changes the texts of a list on show calls MarkChanged afterwards.
     void SetCell(int row, int column, const std::string& text, std::uint32_t a = 0, std::uint32_t b = 0);
     /// SetCell on the first column (index order) whose field name matches
     /// `fieldName` case-insensitively; no match does nothing.
@@ -195,68 +207,49 @@ public:
     int GetColumnLeft(int position, const Rect& list) const;
     /// The column's strip over the list's full height; empty outside.
     Rect GetColumnRect(int position, const Rect& list) const;
-    /// The row under the point on `page` (page 0 when DrawAsPage is off):
-    /// -1 for the header row, none when the page is not computed or the
-    /// point lies outside the rows.
-    std::optional<int> RowAt(int x, int y, int page, const Rect& list) const;
-    /// The band of `row` on its page (the header row for -1) across the list;
-    /// empty when the row is on no computed page. `page`, when given,
-    /// receives the page holding the row (-1 for none; untouched for -1).
-    Rect GetRowRect(int row, const Rect& list, int* page = nullptr) const;
     /// Sum of the widths of the visible columns, index order.
     int VisibleColumnsWidth() const;
     /// The display position of the first column whose header is visible.
     std::optional<int> FirstVisiblePosition() const;
 
-    // State for pagination and drawing ------------------------------------
+    // What pagination and drawing read ----------------------------------
 
-    Papersettings& Settings() const { return *settings_; }
-    /// The hyphenation word list read at construction; the cell text layout
-    /// breaks over-long words with it.
-    const HyphenationWords& Hyphenation() const { return hyphenation_; }
-    /// The header and column of a column index (0..GetColumnCount()-1).
-    ListHeader& GetHeader(int column) const { return *headers_.at(column); }
-    ListColumn& GetColumn(int column) const { return *columns_.at(column); }
+    const Papersettings& Settings() const { return *settings_; }
+    /// The hyphenation word list given at construction; the cell text
+    /// layout breaks over-long words with it.
+    const HyphenationWords& Hyphenation() const { return *hyphenation_; }
+    /// The same list, to share with another document.
+    const std::shared_ptr<const HyphenationWords>& SharedHyphenation() const { return hyphenation_; }
+    /// The header and column of a column index (0..GetColumnCount()-1);
+    /// a list that is only read gives them only to be read.
+    const ListHeader& GetHeader(int column) const { return *headers_.at(column); }
+    const ListColumn& GetColumn(int column) const { return *columns_.at(column); }
+    ListHeader& GetHeader(int column) { return *headers_.at(column); }
+    ListColumn& GetColumn(int column) { return *columns_.at(column); }
     const std::vector<int>& ColumnOrder() const { return order_; }
-    /// Widest content of every column as last measured, index order.
-    std::vector<std::uint32_t>& RequiredWidths() { return requiredWidths_; }
-    const std::vector<std::uint32_t>& RequiredWidths() const { return requiredWidths_; }
     const std::vector<std::uint32_t>& RowFlags() const { return rowFlags_; }
     std::int32_t GetLinesEnable() const { return linesEnable_; }
-    void SetLinesEnable(std::int32_t lines) { linesEnable_ = lines; }
-    /// Whether the headers were measured since the columns were made; the
-    /// pagination measures them first otherwise.
-    bool HeadersMeasured() const { return headersMeasured_; }
-    void SetHeadersMeasured(bool measured) { headersMeasured_ = measured; }
-    /// The computed pages; page k+1 starts where page k ends.
-    std::vector<PageRange>& Pages() { return pages_; }
-    const std::vector<PageRange>& Pages() const { return pages_; }
-    /// The fonts the cells draw with, and those the headers draw with: two
-    /// caches, so that the rows of a page do not push the header fonts out.
-    FontCache& CellFonts() { return cellFonts_; }
-    FontCache& HeaderFonts() { return headerFonts_; }
+    void SetLinesEnable(std::int32_t lines)
+    {
+        linesEnable_ = lines;
+        ++revision_;
+    }
 
 private:
     bool HasRow(int row) const { return row >= 0 && row < GetRowCount(); }
     bool HasColumn(int column) const { return column >= 0 && column < GetColumnCount(); }
-    /// The header height of the first visible column in display order.
-    int HeaderRowHeight() const;
-    /// Index of the page holding `row` among the pages RowAt may use.
-    std::optional<int> PageOfRow(int row) const;
-
-    HyphenationWords hyphenation_;
+    std::shared_ptr<const HyphenationWords> hyphenation_;
     std::vector<std::uint32_t> rowFlags_;
-    std::vector<std::uint32_t> requiredWidths_;
     std::vector<int> order_;
     std::int32_t linesEnable_ = kAllLines;
     Papersettings* settings_;
-    bool headersMeasured_ = false;
     std::vector<std::unique_ptr<ListHeader>> headers_;
     std::vector<std::unique_ptr<ListColumn>> columns_;
     std::vector<std::uint32_t> itemData_;
-    std::vector<PageRange> pages_;
-    FontCache cellFonts_;
-    FontCache headerFonts_;
+    std::uint64_t revision_ = 0;
+    std::uint64_t sizesRevision_ = 0;
+    /// Where the cell stamps of the next new column start.
+    std::uint32_t nextColumnStamps_ = 0;
 };
 
 } // namespace orvex

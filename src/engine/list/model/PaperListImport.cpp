@@ -97,7 +97,7 @@ int PaperList::ImportRows(const std::string& path)
                 SetCell(row, j, Windows1252ToUtf8(columns_[j]->GetText(row)));
         }
     }
-    ResetPages();
+    ++revision_;
 
     if (in.Error() != 0) {
         CurrentNotifier().Inform("Die Datei " + path + " konnte nicht vollständig gelesen werden: "

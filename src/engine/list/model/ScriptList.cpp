@@ -58,7 +58,7 @@ bool Contains(const ScriptList::Elements& elements, const HFElement* element)
 
 } // namespace
 
-ScriptList::ScriptList() : list_(settings_) {}
+ScriptList::ScriptList(std::shared_ptr<const HyphenationWords> words) : list_(settings_, std::move(words)) {}
 
 ScriptList::~ScriptList() = default;
 
@@ -107,11 +107,12 @@ std::unique_ptr<ScriptSaveObject> ScriptList::Save() const
     return root;
 }
 
-int ScriptList::LoadFile(const std::string& path)
+int ScriptList::LoadFile(const std::string& path, const std::string& tempFolder)
 {
     if (IsListArchive(path))
-        return LoadListArchive(*this, path);
+        return LoadListArchive(*this, path, tempFolder);
     ScriptSaveObject node;
+    node.SetTempFolder(tempFolder);
     if (const int result = node.Load(path); result != 0)
         return result;
     if (!node.IsKeyword("ScriptList")) {
@@ -156,12 +157,7 @@ void ScriptList::GetPageSettings(Papersettings& out) const { out.CopyFrom(settin
 
 void ScriptList::SetPageSettings(const Papersettings& in) { settings_.CopyFrom(in); }
 
-void ScriptList::InvalidateLayout()
-{
-    settings_.SetPagesChanged(true);
-    settings_.SetSizesChanged(true);
-    list_.ResetPages();
-}
+void ScriptList::InvalidateLayout() { list_.MarkSizesChanged(); }
 
 // --- Geometry ---------------------------------------------------------------
 
@@ -208,8 +204,5 @@ int ScriptList::GetColumnLeft(int position) const { return list_.GetColumnLeft(p
 
 Rect ScriptList::GetColumnRect(int position) const { return list_.GetColumnRect(position, GetBandRects().list); }
 
-std::optional<int> ScriptList::RowAt(int x, int y, int page) const { return list_.RowAt(x, y, page, GetBandRects().list); }
-
-Rect ScriptList::GetRowRect(int row, int* page) const { return list_.GetRowRect(row, GetBandRects().list, page); }
 
 } // namespace orvex

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "list/elements/Database.h"
-#include "list/elements/FontCache.h"
 #include "list/elements/HFElement.h"
 #include "list/model/PaperList.h"
 #include "list/settings/Papersettings.h"
@@ -10,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <cstdint>
 #include <vector>
 
 namespace orvex {
@@ -30,21 +30,19 @@ class ScriptList {
 public:
     using Elements = std::vector<std::unique_ptr<HFElement>>;
 
-    /// The page view a document belongs to. Drawing calls back into it once
-    /// per page; loading tells it when it was handed something that is no
-    /// layout. Both do nothing by default.
+    /// The page view a document belongs to: loading tells it when it was
+    /// handed something that is no layout. Does nothing by default.
     class Owner {
     public:
         virtual ~Owner() = default;
-        /// After the list of a page is drawn, before its header and footer.
-        virtual void OnDrawPage(DeviceContext& /*dc*/, int /*page*/) {}
         /// Load was given a node that is no "ScriptList": the desktop
         /// application sounds the exclamation beep here.
         virtual void OnNotALayout() {}
     };
 
-    /// An empty document with default page settings.
-    ScriptList();
+    /// An empty document with default page settings whose list breaks
+    /// over-long words with the hyphenation word list `words` (null: none).
+    explicit ScriptList(std::shared_ptr<const HyphenationWords> words);
     virtual ~ScriptList();
 
     ScriptList(const ScriptList&) = delete;
@@ -67,7 +65,8 @@ public:
     /// file cannot be opened, 1 a syntax error), 2 for a script that is no
     /// layout (after telling the user), otherwise 0, whatever the inner
     /// loaders reported. On a nonzero result the document is unchanged.
-    int LoadFile(const std::string& path);
+    /// The parts of a list archive pass through `tempFolder`.
+    int LoadFile(const std::string& path, const std::string& tempFolder);
     /// Writes the document to `path` through the script library, which
     /// keeps the old file when anything fails. Returns its code (0 written);
     /// a failure is also told to the user.
@@ -91,15 +90,18 @@ public:
     /// Read access to the document's own page settings.
     const Papersettings& PageSettings() const { return settings_; }
     Papersettings& PageSettings() { return settings_; }
-    /// Sets both change flags and forgets the computed pages.
+    /// Counts a change made past the document's own operations (fields of
+    /// headers, columns or page settings set directly, cell texts set
+    /// while the list is on show): page layouts made before are stale.
     void InvalidateLayout();
+    /// What page layouts compare to know that they are stale (besides the
+    /// page settings, which they compare by value).
+    std::uint64_t Revision() const { return list_.Revision(); }
 
     Elements& HeaderElements() { return header_; }
     const Elements& HeaderElements() const { return header_; }
     Elements& FooterElements() { return footer_; }
     const Elements& FooterElements() const { return footer_; }
-    /// The fonts the header and footer elements draw with.
-    FontCache& ElementFonts() { return elementFonts_; }
     Database& GetDatabase() { return database_; }
     const Database& GetDatabase() const { return database_; }
 
@@ -122,22 +124,20 @@ public:
     /// empty for an element of neither band.
     Rect GetElementRect(const HFElement* element) const;
 
-    // The list body's geometry with the list rectangle filled in.
+    // The list body's geometry with the list rectangle filled in (rows:
+    /// see PageLayout, which knows the pages).
     /// Tolerance: 4 device pixels in layout units, at least 4; only points
     /// within the list rectangle.
     std::optional<PaperList::ColumnBorder> ColumnBorderAt(int x, int y) const;
     std::optional<int> ColumnAt(int x, int y) const;
     int GetColumnLeft(int position) const;
     Rect GetColumnRect(int position) const;
-    std::optional<int> RowAt(int x, int y, int page) const;
-    Rect GetRowRect(int row, int* page = nullptr) const;
 
 private:
     Papersettings settings_;
     PaperList list_;
     Elements header_;
     Elements footer_;
-    FontCache elementFonts_;
     Database database_;
     Owner* owner_ = nullptr;
 };

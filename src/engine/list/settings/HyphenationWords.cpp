@@ -1,7 +1,7 @@
 #include "list/settings/HyphenationWords.h"
 
 #include "list/settings/SettingsReader.h"
-#include "platform/CIniFile.h"
+#include "platform/IniFile.h"
 #include "platform/FileReading.h"
 #include "platform/ShippedData.h"
 #include "platform/TextEncoding.h"
@@ -13,38 +13,51 @@ namespace orvex {
 
 namespace {
 
-std::string PathIn(SettingsReader::Scope scope)
+std::string PathIn(const ConfigPaths& paths, SettingsReader::Scope scope)
 {
-    SettingsReader reader;
+    SettingsReader reader(paths);
     reader.SetRoot(scope);
     reader.SetFallback(false);
     reader.SetBasePath(HyphenationWords::kSettingsBasePath);
-    return CIniFile::Trim(reader.ReadString(HyphenationWords::kSettingsSection,
+    return IniFile::Trim(reader.ReadString(HyphenationWords::kSettingsSection,
                                             HyphenationWords::kSettingsKey, ""));
 }
 
 } // namespace
 
-std::string HyphenationWords::ConfiguredPath()
+std::string HyphenationWords::ConfiguredPath(const ConfigPaths& paths)
 {
     // The machine-wide setting counts first; the user's own is the fallback
     // when the machine names no file that exists (a folder or a device named
     // by mistake is no word list either).
-    const std::string machine = PathIn(SettingsReader::Scope::Machine);
+    const std::string machine = PathIn(paths, SettingsReader::Scope::Machine);
     if (IsRegularFile(machine)) {
         return machine;
     }
-    const std::string user = PathIn(SettingsReader::Scope::User);
+    const std::string user = PathIn(paths, SettingsReader::Scope::User);
     return IsRegularFile(user) ? user : std::string();
 }
 
-HyphenationWords HyphenationWords::FromSettings()
+HyphenationWords HyphenationWords::FromSettings(const ConfigPaths& paths)
 {
-    const std::string path = ConfiguredPath();
+    const std::string path = ConfiguredPath(paths);
     if (!path.empty())
         return FromFile(path);
     const std::string shipped = ShippedDataFile(kShippedFile);
     return shipped.empty() ? HyphenationWords() : FromFile(shipped);
+}
+
+std::shared_ptr<const HyphenationWords> HyphenationWords::None()
+{
+    // One empty list serves every layout without hyphenation; being
+    // immutable, it is shared by every thread.
+    static const std::shared_ptr<const HyphenationWords> none = std::make_shared<const HyphenationWords>();
+    return none;
+}
+
+std::shared_ptr<const HyphenationWords> HyphenationWords::Share(HyphenationWords words)
+{
+    return std::make_shared<const HyphenationWords>(std::move(words));
 }
 
 HyphenationWords HyphenationWords::FromFile(const std::string& path)
@@ -75,7 +88,7 @@ HyphenationWords HyphenationWords::FromFile(const std::string& path)
 
 void HyphenationWords::AddLine(std::string_view line)
 {
-    std::string hyphenated = ToUpperAnsi(CIniFile::Trim(std::string(line)));
+    std::string hyphenated = ToUpperAnsi(IniFile::Trim(std::string(line)));
     std::string plain;
     for (char c : hyphenated) {
         if (c != '-') {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/ConfigPaths.h"
+
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +18,10 @@ namespace orvex {
 /// cased; its plain form is the line without any "-". Lines whose plain form
 /// is empty are skipped. The first entry of a plain word is the one that
 /// counts.
+///
+/// The program reads its list once at start-up; every layout document then
+/// shares that one list (std::shared_ptr<const HyphenationWords>), which
+/// nothing changes any more, so that threads may read it side by side.
 class HyphenationWords {
 public:
     /// Where the word list is configured: key "Silbentrennung" in section
@@ -30,17 +37,22 @@ public:
     /// The word list shipped with the program, used when no setting names one.
     static constexpr const char* kShippedFile = "Silbentrennung.txt";
 
-    /// The list the settings name; when no setting names an existing file,
-    /// the shipped list (ShippedDataFile), else an empty list. Nothing is
-    /// reported either way.
-    static HyphenationWords FromSettings();
+    /// The list the settings below `paths` name; when no setting names an
+    /// existing file, the shipped list (ShippedDataFile), else an empty
+    /// list. Nothing is reported either way.
+    static HyphenationWords FromSettings(const ConfigPaths& paths);
     /// The word list file the settings name: the machine-wide setting when
     /// it names an existing file, else the user's when that does; empty
     /// otherwise.
-    static std::string ConfiguredPath();
+    static std::string ConfiguredPath(const ConfigPaths& paths);
     /// Reads the file at `path`; a file that cannot be read (or stops being
     /// readable part way) gives the words read up to there.
     static HyphenationWords FromFile(const std::string& path);
+
+    /// The shared empty list: a layout without hyphenation.
+    static std::shared_ptr<const HyphenationWords> None();
+    /// `words` as the shared, immutable list the layouts take.
+    static std::shared_ptr<const HyphenationWords> Share(HyphenationWords words);
 
     /// Takes one line of a word list file.
     void AddLine(std::string_view line);

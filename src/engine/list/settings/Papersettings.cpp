@@ -33,20 +33,12 @@ void Papersettings::Reset()
     listEnable_ = true;
     footerEnable_ = true;
     headerEnable_ = true;
-    pagesChanged_ = true;
-    sizesChanged_ = true;
 }
 
 void Papersettings::CopyFrom(const Papersettings& other)
 {
-    if (this == &other)
-        return;
-    const bool drawAsPageDiffered = drawAsPage_ != other.drawAsPage_;
-    *this = other;
-    if (drawAsPageDiffered) {
-        pagesChanged_ = true;
-        sizesChanged_ = true;
-    }
+    if (this != &other)
+        *this = other;
 }
 
 int Papersettings::ToDeviceX(int x) const { return TruncateToInt(x / scaleX_); }
@@ -137,55 +129,24 @@ Rect Papersettings::GetBandRect(int kind, int visibleColumnsWidth) const
     }
 }
 
-void Papersettings::SetDrawAsPage(bool on)
-{
-    if (drawAsPage_ != on) {
-        drawAsPage_ = on;
-        pagesChanged_ = true;
-        sizesChanged_ = true;
-    }
-}
-
-namespace {
-
-// Geometry setters share this: store, and ask for a new pagination when the
-// value really changed.
-template <typename T>
-void Change(T& field, T value, bool& pagesChanged)
-{
-    if (field != value) {
-        field = value;
-        pagesChanged = true;
-    }
-}
-
-} // namespace
-
-void Papersettings::SetFooterDistance(int distance) { Change(footerDistance_, distance, pagesChanged_); }
-void Papersettings::SetHeaderDistance(int distance) { Change(headerDistance_, distance, pagesChanged_); }
-void Papersettings::SetFooterSize(int size) { Change(footerSize_, size, pagesChanged_); }
-void Papersettings::SetHeaderSize(int size) { Change(headerSize_, size, pagesChanged_); }
-void Papersettings::SetListEnable(bool on) { Change(listEnable_, on, pagesChanged_); }
-void Papersettings::SetFooterEnable(bool on) { Change(footerEnable_, on, pagesChanged_); }
-void Papersettings::SetHeaderEnable(bool on) { Change(headerEnable_, on, pagesChanged_); }
+void Papersettings::SetDrawAsPage(bool on) { drawAsPage_ = on; }
+void Papersettings::SetFooterDistance(int distance) { footerDistance_ = distance; }
+void Papersettings::SetHeaderDistance(int distance) { headerDistance_ = distance; }
+void Papersettings::SetFooterSize(int size) { footerSize_ = size; }
+void Papersettings::SetHeaderSize(int size) { headerSize_ = size; }
+void Papersettings::SetListEnable(bool on) { listEnable_ = on; }
+void Papersettings::SetFooterEnable(bool on) { footerEnable_ = on; }
+void Papersettings::SetHeaderEnable(bool on) { headerEnable_ = on; }
 
 void Papersettings::SetPageBorder(int left, int top, int right, int bottom)
 {
-    const Rect border{left, top, right, bottom};
-    if (border.left != pageBorder_.left || border.top != pageBorder_.top ||
-        border.right != pageBorder_.right || border.bottom != pageBorder_.bottom) {
-        pageBorder_ = border;
-        pagesChanged_ = true;
-    }
+    pageBorder_ = Rect{left, top, right, bottom};
 }
 
 void Papersettings::SetPageSize(int width, int height)
 {
-    if (width != pageWidth_ || height != pageHeight_) {
-        pageWidth_ = width;
-        pageHeight_ = height;
-        pagesChanged_ = true;
-    }
+    pageWidth_ = width;
+    pageHeight_ = height;
 }
 
 AttributeTable<Papersettings> Papersettings::Attributes()

@@ -27,9 +27,11 @@ enum BandKind : int { kNoBand = 0, kHeaderBand = 1, kFooterBand = 2, kListBand =
 /// corner of the sheet, y downwards. The scale is layout units per device
 /// pixel; every conversion truncates toward zero.
 ///
-/// A change of the page size, of the footer switch or of the band geometry
-/// sets `pagesChanged`; a change of `DrawAsPage` sets both change flags. The
-/// list body clears them once it has paginated or measured again.
+/// A layout document keeps one as its page settings; each page layout
+/// (list/view/PageLayout.h) keeps a copy as the paper of its device, with
+/// the device's scale and the page index and count its page-number
+/// elements show. Whether a change of the settings breaks pages anew is the
+/// layout's to find (PaginatesAlike); the settings keep no change flags.
 class Papersettings {
 public:
     /// Bits of ListFlags.
@@ -43,13 +45,12 @@ public:
     Papersettings& operator=(const Papersettings&) = default;
     virtual ~Papersettings() = default;
 
-    /// Default geometry, scale 1.0, page count 0, all areas on, both change
-    /// flags set. ListFlags, the marked-row colour, DrawAsPage and the page
-    /// index keep their values.
+    /// Default geometry, scale 1.0, page count 0, all areas on. ListFlags,
+    /// the marked-row colour, DrawAsPage and the page index keep their
+    /// values.
     void Reset();
 
-    /// Copies every field of `other`, change flags included; when DrawAsPage
-    /// differed before the copy, both change flags are set afterwards.
+    /// Copies every field of `other`.
     void CopyFrom(const Papersettings& other);
 
     // Conversions between layout units and device pixels at the current
@@ -93,10 +94,6 @@ public:
     void SetPageIndex(int page) { pageIndex_ = page; }
     int GetPageCount() const { return pageCount_; }
     void SetPageCount(int count) { pageCount_ = count; }
-    bool PagesChanged() const { return pagesChanged_; }
-    void SetPagesChanged(bool on) { pagesChanged_ = on; }
-    bool SizesChanged() const { return sizesChanged_; }
-    void SetSizesChanged(bool on) { sizesChanged_ = on; }
     double GetScaleX() const { return scaleX_; }
     double GetScaleY() const { return scaleY_; }
     /// The zoom: layout units per device pixel on each axis.
@@ -141,8 +138,6 @@ private:
     std::uint32_t markedColor_ = kDefaultMarkedColor;
     int pageIndex_ = 0;
     int pageCount_ = 0;
-    bool pagesChanged_ = true;
-    bool sizesChanged_ = true;
     double scaleX_ = 1.0;
     double scaleY_ = 1.0;
     bool drawAsPage_ = true;

@@ -1,14 +1,13 @@
 #include "list/settings/SettingsReader.h"
 
-#include "platform/CIniFile.h"
+#include "platform/IniFile.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <pwd.h>
-#include <unistd.h>
+#include <utility>
 
 namespace orvex {
 
@@ -16,7 +15,7 @@ namespace {
 
 std::string StripSeparators(std::string text)
 {
-    text = CIniFile::Trim(text);
+    text = IniFile::Trim(text);
     for (char& c : text) {
         if (c == '\\') {
             c = '/';
@@ -31,66 +30,11 @@ std::string StripSeparators(std::string text)
     return text;
 }
 
-std::string Environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? std::string(value) : std::string();
-}
-
-std::string HomeDirectory()
-{
-    std::string home = Environment("HOME");
-    if (!home.empty()) {
-        return home;
-    }
-    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::string buffer(size > 0 ? static_cast<std::size_t>(size) : 16384, '\0');
-    passwd entry{};
-    passwd* result = nullptr;
-    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result &&
-        result->pw_dir) {
-        return result->pw_dir;
-    }
-    return {};
-}
-
-std::vector<std::string> MachineDirectories()
-{
-    std::vector<std::string> dirs;
-    const std::string list = Environment("XDG_CONFIG_DIRS");
-    std::size_t pos = 0;
-    while (pos <= list.size()) {
-        std::size_t end = list.find(':', pos);
-        if (end == std::string::npos) {
-            end = list.size();
-        }
-        std::string dir = list.substr(pos, end - pos);
-        if (!dir.empty() && dir.front() == '/') {
-            dirs.push_back(std::move(dir));
-        }
-        pos = end + 1;
-    }
-    if (dirs.empty()) {
-        dirs.emplace_back("/etc/xdg");
-    }
-    return dirs;
-}
-
-std::string UserDirectory()
-{
-    std::string dir = Environment("XDG_CONFIG_HOME");
-    if (!dir.empty() && dir.front() == '/') {
-        return dir;
-    }
-    const std::string home = HomeDirectory();
-    return home.empty() ? std::string() : home + "/.config";
-}
-
 bool AnyText(const std::string& value) { return !value.empty(); }
 
 bool IsNumber32(const std::string& value)
 {
-    const std::string text = CIniFile::Trim(value);
+    const std::string text = IniFile::Trim(value);
     if (text.empty()) {
         return false;
     }
@@ -104,6 +48,8 @@ bool IsNumber32(const std::string& value)
 
 } // namespace
 
+SettingsReader::SettingsReader(ConfigPaths paths) : paths_(std::move(paths)) {}
+
 void SettingsReader::SetBasePath(const std::string& path)
 {
     basePath_ = StripSeparators(path);
@@ -113,9 +59,9 @@ std::vector<std::string> SettingsReader::Files(Scope scope) const
 {
     std::vector<std::string> dirs;
     if (scope == Scope::Machine) {
-        dirs = MachineDirectories();
-    } else if (std::string dir = UserDirectory(); !dir.empty()) {
-        dirs.push_back(std::move(dir));
+        dirs = paths_.machineDirectories;
+    } else if (!paths_.userDirectory.empty()) {
+        dirs.push_back(paths_.userDirectory);
     }
     std::vector<std::string> files;
     for (const std::string& dir : dirs) {
@@ -128,7 +74,7 @@ bool SettingsReader::ReadIn(Scope scope, const std::string& section, const std::
                             bool (*accept)(const std::string&), std::string& value) const
 {
     for (const std::string& file : Files(scope)) {
-        std::string candidate = CIniFile::GetValue(file, "[" + section + "]", valueName);
+        std::string candidate = IniFile::GetValue(file, "[" + section + "]", valueName);
         if (accept(candidate)) {
             value = std::move(candidate);
             return true;
@@ -165,7 +111,7 @@ std::string SettingsReader::ReadNumber(const std::string& subkey, const std::str
     const std::string value = Read(subkey, valueName, IsNumber32, found);
     long long n = defaultValue;
     if (found) {
-        n = std::strtoll(CIniFile::Trim(value).c_str(), nullptr, 0);
+        n = std::strtoll(IniFile::Trim(value).c_str(), nullptr, 0);
     }
     char text[16];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(static_cast<std::int32_t>(n)));

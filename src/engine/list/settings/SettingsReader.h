@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ConfigPaths.h"
+
 #include <string>
 #include <vector>
 
@@ -11,14 +13,15 @@ namespace orvex {
 /// A settings store is an ini file: for the base path "Velmark/Shared" it is
 /// <directory>/Velmark/Shared.conf, a subkey is a section ("Script" is the
 /// section "[Script]") and a value name is a key in it. Machine-wide
-/// settings are looked for in every directory of $XDG_CONFIG_DIRS in turn
-/// (/etc/xdg when it is unset or empty); the first file that holds the value
-/// wins. Per-user settings live below $XDG_CONFIG_HOME (~/.config when it is
-/// unset or empty). Relative directories in either variable are ignored, as
-/// the XDG rules ask. A value that is empty counts as missing.
+/// settings are looked for in every machine-wide folder of the configuration
+/// paths in turn; the first file that holds the value wins. Per-user
+/// settings live below the user's folder. A value that is empty counts as
+/// missing.
 class SettingsReader {
 public:
     enum class Scope { Machine, User };
+
+    explicit SettingsReader(ConfigPaths paths);
 
     /// The scope read first; the fallback reads the other one.
     void SetRoot(Scope root) { root_ = root; }
@@ -45,6 +48,7 @@ private:
     std::string Read(const std::string& subkey, const std::string& valueName,
                      bool (*accept)(const std::string&), bool& found) const;
 
+    ConfigPaths paths_;
     Scope root_ = Scope::Machine;
     std::string basePath_;
     bool fallback_ = true;

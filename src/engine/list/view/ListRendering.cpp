@@ -2,6 +2,7 @@
 
 #include "list/model/PaperList.h"
 #include "list/settings/Papersettings.h"
+#include "list/view/PageLayout.h"
 #include "list/view/Pagination.h"
 #include "platform/Geometry.h"
 
@@ -11,14 +12,13 @@
 
 namespace orvex {
 
-void DrawList(PaperList& list, DeviceContext& dc, int page, const Rect& area)
+void DrawList(const PaperList& list, PageLayout& layout, DeviceContext& dc, int page, const Rect& area)
 {
     if (area.Width() <= 0 || area.Height() <= 0) {
         return;
     }
-    Papersettings& settings = list.Settings();
-    DiscardStalePages(list);
-    Paginate(list, dc, page, area);
+    Paginate(list, layout, dc, page, area);
+    const Papersettings& settings = layout.Paper();
 
     const std::optional<int> firstPosition = list.FirstVisiblePosition();
     if (!firstPosition) {
@@ -27,34 +27,39 @@ void DrawList(PaperList& list, DeviceContext& dc, int page, const Rect& area)
     if (!settings.GetDrawAsPage()) {
         page = 0;
     }
-    if (page < 0 || page >= static_cast<int>(list.Pages().size())) {
+    if (page < 0 || page >= static_cast<int>(layout.Pages().size())) {
         return;
     }
-    const PaperList::PageRange range = list.Pages()[static_cast<std::size_t>(page)];
+    const PageLayout::PageRange range = layout.Pages()[static_cast<std::size_t>(page)];
     const int firstColumn = list.ColumnOrder()[static_cast<std::size_t>(*firstPosition)];
 
     long long x = area.left;
     const int headerTop = area.top;
-    const int headerBottom = ClampToInt(static_cast<long long>(area.top) + list.GetHeader(firstColumn).GetSize().height);
+    const int headerBottom = ClampToInt(static_cast<long long>(area.top) + layout.HeaderHeight());
     int bodyBottom = area.bottom;
     for (int column : list.ColumnOrder()) {
-        ListHeader& header = list.GetHeader(column);
+        const ListHeader& header = list.GetHeader(column);
         if (!header.IsVisible()) {
             continue;
         }
         const ListHeader::Size size = header.GetSize();
         const int left = ClampToInt(x);
         const int right = ClampToInt(x + size.width);
-        const int top = ClampToInt(static_cast<long long>(area.top) + size.height);
-        ListColumn& cells = list.GetColumn(column);
-        if (!header.Draw(dc, settings, list.HeaderFonts(), left, area.top, right, top, 0) ||
-            !cells.DrawRows(dc, settings, list.CellFonts(), left, top, area.bottom, range.start, range.end,
-                            list.RowFlags())) {
-            list.ResetPages();
+        const int top = headerBottom;
+        const ListColumn& cells = list.GetColumn(column);
+        if (!header.Draw(dc, settings, layout.HeaderFonts(), left, area.top, right, top, 0)) {
+            layout.ForgetPages();
+            return;
+        }
+        const std::optional<int> bottom =
+            cells.DrawRows(dc, settings, layout.CellFonts(), layout.DrawWidths(column), left, top, area.bottom,
+                           range.start, range.end, list.RowFlags(), layout.RowHeights());
+        if (!bottom) {
+            layout.ForgetPages();
             return;
         }
         if (column == firstColumn) {
-            bodyBottom = cells.lastBottom;
+            bodyBottom = *bottom;
         }
         x += size.width;
     }
@@ -84,10 +89,9 @@ void DrawList(PaperList& list, DeviceContext& dc, int page, const Rect& area)
         }
     }
     if (rows && (lines & kLineRows)) {
-        const ListColumn& cells = list.GetColumn(firstColumn);
         long long y = headerBottom;
         for (int r = range.start; r + 1 < range.end; ++r) {
-            y += cells.GetRowHeight(r);
+            y += layout.RowHeight(r);
             line(left, y, right, y);
         }
     }

@@ -4,6 +4,7 @@
 
 namespace orvex {
 
+class PageLayout;
 class PaperList;
 
 /// Bits of LinesEnable: which grid and frame lines the list draws.
@@ -25,12 +26,12 @@ enum ListLines : int {
 /// header row, then the rows of the page in every visible column, then the
 /// grid and frame lines that LinesEnable selects, with the pen in force.
 ///
-/// Pages no longer valid for the page settings (scale or a change flag) are
-/// computed again, up to `page`. With DrawAsPage off, `page` is the first
-/// row shown and the one page computed from it is drawn. A page beyond the
+/// The list is only read. Pages of `layout` are computed (again, when the
+/// list changed) up to `page`. With DrawAsPage off, `page` is the first row
+/// shown and the one page computed from it is drawn. A page beyond the
 /// computed ones, an empty area or a list without visible columns draws
-/// nothing. A header or column that cannot draw discards the pagination and
-/// ends the drawing; the next call paginates again.
-void DrawList(PaperList& list, DeviceContext& dc, int page, const Rect& area);
+/// nothing. A header or column that cannot draw discards the layout's pages
+/// and ends the drawing; the next call paginates again.
+void DrawList(const PaperList& list, PageLayout& layout, DeviceContext& dc, int page, const Rect& area);
 
 } // namespace orvex

@@ -3,6 +3,7 @@
 #include "list/model/ScriptList.h"
 #include "list/settings/Papersettings.h"
 #include "list/view/ListRendering.h"
+#include "list/view/PageLayout.h"
 #include "platform/Geometry.h"
 
 #include <optional>
@@ -21,24 +22,25 @@ Rect BandClip(const DeviceContext& dc, const Papersettings& settings, const Rect
     return clip;
 }
 
-void DrawElements(DeviceContext& dc, Papersettings& settings, FontCache& fonts,
+void DrawElements(DeviceContext& dc, const Papersettings& settings, ElementCache& cache,
                   const ScriptList::Elements& elements, const Rect& band)
 {
     ScopedClip clip(dc, BandClip(dc, settings, band), /*intersect=*/true);
     for (const auto& element : elements) {
-        element->Draw(dc, settings, fonts, band);
+        element->Draw(dc, settings, cache, band);
     }
 }
 
 } // namespace
 
-void DrawPage(ScriptList& document, DeviceContext& dc, int originX, int originY, int page)
+void DrawPage(const ScriptList& document, PageLayout& layout, DeviceContext& dc, int originX, int originY,
+              int page)
 {
-    Papersettings& settings = document.PageSettings();
-    settings.SetPageIndex(page);
+    layout.paper_.SetPageIndex(page);
+    const Papersettings& settings = layout.Paper();
     const bool asPages = settings.GetDrawAsPage();
     const Point previousOrigin = dc.SetWindowOrigin(asPages ? Point{-originX, -originY} : Point{-originX, 0});
-    const BandRects bands = document.GetBandRects();
+    const BandRects bands = settings.GetBandRects(document.GetList().VisibleColumnsWidth());
 
     {
         std::optional<ScopedClip> clip;
@@ -46,21 +48,18 @@ void DrawPage(ScriptList& document, DeviceContext& dc, int originX, int originY,
             clip.emplace(dc, BandClip(dc, settings, bands.list), /*intersect=*/true);
         }
         if (!bands.list.IsEmpty()) {
-            DrawList(document.GetList(), dc, page, bands.list);
+            DrawList(document.GetList(), layout, dc, page, bands.list);
         }
     }
     if (!asPages) {
         dc.SetWindowOrigin(previousOrigin);
     }
 
-    if (ScriptList::Owner* owner = document.GetOwner()) {
-        owner->OnDrawPage(dc, page);
-    }
     if (settings.GetHeaderEnable() && !bands.header.IsEmpty()) {
-        DrawElements(dc, settings, document.ElementFonts(), document.HeaderElements(), bands.header);
+        DrawElements(dc, settings, layout.Elements(), document.HeaderElements(), bands.header);
     }
     if (settings.GetFooterEnable() && !bands.footer.IsEmpty()) {
-        DrawElements(dc, settings, document.ElementFonts(), document.FooterElements(), bands.footer);
+        DrawElements(dc, settings, layout.Elements(), document.FooterElements(), bands.footer);
     }
     dc.SetWindowOrigin(previousOrigin);
 }

@@ -3,6 +3,7 @@
 #include "list/model/PaperList.h"
 #include "list/model/ScriptList.h"
 #include "list/settings/Papersettings.h"
+#include "list/view/PageLayout.h"
 
 #include <algorithm>
 #include <climits>
@@ -23,51 +24,51 @@ std::vector<int> VisibleColumnsInDisplayOrder(const PaperList& list)
     return columns;
 }
 
-void MeasureHeaders(PaperList& list, DeviceContext& dc)
+/// The header row's height: the greatest any visible header needs. The
+/// required widths start from the captions.
+int MeasureHeaders(const PaperList& list, DeviceContext& dc, std::vector<std::uint32_t>& required)
 {
-    Papersettings& settings = list.Settings();
-    settings.SetSizesChanged(false);
-    std::vector<std::uint32_t>& required = list.RequiredWidths();
     int height = 0;
     for (int column : list.ColumnOrder()) {
-        required[static_cast<std::size_t>(column)] = 0;
-        ListHeader& header = list.GetHeader(column);
-        if (!header.IsVisible()) {
-            continue;
+        std::uint32_t& width = required[static_cast<std::size_t>(column)];
+        width = 0;
+        if (const std::optional<std::int32_t> needed = list.GetHeader(column).MeasureHeight(dc, width)) {
+            height = std::max(height, *needed);
         }
-        header.InvalidateMeasure();
-        header.Measure(dc, settings, required[static_cast<std::size_t>(column)]);
-        height = std::max(height, header.GetSize().height);
     }
-    for (int column = 0; column < list.GetColumnCount(); ++column) {
-        list.GetHeader(column).SetHeight(height);
-    }
-    list.SetHeadersMeasured(true);
+    return height;
+}
+
+Rect ListArea(const ScriptList& document, const PageLayout& layout)
+{
+    return layout.Paper().GetBandRects(document.GetList().VisibleColumnsWidth()).list;
 }
 
 } // namespace
 
-void Paginate(PaperList& list, DeviceContext& dc, int lastPage, const Rect& area)
+void Paginate(const PaperList& list, PageLayout& layout, DeviceContext& dc, int lastPage, const Rect& area)
 {
+    layout.Follow(list);
     const std::vector<int> columns = VisibleColumnsInDisplayOrder(list);
     if (columns.empty()) {
         return;
     }
-    Papersettings& settings = list.Settings();
+    std::vector<std::uint32_t>& required = layout.requiredWidths_;
     // Text is measured in layout units: a new scale (a zoom, a printer)
     // changes no height and no page break.
-    if (!list.HeadersMeasured() || settings.SizesChanged()) {
-        MeasureHeaders(list, dc);
+    if (!layout.headersMeasured_) {
+        layout.headerHeight_ = MeasureHeaders(list, dc, required);
+        layout.headersMeasured_ = true;
     }
 
-    const long long y0 = static_cast<long long>(area.top) + list.GetHeader(columns.front()).GetSize().height;
+    const long long y0 = static_cast<long long>(area.top) + layout.headerHeight_;
     const long long room = area.bottom - y0;
     const int rowCount = list.GetRowCount();
-    std::vector<PaperList::PageRange>& pages = list.Pages();
+    std::vector<PageLayout::PageRange>& pages = layout.pages_;
+    std::vector<std::uint32_t>& heights = layout.rowHeights_;
     const std::vector<std::uint32_t>& flags = list.RowFlags();
-    std::vector<std::uint32_t>& required = list.RequiredWidths();
 
-    const bool asPages = settings.GetDrawAsPage();
+    const bool asPages = layout.Paper().GetDrawAsPage();
     int r = 0;
     if (!asPages) {
         pages.clear();
@@ -79,10 +80,15 @@ void Paginate(PaperList& list, DeviceContext& dc, int lastPage, const Rect& area
         }
     }
     if (rowCount == 0) {
-        pages.assign(1, PaperList::PageRange{0, 0});
+        pages.assign(1, PageLayout::PageRange{0, 0});
         return;
     }
 
+    std::vector<ColumnMeasures*> measures;
+    measures.reserve(columns.size());
+    for (int column : columns) {
+        measures.push_back(&layout.Measures().Column(list, column));
+    }
     while (true) {
         if (asPages && (static_cast<long long>(pages.size()) > lastPage || (!pages.empty() && r >= rowCount))) {
             break;
@@ -91,10 +97,10 @@ void Paginate(PaperList& list, DeviceContext& dc, int lastPage, const Rect& area
         long long y = y0;
         while (r < rowCount) {
             std::uint32_t tallest = 0;
-            for (int column : columns) {
-                ListColumn& cells = list.GetColumn(column);
-                cells.MeasureRow(r, dc, settings, required[static_cast<std::size_t>(column)]);
-                tallest = std::max(tallest, cells.GetRowHeight(r));
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                const int column = columns[i];
+                tallest = std::max(tallest, list.GetColumn(column).MeasureRow(r, dc, *measures[i],
+                                                                              required[static_cast<std::size_t>(column)]));
             }
             long long h = tallest;
             // A row never takes more than a whole page, so every page takes
@@ -102,9 +108,7 @@ void Paginate(PaperList& list, DeviceContext& dc, int lastPage, const Rect& area
             if (h > room) {
                 h = std::max<long long>(room - 1, 0);
             }
-            for (int column = 0; column < list.GetColumnCount(); ++column) {
-                list.GetColumn(column).SetRowHeight(r, static_cast<std::uint32_t>(h));
-            }
+            heights[static_cast<std::size_t>(r)] = static_cast<std::uint32_t>(h);
             if (r != start && area.bottom - y < h) {
                 break; // the page is full; rows are never split
             }
@@ -114,64 +118,57 @@ void Paginate(PaperList& list, DeviceContext& dc, int lastPage, const Rect& area
             y += h;
             ++r;
         }
-        pages.push_back(PaperList::PageRange{start, r});
+        pages.push_back(PageLayout::PageRange{start, r});
         if (r >= rowCount || !asPages) {
             break;
         }
     }
 }
 
-void DiscardStalePages(PaperList& list)
+void Paginate(const ScriptList& document, PageLayout& layout, DeviceContext& dc, int lastPage)
 {
-    Papersettings& settings = list.Settings();
-    if (settings.PagesChanged() || settings.SizesChanged()) {
-        list.Pages().clear();
-        settings.SetPagesChanged(false);
-    }
+    Paginate(document.GetList(), layout, dc, lastPage, ListArea(document, layout));
 }
 
-int CountListPages(PaperList& list, DeviceContext& dc, const Rect& area)
+int CountListPages(const PaperList& list, PageLayout& layout, DeviceContext& dc, const Rect& area)
 {
-    if (!list.Settings().GetDrawAsPage()) {
-        Paginate(list, dc, 0, area);
+    if (!layout.Paper().GetDrawAsPage()) {
+        Paginate(list, layout, dc, 0, area);
         return list.GetRowCount();
     }
-    Paginate(list, dc, kMaxPaginatedPage, area);
-    return static_cast<int>(list.Pages().size());
+    Paginate(list, layout, dc, kMaxPaginatedPage, area);
+    return static_cast<int>(layout.Pages().size());
 }
 
-int CountPages(ScriptList& document, DeviceContext& dc)
+int CountPages(const ScriptList& document, PageLayout& layout, DeviceContext& dc)
 {
-    Papersettings& settings = document.PageSettings();
-    PaperList& list = document.GetList();
+    const PaperList& list = document.GetList();
     int count = 1;
-    if (!settings.GetDrawAsPage()) {
+    if (!layout.Paper().GetDrawAsPage()) {
         count = list.GetRowCount();
     } else if (list.GetRowCount() > 0) {
-        DiscardStalePages(list);
-        Paginate(list, dc, kMaxPaginatedPage, document.GetBandRects().list);
+        Paginate(document, layout, dc, kMaxPaginatedPage);
         // A layout without a visible column still prints its header and
         // footer on one page.
-        count = std::max(1, static_cast<int>(list.Pages().size()));
+        count = std::max(1, static_cast<int>(layout.Pages().size()));
     }
-    settings.SetPageCount(count);
+    layout.paper_.SetPageCount(count);
     return count;
 }
 
-int EstimatePages(ScriptList& document, DeviceContext& dc)
+int EstimatePages(const ScriptList& document, PageLayout& layout, DeviceContext& dc)
 {
-    Papersettings& settings = document.PageSettings();
-    PaperList& list = document.GetList();
+    const PaperList& list = document.GetList();
     const int rows = list.GetRowCount();
-    if (!settings.GetDrawAsPage()) {
-        settings.SetPageCount(rows);
+    if (!layout.Paper().GetDrawAsPage()) {
+        layout.paper_.SetPageCount(rows);
         return rows;
     }
-    DiscardStalePages(list);
-    if (list.Pages().empty()) {
-        Paginate(list, dc, 0, document.GetBandRects().list);
+    layout.Follow(list);
+    if (layout.Pages().empty()) {
+        Paginate(document, layout, dc, 0);
     }
-    const std::vector<PaperList::PageRange>& pages = list.Pages();
+    const std::vector<PageLayout::PageRange>& pages = layout.Pages();
     int count = 1;
     if (!pages.empty()) {
         const int computed = static_cast<int>(pages.size());
@@ -185,7 +182,7 @@ int EstimatePages(ScriptList& document, DeviceContext& dc)
             count = std::max(count, computed + 1);
         }
     }
-    settings.SetPageCount(count);
+    layout.paper_.SetPageCount(count);
     return count;
 }
 

@@ -3,71 +3,57 @@
 #include "list/model/ScriptList.h"
 #include "list/view/PageRendering.h"
 #include "list/view/Pagination.h"
-#include "script/ScriptSaveObject.h"
 
 #include <algorithm>
 
 namespace orvex {
 
-PrintJob::PrintJob(ScriptList& document, FooterOnPaper footer) : document_(document), footer_(footer) {}
-
-PrintJob::~PrintJob()
+PrintJob::PrintJob(const ScriptList& document, FooterOnPaper footer, std::shared_ptr<CellMeasures> measures)
+    : document_(document), footer_(footer), measures_(std::move(measures))
 {
-    if (printing_) {
-        End();
+}
+
+Papersettings PrintJob::PaperFor(const ScriptList& document, const PhysicalPage& sheet, FooterOnPaper footer)
+{
+    Papersettings paper;
+    document.GetPageSettings(paper);
+    const double scale = std::max(static_cast<double>(paper.GetPageWidth()) / sheet.width,
+                                  static_cast<double>(paper.GetPageHeight()) / sheet.height);
+    paper.SetScale(scale, scale);
+    paper.SetDrawAsPage(true);
+    paper.SetPageSize(TruncateToInt(sheet.width * scale), TruncateToInt(sheet.height * scale));
+    if (footer == FooterOnPaper::Always) {
+        paper.SetFooterEnable(true);
     }
+    return paper;
 }
 
 int PrintJob::Begin(DeviceContext& dc, const PhysicalPage& sheet)
 {
-    if (printing_) {
-        End();
-    }
+    End();
     if (sheet.width <= 0 || sheet.height <= 0) {
         return 0;
     }
     sheet_ = sheet;
-    document_.GetPageSettings(screenSettings_);
-    snapshot_ = document_.Save();
-
-    Papersettings paper;
-    document_.GetPageSettings(paper);
-    scale_ = std::max(static_cast<double>(paper.GetPageWidth()) / sheet.width,
-                      static_cast<double>(paper.GetPageHeight()) / sheet.height);
-    paper.SetScale(scale_, scale_);
-    paper.SetDrawAsPage(true);
-    paper.SetPageSize(TruncateToInt(sheet.width * scale_), TruncateToInt(sheet.height * scale_));
-    if (footer_ == FooterOnPaper::Always) {
-        paper.SetFooterEnable(true);
-    }
-    document_.SetPageSettings(paper);
-    document_.InvalidateLayout();
-    printing_ = true;
-    return CountPages(document_, dc);
+    const Papersettings paper = PaperFor(document_, sheet, footer_);
+    scale_ = paper.GetScaleX();
+    layout_.emplace(paper, measures_);
+    return CountPages(document_, *layout_, dc);
 }
 
 void PrintJob::PrintPage(DeviceContext& dc, int page)
 {
-    DrawPage(document_, dc, -sheet_.offsetX, -sheet_.offsetY, page);
+    if (layout_) {
+        PrintLaidOutPage(document_, *layout_, sheet_, dc, page);
+    }
 }
 
-void PrintJob::End()
+void PrintJob::End() { layout_.reset(); }
+
+void PrintLaidOutPage(const ScriptList& document, PageLayout& layout, const PhysicalPage& sheet, DeviceContext& dc,
+                      int page)
 {
-    if (!printing_) {
-        return;
-    }
-    printing_ = false;
-    // Printing measured headers and rows at the printer's scale; the layout
-    // as it was before the job comes back from the snapshot. Loading without
-    // `create` appends elements, so the old ones go first.
-    document_.HeaderElements().clear();
-    document_.FooterElements().clear();
-    document_.Load(*snapshot_, false);
-    snapshot_.reset();
-    document_.SetPageSettings(screenSettings_);
-    // The pages computed for the sheet do not fit the screen's page, even
-    // where both scales happen to be equal.
-    document_.InvalidateLayout();
+    DrawPage(document, layout, dc, -sheet.offsetX, -sheet.offsetY, page);
 }
 
 } // namespace orvex

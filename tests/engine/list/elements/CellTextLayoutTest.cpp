@@ -1,6 +1,7 @@
 #include "list/elements/CellTextLayout.h"
 #include "list/settings/HyphenationWords.h"
 #include "list/settings/Papersettings.h"
+#include "platform/TextEncoding.h"
 #include "support/TestDevice.h"
 
 #include <gtest/gtest.h>
@@ -58,9 +59,15 @@ TEST_F(CellTextLayoutTest, BreaksLinesAsWordWrapHyphenationAndHardBreaksSay)
         {"one pixel short of a word breaks it hard", "alpha", 49, true, false, {"alph", "a"}},
         {"trailing blanks that fit are kept", "ab  ", 50, true, false, {"ab  "}},
         {"after the hyphen", "Haus-Tür", 70, true, false, {"Haus-", "Tür"}},
-        {"an overflowing hyphen stays on its line", "Haus-Tür", 45, true, false, {"Haus-", "Tür"}},
+        {"a hyphen that does not fit goes to the next line", "Haus-Tür", 45, true, false, {"Haus", "-Tür"}},
+        {"after a full stop", "changelog.Debian.gz", 100, true, false, {"changelog.", "Debian.gz"}},
+        {"a full stop that does not fit goes to the next line", "changelog.Debian", 90, true, false,
+         {"changelog", ".Debian"}},
+        {"an underscore that does not fit goes to the next line", "contrib/test_x", 120, true, false,
+         {"contrib/test", "_x"}},
+        {"after an underscore", "test_case_x", 60, true, false, {"test_", "case_x"}},
         {"after a slash", "rot/grün", 50, true, false, {"rot/", "grün"}},
-        {"attached punctuation is no break point", "(a.b,c)", 30, true, false, {"(a.", "b,c", ")"}},
+        {"other attached punctuation is no break point", "(a,b;c)", 50, true, false, {"(a,b;", "c)"}},
         {"hyphenation keeps the comma and the text's case", "Silbentrennung, und mehr", 100, true, true,
          {"Silben-", "trennung,", "und mehr"}},
         {"hyphenation over several lines, bracket in front", "(Silbentrennung)", 80, true, true,
@@ -76,7 +83,8 @@ TEST_F(CellTextLayoutTest, BreaksLinesAsWordWrapHyphenationAndHardBreaksSay)
         {"hard breaks at line breaks, middle line empty", "a\r\n\nb", 50, true, false, {"a", "", "b"}},
         {"leading blanks of every line go", "   a\n   \n\t b", 50, true, false, {"a", "", "b"}},
         {"wrapped lines lose their leading blanks", "alpha    beta", 70, true, false, {"alpha", "beta"}},
-        {"a first character wider than the cell drops the paragraph", "abc\nx", 5, true, true, {"", ""}},
+        {"a character wider than the cell gets a line of its own", "abc\nx", 5, true, true,
+         {"a", "b", "c", "x"}},
         {"overflowing trailing blanks add no empty line", "alpha bet ", 90, true, false, {"alpha bet"}},
         {"empty text is one empty line", "", 50, true, false, {""}},
     };
@@ -91,6 +99,96 @@ TEST_F(CellTextLayoutTest, BreaksLinesAsWordWrapHyphenationAndHardBreaksSay)
         EXPECT_TRUE(extent.laidOut) << c.name;
         EXPECT_EQ(extent.requiredWidth, result.requiredWidth) << c.name;
         EXPECT_EQ(extent.rowHeight, result.rowHeight) << c.name;
+    }
+}
+
+// The lines of `value` read back in order give the value: only blanks (and
+// line breaks) may stand between two lines, and a line may end in a hyphen
+// that hyphenation added. Empty when they do, else what went wrong.
+std::string LostCharacters(std::u32string_view value, const std::vector<std::u32string>& lines)
+{
+    std::size_t at = 0;
+    auto skipBlanks = [&] {
+        while (at < value.size() && (value[at] == U' ' || value[at] == U'\t' || value[at] == U'\r' ||
+                                     value[at] == U'\n')) {
+            ++at;
+        }
+    };
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        skipBlanks();
+        std::u32string_view line = lines[n];
+        if (value.substr(at, line.size()) != line && !line.empty() && line.back() == U'-' &&
+            value.substr(at, line.size() - 1) == line.substr(0, line.size() - 1)) {
+            line.remove_suffix(1);
+        }
+        if (value.substr(at, line.size()) != line) {
+            return "line " + std::to_string(n) + " \"" + EncodeUtf8(lines[n]) + "\" does not follow \"" +
+                   EncodeUtf8(value.substr(0, at)) + "\"";
+        }
+        at += line.size();
+    }
+    skipBlanks();
+    return at == value.size() ? std::string() : "lost \"" + EncodeUtf8(value.substr(at)) + "\"";
+}
+
+TEST_F(CellTextLayoutTest, NoCharacterIsEverLostAndNoLineIsWiderThanTheRoom)
+{
+    // Values as media hold them, at every width from none to more than the
+    // value: every line joined is the value, and no line overflows the room
+    // unless it is a single character that fits no line.
+    const char* values[] = {
+        "changelog.Debian.gz",
+        "contrib/test_/x",
+        "2023-09-",
+        "--__..//",
+        "a.b-c_d/e f",
+        "/usr/share/doc/libfoo-dev/examples/ein_sehr_langer_name.tar.gz",
+        "Silbentrennung.Silbentrennung-Silbentrennung",
+        "  führende und  doppelte   Leerzeichen  ",
+        "Übersicht Prüfung Größe März 2025.xlsx",
+        ".sicherung-vom-14-03-2025",
+        "a\r\n\r\nb-c\n  d.e",
+        "x",
+        "....",
+        "ZZZZZZZZZZZZZZZZZZZZZZZZZ",
+    };
+    const HyphenationWords none;
+    for (const HyphenationWords* list : {&none, static_cast<const HyphenationWords*>(&words)}) {
+        const CellTextLayout layout(settings, list);
+        for (const char* value : values) {
+            const std::u32string text = CellTextLayout::CodePoints(value);
+            CharWidthTable widths;
+            ASSERT_TRUE(widths.Load(dc, CellTextLayout::LayoutFont(font->Spec(), 500), text));
+            for (int avail = 0; avail <= 10 * static_cast<int>(text.size()) + 10; avail += 5) {
+                const std::vector<std::u32string> lines = layout.BreakLines(text, avail, true, widths);
+                EXPECT_EQ(LostCharacters(text, lines), "") << value << " at " << avail;
+                for (const std::u32string& line : lines) {
+                    EXPECT_TRUE(widths.Width(line) <= avail || line.size() == 1)
+                        << value << " at " << avail << ": \"" << EncodeUtf8(line) << "\"";
+                }
+            }
+        }
+    }
+}
+
+TEST_F(CellTextLayoutTest, TheWidestWordRunsBetweenBreakCharacters)
+{
+    CharWidthTable widths;
+    ASSERT_TRUE(widths.Load(dc, CellTextLayout::LayoutFont(font->Spec(), 500),
+                            CellTextLayout::CodePoints("abcdefghijklmnopqrstuvwxyzGIMD0123456789 ._-/()äöß")));
+    const struct {
+        const char* text;
+        int widest;
+    } cases[] = {
+        {"changelog.Debian.gz", 90},
+        {"IMG_20241218_226085.jpg", 80},
+        {"Größe (7)", 50},
+        {"25d2fae9de441fb6", 160},
+        {"a/b-c d", 10},
+        {"", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CellTextLayout::WidestWord(c.text, widths), c.widest) << c.text;
     }
 }
 
@@ -267,46 +365,62 @@ TEST_F(CellTextLayoutTest, LinesAndSizesAreTheSameAtEveryScale)
     EXPECT_EQ(runs[1].point.y, 250) << "the second line 500 units, 50 pixels lower";
 }
 
-TEST(CellTextLayoutCaptionTest, CaptionsBreakAfterBreakCharactersAndTheirWordsAreNeverCut)
+TEST(CellTextLayoutCaptionTest, CaptionsBreakAfterBreakCharactersAndAtHyphenationPointsAndAreNeverCut)
 {
     CharWidthTable widths;
     for (char32_t c = 32; c < 128; ++c) {
         widths.Set(c, 10);
     }
+    HyphenationWords words;
+    words.AddLine("Ge-heim-hal-tungs-grad");
+    words.AddLine("Be-mer-kung");
     struct Case {
         const char* name;
         const char* caption;
         int avail;
+        bool hyphenation;
         std::vector<std::u32string> lines;
         int widestWord;
     } cases[] = {
-        {"fits on one line", "Erstellt am", 110, {U"Erstellt am"}, 80},
-        {"the blank at the break goes", "Erstellt am", 100, {U"Erstellt", U"am"}, 80},
-        {"a word wider than the room stays whole", "Geheimhaltungsgrad", 50, {U"Geheimhaltungsgrad"}, 180},
-        {"a hyphen stays at the end of its line", "Datei-Name", 60, {U"Datei-", U"Name"}, 60},
-        {"line breaks always break", "Nr.\nlfd.", 500, {U"Nr.", U"lfd."}, 40},
-        {"attached punctuation is no break point", "Nr.", 10, {U"Nr."}, 30},
+        {"fits on one line", "Erstellt am", 110, true, {U"Erstellt am"}, 80},
+        {"the blank at the break goes", "Erstellt am", 100, true, {U"Erstellt", U"am"}, 80},
+        {"without the word list a long word stays whole", "Geheimhaltungsgrad", 50, false,
+         {U"Geheimhaltungsgrad"}, 180},
+        {"with it the word breaks at its points, with a hyphen", "Geheimhaltungsgrad", 100, true,
+         {U"Geheimhal-", U"tungsgrad"}, 60},
+        {"as many lines as the room asks for", "Geheimhaltungsgrad", 80, true,
+         {U"Geheim-", U"hal-", U"tungs-", U"grad"}, 60},
+        {"brackets stay with the first and the last piece", "(Bemerkung)", 70, true, {U"(Bemer-", U"kung)"},
+         50},
+        {"a word that fits is not hyphenated", "Bemerkung", 90, true, {U"Bemerkung"}, 40},
+        {"a hyphen stays at the end of its line", "Datei-Name", 60, true, {U"Datei-", U"Name"}, 60},
+        {"line breaks always break", "Nr.\nlfd.", 500, true, {U"Nr.", U"lfd."}, 40},
+        {"a full stop at the end breaks nothing", "Nr.", 10, true, {U"Nr."}, 30},
     };
     for (const Case& c : cases) {
+        const HyphenationWords* list = c.hyphenation ? &words : nullptr;
         const std::u32string caption = CellTextLayout::CodePoints(c.caption);
-        EXPECT_EQ(CellTextLayout::BreakCaption(caption, c.avail, true, widths), c.lines) << c.name;
-        EXPECT_EQ(CellTextLayout::WidestCaptionWord(caption, widths), c.widestWord) << c.name;
+        EXPECT_EQ(CellTextLayout::BreakCaption(caption, c.avail, true, widths, list), c.lines) << c.name;
+        EXPECT_EQ(CellTextLayout::WidestCaptionWord(caption, widths, list), c.widestWord) << c.name;
         // At the widest word, no line is wider than the room.
-        for (const std::u32string& line : CellTextLayout::BreakCaption(caption, c.widestWord, true, widths)) {
+        for (const std::u32string& line : CellTextLayout::BreakCaption(caption, c.widestWord, true, widths, list)) {
             EXPECT_LE(widths.Width(line), c.widestWord) << c.name;
         }
     }
-    EXPECT_EQ(CellTextLayout::BreakCaption(U"Erstellt am", 10, false, widths),
+    EXPECT_EQ(CellTextLayout::BreakCaption(U"Erstellt am", 10, false, widths, &words),
               (std::vector<std::u32string>{U"Erstellt am"}))
         << "without word break only line breaks break";
+    EXPECT_EQ(CellTextLayout::BreakCaption(U"Bemerkung", 10, false, widths, &words),
+              (std::vector<std::u32string>{U"Bemerkung"}))
+        << "nor does hyphenation";
 }
 
 TEST(CellTextLayoutClassesTest, CharacterClassesAndTheFirstWord)
 {
-    for (char32_t c : std::u32string(U" \t-/+&!?*=<>_#%~")) {
+    for (char32_t c : std::u32string(U" \t-/+&!?*=<>_#%~.")) {
         EXPECT_TRUE(CellTextLayout::IsBreakChar(c)) << static_cast<int>(c);
     }
-    for (char32_t c : std::u32string(U"aZ09({[\")}].,;:'äßé€")) {
+    for (char32_t c : std::u32string(U"aZ09({[\")}],;:'äßé€")) {
         EXPECT_FALSE(CellTextLayout::IsBreakChar(c)) << static_cast<int>(c);
     }
     EXPECT_TRUE(CellTextLayout::IsWordChar(U'ß'));

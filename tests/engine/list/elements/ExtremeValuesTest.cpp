@@ -57,7 +57,8 @@ TEST_P(ExtremeElementCases, LoadClampsDrawsAndSavesWhatWasRead)
     for (const bool printing : {false, true}) {
         test::TestDevice dc(printing);
         dc.AddImage("logo.jpg", 300, 200);
-        EXPECT_EQ(element->Draw(dc, settings, fonts, band), 0);
+        ElementCache cache;
+        EXPECT_EQ(element->Draw(dc, settings, cache, band), 0);
     }
 
     // What was read is what is saved: the clamped values, not wrapped ones.
@@ -131,13 +132,15 @@ TEST_P(ExtremeColumnCases, LoadClampsMeasuresAndDraws)
     settings.SetScale(10.0, 10.0);
     test::TestDevice dc;
     std::uint32_t required = 0;
-    header.Measure(dc, settings, required);
+    header.MeasureHeight(dc, required);
     column.AddRow("Bericht Quartal 3", 0, 0, 0);
     column.AddRow("", 0, 0, 0);
+    ColumnMeasures measures;
+    std::vector<std::uint32_t> heights;
     for (int row = 0; row < column.GetRowCount(); ++row)
-        column.MeasureRow(row, dc, settings, required);
+        heights.push_back(column.MeasureRow(row, dc, measures, required));
     const std::vector<std::uint32_t> flags(2, 0);
-    column.DrawRows(dc, settings, fonts, 1000, 3000, 20000, 0, 2, flags);
+    column.DrawRows(dc, settings, fonts, measures, 1000, 3000, 20000, 0, 2, flags, heights);
 
     ScriptSaveObject parent("PaperList", "1.0");
     header.Save(parent);

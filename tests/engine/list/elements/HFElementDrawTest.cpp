@@ -42,7 +42,7 @@ protected:
     }
 
     Papersettings settings;
-    FontCache fonts;
+    ElementCache fonts;
     const Rect band{1000, 500, 29000, 2500};
     TestDevice screen;
     TestDevice printer{true};
@@ -283,6 +283,7 @@ TEST_F(ElementDrawTest, ImageIsFittedWithItsRatioOrStretched)
     for (const auto& c : cases) {
         TestDevice dc;
         dc.AddImage("bild.png", c.iw, c.ih);
+        fonts = ElementCache{}; // another device's drawing: its images anew
         HFBitmap bitmap;
         bitmap.SetPosition(0, 0, 100, 100);
         bitmap.SetKeepRatio(c.keepRatio);

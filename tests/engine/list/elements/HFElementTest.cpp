@@ -127,7 +127,7 @@ TEST(HFElementTest, BackgroundIsPaintedUnlessWhiteOrHiddenOnPaper)
     HFElement e;
     e.SetPosition(100, 200, 2100, 1200);
 
-    FontCache fonts;
+    ElementCache fonts;
     TestDevice screen;
     e.Draw(screen, settings, fonts, band);
     EXPECT_TRUE(screen.Calls().empty()) << "white is transparent";

@@ -59,45 +59,26 @@ TEST_F(ListHeaderPaintTest, MeasureGivesCaptionHeightWithinLimitsAndRaisesRequir
         header.minHeight = c.minHeight;
         header.maxHeight = c.maxHeight;
         std::uint32_t required = 0;
-        header.Measure(screen, settings, required);
-        EXPECT_EQ(header.GetSize().height, c.height);
+        EXPECT_EQ(header.MeasureHeight(screen, required), c.height);
         EXPECT_EQ(required, c.required);
+        EXPECT_EQ(header.GetSize().height, 700) << "the header is only read";
     }
 }
 
-TEST_F(ListHeaderPaintTest, MeasureRunsAgainOnlyForANewScaleOrChangedSizes)
+TEST_F(ListHeaderPaintTest, AFixedHeightCountsAndAHiddenHeaderNeedsNothing)
 {
     ListHeader header("Typ", "Feld", 0, 0, 2000, 700);
     header.minHeight = 0;
-    settings.SetSizesChanged(false);
     std::uint32_t required = 0;
-    header.Measure(screen, settings, required);
-    EXPECT_EQ(header.GetSize().height, 600);
-
-    header.SetHeight(50);
-    header.Measure(screen, settings, required);
-    EXPECT_EQ(header.GetSize().height, 50) << "same scale, sizes unchanged: not measured";
-
-    settings.SetSizesChanged(true);
-    header.Measure(screen, settings, required);
-    EXPECT_EQ(header.GetSize().height, 600);
-
-    settings.SetSizesChanged(false);
-    header.SetHeight(50);
     settings.SetScale(2.0, 2.0); // em height 250 px, measured back as 500 units
-    header.Measure(screen, settings, required);
-    EXPECT_EQ(header.GetSize().height, 600);
+    EXPECT_EQ(header.MeasureHeight(screen, required), 600) << "the scale plays no part";
 
-    header.SetHeight(50);
-    header.InvalidateMeasure();
     header.heightDynamic = false;
-    header.Measure(screen, settings, required);
-    EXPECT_EQ(header.GetSize().height, 50) << "a fixed height stays";
+    EXPECT_EQ(header.MeasureHeight(screen, required), 700) << "a fixed height stays";
 
     header.visible = false;
-    header.InvalidateMeasure();
     required = 0;
-    header.Measure(screen, settings, required);
+    EXPECT_EQ(header.MeasureHeight(screen, required), std::nullopt);
     EXPECT_EQ(required, 0u);
 }
 
@@ -147,9 +128,7 @@ TEST_F(ListHeaderPaintTest, ACaptionBreaksWhereItsMeasuringBrokeItAtEveryScale)
         SCOPED_TRACE(scale);
         settings.SetScale(scale, scale);
         std::uint32_t required = 0;
-        header.InvalidateMeasure();
-        header.Measure(screen, settings, required);
-        EXPECT_EQ(header.GetSize().height, 2 * 500 + 100) << "two lines of 500 and the bottom padding";
+        EXPECT_EQ(header.MeasureHeight(screen, required), 2 * 500 + 100) << "two lines of 500 and the bottom padding";
         EXPECT_EQ(required, 130u) << "\"Erstellt\" and the padding";
 
         screen.ClearLog();

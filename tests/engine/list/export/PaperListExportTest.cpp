@@ -5,6 +5,7 @@
 #include "list/settings/Papersettings.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 #include "support/XlrdReader.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ using Texts = std::vector<std::string>;
 TEST(PaperListExport, WritesTheListInItsDisplayOrderWithCaptionsAsNames)
 {
     Papersettings settings;
-    PaperList list(settings);
+    PaperList list(settings, test::ShippedWords());
     const char* captions[] = {"Nr.", "Bezeichnung", "Größe (KB)"};
     const char* fields[] = {"Nr_IDV", "Bezeichnung_IDV", "Groesse_IDV"};
     for (int i = 0; i < 3; ++i) {

@@ -3,6 +3,7 @@
 #include "list/settings/Papersettings.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ protected:
     test::TempDir dir;
     test::RecordingNotifier notifier;
     Papersettings settings;
-    PaperList list{settings};
+    PaperList list{settings, test::ShippedWords()};
 };
 
 using Texts = std::vector<std::string>;
@@ -53,9 +54,7 @@ using Texts = std::vector<std::string>;
 
 TEST_F(ImportRowsTest, PlainFormReplacesRowsAndCaptions)
 {
-    list.Pages().push_back({0, 1});
-    list.GetHeader(1).measuredScaleX = 2.0;
-    settings.SetSizesChanged(false);
+    const std::uint64_t sizes = list.SizesRevision();
 
     ASSERT_EQ(Import(test::PlainRowTable(3, {{"Nr", "Name", "Größe"}, {"1.", "a.txt", "1 KB"}, {"2.", "b\r\nc", ""}})),
               0);
@@ -66,10 +65,8 @@ TEST_F(ImportRowsTest, PlainFormReplacesRowsAndCaptions)
     EXPECT_EQ(Row(1), (Texts{"2.", "b\r\nc", ""}));
     EXPECT_EQ(list.GetItemData(0), 0u) << "imported rows carry no item data";
     EXPECT_EQ(list.GetColumn(2).GetRowColor(false, 0), kNone);
-    // New captions are measured again and stale pages are gone.
-    EXPECT_TRUE(settings.SizesChanged());
-    EXPECT_TRUE(list.Pages().empty());
-    EXPECT_EQ(list.GetHeader(1).measuredScaleX, -1.0);
+    // New captions are measured again by the layouts, which paginate anew.
+    EXPECT_NE(list.SizesRevision(), sizes);
     EXPECT_TRUE(notifier.messages.empty());
 }
 

@@ -5,6 +5,7 @@
 #include "platform/TempFiles.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 
 #include <gtest/gtest.h>
 
@@ -66,26 +67,13 @@ struct Archive {
     }
 };
 
-// Every test runs with the temporary-files directory pointed at a folder of
-// its own, so that it can see every "LST" file the loader leaves behind.
+// Every test gives the loader a temporary folder of its own, so that it can
+// see every "LST" file the loader leaves behind.
 class ListArchiveTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (const char* old = std::getenv("TMPDIR"))
-            oldTmpDir_ = old;
-        std::filesystem::create_directory(tmp);
-        setenv("TMPDIR", tmp.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (oldTmpDir_)
-            setenv("TMPDIR", oldTmpDir_->c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-    }
+    void SetUp() override { std::filesystem::create_directory(tmp); }
 
-    int Load(const std::string& bytes) { return document.LoadFile(dir.Write("liste.lar", bytes)); }
+    int Load(const std::string& bytes) { return document.LoadFile(dir.Write("liste.lar", bytes), tmp); }
     int LeftoverTempFiles() const { return test::CountEntriesWithPrefix(tmp, "LST"); }
 
     std::vector<bool> Visible() const
@@ -99,10 +87,9 @@ protected:
     test::TempDir dir;
     std::string tmp = dir.File("tmp");
     test::RecordingNotifier notifier;
-    ScriptList document;
+    ScriptList document{test::ShippedWords()};
 
 private:
-    std::optional<std::string> oldTmpDir_;
 };
 
 } // namespace
@@ -312,14 +299,14 @@ TEST_F(ListArchiveTest, ArchiveCutShortSaysSoAndLoadsWhatItHolds)
 
 TEST_F(ListArchiveTest, ArchivesThatCannotBeReadGiveMinusOne)
 {
-    EXPECT_EQ(LoadListArchive(document, dir.File("missing.lar")), -1);
-    EXPECT_EQ(LoadListArchive(document, dir.Path()), -1) << "a folder opens but cannot be read";
+    EXPECT_EQ(LoadListArchive(document, dir.File("missing.lar"), tmp), -1);
+    EXPECT_EQ(LoadListArchive(document, dir.Path(), tmp), -1) << "a folder opens but cannot be read";
     ASSERT_EQ(notifier.messages.size(), 1u);
     notifier.messages.clear();
 
     // Called directly on a layout script, the loader does not take it for
     // an archive.
-    EXPECT_EQ(LoadListArchive(document, dir.Write("plain.scl", ThreeColumnLayout())), 2);
+    EXPECT_EQ(LoadListArchive(document, dir.Write("plain.scl", ThreeColumnLayout()), tmp), 2);
     EXPECT_EQ(document.GetList().GetColumnCount(), 0);
     EXPECT_EQ(notifier.messages.size(), 1u);
     EXPECT_EQ(LeftoverTempFiles(), 0);
@@ -331,8 +318,7 @@ TEST_F(ListArchiveTest, TemporaryFilesThatCannotBeMadeGiveMinusOne)
     if (!std::filesystem::is_directory("/proc") || !CreateTempFile("LST", "/proc").empty())
         GTEST_SKIP() << "no /proc that refuses new files";
     const std::string archive = dir.Write("liste.lar", Archive{"", "", ThreeColumnLayout(), Rows("a", "b")}.Bytes());
-    setenv("TMPDIR", "/proc", 1);
-    EXPECT_EQ(document.LoadFile(archive), -1);
+    EXPECT_EQ(document.LoadFile(archive, "/proc"), -1);
     ASSERT_EQ(notifier.messages.size(), 1u);
     EXPECT_NE(notifier.messages[0].find("temporäre Datei"), std::string::npos) << notifier.messages[0];
     EXPECT_EQ(document.GetList().GetColumnCount(), 0);
@@ -349,7 +335,7 @@ TEST_F(ListArchiveTest, TemporaryFileThatCannotBeWrittenGivesMinusOne)
     rlimit limited = old;
     limited.rlim_cur = 1000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const int result = document.LoadFile(archive);
+    const int result = document.LoadFile(archive, tmp);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 

@@ -3,6 +3,7 @@
 #include "list/settings/Papersettings.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ protected:
 
     TempDir dir;
     Papersettings settings;
-    PaperList list{settings};
+    PaperList list{settings, test::ShippedWords()};
 };
 
 } // namespace
@@ -61,7 +62,7 @@ TEST_F(ListSettingsTest, SaveWritesTagCountOrderTextAndWidths)
     EXPECT_EQ(test::ReadFile(path), SettingsFile(3, "000200000001", {3000, 4000, 5000}));
 
     Papersettings otherSettings;
-    PaperList other(otherSettings);
+    PaperList other(otherSettings, test::ShippedWords());
     MakeColumns(other, {100, 100, 100});
     ASSERT_EQ(other.LoadListSettings(path), 0);
     EXPECT_EQ(other.GetColumnOrderText(), "000200000001");
@@ -73,11 +74,11 @@ TEST_F(ListSettingsTest, FileForMoreColumnsSetsTheWidthsItCoversAndKeepsTheOrder
     MakeColumns(list, {100, 200, 300});
     list.MoveColumn(2, 0);
     const std::string path = dir.Write("four.lst", SettingsFile(4, "0003000200010000", {1000, 2000, 3000, 4000}));
-    list.Pages() = {{0, 0}};
+    const std::uint64_t revision = list.Revision();
     EXPECT_EQ(list.LoadListSettings(path), 0);
     EXPECT_EQ(list.GetColumnOrderText(), "000200000001");
     EXPECT_EQ(Widths(), (std::vector<int>{1000, 2000, 3000}));
-    EXPECT_TRUE(list.Pages().empty()) << "pages computed with the old widths are stale";
+    EXPECT_NE(list.Revision(), revision) << "pages computed with the old widths are stale";
 
     const std::string fewer = dir.Write("two.lst", SettingsFile(2, "00010000", {7000, 8000}));
     EXPECT_EQ(list.LoadListSettings(fewer), 0);
@@ -145,7 +146,7 @@ TEST_F(ListSettingsTest, FailedSaveKeepsThePreviousFileAndIsReported)
     EXPECT_EQ(list.SaveListSettings(dir.File("sub/none.lst")), -1) << "a folder that does not exist";
 
     Papersettings emptySettings;
-    PaperList empty(emptySettings);
+    PaperList empty(emptySettings, test::ShippedWords());
     EXPECT_EQ(empty.SaveListSettings(dir.File("never.lst")), 0);
     EXPECT_FALSE(test::Exists(dir.File("never.lst"))) << "no columns, no file";
 }
@@ -173,11 +174,11 @@ TEST_F(ListSettingsTest, ColumnOrderAndVisibilityTexts)
 
     EXPECT_FALSE(list.SetVisibilityText("10"));
     EXPECT_TRUE(list.GetHeader(1).IsVisible());
-    list.Pages() = {{0, 0}};
+    const std::uint64_t revision = list.Revision();
     EXPECT_TRUE(list.SetVisibilityText("101"));
     EXPECT_TRUE(list.GetHeader(0).IsVisible());
     EXPECT_FALSE(list.GetHeader(1).IsVisible());
-    EXPECT_TRUE(list.Pages().empty());
+    EXPECT_NE(list.Revision(), revision);
     EXPECT_TRUE(list.SetVisibilityText("1x1"));
     EXPECT_FALSE(list.GetHeader(1).IsVisible());
 }

@@ -3,6 +3,7 @@
 #include "script/ScriptSaveObject.h"
 #include "support/RecordingNotifier.h"
 #include "support/ScriptTextSupport.h"
+#include "support/TestContext.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ protected:
     }
 
     Papersettings settings;
-    PaperList list{settings};
+    PaperList list{settings, test::ShippedWords()};
 };
 
 } // namespace
@@ -81,7 +82,7 @@ TEST_F(PaperListTest, InterleavedPairsLoadLikeHeadersFirst)
 {
     ASSERT_EQ(list.Load(*test::ParseNode(PaperListText({"H:a", "C:100", "HFText", "H:b", "C:200"})), true), 0);
     Papersettings otherSettings;
-    PaperList other(otherSettings);
+    PaperList other(otherSettings, test::ShippedWords());
     ASSERT_EQ(other.Load(*test::ParseNode(PaperListText({"H:a", "H:b", "C:100", "C:200"})), true), 0);
 
     ScriptSaveObject saved("Root", "1.0");
@@ -154,7 +155,6 @@ TEST_F(PaperListTest, InsertColumnShiftsIndexesAndShowsTheNewColumnAtItsPosition
     EXPECT_EQ(list.InsertColumn(-4), 0);
     EXPECT_EQ(list.InsertColumn(99), 4) << "beyond the count appends";
     EXPECT_EQ(list.GetColumnOrderText(), "00000003000200010004");
-    EXPECT_EQ(list.RequiredWidths().size(), 5u);
 }
 
 TEST_F(PaperListTest, MoveColumnPutsTheColumnIntoTheGapBeforeTo)
@@ -174,7 +174,7 @@ TEST_F(PaperListTest, MoveColumnPutsTheColumnIntoTheGapBeforeTo)
     };
     for (const Case& c : cases) {
         Papersettings s;
-        PaperList fresh(s);
+        PaperList fresh(s, test::ShippedWords());
         for (int i = 0; i < 3; ++i)
             fresh.InsertColumn(i);
         fresh.MoveColumn(c.from, c.to);
@@ -207,7 +207,7 @@ TEST_F(PaperListTest, ResizeColumnFallsBackToTheNearestLowerVisibleColumn)
 
 // --- Data interface ---------------------------------------------------------
 
-TEST_F(PaperListTest, AddRowFillsTheFirstColumnAndDropsALastPageThatReachedTheEnd)
+TEST_F(PaperListTest, AddRowFillsTheFirstColumnAndMakesANewRevision)
 {
     MakeColumns({1000, 1000});
     AddRows(4, 100);
@@ -216,15 +216,14 @@ TEST_F(PaperListTest, AddRowFillsTheFirstColumnAndDropsALastPageThatReachedTheEn
     EXPECT_EQ(list.GetCellText(1, 2), "");
     EXPECT_EQ(list.GetItemData(3), 3u);
 
-    list.Pages() = {{0, 2}, {2, 4}};
+    std::uint64_t revision = list.Revision();
     list.AddRow("5.", {.itemData = 4});
-    EXPECT_EQ(list.Pages(), (std::vector<PaperList::PageRange>{{0, 2}}));
-    list.AddRow("6.", {.itemData = 5});
-    EXPECT_EQ(list.Pages(), (std::vector<PaperList::PageRange>{{0, 2}})) << "a page before the end stays";
+    EXPECT_NE(list.Revision(), revision) << "layouts paginate the new row";
 
+    revision = list.Revision();
     list.ClearRows();
     EXPECT_EQ(list.GetRowCount(), 0);
-    EXPECT_TRUE(list.Pages().empty());
+    EXPECT_NE(list.Revision(), revision);
     EXPECT_EQ(list.GetColumn(1).GetRowCount(), 0);
     EXPECT_EQ(list.GetColumnCount(), 2);
 }
@@ -233,17 +232,19 @@ TEST_F(PaperListTest, SetCellWritesCellsOrTheCaptionAndIgnoresIndexesOutside)
 {
     MakeColumns({1000, 1000});
     AddRows(2, 100);
-    settings.SetSizesChanged(false);
 
+    const std::uint64_t stamp = list.GetColumn(1).Rows()[1].stamp;
+    std::uint64_t sizes = list.SizesRevision();
     list.SetCell(1, 1, "Text", 5, 6);
     EXPECT_EQ(list.GetCellText(1, 1), "Text");
     EXPECT_EQ(list.GetColumn(1).Rows()[1].valueA, 5u);
-    EXPECT_FALSE(settings.SizesChanged());
+    EXPECT_NE(list.GetColumn(1).Rows()[1].stamp, stamp) << "a new text, a new stamp: it is measured anew";
+    EXPECT_EQ(list.SizesRevision(), sizes) << "a cell's text leaves the header row";
 
     list.SetCell(-1, 1, "Neue Überschrift", 1, 2);
     EXPECT_EQ(list.GetCellText(1, -1), "Neue Überschrift");
     EXPECT_EQ(list.GetHeader(1).images, (std::array<std::int32_t, 2>{1, 2}));
-    EXPECT_TRUE(settings.SizesChanged()) << "the header row must be measured again";
+    EXPECT_NE(list.SizesRevision(), sizes) << "the header row must be measured again";
 
     list.SetCell(2, 0, "beyond the rows");
     list.SetCell(0, 2, "beyond the columns");
@@ -368,47 +369,3 @@ TEST_F(PaperListTest, ColumnGeometryFollowsTheDisplayOrderAndSkipsHiddenColumns)
     EXPECT_EQ(list.ColumnBorderAt(100, 9000, area, 4), std::nullopt);
 }
 
-TEST_F(PaperListTest, RowGeometryStacksThePageRowsBelowTheHeaderRow)
-{
-    MakeColumns({1000, 2000});
-    list.GetHeader(0).SetVisible(false); // column 1 is the first visible one
-    AddRows(5, 0);
-    const std::uint32_t heights[] = {100, 200, 300, 400, 500};
-    for (int r = 0; r < 5; ++r)
-        list.GetColumn(1).SetRowHeight(r, heights[r]);
-    list.Pages() = {{0, 2}, {2, 5}};
-    const Rect area{0, 1000, 3000, 5000};
-
-    EXPECT_EQ(list.RowAt(10, 1000, 0, area), -1);
-    EXPECT_EQ(list.RowAt(10, 1499, 1, area), -1);
-    EXPECT_EQ(list.RowAt(10, 1500, 0, area), 0);
-    EXPECT_EQ(list.RowAt(10, 1600, 0, area), 1);
-    EXPECT_EQ(list.RowAt(10, 1800, 0, area), std::nullopt) << "below the last row of page 0";
-    EXPECT_EQ(list.RowAt(10, 1800, 1, area), 3);
-    EXPECT_EQ(list.RowAt(10, 1600, 2, area), std::nullopt) << "page not computed";
-    EXPECT_EQ(list.RowAt(3000, 1600, 0, area), std::nullopt);
-
-    int page = 99;
-    EXPECT_EQ(list.GetRowRect(3, area, &page), (Rect{0, 1800, 3000, 2200}));
-    EXPECT_EQ(page, 1);
-    EXPECT_EQ(list.GetRowRect(-1, area, &page), (Rect{0, 1000, 3000, 1500}));
-    EXPECT_EQ(list.GetRowRect(7, area, &page), Rect{});
-    EXPECT_EQ(page, -1);
-
-    settings.SetDrawAsPage(false); // only page 0 counts
-    EXPECT_EQ(list.RowAt(10, 1500, 1, area), 0);
-    EXPECT_EQ(list.GetRowRect(3, area, &page), Rect{});
-    EXPECT_EQ(page, -1);
-}
-
-TEST_F(PaperListTest, ResetPagesForgetsPagesAndHeaderMeasures)
-{
-    MakeColumns({1000});
-    list.GetHeader(0).measuredScaleX = 2.0;
-    list.GetHeader(0).measuredScaleY = 2.0;
-    list.Pages() = {{0, 0}};
-    list.ResetPages();
-    EXPECT_TRUE(list.Pages().empty());
-    EXPECT_EQ(list.GetHeader(0).measuredScaleX, -1.0);
-    EXPECT_EQ(list.GetHeader(0).measuredScaleY, -1.0);
-}

@@ -4,6 +4,7 @@
 #include "script/ScriptSaveObject.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
+#include "support/TestContext.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +56,8 @@ public:
 TEST(ScriptListShippedLayout, LoadsWithEveryFieldAndHeaderNameTheInventoryFills)
 {
     test::RecordingNotifier notifier;
-    ScriptList document;
-    ASSERT_EQ(document.LoadFile(kShippedLayout), 0);
+    ScriptList document{test::ShippedWords()};
+    ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder()), 0);
     EXPECT_TRUE(notifier.traces.empty()) << notifier.traces.front().second;
 
     const Papersettings& settings = document.PageSettings();
@@ -92,13 +93,13 @@ TEST(ScriptListShippedLayout, LoadsWithEveryFieldAndHeaderNameTheInventoryFills)
 TEST(ScriptListShippedLayout, SavesBackToTheSameBytes)
 {
     TempDir dir;
-    ScriptList document;
-    ASSERT_EQ(document.LoadFile(kShippedLayout), 0);
+    ScriptList document{test::ShippedWords()};
+    ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder()), 0);
     ASSERT_EQ(document.SaveFile(dir.File("first.scl")), 0);
     EXPECT_EQ(test::ReadFile(dir.File("first.scl")), test::ReadFile(kShippedLayout));
 
-    ScriptList again;
-    ASSERT_EQ(again.LoadFile(dir.File("first.scl")), 0);
+    ScriptList again{test::ShippedWords()};
+    ASSERT_EQ(again.LoadFile(dir.File("first.scl"), test::TempFolder()), 0);
     ASSERT_EQ(again.SaveFile(dir.File("second.scl")), 0);
     EXPECT_EQ(test::ReadFile(dir.File("second.scl")), test::ReadFile(dir.File("first.scl")));
 }
@@ -111,7 +112,7 @@ TEST(ScriptListLoad, ChildrenInAnyOrderAreReadAndSavedInTheFixedOrder)
                                                              + Text("B_HD", "0,0,20,20"))
                                    + kSettings)),
               0);
-    ScriptList document;
+    ScriptList document{test::ShippedWords()};
     document.Load(node, true);
     EXPECT_EQ(document.PageSettings().GetPageWidth(), 20000);
     ASSERT_EQ(document.GetList().GetColumnCount(), 1);
@@ -136,8 +137,8 @@ TEST(ScriptListLoad, FailingChildEndsReadingButKeepsWhatCameBefore)
     const std::string path = dir.Write(
         "partial.scl", Layout(Band("PaperHeader", Text("A_HD", "0,0,1,1") + Text("B_HD", "1,2,3"))
                               + Band("Papersettings", "PageSize(1000,2000);\r\nPageBorder(1,2,3);\r\n") + kList));
-    ScriptList document;
-    EXPECT_EQ(document.LoadFile(path), 0) << "inner codes are not passed on";
+    ScriptList document{test::ShippedWords()};
+    EXPECT_EQ(document.LoadFile(path, test::TempFolder()), 0) << "inner codes are not passed on";
     ASSERT_EQ(document.HeaderElements().size(), 1u) << "the faulty element is dropped";
     EXPECT_EQ(document.PageSettings().GetPageWidth(), Papersettings::kDefaultPageWidth)
         << "not reached: the header band stopped the reading";
@@ -163,9 +164,9 @@ TEST(ScriptListLoad, FilesThatAreNoLayoutLeaveTheDocumentAlone)
         test::RecordingNotifier notifier;
         const std::string path =
             c.content.empty() ? dir.File("missing.scl") : dir.Write(std::string(c.name) + ".scl", c.content);
-        ScriptList document;
-        ASSERT_EQ(document.LoadFile(kShippedLayout), 0);
-        EXPECT_EQ(document.LoadFile(path), c.result) << c.name;
+        ScriptList document{test::ShippedWords()};
+        ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder()), 0);
+        EXPECT_EQ(document.LoadFile(path, test::TempFolder()), c.result) << c.name;
         EXPECT_EQ(document.GetList().GetColumnCount(), 8) << c.name;
         EXPECT_EQ(document.PageSettings().GetPageWidth(), 21000) << c.name;
         if (c.message)
@@ -178,10 +179,10 @@ TEST(ScriptListLoad, FilesThatAreNoLayoutLeaveTheDocumentAlone)
 
 TEST(ScriptListLoad, NodeThatIsNoScriptListLoadsNothing)
 {
-    ScriptList document;
+    ScriptList document{test::ShippedWords()};
     CountingOwner owner;
     document.SetOwner(&owner);
-    ASSERT_EQ(document.LoadFile(kShippedLayout), 0);
+    ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder()), 0);
     ScriptSaveObject other("ExportDVInhalt", "1.0");
     document.Load(other, false);
     EXPECT_EQ(owner.notALayout, 1);
@@ -195,8 +196,8 @@ TEST(ScriptListLoad, NodeThatIsNoScriptListLoadsNothing)
 TEST(ScriptListLoad, ReloadingASnapshotIntoTheKeptColumnsRestoresTheLayout)
 {
     // What the page view does around a print job.
-    ScriptList document;
-    ASSERT_EQ(document.LoadFile(kShippedLayout), 0);
+    ScriptList document{test::ShippedWords()};
+    ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder()), 0);
     document.GetList().AddRow("1.");
     const auto snapshot = document.Save();
     const std::size_t elements = document.HeaderElements().size();
@@ -230,7 +231,7 @@ TEST(ScriptList, SetHeaderValueServesEveryMatchInHeaderAndFooter)
                                                            + Text("datum_hd", "0,0,1,1"))
                                    + Band("PaperFooter", Text("Datum_HD", "0,0,1,1")))),
               0);
-    ScriptList document;
+    ScriptList document{test::ShippedWords()};
     document.Load(node, true);
     document.SetHeaderValue("Datum_hd", "18.12.2024");
     EXPECT_EQ(document.HeaderElements()[0]->GetText(), "18.12.2024");
@@ -248,7 +249,7 @@ TEST(ScriptList, FindElementAtFindsTheLastDrawnElementWithinFourPixels)
                                                                       + Text("OBEN", "500,500,2000,1500"))
                                    + Band("PaperFooter", Text("FUSS", "0,0,1000,500")))),
               0);
-    ScriptList document;
+    ScriptList document{test::ShippedWords()};
     document.Load(node, true);
     Papersettings zoomed;
     document.GetPageSettings(zoomed);
@@ -279,20 +280,16 @@ TEST(ScriptList, FindElementAtFindsTheLastDrawnElementWithinFourPixels)
 
 TEST(ScriptList, ClearAndInvalidateLayout)
 {
-    ScriptList document;
-    ASSERT_EQ(document.LoadFile(kShippedLayout), 0);
+    ScriptList document{test::ShippedWords()};
+    ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder()), 0);
     document.GetDatabase().ListSource().SetFrom("Tabelle");
-    Papersettings settings;
-    document.GetPageSettings(settings);
-    settings.SetPagesChanged(false);
-    settings.SetSizesChanged(false);
-    document.SetPageSettings(settings);
-    document.GetList().Pages() = {{0, 0}};
+    const std::uint64_t revision = document.Revision();
+    const std::uint64_t sizes = document.GetList().SizesRevision();
 
+    // Layouts made before are stale, their headers measured anew.
     document.InvalidateLayout();
-    EXPECT_TRUE(document.PageSettings().PagesChanged());
-    EXPECT_TRUE(document.PageSettings().SizesChanged());
-    EXPECT_TRUE(document.GetList().Pages().empty());
+    EXPECT_NE(document.Revision(), revision);
+    EXPECT_NE(document.GetList().SizesRevision(), sizes);
 
     document.Clear();
     EXPECT_TRUE(document.HeaderElements().empty());
@@ -305,8 +302,8 @@ TEST(ScriptList, ClearAndInvalidateLayout)
 TEST(ScriptList, FailedSaveKeepsTheOldFileAndIsReported)
 {
     TempDir dir;
-    ScriptList document;
-    ASSERT_EQ(document.LoadFile(kShippedLayout), 0);
+    ScriptList document{test::ShippedWords()};
+    ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder()), 0);
     test::RecordingNotifier notifier;
     EXPECT_EQ(document.SaveFile(dir.File("fehlt/layout.scl")), -1);
     ASSERT_EQ(notifier.messages.size(), 1u);

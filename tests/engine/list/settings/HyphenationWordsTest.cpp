@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 
 namespace orvex {
 namespace {
@@ -69,29 +67,14 @@ TEST(HyphenationWordsTest, ShippedWordListHyphenatesTheLevelsAndItsOwnName)
     }
 }
 
-/// Points the XDG variables at temporary folders for one test and puts the
-/// previous values back.
+/// Configuration paths made of temporary folders: two machine-wide ones and
+/// the user's, as XDG_CONFIG_DIRS, XDG_CONFIG_HOME and HOME would name them.
 class SettingsEnvironment : public ::testing::Test {
 protected:
-    void SetUp() override
+    ConfigPaths Paths() const
     {
-        for (const char* name : {"XDG_CONFIG_DIRS", "XDG_CONFIG_HOME", "HOME"}) {
-            const char* value = std::getenv(name);
-            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
-        setenv("HOME", home_.Path().c_str(), 1);
-        setenv("XDG_CONFIG_DIRS", (machineA_.Path() + ":" + machineB_.Path()).c_str(), 1);
-        setenv("XDG_CONFIG_HOME", user_.Path().c_str(), 1);
-    }
-    void TearDown() override
-    {
-        for (const auto& [name, value] : saved_) {
-            if (value) {
-                setenv(name.c_str(), value->c_str(), 1);
-            } else {
-                unsetenv(name.c_str());
-            }
-        }
+        return ConfigPaths::FromXdg(user_.Path().c_str(), (machineA_.Path() + ":" + machineB_.Path()).c_str(),
+                                    home_.Path().c_str());
     }
     static std::string Conf(const std::string& key, const std::string& value)
     {
@@ -99,7 +82,6 @@ protected:
     }
 
     TempDir machineA_, machineB_, user_, home_, files_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 TEST_F(SettingsEnvironment, WordListIsFoundMachineWideFirstThenPerUser)
@@ -109,40 +91,61 @@ TEST_F(SettingsEnvironment, WordListIsFoundMachineWideFirstThenPerUser)
     const std::string conf = "Velmark/Shared.conf";
 
     // Nothing configured: the list shipped in data/ ("Ge-heim-hal-tungs-grad").
-    EXPECT_EQ(HyphenationWords::ConfiguredPath(), "");
-    EXPECT_NE(HyphenationWords::FromSettings().FindPattern("GEHEIMHALTUNGSGRAD"), nullptr);
+    EXPECT_EQ(HyphenationWords::ConfiguredPath(Paths()), "");
+    EXPECT_NE(HyphenationWords::FromSettings(Paths()).FindPattern("GEHEIMHALTUNGSGRAD"), nullptr);
 
     // Only the user names a list: the fallback finds it, and it replaces the
     // shipped one.
     user_.Write(conf, Conf("Silbentrennung", userList));
-    EXPECT_EQ(HyphenationWords::ConfiguredPath(), userList);
-    EXPECT_NE(HyphenationWords::FromSettings().FindPattern("BENUTZER"), nullptr);
-    EXPECT_EQ(HyphenationWords::FromSettings().FindPattern("GEHEIMHALTUNGSGRAD"), nullptr);
+    EXPECT_EQ(HyphenationWords::ConfiguredPath(Paths()), userList);
+    EXPECT_NE(HyphenationWords::FromSettings(Paths()).FindPattern("BENUTZER"), nullptr);
+    EXPECT_EQ(HyphenationWords::FromSettings(Paths()).FindPattern("GEHEIMHALTUNGSGRAD"), nullptr);
 
     // The second machine directory names one: it wins over the user's. The
     // first directory has the file but not the key.
     machineA_.Write(conf, "[Script]\nAnderes=1\n");
     machineB_.Write(conf, Conf("silbentrennung", machineList));
-    EXPECT_EQ(HyphenationWords::ConfiguredPath(), machineList);
-    EXPECT_NE(HyphenationWords::FromSettings().FindPattern("MASCHINE"), nullptr);
+    EXPECT_EQ(HyphenationWords::ConfiguredPath(Paths()), machineList);
+    EXPECT_NE(HyphenationWords::FromSettings(Paths()).FindPattern("MASCHINE"), nullptr);
 
     // A machine setting that names no existing file falls back to the user's.
     machineB_.Write(conf, Conf("Silbentrennung", files_.File("gone.txt")));
-    EXPECT_EQ(HyphenationWords::ConfiguredPath(), userList);
+    EXPECT_EQ(HyphenationWords::ConfiguredPath(Paths()), userList);
 
     // A folder is no word list; with neither naming a file the shipped list
     // applies again.
     user_.Write(conf, Conf("Silbentrennung", files_.Path()));
-    EXPECT_EQ(HyphenationWords::ConfiguredPath(), "");
-    EXPECT_EQ(HyphenationWords::FromSettings().FindPattern("MASCHINE"), nullptr);
-    EXPECT_NE(HyphenationWords::FromSettings().FindPattern("GEHEIMHALTUNGSGRAD"), nullptr);
+    EXPECT_EQ(HyphenationWords::ConfiguredPath(Paths()), "");
+    EXPECT_EQ(HyphenationWords::FromSettings(Paths()).FindPattern("MASCHINE"), nullptr);
+    EXPECT_NE(HyphenationWords::FromSettings(Paths()).FindPattern("GEHEIMHALTUNGSGRAD"), nullptr);
 }
 
 TEST_F(SettingsEnvironment, DefaultsApplyWhenTheVariablesAreUnsetOrRelative)
 {
-    unsetenv("XDG_CONFIG_HOME");
-    setenv("XDG_CONFIG_DIRS", "relative/dir", 1);
-    SettingsReader reader;
+    struct Case {
+        const char* name;
+        const char* configHome;
+        const char* configDirs;
+    } cases[] = {
+        {"unset", nullptr, nullptr},
+        {"empty", "", ""},
+        {"relative", "relative/home", "relative/dir:also/relative"},
+    };
+    for (const Case& c : cases) {
+        const ConfigPaths paths = ConfigPaths::FromXdg(c.configHome, c.configDirs, home_.Path().c_str());
+        EXPECT_EQ(paths.machineDirectories, std::vector<std::string>{"/etc/xdg"}) << c.name;
+        EXPECT_EQ(paths.userDirectory, home_.Path() + "/.config") << c.name;
+    }
+    // Relative entries between absolute ones are dropped, the others kept
+    // in their order.
+    EXPECT_EQ(ConfigPaths::FromXdg("/u", "/a:rel::/b", nullptr).machineDirectories,
+              (std::vector<std::string>{"/a", "/b"}));
+    EXPECT_EQ(ConfigPaths::FromXdg("/u", nullptr, nullptr).userDirectory, "/u");
+    // Without HOME the user database names the home folder.
+    const std::string fromDatabase = ConfigPaths::FromXdg(nullptr, nullptr, nullptr).userDirectory;
+    EXPECT_TRUE(fromDatabase.starts_with("/") && fromDatabase.ends_with("/.config")) << fromDatabase;
+
+    SettingsReader reader(ConfigPaths::FromXdg(nullptr, "relative/dir", home_.Path().c_str()));
     reader.SetBasePath("  /Velmark/Shared/ ");
     EXPECT_EQ(reader.Files(SettingsReader::Scope::Machine),
               std::vector<std::string>{"/etc/xdg/Velmark/Shared.conf"});
@@ -157,7 +160,7 @@ TEST_F(SettingsEnvironment, ReaderRootFallbackAndNumbers)
 {
     machineA_.Write("App/Base.conf", "[Sec]\nBoth=machine\nOnlyMachine=m\nNum=0x10\nBad=12abc\n");
     user_.Write("App/Base.conf", "[Sec]\nBoth=user\nOnlyUser=u\nEmpty=\nBad=7\n");
-    SettingsReader reader;
+    SettingsReader reader(Paths());
     reader.SetBasePath("App/Base");
 
     struct Case {

@@ -19,13 +19,7 @@ std::unique_ptr<ScriptSaveObject> Node(const std::string& attributes)
     return test::ParseNode("Papersettings[1.0]\n{\n" + attributes + "}\n");
 }
 
-Papersettings Cleared()
-{
-    Papersettings s;
-    s.SetPagesChanged(false);
-    s.SetSizesChanged(false);
-    return s;
-}
+Papersettings Cleared() { return Papersettings{}; }
 
 TEST(PapersettingsTest, ResetRestoresGeometryButKeepsListFlagsColourModeAndPage)
 {
@@ -45,8 +39,6 @@ TEST(PapersettingsTest, ResetRestoresGeometryButKeepsListFlagsColourModeAndPage)
     s.SetListEnable(false);
     s.SetHeaderEnable(false);
     s.SetFooterEnable(false);
-    s.SetPagesChanged(false);
-    s.SetSizesChanged(false);
 
     s.Reset();
 
@@ -61,8 +53,6 @@ TEST(PapersettingsTest, ResetRestoresGeometryButKeepsListFlagsColourModeAndPage)
     EXPECT_EQ(s.GetFooterDistance(), 100);
     EXPECT_EQ(s.GetPageCount(), 0);
     EXPECT_TRUE(s.GetListEnable() && s.GetHeaderEnable() && s.GetFooterEnable());
-    EXPECT_TRUE(s.PagesChanged());
-    EXPECT_TRUE(s.SizesChanged());
 
     EXPECT_EQ(s.GetListFlags(), 15);
     EXPECT_EQ(s.GetMarkedColor(), MakeColor(1, 2, 3));
@@ -76,36 +66,10 @@ TEST(PapersettingsTest, DefaultsAreTheDocumentedOnes)
     EXPECT_EQ(s.GetListFlags(), 1);
     EXPECT_EQ(s.GetMarkedColor(), MakeColor(150, 150, 255));
     EXPECT_TRUE(s.GetDrawAsPage());
-    EXPECT_TRUE(s.PagesChanged());
-    EXPECT_TRUE(s.SizesChanged());
     EXPECT_EQ(s.GetPageCount(), 0);
 }
 
-TEST(PapersettingsTest, SettersRaiseChangeFlagsOnlyOnARealChange)
-{
-    Papersettings s = Cleared();
-    s.SetPageSize(29000, 20700);
-    s.SetFooterEnable(true);
-    s.SetDrawAsPage(true);
-    EXPECT_FALSE(s.PagesChanged());
-    EXPECT_FALSE(s.SizesChanged());
-
-    s.SetPageSize(21000, 29700);
-    EXPECT_TRUE(s.PagesChanged());
-    EXPECT_FALSE(s.SizesChanged());
-
-    s = Cleared();
-    s.SetFooterEnable(false);
-    EXPECT_TRUE(s.PagesChanged());
-    EXPECT_FALSE(s.SizesChanged());
-
-    s = Cleared();
-    s.SetDrawAsPage(false);
-    EXPECT_TRUE(s.PagesChanged());
-    EXPECT_TRUE(s.SizesChanged());
-}
-
-TEST(PapersettingsTest, CopyFromTakesEverythingAndFlagsAModeChange)
+TEST(PapersettingsTest, CopyFromTakesEverything)
 {
     Papersettings source = Cleared();
     source.SetPageSize(100, 200);
@@ -114,10 +78,9 @@ TEST(PapersettingsTest, CopyFromTakesEverythingAndFlagsAModeChange)
     source.SetMarkedColor(MakeColor(9, 9, 9));
     source.SetPageCount(4);
     source.SetPageIndex(2);
-    source.SetPagesChanged(false);
+    source.SetDrawAsPage(false);
 
     Papersettings same = Cleared();
-    same.SetPagesChanged(true);
     same.CopyFrom(source);
     EXPECT_EQ(same.GetPageWidth(), 100);
     EXPECT_EQ(same.GetPageHeight(), 200);
@@ -127,19 +90,7 @@ TEST(PapersettingsTest, CopyFromTakesEverythingAndFlagsAModeChange)
     EXPECT_EQ(same.GetMarkedColor(), MakeColor(9, 9, 9));
     EXPECT_EQ(same.GetPageCount(), 4);
     EXPECT_EQ(same.GetPageIndex(), 2);
-    EXPECT_FALSE(same.PagesChanged()) << "change flags are copied too";
-    EXPECT_FALSE(same.SizesChanged());
-
-    // The source has both flags cleared, yet switching the mode by copying
-    // must still force pagination and measuring.
-    Papersettings other = Cleared();
-    other.SetDrawAsPage(false);
-    other.SetPagesChanged(false);
-    other.SetSizesChanged(false);
-    other.CopyFrom(source);
-    EXPECT_TRUE(other.GetDrawAsPage());
-    EXPECT_TRUE(other.PagesChanged());
-    EXPECT_TRUE(other.SizesChanged());
+    EXPECT_FALSE(same.GetDrawAsPage());
 }
 
 TEST(PapersettingsTest, ConversionsTruncateTowardZero)
@@ -271,7 +222,7 @@ TEST(PapersettingsTest, GetBandRectByKind)
     EXPECT_EQ(s.GetBandRect(4), Rect{});
 }
 
-TEST(PapersettingsTest, LoadReadsEveryAttributeAndLeavesTheChangeFlags)
+TEST(PapersettingsTest, LoadReadsEveryAttribute)
 {
     test::RecordingNotifier notifier;
     auto node = Node("FooterEnable(FALSE);\nHeaderEnable(false);\nListEnable(TRUE);\ndrawaspage(true);\n"
@@ -279,8 +230,6 @@ TEST(PapersettingsTest, LoadReadsEveryAttributeAndLeavesTheChangeFlags)
                      "PageSize(21000,29700);\nPageBorder(1,2,3,4);\nListFlags(15);\nUnknown(1,2,3);\n");
     Papersettings s = Cleared();
     s.SetDrawAsPage(false);
-    s.SetPagesChanged(false);
-    s.SetSizesChanged(false);
 
     EXPECT_EQ(s.Load(*node), 0);
     EXPECT_FALSE(s.GetFooterEnable());
@@ -295,8 +244,6 @@ TEST(PapersettingsTest, LoadReadsEveryAttributeAndLeavesTheChangeFlags)
     EXPECT_EQ(s.GetPageHeight(), 29700);
     EXPECT_EQ(s.GetPageBorder(), (Rect{1, 2, 3, 4}));
     EXPECT_EQ(s.GetListFlags(), 15);
-    EXPECT_FALSE(s.PagesChanged());
-    EXPECT_FALSE(s.SizesChanged());
     EXPECT_TRUE(notifier.traces.empty());
 }
 

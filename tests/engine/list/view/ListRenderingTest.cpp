@@ -49,7 +49,7 @@ protected:
     {
         doc.List().SetLinesEnable(lines);
         TestDevice dc;
-        DrawList(doc.List(), dc, 0, doc.ListRect());
+        DrawList(doc.List(), doc.Layout(), dc, 0, doc.ListRect());
         return Segments(dc);
     }
 
@@ -98,7 +98,7 @@ TEST_F(GridLines, AllLinesComeInTheirOrderWithThePenInForce)
 
     TestDevice dc;
     dc.SelectPen(Pen{3, MakeColor(0, 0, 255)});
-    DrawList(doc.List(), dc, 0, doc.ListRect());
+    DrawList(doc.List(), doc.Layout(), dc, 0, doc.ListRect());
     for (const auto& line : dc.Lines())
         EXPECT_EQ(line.pen, (Pen{3, MakeColor(0, 0, 255)}));
 }
@@ -120,8 +120,8 @@ TEST(ListRendering, ListModeDrawsOnePageFromTheRowGivenAsPage)
     doc.AddRows(30, 1000);
     doc.Settings().SetDrawAsPage(false);
     TestDevice dc;
-    DrawList(doc.List(), dc, 5, doc.ListRect());
-    EXPECT_EQ(doc.Pages(), (std::vector<PaperList::PageRange>{{5, 15}}));
+    DrawList(doc.List(), doc.Layout(), dc, 5, doc.ListRect());
+    EXPECT_EQ(doc.Pages(), (std::vector<PageLayout::PageRange>{{5, 15}}));
     std::vector<std::string> expected;
     for (int row = 5; row < 15; ++row)
         expected.push_back("r" + std::to_string(row) + "c0");
@@ -135,19 +135,19 @@ TEST(ListRendering, PagesBeyondTheComputedOnesAndBrokenAreasDrawNothing)
     ListDocument doc({3000});
     doc.AddRows(15, 1000);
     TestDevice dc;
-    DrawList(doc.List(), dc, 7, doc.ListRect());
+    DrawList(doc.List(), doc.Layout(), dc, 7, doc.ListRect());
     EXPECT_EQ(doc.Pages().size(), 2u);
     EXPECT_TRUE(dc.Calls().empty());
 
-    DrawList(doc.List(), dc, 1, doc.ListRect());
+    DrawList(doc.List(), doc.Layout(), dc, 1, doc.ListRect());
     EXPECT_EQ(dc.GlyphLines().front(), "r10c0");
 
     // A header row taller than the page: the rows' area is inverted, the
     // column refuses to draw and the pagination is discarded.
     doc.List().GetHeader(0).SetSize(3000, 20000);
-    doc.List().ResetPages();
+    doc.List().MarkSizesChanged();
     TestDevice broken;
-    DrawList(doc.List(), broken, 0, doc.ListRect());
+    DrawList(doc.List(), doc.Layout(), broken, 0, doc.ListRect());
     EXPECT_TRUE(doc.Pages().empty());
     EXPECT_TRUE(broken.Lines().empty());
 }

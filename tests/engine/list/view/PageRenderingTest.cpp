@@ -20,23 +20,6 @@ using test::ListDocument;
 using test::TestDevice;
 using Op = TestDevice::Op;
 
-/// Records what the per-page hook saw.
-class RecordingOwner : public ScriptList::Owner {
-public:
-    void OnDrawPage(DeviceContext& dc, int page) override
-    {
-        auto& device = static_cast<TestDevice&>(dc);
-        calls.push_back({page, device.Calls().size(), device.WindowOrigin(), device.ClipRect()});
-    }
-    struct Seen {
-        int page;
-        std::size_t callsBefore;
-        Point windowOrigin;
-        std::optional<Rect> clip;
-    };
-    std::vector<Seen> calls;
-};
-
 std::unique_ptr<HFText> Text(const std::string& text)
 {
     auto element = std::make_unique<HFText>();
@@ -62,7 +45,6 @@ protected:
         doc.AddRows(40, 1000);
         doc.document.HeaderElements().push_back(Text("Kopf"));
         doc.document.FooterElements().push_back(Text("Fuss"));
-        doc.document.SetOwner(&owner);
     }
 
     /// Index of the formatted-text call that drew `text`.
@@ -76,15 +58,15 @@ protected:
     }
 
     ListDocument doc{{3000, 2000}};
-    RecordingOwner owner;
 };
 
-TEST_F(PageRenderingTest, ListThenHookThenBandsEachClippedAtThePageOrigin)
+TEST_F(PageRenderingTest, ListThenBandsEachClippedAtThePageOrigin)
 {
     TestDevice dc;
-    DrawPage(doc.document, dc, 30, 40, 1);
+    DrawPage(doc.document, doc.Layout(), dc, 30, 40, 1);
 
-    EXPECT_EQ(doc.Settings().GetPageIndex(), 1);
+    EXPECT_EQ(doc.layout.Paper().GetPageIndex(), 1) << "the layout's, for page-number elements";
+    EXPECT_EQ(doc.Settings().GetPageIndex(), 0) << "the document is only read";
     const auto chars = dc.CallsOf(Op::PlaceChars);
     ASSERT_FALSE(chars.empty());
     EXPECT_EQ(chars.front().windowOrigin, (Point{-30, -40}));
@@ -96,16 +78,12 @@ TEST_F(PageRenderingTest, ListThenHookThenBandsEachClippedAtThePageOrigin)
     const Rect listClip{80, 300, 2881, 1851};
     EXPECT_EQ(chars.front().clip->Intersect(listClip), *chars.front().clip) << "inside the list's clip";
 
-    ASSERT_EQ(owner.calls.size(), 1u);
-    EXPECT_EQ(owner.calls[0].page, 1);
-    EXPECT_EQ(owner.calls[0].windowOrigin, (Point{-30, -40}));
-    EXPECT_FALSE(owner.calls[0].clip) << "the list's clip is gone";
-
     const std::size_t header = IndexOf(dc, "Kopf");
     const std::size_t footer = IndexOf(dc, "Fuss");
     ASSERT_LT(header, dc.Calls().size());
     ASSERT_LT(footer, dc.Calls().size());
-    EXPECT_GT(header, owner.calls[0].callsBefore) << "elements after the hook";
+    EXPECT_FALSE(dc.Calls()[header].clip->Intersect(listClip) == *dc.Calls()[header].clip)
+        << "the list's clip is gone";
     EXPECT_GT(footer, header);
     EXPECT_EQ(dc.Calls()[header].clip, (Rect{80, 90, 2881, 291}));
     EXPECT_EQ(dc.Calls()[footer].clip, (Rect{80, 1860, 2881, 2061}));
@@ -120,7 +98,7 @@ TEST_F(PageRenderingTest, SwitchedOffBandsAreNotDrawnAndCallerClipsAreKept)
     doc.Settings().SetFooterEnable(false);
     TestDevice dc;
     dc.SetClipRect({0, 0, 1000, 1000});
-    DrawPage(doc.document, dc, 0, 0, 0);
+    DrawPage(doc.document, doc.Layout(), dc, 0, 0, 0);
     EXPECT_EQ(IndexOf(dc, "Fuss"), SIZE_MAX);
     const std::size_t header = IndexOf(dc, "Kopf");
     ASSERT_LT(header, dc.Calls().size());
@@ -132,7 +110,7 @@ TEST_F(PageRenderingTest, ListModeShiftsOnlyTheListHorizontally)
 {
     doc.Settings().SetDrawAsPage(false);
     TestDevice dc;
-    DrawPage(doc.document, dc, -70, 40, 5);
+    DrawPage(doc.document, doc.Layout(), dc, -70, 40, 5);
     const auto chars = dc.CallsOf(Op::PlaceChars);
     ASSERT_FALSE(chars.empty());
     EXPECT_EQ(chars.front().windowOrigin, (Point{70, 0}));
@@ -140,16 +118,14 @@ TEST_F(PageRenderingTest, ListModeShiftsOnlyTheListHorizontally)
     const std::size_t header = IndexOf(dc, "Kopf");
     ASSERT_LT(header, dc.Calls().size());
     EXPECT_EQ(dc.Calls()[header].windowOrigin, (Point{0, 0}));
-    ASSERT_EQ(owner.calls.size(), 1u);
-    EXPECT_EQ(owner.calls[0].windowOrigin, (Point{0, 0}));
 }
 
 // A window paints through a new device at every repaint: the fonts stay
-// with the document (cells, headers and elements each in their own cache),
-// not with the device, and another document has fonts of its own. Fonts of
+// with the page layout (cells, headers and elements each in their own
+// cache), not with the device, and another layout has fonts of its own. Fonts of
 // the drawing are 500 layout units at scale 10, 50 pixels; measuring asks
 // for fonts at the layout size, which no cache keeps.
-TEST_F(PageRenderingTest, RepaintsTakeTheDocumentsFontsAndNotAnotherDocuments)
+TEST_F(PageRenderingTest, RepaintsTakeTheLayoutsFontsAndNotAnotherLayouts)
 {
     const auto drawingFonts = [](const TestDevice& dc) {
         std::size_t made = 0;
@@ -158,11 +134,11 @@ TEST_F(PageRenderingTest, RepaintsTakeTheDocumentsFontsAndNotAnotherDocuments)
         return made;
     };
     TestDevice first;
-    DrawPage(doc.document, first, 0, 0, 0);
+    DrawPage(doc.document, doc.Layout(), first, 0, 0, 0);
     EXPECT_EQ(drawingFonts(first), 3u) << "cells, headers, elements";
 
     TestDevice repaint;
-    DrawPage(doc.document, repaint, 0, 0, 0);
+    DrawPage(doc.document, doc.Layout(), repaint, 0, 0, 0);
     EXPECT_EQ(drawingFonts(repaint), 0u);
     EXPECT_EQ(repaint.GlyphLines(), first.GlyphLines());
 
@@ -170,11 +146,11 @@ TEST_F(PageRenderingTest, RepaintsTakeTheDocumentsFontsAndNotAnotherDocuments)
     other.Settings().SetScale(10.0, 10.0);
     other.AddRows(5, 1000);
     TestDevice otherDevice;
-    DrawPage(other.document, otherDevice, 0, 0, 0);
+    DrawPage(other.document, other.Layout(), otherDevice, 0, 0, 0);
     EXPECT_EQ(drawingFonts(otherDevice), 2u) << "cells and headers; it has no elements";
 }
 
-TEST_F(PageRenderingTest, PrintJobScalesThePageToTheSheetAndPutsEverythingBack)
+TEST_F(PageRenderingTest, PrintJobScalesThePageToTheSheetInALayoutOfItsOwn)
 {
     doc.Settings().SetPageBorder(0, 0, 0, 0);
     doc.Settings().SetFooterEnable(false);
@@ -188,13 +164,19 @@ TEST_F(PageRenderingTest, PrintJobScalesThePageToTheSheetAndPutsEverythingBack)
     const int pages = job.Begin(printer, PhysicalPage{4961, 3508, 100, 80});
     EXPECT_TRUE(job.Printing());
     EXPECT_DOUBLE_EQ(job.Scale(), 20700.0 / 3508.0);
-    const Papersettings& paper = doc.Settings();
+    const Papersettings& paper = job.Layout().Paper();
+    EXPECT_EQ(doc.document.Save()->SaveText(), before) << "the document is only read while the job runs";
     EXPECT_EQ(paper.GetPageWidth(), 29273);
     EXPECT_EQ(paper.GetPageHeight(), 20700);
     EXPECT_TRUE(paper.GetFooterEnable());
     EXPECT_TRUE(paper.GetDrawAsPage());
     EXPECT_EQ(pages, paper.GetPageCount());
-    EXPECT_EQ(pages, static_cast<int>(doc.Pages().size()));
+    EXPECT_EQ(pages, static_cast<int>(job.Layout().Pages().size()));
+    // The screen's layout of the same document keeps its own pages meanwhile.
+    TestDevice screen;
+    const int screenPages = CountPages(doc.document, doc.Layout(), screen);
+    EXPECT_NE(doc.layout.Paper().GetPageWidth(), paper.GetPageWidth());
+    EXPECT_EQ(job.Layout().PageCount(), pages);
 
     job.PrintPage(printer, pages - 1);
     const auto chars = printer.CallsOf(Op::PlaceChars);
@@ -206,9 +188,7 @@ TEST_F(PageRenderingTest, PrintJobScalesThePageToTheSheetAndPutsEverythingBack)
     EXPECT_FALSE(job.Printing());
     EXPECT_EQ(doc.document.Save()->SaveText(), before);
     EXPECT_EQ(doc.Settings().GetScaleX(), 22.65625);
-    EXPECT_EQ(doc.document.HeaderElements().size(), 1u);
-    EXPECT_TRUE(doc.Settings().PagesChanged());
-    EXPECT_TRUE(doc.Pages().empty());
+    EXPECT_EQ(doc.layout.PageCount(), screenPages);
 
     EXPECT_EQ(job.Begin(printer, PhysicalPage{0, 3508, 0, 0}), 0) << "a sheet without size";
     EXPECT_FALSE(job.Printing());
@@ -217,7 +197,7 @@ TEST_F(PageRenderingTest, PrintJobScalesThePageToTheSheetAndPutsEverythingBack)
     // A job that prints the footer as the layout has it leaves it off.
     PrintJob asLayout(doc.document, FooterOnPaper::AsLayout);
     EXPECT_GT(asLayout.Begin(printer, PhysicalPage{4961, 3508, 0, 0}), 0);
-    EXPECT_FALSE(doc.Settings().GetFooterEnable());
+    EXPECT_FALSE(asLayout.Layout().Paper().GetFooterEnable());
     asLayout.End();
     EXPECT_EQ(doc.document.Save()->SaveText(), before);
 }

@@ -1,0 +1,323 @@
+#include "qt/inventory/RemarkDialog.h"
+#include "qt/inventory/ClassificationDialog.h"
+#include "qt/inventory/SortableList.h"
+#include "support/RecordingNotifier.h"
+#include "support/qt/QtTestApplication.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace orvex {
+namespace {
+
+InventoryRow Row(const char* name, const char* size, const char* date)
+{
+    InventoryRow row;
+    row.name = name;
+    row.sizeText = size;
+    row.dateText = date;
+    row.path = std::string("/daten/") + name + ".txt";
+    row.fileType = ".txt";
+    return row;
+}
+
+class ClassificationDialogTest : public ::testing::Test {
+protected:
+    QApplication& application = test::QtTestApplication();
+    std::vector<InventoryRow> rows = {
+        Row("gamma", "2.00 MB", "15.03.2024"),
+        Row("alpha", "12 Byte", "01.01.2023"),
+        Row("beta", "1.00 GB", "28.02.2024"),
+        Row("delta", "500.00 KB", "02.01.2023"),
+    };
+
+    static std::vector<std::string> Column(const SortableList& list, int column)
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; i < list.ItemCount(); ++i)
+            texts.push_back(list.ItemAt(i)->text(column).toStdString());
+        return texts;
+    }
+};
+
+TEST_F(ClassificationDialogTest, ALargeFileListIsBuiltWhileTheWindowsGoOnBeingPainted)
+{
+    std::vector<InventoryRow> many;
+    for (int i = 0; i < 20000; ++i)
+        many.push_back(Row(("datei" + std::to_string(i)).c_str(), "1 Byte", "01.01.2024"));
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(0);
+    ClassificationDialog dialog(many);
+    // 20 000 rows: ten beats, each of which lets the event loop turn.
+    EXPECT_GE(ticks, 5);
+    EXPECT_EQ(dialog.findChild<SortableList*>()->ItemCount(), 20000);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor goes with the wait";
+}
+
+TEST_F(ClassificationDialogTest, OpensWithEveryFileTickedAndTheSuggestionsSorted)
+{
+    rows[2].classification = "Geheim";
+    rows[2].remark = "Zeile 1\nZeile 2";
+    ClassificationDialog dialog(rows);
+    EXPECT_EQ(dialog.windowTitle(), "Geheimhaltungsgrad setzen");
+    EXPECT_EQ(dialog.RemarkButton().toolTip(), "Bemerkung ändern...");
+    EXPECT_FALSE(dialog.RemarkButton().icon().isNull());
+    // The label shows its whole text and the level box starts after it.
+    const QLabel* label = dialog.findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "Geheimhaltungsgrad:");
+    EXPECT_GE(label->width(), label->sizeHint().width());
+    EXPECT_GE(dialog.LevelBox().x(), label->geometry().right());
+
+    SortableList& list = dialog.FileList();
+    const struct {
+        const char* heading;
+        ListSortType type;
+        bool right;
+        int width;
+    } columns[] = {{"Name", ListSortType::Text, false, 200},  {"Größe", ListSortType::Integer, true, 80},
+                   {"Datum", ListSortType::Date, false, 80},  {"GGrad", ListSortType::Text, false, 80},
+                   {"Bemerkung", ListSortType::Text, false, 200}};
+    ASSERT_EQ(list.columnCount(), 5);
+    for (int c = 0; c < 5; ++c) {
+        EXPECT_EQ(list.headerItem()->text(c).toStdString(), columns[c].heading);
+        EXPECT_EQ(list.ColumnSortType(c), columns[c].type) << columns[c].heading;
+        EXPECT_EQ(list.columnWidth(c), columns[c].width) << columns[c].heading;
+        EXPECT_EQ((list.ItemAt(0)->textAlignment(c) & Qt::AlignRight) != 0, columns[c].right) << columns[c].heading;
+    }
+    ASSERT_EQ(list.ItemCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(SortableList::ItemData(*list.ItemAt(i)), i);
+        EXPECT_TRUE(SortableList::IsChecked(*list.ItemAt(i)));
+    }
+    EXPECT_EQ(list.ItemAt(2)->text(3), "Geheim");
+    EXPECT_EQ(list.ItemAt(2)->text(4), "Zeile 1\nZeile 2");
+    EXPECT_EQ(Column(list, 1), (std::vector<std::string>{"2.00 MB", "12 Byte", "1.00 GB", "500.00 KB"}));
+
+    QComboBox& box = dialog.LevelBox();
+    EXPECT_TRUE(box.isEditable());
+    EXPECT_TRUE(box.currentText().isEmpty());
+    std::vector<std::string> offered;
+    for (int i = 0; i < box.count(); ++i)
+        offered.push_back(box.itemText(i).toStdString());
+    std::vector<std::string> expected = ClassificationDialog::LevelSuggestions();
+    ASSERT_EQ(expected.size(), 16u);
+    EXPECT_EQ(expected.front(), "VS-Vertr.");
+    EXPECT_EQ(expected.back(), "NATO-Restricted CCI");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(offered, expected);
+}
+
+TEST_F(ClassificationDialogTest, SetChangesExactlyTheTickedFilesAsTheSortedListShowsThem)
+{
+    test::RecordingNotifier notifier(/*answer=*/true);
+    ClassificationDialog dialog(rows);
+    SortableList& list = dialog.FileList();
+    list.OnHeaderClicked(2); // "Datum": alpha, delta, beta, gamma
+    ASSERT_EQ(Column(list, 0), (std::vector<std::string>{"alpha", "delta", "beta", "gamma"}));
+    // Untick the first and the third item as shown: alpha and beta.
+    SortableList::SetChecked(*list.ItemAt(0), false);
+    SortableList::SetChecked(*list.ItemAt(2), false);
+
+    // A typed level that is no suggestion is taken as it is.
+    dialog.LevelBox().setEditText("Streng vertraulich");
+    QTest::mouseClick(&dialog.SetButton(), Qt::LeftButton);
+
+    ASSERT_EQ(notifier.questions.size(), 1u);
+    EXPECT_EQ(notifier.questions[0],
+              "Möchten Sie alle markierten Dateien auf den Geheimhaltungsgrad 'Streng vertraulich' setzen?");
+    EXPECT_EQ(rows[0].classification, "Streng vertraulich"); // gamma
+    EXPECT_EQ(rows[1].classification, "");                   // alpha
+    EXPECT_EQ(rows[2].classification, "");                   // beta
+    EXPECT_EQ(rows[3].classification, "Streng vertraulich"); // delta
+    EXPECT_EQ(Column(list, 3), (std::vector<std::string>{"", "Streng vertraulich", "", "Streng vertraulich"}));
+    EXPECT_TRUE(notifier.messages.empty());
+}
+
+TEST_F(ClassificationDialogTest, SetWithoutLevelOrWithoutConsentChangesNothing)
+{
+    {
+        test::RecordingNotifier notifier(/*answer=*/true);
+        ClassificationDialog dialog(rows);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.RemarkButton().setFocus();
+        ASSERT_FALSE(dialog.LevelBox().hasFocus());
+        dialog.OnSetLevel();
+        EXPECT_EQ(notifier.messages, std::vector<std::string>{"Bitte wählen Sie einen Geheimhaltungsgrad aus."});
+        EXPECT_TRUE(notifier.questions.empty());
+        EXPECT_TRUE(dialog.LevelBox().hasFocus());
+    }
+    {
+        test::RecordingNotifier notifier(/*answer=*/false);
+        ClassificationDialog dialog(rows);
+        dialog.LevelBox().setCurrentIndex(dialog.LevelBox().findText("VS-NfD"));
+        dialog.OnSetLevel();
+        EXPECT_EQ(notifier.questions.size(), 1u);
+        EXPECT_EQ(Column(dialog.FileList(), 3), (std::vector<std::string>(4, "")));
+    }
+    for (const InventoryRow& row : rows)
+        EXPECT_EQ(row.classification, "");
+}
+
+TEST_F(ClassificationDialogTest, ContextMenuMarksAndUnmarksEveryFile)
+{
+    ClassificationDialog dialog(rows);
+    const std::unique_ptr<QMenu> menu = dialog.CreateContextMenu();
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 4);
+    EXPECT_EQ(actions[0]->text(), "Alle markieren");
+    EXPECT_EQ(actions[0]->data().toInt(), ClassificationDialog::kIdMarkAll);
+    EXPECT_EQ(actions[1]->text(), "Alle entmarkieren");
+    EXPECT_EQ(actions[1]->data().toInt(), ClassificationDialog::kIdUnmarkAll);
+    EXPECT_TRUE(actions[2]->isSeparator());
+    EXPECT_EQ(actions[3]->text(), "Bemerkung bearbeiten...");
+    EXPECT_EQ(actions[3]->data().toInt(), ClassificationDialog::kIdEditRemark);
+
+    SortableList& list = dialog.FileList();
+    SortableList::SetChecked(*list.ItemAt(1), false);
+    actions[1]->trigger();
+    for (int i = 0; i < list.ItemCount(); ++i)
+        EXPECT_FALSE(SortableList::IsChecked(*list.ItemAt(i)));
+    actions[0]->trigger();
+    for (int i = 0; i < list.ItemCount(); ++i)
+        EXPECT_TRUE(SortableList::IsChecked(*list.ItemAt(i)));
+}
+
+TEST_F(ClassificationDialogTest, EditRemarkWorksOnTheSelectedItemsRow)
+{
+    ClassificationDialog dialog(rows);
+    std::vector<std::string> asked;
+    std::optional<std::string> answer = "erste Zeile\nzweite Zeile";
+    dialog.SetRemarkEditor([&](QWidget*, const std::string& remark) {
+        asked.push_back(remark);
+        return answer;
+    });
+    SortableList& list = dialog.FileList();
+
+    dialog.OnEditRemark(); // nothing selected: nothing happens
+    EXPECT_TRUE(asked.empty());
+
+    rows[2].remark = "alt";
+    list.OnHeaderClicked(1); // sizes: beta (1 GB) first
+    list.setCurrentItem(list.ItemAt(0));
+    ASSERT_EQ(list.ItemAt(0)->text(0), "beta");
+    dialog.RemarkButton().click();
+    EXPECT_EQ(asked, std::vector<std::string>{"alt"});
+    EXPECT_EQ(rows[2].remark, "erste Zeile\nzweite Zeile");
+    EXPECT_EQ(list.ItemAt(0)->text(4), "erste Zeile\nzweite Zeile");
+
+    // A double click edits too; "Abbrechen" keeps the remark.
+    answer.reset();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QRect cell = list.visualItemRect(list.ItemAt(0));
+    // As a person does it: the first click, then the second as a double click.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(rows[2].remark, "erste Zeile\nzweite Zeile");
+}
+
+TEST_F(ClassificationDialogTest, AbbrechenPutsBackEveryLevelAndRemarkOkKeepsThem)
+{
+    test::RecordingNotifier notifier(/*answer=*/true);
+    rows[1].classification = "Offen";
+    rows[1].remark = "alt";
+    const std::vector<InventoryRow> before = rows;
+    auto editInDialog = [&](ClassificationDialog& dialog) {
+        dialog.SetRemarkEditor([](QWidget*, const std::string&) { return std::optional<std::string>("neu"); });
+        dialog.LevelBox().setEditText("Geheim");
+        dialog.OnSetLevel();
+        dialog.LevelBox().setEditText("VS-NfD"); // a second level over the first
+        dialog.OnSetLevel();
+        SortableList& list = dialog.FileList();
+        for (int i = 0; i < list.ItemCount(); ++i) {
+            list.setCurrentItem(list.ItemAt(i));
+            dialog.OnEditRemark();
+        }
+        ASSERT_EQ(rows[1].classification, "VS-NfD");
+        ASSERT_EQ(rows[3].remark, "neu");
+    };
+    {
+        ClassificationDialog dialog(rows);
+        editInDialog(dialog);
+        dialog.reject();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].classification, before[i].classification) << i;
+            EXPECT_EQ(rows[i].remark, before[i].remark) << i;
+        }
+    }
+    {
+        ClassificationDialog dialog(rows);
+        editInDialog(dialog);
+        dialog.accept();
+        for (const InventoryRow& row : rows) {
+            EXPECT_EQ(row.classification, "VS-NfD");
+            EXPECT_EQ(row.remark, "neu");
+        }
+    }
+}
+
+TEST_F(ClassificationDialogTest, EnterInTheLevelBoxSetsTheLevelAndKeepsTheDialogOpen)
+{
+    test::RecordingNotifier notifier(/*answer=*/true);
+    ClassificationDialog dialog(rows);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.LevelBox().setFocus();
+    dialog.LevelBox().setEditText("NATO-Restricted");
+    QTest::keyClick(dialog.LevelBox().lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(notifier.questions.size(), 1u);
+    for (const InventoryRow& row : rows)
+        EXPECT_EQ(row.classification, "NATO-Restricted");
+    EXPECT_TRUE(dialog.isVisible()) << "Enter there is Setzen, not OK";
+    EXPECT_EQ(dialog.result(), 0);
+}
+
+TEST(RemarkDialogTest, EnterStartsANewLineAndOkHoldsTheEditedRemark)
+{
+    test::QtTestApplication();
+    {
+        RemarkDialog dialog("Kopie");
+        EXPECT_EQ(dialog.windowTitle(), "Bemerkung bearbeiten");
+        dialog.show();
+        QPlainTextEdit& edit = dialog.Edit();
+        edit.setFocus();
+        edit.moveCursor(QTextCursor::End);
+        QTest::keyClick(&edit, Qt::Key_Return);
+        QTest::keyClicks(&edit, "vom Original");
+        EXPECT_TRUE(dialog.isVisible()) << "Enter belongs to the field, not to the OK button";
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.Remark(), "Kopie\nvom Original");
+    }
+    {
+        RemarkDialog dialog("bleibt");
+        dialog.Edit().setPlainText("geändert");
+        dialog.reject();
+        EXPECT_EQ(dialog.Remark(), "bleibt");
+    }
+    {
+        // An unchanged remark keeps its Windows line ends.
+        RemarkDialog dialog("a\r\nb");
+        dialog.accept();
+        EXPECT_EQ(dialog.Remark(), "a\r\nb");
+    }
+}
+
+} // namespace
+} // namespace orvex
