@@ -2,7 +2,10 @@
 
 // Small helpers the benchmarks share.
 
+#include "platform/Notifier.h"
+
 #include <algorithm>
+#include <iostream>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -28,6 +31,22 @@ inline double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+/// Tells what the engine says on standard error, as the command line does;
+/// a benchmark answers every question with No.
+class ErrorStreamNotifier : public Notifier {
+public:
+    void Inform(const std::string& text) override { std::cerr << text << '\n'; }
+    bool Ask(const std::string&) override { return false; }
+    void Trace(int, const std::string&) override {}
+};
+
+/// The notifier of a benchmark's runs.
+inline Notifier& Messages()
+{
+    static ErrorStreamNotifier notifier;
+    return notifier;
 }
 
 } // namespace orvex::bench

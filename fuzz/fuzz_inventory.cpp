@@ -9,6 +9,7 @@
 #include "list/view/Pagination.h"
 #include "platform/TempFiles.h"
 #include "support/TestDevice.h"
+#include "platform/Notifier.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -80,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     start.Prepare(data[0] % std::size(kDataFiles), std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
 
+    orvex::SilentNotifier quiet;
     orvex::ProgramContext context;
     context.startDirectory = start.path;
     context.dataFiles = std::make_shared<const orvex::DataFiles>(orvex::DataFiles::Read(start.path));
@@ -90,18 +92,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     values.loginName = "fuzz";
     values.clientWidth = 1280;
     values.clientHeight = 1024;
-    document.SetUp(values);
+    document.SetUp(values, quiet);
     document.SetInventory("FUZZ", rows);
 
     orvex::test::TestDevice device;
-    document.FillList(device, 1);
+    document.FillList(device, quiet, 1);
     orvex::PageLayout layout(document.Layout().PageSettings(), document.Measures());
     const int pages = orvex::CountPages(document.Layout(), layout, device);
     orvex::DrawPage(document.Layout(), layout, device, 0, 0, 0);
     if (pages > 1)
         orvex::DrawPage(document.Layout(), layout, device, 0, 0, pages - 1);
-    document.Save(files.output + ".xls");
-    document.Save(files.output);
+    document.Save(files.output + ".xls", quiet);
+    document.Save(files.output, quiet);
     std::error_code error;
     std::filesystem::remove(files.output + ".xls", error);
     return 0;

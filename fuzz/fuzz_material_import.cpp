@@ -4,6 +4,7 @@
 #include "inventory/MaterialExport.h"
 #include "inventory/MaterialImport.h"
 #include "script/ScriptSaveObject.h"
+#include "platform/Notifier.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +13,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    orvex::SilentNotifier quiet;
     orvex::ScriptSaveObject root;
-    if (root.LoadText(std::string_view(reinterpret_cast<const char*>(data), size)) != 0)
+    if (root.LoadText(std::string_view(reinterpret_cast<const char*>(data), size), quiet) != 0)
         return 0;
     orvex::SavedInventory read;
     if (orvex::MaterialImport::FromTree(root, read))
@@ -22,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = orvex::MaterialExport::Build(read.volumeName, read.rows)->SaveText();
     orvex::ScriptSaveObject again;
     orvex::SavedInventory reread;
-    if (again.LoadText(text) != 0 || orvex::MaterialImport::FromTree(again, reread))
+    if (again.LoadText(text, quiet) != 0 || orvex::MaterialImport::FromTree(again, reread))
         std::abort();
     if (reread.volumeName != read.volumeName || reread.rows != read.rows)
         std::abort();

@@ -11,17 +11,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static FuzzScratchFiles files;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
+    orvex::SilentNotifier quiet;
 
     orvex::ScriptSaveObject fromMemory;
-    fromMemory.LoadText(bytes);
+    fromMemory.LoadText(bytes, quiet);
     const std::string written = fromMemory.SaveText();
     orvex::ScriptSaveObject again;
-    again.LoadText(written);
+    again.LoadText(written, quiet);
     (void)orvex::ScriptTreeToJsonText(again);
 
     files.Write(bytes);
     orvex::ScriptSaveObject fromFile;
-    if (fromFile.Load(files.input) == 0) {
+    if (fromFile.Load(files.input, quiet) == 0) {
         int budget = 8;
         FuzzWalk(fromFile, files.output, budget);
         orvex::ScriptSaveObject copy;

@@ -144,7 +144,7 @@ void PhaseSplit(const std::string& tree, const std::string& work)
         orvex::InventoryDocument::SetUpValues values = orvex::InventoryDocument::CurrentValues();
         values.clientWidth = orvex::kInitialClientWidth;
         values.clientHeight = orvex::kInitialClientHeight;
-        document.SetUp(values);
+        document.SetUp(values, orvex::bench::Messages());
         // Then the page view's page-width zoom for that window, as the
         // command zooms.
         orvex::Papersettings settings;
@@ -167,9 +167,9 @@ void PhaseSplit(const std::string& tree, const std::string& work)
     QImage screenImage(orvex::kInitialClientWidth, orvex::kInitialClientHeight, QImage::Format_RGB32);
     QPainter screenPainter(&screenImage);
     orvex::QtDeviceContext screen(screenPainter);
-    timed("fill and fit (measures every row)", [&] { document.FillList(screen); });
-    timed("save .ome", [&] { document.Save(work + "/phases.ome"); });
-    timed("save .xls", [&] { document.Save(work + "/phases.xls"); });
+    timed("fill and fit (measures every row)", [&] { document.FillList(screen, orvex::bench::Messages()); });
+    timed("save .ome", [&] { document.Save(work + "/phases.ome", orvex::bench::Messages()); });
+    timed("save .xls", [&] { document.Save(work + "/phases.xls", orvex::bench::Messages()); });
     int pages = 0;
     timed("print PDF", [&] {
         orvex::PdfOptions options;

@@ -5,6 +5,7 @@
 #include "list/export/ExcelExport.h"
 #include "platform/TempFiles.h"
 
+#include "BenchSupport.h"
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -77,7 +78,7 @@ double ExportSeconds(const std::vector<orvex::InventoryRow>& rows, const std::st
     double best = 1e9;
     for (int i = 0; i < repeats; ++i) {
         const auto start = Clock::now();
-        if (orvex::ExcelExport::Export(RowsList(rows), path, "OrvexTallimar") != 0) {
+        if (orvex::ExcelExport::Export(RowsList(rows), path, "OrvexTallimar", orvex::bench::Messages()) != 0) {
             std::cerr << "export failed\n";
             std::exit(1);
         }
@@ -141,7 +142,7 @@ int main(int argc, char** argv)
     const std::string ome = (dir / "inventar.ome").string();
     for (int i = 0; i < 3; ++i) {
         const auto start = Clock::now();
-        if (orvex::MaterialExport::ExportMaterial(ome, "MEDIUM_01", rows) != 0) {
+        if (orvex::MaterialExport::ExportMaterial(ome, "MEDIUM_01", rows, orvex::bench::Messages())) {
             std::cerr << "material export failed\n";
             return 1;
         }

@@ -8,6 +8,7 @@
 #include "list/model/ScriptList.h"
 #include "platform/TempFiles.h"
 
+#include "BenchSupport.h"
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -96,7 +97,7 @@ int main(int argc, char** argv)
 
     orvex::ScriptList document(nullptr);
     auto start = std::chrono::steady_clock::now();
-    if (document.LoadFile(archivePath, tmp) != 0 || document.GetList().GetRowCount() != rows) {
+    if (document.LoadFile(archivePath, tmp, orvex::bench::Messages()) != 0 || document.GetList().GetRowCount() != rows) {
         std::fprintf(stderr, "archive did not load\n");
         return 1;
     }
@@ -105,7 +106,7 @@ int main(int argc, char** argv)
     std::printf("peak memory: %ld KB before loading, %ld KB after\n", before, PeakKilobytes());
 
     start = std::chrono::steady_clock::now();
-    if (document.GetList().ImportRows(dataPath) != 0) {
+    if (document.GetList().ImportRows(dataPath, orvex::bench::Messages()) != 0) {
         std::fprintf(stderr, "row table did not load\n");
         return 1;
     }

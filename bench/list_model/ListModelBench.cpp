@@ -6,6 +6,7 @@
 #include "list/model/ScriptList.h"
 #include "platform/TempFiles.h"
 
+#include "BenchSupport.h"
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +31,7 @@ int main(int argc, char** argv)
     auto start = std::chrono::steady_clock::now();
     constexpr int kLoads = 200;
     for (int i = 0; i < kLoads; ++i) {
-        if (document.LoadFile(layout, orvex::TempDirectoryFrom(std::getenv("TMPDIR"))) != 0) {
+        if (document.LoadFile(layout, orvex::TempDirectoryFrom(std::getenv("TMPDIR")), orvex::bench::Messages()) != 0) {
             std::fprintf(stderr, "cannot load %s\n", layout.c_str());
             return 1;
         }
@@ -63,12 +64,12 @@ int main(int argc, char** argv)
     orvex::TempFileGuard lstGuard(lst);
     start = std::chrono::steady_clock::now();
     for (int i = 0; i < kLoads; ++i)
-        document.SaveFile(scl);
+        document.SaveFile(scl, orvex::bench::Messages());
     std::printf("SaveFile of the layout: %.3f ms\n", Milliseconds(start) / kLoads);
     start = std::chrono::steady_clock::now();
     for (int i = 0; i < kLoads; ++i) {
         list.SaveListSettings(lst);
-        list.LoadListSettings(lst);
+        list.LoadListSettings(lst, orvex::bench::Messages());
     }
     std::printf("list settings save + load: %.3f ms\n", Milliseconds(start) / kLoads);
     return 0;

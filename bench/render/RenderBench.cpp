@@ -219,7 +219,8 @@ int main(int argc, char** argv)
     orvex::ScriptList document(orvex::HyphenationWords::Share(
         orvex::HyphenationWords::FromFile(orvex::ShippedDataFile(orvex::HyphenationWords::kShippedFile))));
     const std::string tmp = orvex::TempDirectoryFrom(std::getenv("TMPDIR"));
-    if (document.LoadFile(std::string(ORVEX_BENCH_SOURCE_DIR) + "/data/MAT_DVInhalt.scl", tmp) != 0) {
+    if (document.LoadFile(std::string(ORVEX_BENCH_SOURCE_DIR) + "/data/MAT_DVInhalt.scl", tmp, orvex::bench::Messages())
+        != 0) {
         std::fprintf(stderr, "layout not loaded\n");
         return 1;
     }

@@ -81,15 +81,15 @@ bool Measure(long rows, const std::string& path, Figures& out)
     const bool ok = InChild([&] {
         auto root = BuildExport(rows);
         const auto start = Clock::now();
-        const int result = root->Save(path);
+        const bool saved = !root->Save(path, orvex::bench::Messages());
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         std::ofstream(report) << seconds;
-        return result == 0;
+        return saved;
     }) && InChild([&] {
         const long before = orvex::bench::StatusKiB("VmRSS");
         orvex::ScriptSaveObject root;
         const auto start = Clock::now();
-        const int result = root.Load(path);
+        const int result = root.Load(path, orvex::bench::Messages());
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const long peak = orvex::bench::StatusKiB("VmHWM") - before;
         std::ofstream(report, std::ios::app) << ' ' << seconds << ' ' << peak;
@@ -126,7 +126,7 @@ bool MeasureSmallAttributes(long items, bool oneLine, const std::string& path, d
             const long before = orvex::bench::StatusKiB("VmRSS");
             orvex::ScriptSaveObject root;
             const auto start = Clock::now();
-            const int result = root.Load(path);
+            const int result = root.Load(path, orvex::bench::Messages());
             const double s = std::chrono::duration<double>(Clock::now() - start).count();
             std::ofstream(report) << s << ' ' << orvex::bench::StatusKiB("VmHWM") - before;
             return result == 0 && root.GetAttributeCount() == items;

@@ -167,7 +167,7 @@ int main(int argc, char** argv)
             screenshotLater(*benchWindow, "classification.png");
             return static_cast<int>(QDialog::Accepted);
         };
-        orvex::InventoryWindow view(context, [&](orvex::InventoryWindow& window) {
+        orvex::InventoryWindow view(context, orvex::bench::Messages(), [&](orvex::InventoryWindow& window) {
             return std::make_unique<BenchDialogs>(window, classify);
         });
         benchWindow = &view;

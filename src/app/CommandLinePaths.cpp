@@ -1,10 +1,10 @@
 #include "app/CommandLinePaths.h"
 
+#include "platform/FileError.h"
 #include "platform/TextEncoding.h"
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <sys/stat.h>
@@ -50,7 +50,7 @@ std::string WhyNoFolder(int error)
         return " ist kein Ordner.\n";
     if (error == ENOENT)
         return " ist nicht vorhanden.\n";
-    return std::string(" kann nicht gelesen werden: ") + std::strerror(error) + "\n";
+    return " kann nicht gelesen werden: " + FileErrorReason(error) + ".\n";
 }
 
 bool TargetFolderExists(const std::string& target)

@@ -88,9 +88,8 @@ int RunCompare(const ProgramContext& /*context*/, const std::vector<std::string>
     }
 
     CommandLineNotifier notifier(false);
-    ScopedNotifier scope(notifier);
     SavedInventory record;
-    if (MaterialImport::ImportMaterial(options.file, record) != 0)
+    if (MaterialImport::ImportMaterial(options.file, record, notifier) != 0)
         return kNotCompared;
 
     std::map<std::string, std::string> digests;

@@ -1,6 +1,7 @@
 #include "app/ArgumentParser.h"
 #include "app/Command.h"
 #include "app/CommandLineNotifier.h"
+#include "platform/FileError.h"
 #include "platform/TextEncoding.h"
 #include "script/ScriptJson.h"
 #include "script/ScriptSaveObject.h"
@@ -29,19 +30,22 @@ int RunDump(const ProgramContext& context, const std::vector<std::string>& args)
         return status;
 
     CommandLineNotifier notifier(false, true);
-    ScopedNotifier scope(notifier);
     ScriptSaveObject root;
     root.SetTempFolder(context.tempFolder);
-    const int result = root.Load(file);
+    const int result = root.Load(file, notifier);
     std::cout << ScriptTreeToJsonText(root) << '\n';
     std::cerr << "result " << result << '\n';
     if (result == -1)
-        std::cerr << "Die Datei " << ShowControlCharacters(file) << " kann nicht gelesen werden.\n";
+        std::cerr << "Die Datei " << ShowControlCharacters(file) << " kann nicht gelesen werden: "
+                  << UnreadableFileReason(file, ScriptSaveObject::kMaxFileBytes) << ".\n";
     if (result != 0)
         return 1;
-    if (saveTo && root.Save(*saveTo) != 0) {
-        std::cerr << "Die Datei " << ShowControlCharacters(*saveTo) << " kann nicht geschrieben werden.\n";
-        return 1;
+    if (saveTo) {
+        if (const SaveResult failed = root.Save(*saveTo, notifier)) {
+            std::cerr << "Die Datei " << ShowControlCharacters(*saveTo) << " kann nicht geschrieben werden: "
+                      << failed->reason << ".\n";
+            return 1;
+        }
     }
     return 0;
 }

@@ -40,23 +40,23 @@ bool TargetFoldersExist(const std::vector<std::string>& saves, const std::option
     return !pdf || TargetFolderExists(*pdf);
 }
 
-void SetUpForVirtualScreen(InventoryDocument& document)
+void SetUpForVirtualScreen(InventoryDocument& document, Notifier& notifier)
 {
     InventoryDocument::SetUpValues values = InventoryDocument::CurrentValues();
     values.clientWidth = VirtualScreen::Width();
     values.clientHeight = VirtualScreen::Height();
-    if (document.SetUp(values) == InventoryDocument::LayoutSource::BuiltIn
+    if (document.SetUp(values, notifier) == InventoryDocument::LayoutSource::BuiltIn
         && !std::filesystem::exists(document.FileInStartDirectory(InventoryDocument::kLayoutFile)))
         std::cerr << "Hinweis: " << ShowControlCharacters(document.FileInStartDirectory(InventoryDocument::kLayoutFile))
                   << " fehlt; das eingebaute Layout des Bestandsverzeichnisses wird verwendet.\n";
     VirtualScreen::ZoomPageWidth(document.Layout());
 }
 
-bool SaveInventory(const InventoryDocument& document, const std::vector<std::string>& targets)
+bool SaveInventory(const InventoryDocument& document, const std::vector<std::string>& targets, Notifier& notifier)
 {
     bool saved = true;
     for (const std::string& target : targets) {
-        if (document.Save(target) == 0)
+        if (document.Save(target, notifier) == 0)
             std::cout << "Gespeichert: " << ShowControlCharacters(target) << std::endl;
         else
             saved = false;
@@ -94,11 +94,13 @@ bool WriteInventory(InventoryDocument& document, const std::vector<std::string>&
                     const std::optional<std::string>& pdfFile, const ProgramContext& context, Notifier& notifier,
                     ProgressLine& progress)
 {
-    bool ok = SaveInventory(document, saves);
+    bool ok = SaveInventory(document, saves, notifier);
     if (pdfFile && !PrintInventory(document, *pdfFile, context, notifier, progress))
         ok = false;
-    if (document.Close() != 0)
+    if (const SaveResult failed = document.Close()) {
+        notifier.Inform(failed->message);
         ok = false;
+    }
     return ok;
 }
 

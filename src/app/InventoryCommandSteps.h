@@ -38,11 +38,12 @@ bool TargetFoldersExist(const std::vector<std::string>& saves, const std::option
 
 /// The set-up of the window for the virtual screen, then its page-width
 /// zoom; says so when the built-in layout serves for a missing one.
-void SetUpForVirtualScreen(InventoryDocument& document);
+void SetUpForVirtualScreen(InventoryDocument& document, Notifier& notifier);
 
 /// The saves of "Speichern...", each written file named on standard
-/// output; false when one failed (the save has told why).
-bool SaveInventory(const InventoryDocument& document, const std::vector<std::string>& targets);
+/// output; false when one failed (the save has told why through
+/// `notifier`).
+bool SaveInventory(const InventoryDocument& document, const std::vector<std::string>& targets, Notifier& notifier);
 
 /// The print job into `pdfFile` on A4 portrait paper, footer on, drawn on
 /// the context's threads; false after telling why it failed. On a terminal

@@ -25,15 +25,17 @@ int RunLayout(const ProgramContext& context, const std::vector<std::string>& arg
         return status;
 
     CommandLineNotifier notifier(false, true);
-    ScopedNotifier scope(notifier);
     ScriptList document(context.words);
-    const int result = document.LoadFile(file, context.tempFolder);
+    const int result = document.LoadFile(file, context.tempFolder, notifier);
     std::cout << result << std::endl;
     if (result != 0)
         return 1;
-    // SaveFile has told the user why a save failed.
-    if (savePath && document.SaveFile(*savePath) != 0)
-        return 1;
+    if (savePath) {
+        if (const SaveResult failed = document.SaveFile(*savePath, notifier)) {
+            notifier.Inform(failed->message);
+            return 1;
+        }
+    }
     return 0;
 }
 

@@ -57,11 +57,10 @@ int RunReprint(const ProgramContext& context, const std::vector<std::string>& ar
         return 1;
 
     CommandLineNotifier notifier(false);
-    ScopedNotifier scope(notifier);
     // The record is read before anything else is made: a file that is no
     // material export has been told and ends the run.
     SavedInventory saved;
-    if (MaterialImport::ImportMaterial(options.file, saved) != 0)
+    if (MaterialImport::ImportMaterial(options.file, saved, notifier) != 0)
         return 1;
     const std::size_t files = saved.rows.size();
     std::cout << "Datenträger: " << ShowControlCharacters(saved.volumeName) << ", " << files
@@ -72,10 +71,10 @@ int RunReprint(const ProgramContext& context, const std::vector<std::string>& ar
     own.startDirectory = startDirectory;
     own.dataFiles = std::make_shared<const DataFiles>(DataFiles::Read(own.startDirectory));
     InventoryDocument document(own);
-    SetUpForVirtualScreen(document);
+    SetUpForVirtualScreen(document, notifier);
     document.SetInventory(std::move(saved.volumeName), std::move(saved.rows));
     VirtualScreen screen;
-    document.FillList(screen.Device());
+    document.FillList(screen.Device(), notifier);
 
     ProgressLine progress;
     return WriteInventory(document, options.saves, options.pdf, own, notifier, progress) ? 0 : 1;

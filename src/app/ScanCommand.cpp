@@ -90,8 +90,8 @@ bool WriteChecksums(const MediumScanResult& result, const std::string& file, Pro
     const std::vector<const FileChecksum*> failures = ChecksumJob::Failures(checksums);
     for (const FileChecksum* failure : failures)
         std::cerr << "Nicht gelesen: " << ChecksumJob::ShownPath(*failure) << " (" << failure->reason << ")\n";
-    if (const Failure failure = WriteChecksumFile(file, checksums)) {
-        std::cerr << "orvex-tallimar: " << ShowControlCharacters(*failure) << '\n';
+    if (const SaveResult failed = WriteChecksumFile(file, checksums)) {
+        std::cerr << "orvex-tallimar: " << ShowControlCharacters(failed->message) << '\n';
         return false;
     }
     const std::size_t written = checksums.size() - failures.size();
@@ -148,7 +148,6 @@ int RunScan(const ProgramContext& context, const std::vector<std::string>& args)
         return 1;
 
     CommandLineNotifier notifier(options.yes);
-    ScopedNotifier scope(notifier);
     if (!MayReadFolder(paths.folder, notifier))
         return 1;
 
@@ -157,7 +156,7 @@ int RunScan(const ProgramContext& context, const std::vector<std::string>& args)
     own.startDirectory = paths.startDirectory;
     own.dataFiles = std::make_shared<const DataFiles>(DataFiles::Read(own.startDirectory));
     InventoryDocument document(own);
-    SetUpForVirtualScreen(document);
+    SetUpForVirtualScreen(document, notifier);
     ProgressLine progress;
     bool failed = !Scan(document, paths.folder, options.checksums, notifier, progress);
     // The level is part of the rows before the list is filled: one fill,
@@ -165,7 +164,7 @@ int RunScan(const ProgramContext& context, const std::vector<std::string>& args)
     if (options.level)
         document.SetClassificationOfAll(*options.level);
     VirtualScreen screen;
-    document.FillList(screen.Device());
+    document.FillList(screen.Device(), notifier);
 
     if (!WriteInventory(document, options.saves, options.pdf, own, notifier, progress))
         failed = true;

@@ -115,8 +115,8 @@ class FilesThatAreNotRead(ChecksumFixture):
         run = self.scan("--checksums", self.sums, "--save", self.path("inventar.ome"))
         self.assertStatus(run, 1)
         self.assertIn(", 4 Dateien", run.stdout)
-        self.assertIn("Nicht gelesen: pipe (benannte Pipe, keine reguläre Datei)", run.stderr)
-        self.assertIn("Nicht gelesen: verweis (symbolische Verknüpfung, wird nicht gelesen)", run.stderr)
+        self.assertIn("Nicht gelesen: pipe (eine benannte Pipe, keine gewöhnliche Datei)", run.stderr)
+        self.assertIn("Nicht gelesen: verweis (eine symbolische Verknüpfung, keine gewöhnliche Datei)", run.stderr)
         self.assertIn("2 Dateien konnten nicht gelesen werden; sie fehlen in der Prüfsummendatei.", run.stderr)
         self.assertIn("Prüfsummen: %s (2 Dateien)" % self.sums, run.stdout)
         # The inventory is complete all the same.

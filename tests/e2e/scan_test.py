@@ -519,9 +519,9 @@ class HostileTargetsAndTrees(ScanFixture):
             os.mkfifo(fifo)
         run = self.scan("--save", null, "--save", fifos[0], "--save", fifos[1], "--save", self.path("gut.ome"))
         self.assertEqual(run.status, 1, run.stderr)
-        for target, kind in ((null, "Gerätedatei"), (fifos[0], "FIFO"), (fifos[1], "FIFO")):
+        for target, kind in ((null, "eine Gerätedatei"), (fifos[0], "eine benannte Pipe"), (fifos[1], "eine benannte Pipe")):
             self.assertNotIn("Gespeichert: " + target + "\n", run.stdout)
-            self.assertRegex(run.stderr, re.escape(target) + ": sie ist [^\n]*" + kind)
+            self.assertRegex(run.stderr, re.escape(target) + " konnte nicht geschrieben werden: " + kind + ", keine gewöhnliche Datei")
         self.assertIn("Gespeichert: " + self.path("gut.ome"), run.stdout)
         self.assertEqual(os.readlink(null), "/dev/null")
         for fifo in fifos:

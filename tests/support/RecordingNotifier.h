@@ -8,11 +8,11 @@
 
 namespace orvex::test {
 
-/// Records everything the engine says and answers questions with a preset
-/// answer. Installs itself as the current notifier while it lives.
+/// Records everything it is told and answers questions with a preset
+/// answer; a test hands it to the code it checks.
 class RecordingNotifier : public orvex::Notifier {
 public:
-    explicit RecordingNotifier(bool answer = false) : answer_(answer), scope_(*this) {}
+    explicit RecordingNotifier(bool answer = false) : answer_(answer) {}
 
     void Inform(const std::string& text) override { messages.push_back(text); }
     bool Ask(const std::string& text) override
@@ -22,13 +22,28 @@ public:
     }
     void Trace(int line, const std::string& text) override { traces.emplace_back(line, text); }
 
+    /// Forgets what it was told and answers `answer` from now on.
+    void Reset(bool answer)
+    {
+        answer_ = answer;
+        messages.clear();
+        questions.clear();
+        traces.clear();
+    }
+
     std::vector<std::string> messages;
     std::vector<std::string> questions;
     std::vector<std::pair<int, std::string>> traces;
 
 private:
     bool answer_;
-    orvex::ScopedNotifier scope_;
 };
+
+/// A notifier for tests that look at nothing it is told.
+inline orvex::Notifier& Quiet()
+{
+    static orvex::SilentNotifier silent;
+    return silent;
+}
 
 } // namespace orvex::test

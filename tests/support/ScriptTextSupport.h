@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Notifier.h"
 #include "script/ScriptSaveObject.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,8 @@ inline std::string Lines(const std::vector<std::string>& lines)
 inline std::unique_ptr<ScriptSaveObject> ParseNode(const std::string& text)
 {
     auto node = std::make_unique<ScriptSaveObject>();
-    EXPECT_EQ(node->LoadText(text), 0) << text;
+    SilentNotifier silent;
+    EXPECT_EQ(node->LoadText(text, silent), 0) << text;
     return node;
 }
 

@@ -1,6 +1,6 @@
 #include "inventory/FileChecksums.h"
 
-#include "inventory/FileErrorText.h"
+#include "platform/FileError.h"
 #include "platform/FileReading.h"
 #include "platform/ParallelFor.h"
 #include "platform/SafeFileWriter.h"
@@ -64,34 +64,18 @@ std::string HexOf(const unsigned char* bytes, std::size_t count)
     return hex;
 }
 
-std::string NotRegularReason(mode_t mode)
-{
-    if (S_ISLNK(mode))
-        return "symbolische Verknüpfung, wird nicht gelesen";
-    if (S_ISDIR(mode))
-        return "Ordner, keine Datei";
-    if (S_ISFIFO(mode))
-        return "benannte Pipe, keine reguläre Datei";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "Gerätedatei, keine reguläre Datei";
-    if (S_ISSOCK(mode))
-        return "Socket, keine reguläre Datei";
-    return "keine reguläre Datei";
-}
-
+// openat2 with RESOLVE_BENEATH and RESOLVE_NO_SYMLINKS gives two errno
+// values a meaning of their own; every other reason is the common one.
 std::string ReasonOf(int error)
 {
     switch (error) {
     case ELOOP:
-        // openat2 with RESOLVE_NO_SYMLINKS: a component of the path became
-        // a link after the walk had listed it.
+        // A component of the path became a link after the walk had listed it.
         return "der Pfad führt über eine symbolische Verknüpfung";
     case EXDEV:
         return "der Pfad führt aus dem Ordner hinaus";
-    case ECANCELED:
-        return "nicht gelesen (abgebrochen)";
     default:
-        return FileErrorText(error);
+        return FileErrorReason(error);
     }
 }
 
@@ -197,7 +181,7 @@ private:
         const Descriptor file(OpenRegularFile(root_, path, error, mode));
         if (file.get() < 0) {
             if (error == 0)
-                reason = NotRegularReason(mode);
+                reason = NotRegularFileReason(mode);
             return false;
         }
         struct stat info {};
@@ -206,7 +190,7 @@ private:
             return false;
         }
         if (!S_ISREG(info.st_mode)) {
-            reason = NotRegularReason(info.st_mode);
+            reason = NotRegularFileReason(info.st_mode);
             return false;
         }
         if (static_cast<std::size_t>(info.st_size) > block_.size())
@@ -329,7 +313,7 @@ std::vector<FileChecksum> ComputeChecksums(const std::string& root, const std::v
     if (error != 0 || !md) {
         for (FileChecksum& checksum : checksums) {
             checksum.error = error;
-            checksum.reason = error != 0 ? "Ordner nicht lesbar: " + FileErrorText(error) : kNoDigest;
+            checksum.reason = error != 0 ? "Ordner nicht lesbar: " + FileErrorReason(error) : kNoDigest;
         }
         if (options.progress)
             options.progress->files.fetch_add(checksums.size(), std::memory_order_relaxed);
@@ -410,12 +394,9 @@ std::string ChecksumText(const std::vector<FileChecksum>& checksums)
     return text;
 }
 
-Failure WriteChecksumFile(const std::string& file, const std::vector<FileChecksum>& checksums)
+SaveResult WriteChecksumFile(const std::string& file, const std::vector<FileChecksum>& checksums, WriteFaults* faults)
 {
-    SafeFileWriter writer(file);
-    if (!writer.Open() || !writer.Write(ChecksumText(checksums)) || !writer.Commit())
-        return writer.ErrorText();
-    return {};
+    return SaveFileContent(file, ChecksumText(checksums), faults);
 }
 
 Failure ParseChecksumText(std::string_view text, std::map<std::string, std::string>& digests)
@@ -448,7 +429,8 @@ Failure ReadChecksumFile(const std::string& file, std::map<std::string, std::str
 {
     std::string bytes;
     if (!ReadWholeFile(file, bytes))
-        return "Die Prüfsummendatei " + ShowControlCharacters(ToUtf8(file)) + " kann nicht gelesen werden.";
+        return "Die Prüfsummendatei " + ShowControlCharacters(ToUtf8(file))
+               + " kann nicht gelesen werden: " + UnreadableFileReason(file, kMaxWholeFileBytes) + ".";
     if (Failure failure = ParseChecksumText(bytes, digests))
         return "Die Prüfsummendatei " + ShowControlCharacters(ToUtf8(file)) + " ist fehlerhaft: " + *failure + ".";
     return {};

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/Failure.h"
+#include "platform/FileError.h"
+#include "platform/WriteFaults.h"
 
 #include <atomic>
 #include <cstddef>
@@ -85,8 +87,9 @@ std::string ChecksumText(const std::vector<FileChecksum>& checksums);
 
 /// Writes ChecksumText(checksums) to `file` through SafeFileWriter: the old
 /// file stays as it was when the write fails. Empty when written, otherwise
-/// the German message that says why not.
-Failure WriteChecksumFile(const std::string& file, const std::vector<FileChecksum>& checksums);
+/// the file and why not.
+SaveResult WriteChecksumFile(const std::string& file, const std::vector<FileChecksum>& checksums,
+                             WriteFaults* faults = nullptr);
 
 /// Reads the lines of a checksum file as sha256sum -c reads them: digest
 /// (64 hexadecimal digits, either case), a blank, a blank or "*", the path;

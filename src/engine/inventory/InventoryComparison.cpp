@@ -211,7 +211,7 @@ std::string InventoryComparison::Report(const ComparisonSources& sources, const 
     return text;
 }
 
-Failure InventoryComparison::SaveText(const std::string& file, const std::string& text, WriteLimit limit)
+SaveResult InventoryComparison::SaveText(const std::string& file, const std::string& text, WriteFaults* faults)
 {
     std::string lines;
     lines.reserve(text.size() + text.size() / 32);
@@ -220,11 +220,11 @@ Failure InventoryComparison::SaveText(const std::string& file, const std::string
             lines += '\r';
         lines += c;
     }
-    SafeFileWriter writer(file, limit);
-    if (writer.Open() && writer.Write(lines) && writer.Commit())
-        return std::nullopt;
-    return "Der Vergleich konnte nicht gespeichert werden. " + writer.ErrorText()
-           + ". Eine vorhandene Datei dieses Namens ist unverändert.";
+    SaveResult failed = SaveFileContent(file, lines, faults);
+    if (failed)
+        failed->message = "Der Vergleich konnte nicht gespeichert werden. " + failed->message
+                          + ". Eine vorhandene Datei dieses Namens ist unverändert.";
+    return failed;
 }
 
 } // namespace orvex

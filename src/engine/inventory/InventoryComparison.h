@@ -2,7 +2,8 @@
 
 #include "inventory/InventoryRow.h"
 #include "platform/Failure.h"
-#include "platform/WriteLimit.h"
+#include "platform/FileError.h"
+#include "platform/WriteFaults.h"
 
 #include <cstddef>
 #include <map>
@@ -111,9 +112,8 @@ struct InventoryComparison {
 
     /// Writes `text` to `file` with CR LF line ends, through SafeFileWriter:
     /// a failed write keeps what was there. Empty when written, otherwise
-    /// the German message that says why not. `limit` stands for the room
-    /// on the disk.
-    static Failure SaveText(const std::string& file, const std::string& text, WriteLimit limit = {});
+    /// the file and why not. `faults` is a test's full disk (WriteFaults).
+    static SaveResult SaveText(const std::string& file, const std::string& text, WriteFaults* faults = nullptr);
 };
 
 } // namespace orvex

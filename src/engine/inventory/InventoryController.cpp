@@ -8,6 +8,7 @@
 #include "list/view/ColumnFitting.h"
 #include "list/view/Pagination.h"
 #include "platform/BackgroundWork.h"
+#include "platform/Notifier.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -46,8 +47,8 @@ std::string Now()
 } // namespace
 
 InventoryController::InventoryController(const ProgramContext& context, InventoryDialogs& dialogs, Window& window,
-                                         DirectoryLister* lister, VolumeQuery* volumes)
-    : dialogs_(dialogs), window_(window), lister_(lister), volumes_(volumes), inventory_(context)
+                                         Notifier& notifier, DirectoryLister* lister, VolumeQuery* volumes)
+    : dialogs_(dialogs), window_(window), notifier_(notifier), lister_(lister), volumes_(volumes), inventory_(context)
 {
 }
 
@@ -62,8 +63,10 @@ InventoryController::~InventoryController()
 {
     // A window that never loaded a layout has no column settings of its
     // own; writing would only replace the user's last ones.
-    if (setUpDone_)
-        inventory_.Close();
+    if (setUpDone_) {
+        if (const SaveResult failed = inventory_.Close())
+            notifier_.Inform(failed->message);
+    }
 }
 
 // Opening ------------------------------------------------------------------------
@@ -137,10 +140,10 @@ bool InventoryController::SaveChecksums(const std::vector<FileChecksum>& checksu
                 return false;
             continue;
         }
-        const Failure failure = WriteChecksumFile(*target, checksums);
-        if (!failure)
+        const SaveResult failed = WriteChecksumFile(*target, checksums);
+        if (!failed)
             return true;
-        dialogs_.Inform(*failure);
+        dialogs_.Inform(failed->message);
     }
 }
 
@@ -150,7 +153,7 @@ void InventoryController::SetUp()
     InventoryDocument::SetUpValues values = InventoryDocument::CurrentValues();
     values.clientWidth = window_.ClientWidth();
     values.clientHeight = window_.ClientHeight();
-    inventory_.SetUp(values);
+    inventory_.SetUp(values, notifier_);
     setUpDone_ = true;
     window_.ShowNewLayout();
 }
@@ -163,7 +166,9 @@ void InventoryController::TakeOver(std::string volumeName, std::vector<Inventory
 
 void InventoryController::FillList()
 {
-    WorkOnList(kOpenTitle, kFillingText, [this](DeviceContext& screen) { inventory_.FillList(screen); });
+    WorkOnList(kOpenTitle, kFillingText, [this](DeviceContext& screen, Notifier& notifier) {
+        inventory_.FillList(screen, notifier);
+    });
 }
 
 WorkWait& InventoryController::WaitFor(std::unique_ptr<WorkWait>& own, const std::string& title,
@@ -178,7 +183,7 @@ WorkWait& InventoryController::WaitFor(std::unique_ptr<WorkWait>& own, const std
 }
 
 void InventoryController::WorkOnList(const std::string& title, const std::string& text,
-                                     const std::function<void(DeviceContext&)>& work)
+                                     const std::function<void(DeviceContext&, Notifier&)>& work)
 {
     window_.CloseEditor();
     const ScopedFlag busy(busy_);
@@ -193,9 +198,10 @@ void InventoryController::WorkOnList(const std::string& title, const std::string
         ~Ready() { window.ListReady(); }
     } ready{window_};
     RunBeside(
-        [&] {
+        notifier_,
+        [&](Notifier& notifier) {
             window_.MeasureOn(width, height, [&](DeviceContext& screen) {
-                work(screen);
+                work(screen, notifier);
                 // The first paint counts every page of the new list; counted
                 // here, it finds them known.
                 window_.CountScreenPages(screen);
@@ -236,7 +242,7 @@ void InventoryController::Save()
     if (!target || target->empty())
         return;
     // The save tells the user itself when a file cannot be written.
-    inventory_.Save(*target);
+    inventory_.Save(*target, notifier_);
 }
 
 void InventoryController::SaveLayout()
@@ -244,8 +250,10 @@ void InventoryController::SaveLayout()
     window_.CloseEditor();
     // The window stays the medium's: its caption and tab keep the volume
     // label, and the inventory is not what is saved here.
-    if (const std::optional<std::string> path = dialogs_.ChooseLayoutTarget())
-        inventory_.Layout().SaveFile(*path);
+    if (const std::optional<std::string> path = dialogs_.ChooseLayoutTarget()) {
+        if (const SaveResult failed = inventory_.Layout().SaveFile(*path, notifier_))
+            dialogs_.Inform(failed->message);
+    }
 }
 
 void InventoryController::Print()
@@ -255,7 +263,7 @@ void InventoryController::Print()
     // without a word.
     if (ColumnsWiderThanPaper(inventory_.Layout()) && dialogs_.Ask(kFitToPaperQuestion))
         WorkOnList("Drucken", "Die Spalten werden an das Papier angepasst ...",
-                   [this](DeviceContext& screen) { inventory_.FitColumns(screen); });
+                   [this](DeviceContext& screen, Notifier&) { inventory_.FitColumns(screen); });
     dialogs_.Print();
 }
 
@@ -265,7 +273,7 @@ void InventoryController::Classify()
     ClassificationAnswer answer = dialogs_.EditClassification(inventory_.Rows());
     if (!answer.accepted)
         return;
-    WorkOnList("Geheimhaltungsgrad", kFillingText, [this, &answer](DeviceContext& screen) {
+    WorkOnList("Geheimhaltungsgrad", kFillingText, [this, &answer](DeviceContext& screen, Notifier& notifier) {
         // What the dialog left (on a large medium most of a second of the
         // interface thread's time) is cleared away after the fill, on its
         // thread; at the same time it would only contend with the fill for
@@ -278,7 +286,7 @@ void InventoryController::Classify()
                     dispose();
             }
         } dispose{answer.disposeBeside};
-        inventory_.FillList(screen);
+        inventory_.FillList(screen, notifier);
     });
 }
 
@@ -311,9 +319,10 @@ void InventoryController::Compare()
         const std::unique_ptr<WorkWait> wait =
             dialogs_.Wait(kCompareTitle, MediumComparisonJob::ProgressText(counters), /*cancellable=*/true);
         RunBeside(
-            [&] {
+            notifier_,
+            [&](Notifier& notifier) {
                 SavedInventory record;
-                if (MaterialImport::ImportMaterial(what.inventoryFile, record) != 0)
+                if (MaterialImport::ImportMaterial(what.inventoryFile, record, notifier) != 0)
                     return;
                 std::map<std::string, std::string> digests;
                 const bool withContent = !what.checksumFile.empty();
@@ -348,7 +357,12 @@ void InventoryController::Compare()
 
 int InventoryController::ExportMaterial(const std::string& fileName) const
 {
-    return MaterialExport::ExportMaterial(fileName, inventory_.VolumeName(), inventory_.Rows());
+    if (const SaveResult failed =
+            MaterialExport::ExportMaterial(fileName, inventory_.VolumeName(), inventory_.Rows(), notifier_)) {
+        notifier_.Inform(failed->message);
+        return -1;
+    }
+    return 0;
 }
 
 } // namespace orvex

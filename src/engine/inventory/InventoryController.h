@@ -17,6 +17,7 @@ namespace orvex {
 
 class DeviceContext;
 class DirectoryLister;
+class Notifier;
 class VolumeQuery;
 
 /// The flows of one open inventory, without a window: reading a medium (the
@@ -99,9 +100,11 @@ public:
     /// MAT_DVInhalt.lst, Company.ini, BookNo.ini and logo.jpg are found (the
     /// two ini files as the context read them). Media are read
     /// through `lister` and `volumes` when both are given, else through the
-    /// running system. `dialogs`, `window` and those two must outlive the
-    /// controller.
-    InventoryController(const ProgramContext& context, InventoryDialogs& dialogs, Window& window,
+    /// running system. What the engine's loads, fills and saves tell the
+    /// user goes to `notifier` (work beside the window through RunBeside's
+    /// forwarding notifier). `dialogs`, `window`, `notifier` and those two
+    /// must outlive the controller.
+    InventoryController(const ProgramContext& context, InventoryDialogs& dialogs, Window& window, Notifier& notifier,
                         DirectoryLister* lister = nullptr, VolumeQuery* volumes = nullptr);
     /// Writes the list settings when a layout was set up.
     ~InventoryController();
@@ -186,13 +189,14 @@ private:
     /// Runs `work` on the list beside the window, on the window's measuring
     /// device, then counts the pages, so the next paint finds them.
     void WorkOnList(const std::string& title, const std::string& text,
-                    const std::function<void(DeviceContext&)>& work);
+                    const std::function<void(DeviceContext&, Notifier&)>& work);
     /// The wait of the open-drive flow when one runs, else a new one.
     WorkWait& WaitFor(std::unique_ptr<WorkWait>& own, const std::string& title, const std::string& text,
                       bool cancellable);
 
     InventoryDialogs& dialogs_;
     Window& window_;
+    Notifier& notifier_;
     DirectoryLister* lister_;
     VolumeQuery* volumes_;
     InventoryDocument inventory_;

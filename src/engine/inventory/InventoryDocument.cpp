@@ -42,9 +42,9 @@ std::string InventoryDocument::FileInStartDirectory(const std::string& name) con
     return startDirectory_ == "/" ? "/" + name : startDirectory_ + "/" + name;
 }
 
-InventoryDocument::LayoutSource InventoryDocument::SetUp(const SetUpValues& values)
+InventoryDocument::LayoutSource InventoryDocument::SetUp(const SetUpValues& values, Notifier& notifier)
 {
-    const LayoutSource source = LoadLayout();
+    const LayoutSource source = LoadLayout(notifier);
     SetHeaderValues(values);
 
     Papersettings settings;
@@ -59,23 +59,23 @@ InventoryDocument::LayoutSource InventoryDocument::SetUp(const SetUpValues& valu
     return source;
 }
 
-InventoryDocument::LayoutSource InventoryDocument::LoadLayout()
+InventoryDocument::LayoutSource InventoryDocument::LoadLayout(Notifier& notifier)
 {
     const std::string path = FileInStartDirectory(kLayoutFile);
     // Anything but a plain file in the layout's place (a folder, a pipe that
     // would block the loader) counts as no layout at all.
     if (IsRegularFile(path)) {
-        if (layout_.LoadFile(path, tempFolder_) == 0)
+        if (layout_.LoadFile(path, tempFolder_, notifier) == 0)
             return LayoutSource::StartDirectory;
         // A layout the user keeps beside the program but that does not load
         // would leave an empty page; the shipped one shows the inventory.
-        CurrentNotifier().Inform("Die Listenbeschreibung " + path
-                                 + " konnte nicht geladen werden. Das eingebaute Layout des Bestandsverzeichnisses "
-                                   "wird verwendet.");
+        notifier.Inform("Die Listenbeschreibung " + path
+                        + " konnte nicht geladen werden. Das eingebaute Layout des Bestandsverzeichnisses "
+                          "wird verwendet.");
     }
     ScriptSaveObject node;
-    if (node.LoadText(BuiltInInventoryLayout()) == 0)
-        layout_.Load(node, true);
+    if (node.LoadText(BuiltInInventoryLayout(), notifier) == 0)
+        layout_.Load(node, true, notifier);
     return LayoutSource::BuiltIn;
 }
 
@@ -160,7 +160,7 @@ void InventoryDocument::AddRows(PaperList& list, const std::vector<InventoryRow>
     });
 }
 
-void InventoryDocument::FillList(DeviceContext& screen, unsigned threads)
+void InventoryDocument::FillList(DeviceContext& screen, Notifier& notifier, unsigned threads)
 {
     PaperList& list = layout_.GetList();
     list.ClearRows();
@@ -182,7 +182,7 @@ void InventoryDocument::FillList(DeviceContext& screen, unsigned threads)
     // settings and is not opened: reading it would fail or block.
     const std::string settings = FileInStartDirectory(kListSettingsFile);
     if (IsRegularFile(settings))
-        list.LoadListSettings(settings);
+        list.LoadListSettings(settings, notifier);
     FitColumns(screen, threads);
 }
 
@@ -191,12 +191,12 @@ void InventoryDocument::FitColumns(DeviceContext& screen, unsigned threads)
     FitReadable(layout_, screen, kColumnKinds, threads, measures_);
 }
 
-int InventoryDocument::Save(const std::string& fileName) const
+int InventoryDocument::Save(const std::string& fileName, Notifier& notifier) const
 {
-    return InventorySave::Save(fileName, volumeName_, rows_, layout_, tempFolder_);
+    return InventorySave::Save(fileName, volumeName_, rows_, layout_, tempFolder_, notifier);
 }
 
-int InventoryDocument::Close() const
+SaveResult InventoryDocument::Close() const
 {
     return layout_.GetList().SaveListSettings(FileInStartDirectory(kListSettingsFile));
 }

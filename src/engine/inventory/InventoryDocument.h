@@ -14,6 +14,8 @@
 
 namespace orvex {
 
+class Notifier;
+
 /// The inventory of one medium as its window holds it, without the window:
 /// the layout document with its header values, the volume label and the
 /// rows, and the binding of the rows to the list.
@@ -80,8 +82,8 @@ public:
     /// page breaks and "Seite N von M") and the scale of page size ÷ client
     /// size. The caller applies its own zoom
     /// afterwards. A layout file that exists but cannot be loaded has told
-    /// the user why (through the notifier); the built-in layout then serves.
-    LayoutSource SetUp(const SetUpValues& values);
+    /// the user why (through `notifier`); the built-in layout then serves.
+    LayoutSource SetUp(const SetUpValues& values, Notifier& notifier);
 
     /// The scan's results; FillList shows them.
     void SetInventory(std::string volumeName, std::vector<InventoryRow> rows);
@@ -96,8 +98,9 @@ public:
     /// cells by column field name, word wrapping in every column,
     /// "NAME_DT_HD", the column order of the user's list settings, then the
     /// columns fitted to this medium (measured on `screen`, in layout units,
-    /// the rows spread over `threads` threads, 0: one per core).
-    void FillList(DeviceContext& screen, unsigned threads = 0);
+    /// the rows spread over `threads` threads, 0: one per core). List
+    /// settings that cannot be applied are told through `notifier`.
+    void FillList(DeviceContext& screen, Notifier& notifier, unsigned threads = 0);
 
     /// Fits the columns to this medium as FillList does at its end, by the
     /// kinds of kColumnKinds (FitReadable; measured on `screen`, the rows
@@ -113,13 +116,14 @@ public:
 
     /// Saves as the "Speichern..." command does: a name ending in ".xls"
     /// gives the workbook of the list, any other the material export.
-    /// Failures have been told to the user; 0 saved.
-    int Save(const std::string& fileName) const;
+    /// Failures have been told to the user through `notifier`; 0 saved.
+    int Save(const std::string& fileName, Notifier& notifier) const;
 
-    /// What closing the window does: writes the list settings file. 0
-    /// written (or nothing to write); -1 when the write failed, which the
-    /// user has been told and which keeps an existing file.
-    int Close() const;
+    /// What closing the window does: writes the list settings file. Empty
+    /// when written (or nothing to write); otherwise the file and why not,
+    /// for the caller to tell the user. A failed write keeps an existing
+    /// file.
+    SaveResult Close() const;
 
     ScriptList& Layout() { return layout_; }
     const ScriptList& Layout() const { return layout_; }
@@ -139,7 +143,7 @@ public:
 
 private:
     /// Loads the start directory's layout or the built-in one.
-    LayoutSource LoadLayout();
+    LayoutSource LoadLayout(Notifier& notifier);
     void SetHeaderValues(const SetUpValues& values);
 
     std::string startDirectory_;

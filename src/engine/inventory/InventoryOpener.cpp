@@ -38,7 +38,9 @@ bool InventoryOpener::OpenRecord()
     int result = -1;
     {
         const std::unique_ptr<WorkWait> wait = host_.Wait(kRecordTitle, kRecordText, /*cancellable=*/false);
-        RunBeside([&] { result = MaterialImport::ImportMaterial(file, saved); }, [&] { wait->Beat(); });
+        RunBeside(
+            notifier_, [&](Notifier& notifier) { result = MaterialImport::ImportMaterial(file, saved, notifier); },
+            [&] { wait->Beat(); });
     }
     if (result != 0)
         return false;

@@ -8,6 +8,7 @@
 
 namespace orvex {
 
+class Notifier;
 class VolumeQuery;
 
 /// What "Laufwerk öffnen" chose: the folder (empty for cancel) and whether
@@ -57,7 +58,11 @@ public:
     static constexpr const char* kRecordText = "Das Inventar wird gelesen ...";
 
     /// `volumes` answers the drive question. Both must outlive the opener.
-    InventoryOpener(Host& host, VolumeQuery& volumes) : host_(host), volumes_(volumes) {}
+    /// What reading a record tells the user goes to `notifier`.
+    InventoryOpener(Host& host, VolumeQuery& volumes, Notifier& notifier)
+        : host_(host), volumes_(volumes), notifier_(notifier)
+    {
+    }
 
     /// "Laufwerk öffnen". True when a window shows the medium.
     bool OpenDrive();
@@ -67,6 +72,7 @@ public:
 private:
     Host& host_;
     VolumeQuery& volumes_;
+    Notifier& notifier_;
 };
 
 } // namespace orvex

@@ -5,6 +5,7 @@
 #include "list/export/XlsxExport.h"
 #include "list/model/PaperList.h"
 #include "list/model/ScriptList.h"
+#include "platform/Notifier.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,8 +17,8 @@ namespace {
 // The list as the page view shows it, in display order, typed: the running
 // number a number, the creation date a date, and the exact size in bytes of
 // every file as a column of its own at the end.
-int SaveXlsx(const std::string& fileName, const std::vector<InventoryRow>& rows, const ScriptList& layout,
-             const std::string& tempFolder)
+SaveResult SaveXlsx(const std::string& fileName, const std::vector<InventoryRow>& rows, const ScriptList& layout,
+                    const std::string& tempFolder, Notifier& notifier)
 {
     const PaperList& list = layout.GetList();
     const PaperListReader reader(list);
@@ -51,7 +52,7 @@ int SaveXlsx(const std::string& fileName, const std::vector<InventoryRow>& rows,
             return std::string();
         return std::to_string(rows[index].sizeBytes);
     };
-    return ExportXlsx(table, fileName, tempFolder);
+    return ExportXlsx(table, fileName, tempFolder, notifier);
 }
 
 } // namespace
@@ -67,13 +68,18 @@ bool InventorySave::IsXlsxName(std::string_view fileName)
 }
 
 int InventorySave::Save(const std::string& fileName, const std::string& volumeName,
-                        const std::vector<InventoryRow>& rows, const ScriptList& layout, const std::string& tempFolder)
+                        const std::vector<InventoryRow>& rows, const ScriptList& layout, const std::string& tempFolder,
+                        Notifier& notifier)
 {
     if (IsWorkbookName(fileName))
-        return ExportExcel(layout, fileName, kTableName);
-    if (IsXlsxName(fileName))
-        return SaveXlsx(fileName, rows, layout, tempFolder);
-    return MaterialExport::ExportMaterial(fileName, volumeName, rows);
+        return ExportExcel(layout, fileName, kTableName, notifier);
+    const SaveResult failed = IsXlsxName(fileName) ? SaveXlsx(fileName, rows, layout, tempFolder, notifier)
+                                                   : MaterialExport::ExportMaterial(fileName, volumeName, rows, notifier);
+    if (failed) {
+        notifier.Inform(failed->message);
+        return -1;
+    }
+    return 0;
 }
 
 } // namespace orvex

@@ -8,6 +8,7 @@
 
 namespace orvex {
 
+class Notifier;
 class ScriptList;
 
 /// The "Speichern..." command of the inventory: the chosen file name
@@ -34,10 +35,10 @@ public:
     /// Saves under `fileName`: the workbook of the list of `layout` (the
     /// inventory view's layout document) or the material export of
     /// `volumeName` and `rows`; an .xlsx workbook is built in `tempFolder`
-    /// first. Failures reach the user through the notifier; the result
-    /// (0 saved) is for callers that want it.
+    /// first. Failures reach the user through `notifier`; the result
+    /// (0 saved, -1 not) is for callers that want it.
     static int Save(const std::string& fileName, const std::string& volumeName, const std::vector<InventoryRow>& rows,
-                    const ScriptList& layout, const std::string& tempFolder);
+                    const ScriptList& layout, const std::string& tempFolder, Notifier& notifier);
 };
 
 } // namespace orvex

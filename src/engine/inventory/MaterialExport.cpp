@@ -1,7 +1,5 @@
 #include "inventory/MaterialExport.h"
 
-#include "platform/Notifier.h"
-#include "platform/SafeFileWriter.h"
 #include "script/ScriptSaveObject.h"
 
 namespace orvex {
@@ -37,21 +35,15 @@ std::unique_ptr<ScriptSaveObject> MaterialExport::Build(const std::string& volum
     return root;
 }
 
-int MaterialExport::ExportMaterial(const std::string& fileName, const std::string& volumeName,
-                                    const std::vector<InventoryRow>& rows, WriteLimit limit)
+SaveResult MaterialExport::ExportMaterial(const std::string& fileName, const std::string& volumeName,
+                                          const std::vector<InventoryRow>& rows, Notifier& notifier,
+                                          WriteFaults* faults)
 {
-    const int result = Build(volumeName, rows)->Save(fileName, limit);
-    if (result != 0) {
-        // The save's writer knows why it failed; without its word the user
-        // gets the usual suspects.
-        const std::string& why = SafeFileWriter::LastFailure();
-        CurrentNotifier().Inform("Die Materialexport-Datei " + fileName + " konnte nicht geschrieben werden. "
-                                 + (why.empty() ? "Bitte prüfen Sie, ob der Ordner vorhanden und beschreibbar ist "
-                                                  "und genug Speicherplatz bleibt."
-                                                : why + ".")
-                                 + " Eine vorhandene Datei dieses Namens ist unverändert.");
-    }
-    return result;
+    SaveResult failed = Build(volumeName, rows)->Save(fileName, notifier, faults);
+    if (failed)
+        failed->message = "Die Materialexport-Datei " + fileName + " konnte nicht geschrieben werden: "
+                          + failed->reason + ". Eine vorhandene Datei dieses Namens ist unverändert.";
+    return failed;
 }
 
 } // namespace orvex

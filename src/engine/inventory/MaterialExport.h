@@ -1,13 +1,16 @@
 #pragma once
 
 #include "inventory/InventoryRow.h"
-#include "platform/WriteLimit.h"
+#include "platform/FileError.h"
+#include "platform/WriteFaults.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace orvex {
+
+class Notifier;
 
 class ScriptSaveObject;
 
@@ -26,11 +29,13 @@ public:
                                                    const std::vector<InventoryRow>& rows);
 
     /// Builds the tree and saves it to `fileName` in the script text form.
-    /// Returns the save's result (0 written). A failed save is reported to
-    /// the user through the notifier and leaves an existing file as it was.
-    /// `limit` stands for the room on the disk.
-    static int ExportMaterial(const std::string& fileName, const std::string& volumeName,
-                              const std::vector<InventoryRow>& rows, WriteLimit limit = {});
+    /// Empty when written; otherwise the file, why not, and the message for
+    /// the user. A failed save leaves an existing file as it was; the notice
+    /// of a name ending in ".xml" goes to `notifier`. `faults` is a test's
+    /// full disk (WriteFaults).
+    static SaveResult ExportMaterial(const std::string& fileName, const std::string& volumeName,
+                                     const std::vector<InventoryRow>& rows, Notifier& notifier,
+                                     WriteFaults* faults = nullptr);
 };
 
 } // namespace orvex

@@ -1,12 +1,12 @@
 #include "inventory/MaterialImport.h"
 
-#include "platform/FileReading.h"
+#include "platform/FileError.h"
 #include "platform/Notifier.h"
 #include "script/ScriptSaveObject.h"
 
 #include <cerrno>
 #include <charconv>
-#include <filesystem>
+#include <sys/stat.h>
 
 namespace orvex {
 
@@ -27,12 +27,10 @@ std::string Line(int line) { return line > 0 ? " in Zeile " + std::to_string(lin
 // Why a file that did not load as a script is no inventory.
 std::string WhyNotLoaded(const std::string& fileName, int result, const ScriptSaveObject& root)
 {
-    if (result == -1) {
-        std::error_code error;
-        if (!std::filesystem::exists(fileName, error))
-            return "sie ist nicht vorhanden";
-        return "sie ist nicht lesbar";
-    }
+    // The loader tells only that it could not read: the file itself says
+    // why.
+    if (result == -1)
+        return UnreadableFileReason(fileName, ScriptSaveObject::kMaxFileBytes);
     // A syntax error after the root's header of a material export is a
     // damaged one, not a foreign file.
     if (root.IsKeyword(kRootKeyword))
@@ -131,26 +129,26 @@ Failure MaterialImport::FromTree(ScriptSaveObject& root, SavedInventory& into, i
     return std::nullopt;
 }
 
-int MaterialImport::ImportMaterial(const std::string& fileName, SavedInventory& into)
+int MaterialImport::ImportMaterial(const std::string& fileName, SavedInventory& into, Notifier& notifier)
 {
     into = SavedInventory{};
     const std::string prefix = "Die Datei " + fileName + " kann nicht als Inventar geöffnet werden: ";
     // A folder or a pipe in the file's place is told as such; opening a
     // pipe would wait for a writer.
-    std::error_code error;
-    if (std::filesystem::exists(fileName, error) && !IsRegularFile(fileName)) {
-        CurrentNotifier().Inform(prefix + "sie ist keine gewöhnliche Datei.");
+    struct stat info {};
+    if (stat(fileName.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        notifier.Inform(prefix + NotRegularFileReason(info.st_mode) + ".");
         return -1;
     }
     ScriptSaveObject root;
-    const int result = root.Load(fileName);
+    const int result = root.Load(fileName, notifier);
     if (result != 0) {
-        CurrentNotifier().Inform(prefix + WhyNotLoaded(fileName, result, root) + ".");
+        notifier.Inform(prefix + WhyNotLoaded(fileName, result, root) + ".");
         return result == 1 && root.IsKeyword(kRootKeyword) ? kDamaged : result;
     }
     int code = 0;
     if (const Failure why = FromTree(root, into, &code)) {
-        CurrentNotifier().Inform(prefix + *why + ".");
+        notifier.Inform(prefix + *why + ".");
         return code;
     }
     return 0;

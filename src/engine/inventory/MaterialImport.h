@@ -11,6 +11,8 @@
 
 namespace orvex {
 
+class Notifier;
+
 class ScriptSaveObject;
 
 /// What a material export holds: the volume label and the rows in the
@@ -43,7 +45,7 @@ public:
     /// the codes above (a syntax error behind the header of a material
     /// export counts as kDamaged); every failure is told to the user through
     /// the notifier, naming the file, and leaves `into` empty.
-    static int ImportMaterial(const std::string& fileName, SavedInventory& into);
+    static int ImportMaterial(const std::string& fileName, SavedInventory& into, Notifier& notifier);
 
     /// Takes the rows and the label out of the loaded tree `root` (its
     /// values are moved out). Empty when it is a whole material export,

@@ -1,8 +1,8 @@
 #include "inventory/MediumScan.h"
 
 #include "inventory/MediaFinder.h"
-#include "inventory/FileErrorText.h"
 #include "inventory/InventoryFormat.h"
+#include "platform/FileError.h"
 #include "platform/MountTable.h"
 #include "platform/PosixDirectoryLister.h"
 #include "platform/SystemVolumeQuery.h"
@@ -128,7 +128,7 @@ std::string MediumScan::UnreadableFoldersMessage(const MediumScanResult& result)
     for (std::size_t i = 0; i < count && i < Named; ++i) {
         const UnreadableFolder& folder = result.unreadableFolders[i];
         // One line per folder, whatever its name holds.
-        text += "\n" + ShowControlCharacters(folder.path) + " (" + FileErrorText(folder.error) + ")";
+        text += "\n" + ShowControlCharacters(folder.path) + " (" + FileErrorReason(folder.error) + ")";
     }
     if (count > Named)
         text += "\n… und " + std::to_string(count - Named) + " weitere";

@@ -53,19 +53,18 @@ private:
 
 } // namespace
 
-void RunBeside(const std::function<void()>& work, const std::function<void()>& beat, std::chrono::milliseconds interval)
+void RunBeside(Notifier& caller, const std::function<void(Notifier& notifier)>& work,
+               const std::function<void()>& beat, std::chrono::milliseconds interval)
 {
-    Notifier& caller = CurrentNotifier();
     DeferredNotifier deferred;
     std::exception_ptr failure;
     {
-        const ScopedNotifier scope(deferred);
         std::mutex mutex;
         std::condition_variable finished;
         bool done = false;
         std::thread worker([&] {
             try {
-                work();
+                work(deferred);
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -95,6 +94,12 @@ void RunBeside(const std::function<void()>& work, const std::function<void()>& b
     deferred.PassOn(caller);
     if (failure)
         std::rethrow_exception(failure);
+}
+
+void RunBeside(const std::function<void()>& work, const std::function<void()>& beat, std::chrono::milliseconds interval)
+{
+    SilentNotifier nobody;
+    RunBeside(nobody, [&work](Notifier&) { work(); }, beat, interval);
 }
 
 } // namespace orvex

@@ -7,7 +7,9 @@ namespace orvex {
 /// The only way the engine speaks to a person. The desktop application maps
 /// it onto message boxes, the command line onto standard error; the trace
 /// channel carries diagnostics (script syntax errors, loader complaints) that
-/// have no visible effect in the desktop application.
+/// have no visible effect in the desktop application. There is no notifier
+/// in force: whoever tells the user something is handed the notifier by its
+/// caller, down from main() or from the window that shows the messages.
 class Notifier {
 public:
     virtual ~Notifier() = default;
@@ -29,22 +31,6 @@ public:
     void Inform(const std::string&) override {}
     bool Ask(const std::string&) override { return false; }
     void Trace(int, const std::string&) override {}
-};
-
-/// The notifier currently in force; a SilentNotifier until one is installed.
-Notifier& CurrentNotifier();
-
-/// Installs `notifier` (not owned) for the lifetime of this object and puts
-/// the previous one back afterwards.
-class ScopedNotifier {
-public:
-    explicit ScopedNotifier(Notifier& notifier);
-    ~ScopedNotifier();
-    ScopedNotifier(const ScopedNotifier&) = delete;
-    ScopedNotifier& operator=(const ScopedNotifier&) = delete;
-
-private:
-    Notifier* previous_;
 };
 
 } // namespace orvex

@@ -1,11 +1,9 @@
 #include "platform/SafeFileWriter.h"
 
 #include "platform/Interruption.h"
-
 #include "platform/TempFiles.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,8 +11,6 @@
 namespace orvex {
 
 namespace {
-
-thread_local std::string lastFailure;
 
 // As many symbolic links as the kernel follows in one path (MAXSYMLINKS).
 constexpr int kMaxLinks = 40;
@@ -31,58 +27,6 @@ std::string FolderOf(const std::string& path)
     if (slash == 0)
         return "/";
     return path.substr(0, slash);
-}
-
-// The causes a save meets, worded for the user.
-std::string CauseText(int error)
-{
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return "Zugriff verweigert";
-    case EROFS:
-        return "der Datenträger ist schreibgeschützt";
-    case ENOSPC:
-        return "kein Speicherplatz mehr auf dem Datenträger";
-    case EDQUOT:
-        return "das Speicherkontingent ist erschöpft";
-    case EFBIG:
-        return "die Datei wird zu groß";
-    case ENOENT:
-        return "der Ordner ist nicht vorhanden";
-    case ENOTDIR:
-        return "ein Teil des Pfades ist kein Ordner";
-    case ENAMETOOLONG:
-        return "der Name oder Pfad ist zu lang";
-    case ELOOP:
-        return "zu viele symbolische Verknüpfungen";
-    case EIO:
-        return "Ein-/Ausgabefehler des Datenträgers";
-    case EBUSY:
-    case ETXTBSY:
-        return "die Datei ist in Gebrauch";
-    case EMFILE:
-    case ENFILE:
-        return "zu viele offene Dateien";
-    case ENOMEM:
-        return "nicht genug Speicher";
-    default:
-        return "Fehler " + std::to_string(error) + " (" + std::strerror(error) + ")";
-    }
-}
-
-// What a file that is no regular one is, for the refusal.
-const char* KindOf(mode_t mode)
-{
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "eine Gerätedatei";
-    if (S_ISFIFO(mode))
-        return "eine benannte Pipe (FIFO)";
-    if (S_ISSOCK(mode))
-        return "ein Socket";
-    if (S_ISLNK(mode))
-        return "eine symbolische Verknüpfung";
-    return "von unbekannter Art";
 }
 
 // `path` with the symbolic links at its end followed, as open() follows
@@ -118,30 +62,33 @@ mode_t NewFileMode()
 
 } // namespace
 
-SafeFileWriter::SafeFileWriter(std::string target, WriteLimit limit)
-    : target_(std::move(target)), limit_(limit)
+SafeFileWriter::SafeFileWriter(std::string target, WriteFaults* faults)
+    : target_(std::move(target)), faults_(faults)
 {
-    lastFailure.clear();
 }
-
-const std::string& SafeFileWriter::LastFailure() { return lastFailure; }
 
 SafeFileWriter::~SafeFileWriter() { Discard(); }
 
-void SafeFileWriter::Fail(const std::string& what, int errorNumber)
+void SafeFileWriter::Fail(std::string_view what, int errorNumber)
 {
-    Fail(what, errorNumber != 0 ? CauseText(errorNumber) : std::string());
+    Fail(what, errorNumber != 0 ? FileErrorReason(errorNumber) : std::string());
 }
 
-void SafeFileWriter::Fail(const std::string& what, const std::string& cause)
+void SafeFileWriter::Fail(std::string_view what, const std::string& reason)
 {
-    if (ok_) {
-        error_ = what + " " + target_;
-        if (!cause.empty())
-            error_ += ": " + cause;
-        lastFailure = error_;
+    if (!failure_)
+        failure_ = FileFailure::Of(what, target_, reason);
+}
+
+bool SafeFileWriter::Allowed()
+{
+    if (!faults_)
+        return true;
+    if (const int error = faults_->Next()) {
+        errno = error;
+        return false;
     }
-    ok_ = false;
+    return true;
 }
 
 bool SafeFileWriter::CheckRealTarget()
@@ -154,12 +101,11 @@ bool SafeFileWriter::CheckRealTarget()
         return false;
     }
     if (S_ISDIR(info.st_mode)) {
-        Fail("Ein Ordner kann nicht überschrieben werden:", 0);
+        Fail("Die Datei kann nicht geschrieben werden:", EISDIR);
         return false;
     }
     if (!S_ISREG(info.st_mode)) {
-        Fail("Die Datei wird nicht ersetzt:", std::string("sie ist ") + KindOf(info.st_mode)
-                                                  + ", keine gewöhnliche Datei");
+        Fail("Die Datei wird nicht ersetzt:", NotRegularFileReason(info.st_mode));
         return false;
     }
     // The rename needs only the folder's permission; the file itself must be
@@ -185,77 +131,72 @@ void SafeFileWriter::Discard()
     }
 }
 
-bool SafeFileWriter::Open()
+SaveResult SafeFileWriter::Open()
 {
     Discard();
-    ok_ = true;
-    error_.clear();
-    written_ = 0;
+    failure_.reset();
     if (target_.empty()) {
-        Fail("Kein Dateiname angegeben:", 0);
-        return false;
+        Fail("Die Datei kann nicht geschrieben werden:", "kein Dateiname angegeben");
+        return failure_;
     }
     if (const int error = FollowLinks(target_, realTarget_)) {
         Fail("Die Datei kann nicht geschrieben werden:", error);
-        return false;
+        return failure_;
     }
     if (!CheckRealTarget())
-        return false;
+        return failure_;
     errno = 0;
-    tempPath_ = CreateTempFile(kTempPrefix, FolderOf(realTarget_));
+    if (Allowed())
+        tempPath_ = CreateTempFile(kTempPrefix, FolderOf(realTarget_));
     if (tempPath_.empty()) {
         Fail("Die Datei kann nicht geschrieben werden:", errno);
-        return false;
+        return failure_;
     }
     stream_ = std::fopen(tempPath_.c_str(), "wb");
     if (!stream_) {
         Fail("Die Datei kann nicht geschrieben werden:", errno);
         Discard();
-        return false;
+        return failure_;
     }
-    return true;
+    return std::nullopt;
 }
 
 bool SafeFileWriter::Write(const void* data, std::size_t size)
 {
-    if (!stream_ || !ok_)
+    if (!stream_ || failure_)
         return false;
-    std::size_t allowed = size;
-    if (const auto& limit = limit_.bytes; limit && written_ + size > *limit)
-        allowed = *limit > written_ ? *limit - written_ : 0;
-    if (allowed > 0 && std::fwrite(data, 1, allowed, stream_) != allowed) {
+    if (size == 0)
+        return true;
+    if (!Allowed() || std::fwrite(data, 1, size, stream_) != size) {
         Fail("Fehler beim Schreiben der Datei", errno);
-        return false;
-    }
-    written_ += allowed;
-    if (allowed < size) {
-        Fail("Fehler beim Schreiben der Datei", ENOSPC);
         return false;
     }
     return true;
 }
 
-bool SafeFileWriter::Commit()
+SaveResult SafeFileWriter::Commit()
 {
-    if (!stream_ || !ok_) {
+    if (!stream_ || failure_) {
         Discard();
-        return false;
+        if (!failure_)
+            Fail("Die Datei kann nicht geschrieben werden:", 0);
+        return failure_;
     }
     const int fd = fileno(stream_);
-    if (std::fflush(stream_) != 0) {
+    if (!Allowed() || std::fflush(stream_) != 0) {
         Fail("Fehler beim Schreiben der Datei", errno);
         Discard();
-        return false;
+        return failure_;
     }
-    if (fsync(fd) != 0 && errno != EINVAL) {
+    if (!Allowed() || (fsync(fd) != 0 && errno != EINVAL)) {
         Fail("Fehler beim Schreiben der Datei", errno);
         Discard();
-        return false;
+        return failure_;
     }
     // The target may have changed during a long save.
     if (!CheckRealTarget()) {
         Discard();
-        return false;
+        return failure_;
     }
     struct stat info {};
     mode_t mode = NewFileMode();
@@ -268,21 +209,37 @@ bool SafeFileWriter::Commit()
             static_cast<void>(fchown(fd, static_cast<uid_t>(-1), info.st_gid));
     }
     fchmod(fd, mode);
+    // The stream is closed whatever the seam says, so that nothing of it
+    // stays open; a fault of the seam is then the close's.
+    errno = 0;
+    const bool closeAllowed = Allowed();
+    const int seamError = errno;
     const int closeResult = std::fclose(stream_);
     stream_ = nullptr;
-    if (closeResult != 0) {
+    if (!closeAllowed || closeResult != 0) {
+        if (!closeAllowed)
+            errno = seamError;
         Fail("Fehler beim Schreiben der Datei", errno);
         Discard();
-        return false;
+        return failure_;
     }
-    if (std::rename(tempPath_.c_str(), realTarget_.c_str()) != 0) {
+    if (!Allowed() || std::rename(tempPath_.c_str(), realTarget_.c_str()) != 0) {
         Fail("Die Datei kann nicht ersetzt werden:", errno);
         Discard();
-        return false;
+        return failure_;
     }
     ForgetTempFile(tempPath_);
     tempPath_.clear();
-    return true;
+    return std::nullopt;
+}
+
+SaveResult SaveFileContent(const std::string& target, std::string_view bytes, WriteFaults* faults)
+{
+    SafeFileWriter writer(target, faults);
+    if (SaveResult failed = writer.Open())
+        return failed;
+    writer.Write(bytes);
+    return writer.Commit();
 }
 
 } // namespace orvex

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/WriteLimit.h"
+#include "platform/FileError.h"
+#include "platform/WriteFaults.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -26,49 +27,55 @@ namespace orvex {
 /// the file system allows for the target can be saved.
 class SafeFileWriter {
 public:
-    /// Writes to `target`; `limit` makes the writer fail as a full disk
-    /// would once it has taken that many bytes.
-    explicit SafeFileWriter(std::string target, WriteLimit limit = {});
+    /// Writes to `target`; `faults`, when given, counts the operations on
+    /// the disk and fails those it is told to (a test's full disk).
+    explicit SafeFileWriter(std::string target, WriteFaults* faults = nullptr);
     ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
-    /// Checks the target and creates the temporary file. False when the
-    /// target cannot be replaced (see above) or its folder does not exist or
-    /// cannot be written.
-    bool Open();
+    /// Checks the target and creates the temporary file. Empty when it is
+    /// open; otherwise why not: the target cannot be replaced (see above)
+    /// or its folder does not exist or cannot be written.
+    SaveResult Open();
 
+    /// False once any write failed; `Failure` says why.
     bool Write(const void* data, std::size_t size);
     bool Write(std::string_view text) { return Write(text.data(), text.size()); }
 
     /// Flushes, closes and renames the temporary file over the target, after
     /// checking the target once more. The target keeps its permissions (and,
     /// where the user may give them, its owner and group) when it existed; a
-    /// new file gets the usual 0666 less the umask.
-    bool Commit();
+    /// new file gets the usual 0666 less the umask. Empty when the target
+    /// holds what was written; otherwise the first failure of this writer,
+    /// and the target is as it was.
+    SaveResult Commit();
 
     /// The open temporary stream, for writers that want stdio; null before
     /// `Open` and after `Commit`.
     std::FILE* Stream() const { return stream_; }
 
-    /// False once any write failed.
-    bool Ok() const { return ok_; }
+    /// False once any operation failed.
+    bool Ok() const { return !failure_; }
     const std::string& Target() const { return target_; }
     /// The file that is replaced: the target with the symbolic links at its
     /// end followed; set by `Open`.
     const std::string& RealTarget() const { return realTarget_; }
-    /// A German description of the first failure, for the user: which file
-    /// and why.
-    const std::string& ErrorText() const { return error_; }
+    /// The first failure, for the user: which file and why; empty while all
+    /// went well.
+    const SaveResult& Failure() const { return failure_; }
 
-    /// The ErrorText of the last writer on this thread that failed, until
-    /// the next writer is created on it: for callers whose writer lives in
-    /// code that only passes on success or failure.
-    static const std::string& LastFailure();
+    /// Fails the writer from outside, for a writer of a format that finds
+    /// its own fault (a library that cannot go on): `reason` in the words of
+    /// FileError.h.
+    void Fail(const std::string& reason) { Fail("Fehler beim Schreiben der Datei", reason); }
 
 private:
-    void Fail(const std::string& what, int errorNumber);
-    void Fail(const std::string& what, const std::string& cause);
+    void Fail(std::string_view what, int errorNumber);
+    void Fail(std::string_view what, const std::string& reason);
+    /// Counts an operation on the disk; false (with errno set) when the
+    /// fault seam fails it.
+    bool Allowed();
     bool CheckRealTarget();
     void Discard();
 
@@ -76,10 +83,11 @@ private:
     std::string realTarget_;
     std::string tempPath_;
     std::FILE* stream_ = nullptr;
-    std::size_t written_ = 0;
-    WriteLimit limit_;
-    bool ok_ = true;
-    std::string error_;
+    WriteFaults* faults_;
+    SaveResult failure_;
 };
+
+/// Saves `bytes` as the whole content of `target` through a SafeFileWriter.
+SaveResult SaveFileContent(const std::string& target, std::string_view bytes, WriteFaults* faults = nullptr);
 
 } // namespace orvex

@@ -162,6 +162,9 @@ void ScriptSaveAttribute::CopyFrom(const ScriptSaveAttribute& other)
     packed_ = other.packed_;
 }
 
-void ScriptSaveAttribute::TraceLine(const std::string& message) const { CurrentNotifier().Trace(line_, message); }
+void ScriptSaveAttribute::TraceLine(Notifier& notifier, const std::string& message) const
+{
+    notifier.Trace(line_, message);
+}
 
 } // namespace orvex

@@ -7,6 +7,8 @@
 
 namespace orvex {
 
+class Notifier;
+
 /// A named list of text values inside a script object node, for example
 /// `PageSize(29000,20700);`. The name keeps its spelling for writing; every
 /// comparison upper-cases both sides. Values are UTF-8 texts in
@@ -74,9 +76,10 @@ public:
     /// Replaces name, line and all values by those of `other`.
     void CopyFrom(const ScriptSaveAttribute& other);
 
-    /// Reports `message` with this attribute's line to the diagnostic trace;
-    /// loaders call it for an attribute with the wrong number of values.
-    void TraceLine(const std::string& message) const;
+    /// Reports `message` with this attribute's line to the diagnostic trace
+    /// of `notifier`; loaders call it for an attribute with the wrong number
+    /// of values.
+    void TraceLine(Notifier& notifier, const std::string& message) const;
 
     /// Drops the spare room that appending left, once an attribute is
     /// complete (the text reader calls it for every attribute it read).

@@ -158,7 +158,7 @@ void ScriptSaveObject::ResetForLoad()
     endedInside_ = false;
 }
 
-int ScriptSaveObject::Load(const std::string& path)
+int ScriptSaveObject::Load(const std::string& path, Notifier& notifier)
 {
     ResetForLoad();
     // One open for both forms, of a regular file only: a FIFO in the file's
@@ -169,8 +169,7 @@ int ScriptSaveObject::Load(const std::string& path)
     if (!file)
         return -1;
     if (size > kMaxFileBytes) {
-        CurrentNotifier().Trace(0, "Die Datei ist " + std::to_string(size) + " Byte groß; gelesen werden Dateien bis "
-                                       + std::to_string(kMaxFileBytes >> 20) + " MiB.");
+        notifier.Trace(0, "Die Datei " + path + " wird nicht gelesen: " + FileTooLargeReason(size, kMaxFileBytes) + ".");
         return -1;
     }
     filePath_ = path;
@@ -194,29 +193,29 @@ int ScriptSaveObject::Load(const std::string& path)
             }
         }
     }
-    return LoadTextFile(file.get());
+    return LoadTextFile(file.get(), notifier);
 }
 
 namespace {
 
-int TraceLineTooLong(const ScriptTextReader& reader)
+int TraceLineTooLong(const ScriptTextReader& reader, Notifier& notifier)
 {
-    CurrentNotifier().Trace(reader.LineCounter() + 1,
-                            "Die Zeile ist länger als " + std::to_string(ScriptLineSource::kMaxLineBytes >> 20)
-                                + " MiB; der Rest der Datei wird nicht gelesen.");
+    notifier.Trace(reader.LineCounter() + 1,
+                   "Die Zeile ist länger als " + std::to_string(ScriptLineSource::kMaxLineBytes >> 20)
+                       + " MiB; der Rest der Datei wird nicht gelesen.");
     return 1;
 }
 
 } // namespace
 
-int ScriptSaveObject::LoadTextFile(std::FILE* file)
+int ScriptSaveObject::LoadTextFile(std::FILE* file, Notifier& notifier)
 {
     // The texts are decided on as a whole: one line that is not UTF-8 makes
     // the reader start over with every line read as Windows-1252.
     for (const bool windows1252 : {false, true}) {
         std::rewind(file);
         FileLineSource lines(file);
-        ScriptTextReader reader(lines, this, windows1252);
+        ScriptTextReader reader(lines, this, notifier, windows1252);
         try {
             const int result = reader.ReadNode(*this);
             if (lines.Failed())
@@ -226,20 +225,20 @@ int ScriptSaveObject::LoadTextFile(std::FILE* file)
         } catch (const ScriptTextReader::NotUtf8&) {
             ResetForLoad();
         } catch (const ScriptLineSource::LineTooLong&) {
-            return TraceLineTooLong(reader);
+            return TraceLineTooLong(reader, notifier);
         }
     }
     return -1;
 }
 
-int ScriptSaveObject::LoadText(std::string_view text)
+int ScriptSaveObject::LoadText(std::string_view text, Notifier& notifier)
 {
     ResetForLoad();
     filePath_.clear();
     signature_.assign(text.substr(0, text.size() >= 10 ? 10 : 0));
     for (const bool windows1252 : {false, true}) {
         MemoryLineSource lines(text);
-        ScriptTextReader reader(lines, this, windows1252);
+        ScriptTextReader reader(lines, this, notifier, windows1252);
         try {
             const int result = reader.ReadNode(*this);
             endedInside_ = reader.EndedInside();
@@ -247,7 +246,7 @@ int ScriptSaveObject::LoadText(std::string_view text)
         } catch (const ScriptTextReader::NotUtf8&) {
             ResetForLoad();
         } catch (const ScriptLineSource::LineTooLong&) {
-            return TraceLineTooLong(reader);
+            return TraceLineTooLong(reader, notifier);
         }
     }
     return -1;
@@ -281,21 +280,22 @@ bool EveryNodeHasItsHeader(const ScriptNodeContents& contents)
 
 } // namespace
 
-int ScriptSaveObject::Save(const std::string& path, WriteLimit limit)
+SaveResult ScriptSaveObject::Save(const std::string& path, Notifier& notifier, WriteFaults* faults)
 {
+    constexpr std::string_view kNotSaved = "Die Datei kann nicht geschrieben werden:";
     // An empty tree (an empty or unreadable file read in) saves as an empty
     // file, which reads back as the same empty tree.
     const bool empty = keyword_.empty() && version_.empty() && contents_.GetAttributeCount() == 0
                        && contents_.GetBinaryCount() == 0 && contents_.GetObjectCount() == 0;
-    if (!empty && !HasHeader(*this)) {
-        CurrentNotifier().Inform("Die Datei " + path
-                                 + " wird nicht geschrieben: ein Objekt darin hat kein Schlüsselwort oder keine "
-                                   "Version, und so ließe sich die Datei nicht wieder laden.");
-        return -1;
-    }
+    if (!empty && !HasHeader(*this))
+        return FileFailure::Of("Die Datei", path,
+                               "wird nicht geschrieben: ein Objekt darin hat kein Schlüsselwort oder keine Version, "
+                               "und so ließe sich die Datei nicht wieder laden");
     if (empty) {
-        SafeFileWriter file(path, limit);
-        return file.Open() && file.Commit() ? 0 : -1;
+        SafeFileWriter file(path, faults);
+        if (SaveResult failed = file.Open())
+            return failed;
+        return file.Commit();
     }
     std::vector<ScriptSaveBinary*> binaries;
     CollectBinaries(contents_, binaries);
@@ -307,29 +307,29 @@ int ScriptSaveObject::Save(const std::string& path, WriteLimit limit)
         // The directory's entries are fixed-width: an identifier of another
         // length would make the whole directory unreadable.
         if (binary->GetId().size() != 32)
-            return -1;
+            return FileFailure::Of(kNotSaved, path, "ein Anhang hat keine gültige Kennung");
         if (binary->GetState() == ScriptSaveBinary::State::InScriptFile && binary->GetFilePath().empty())
-            return -1;
+            return FileFailure::Of(kNotSaved, path, "die Daten eines Anhangs sind nicht mehr vorhanden");
     }
 
     std::string_view trimmed = path;
     while (!trimmed.empty() && trimmed.back() == ' ')
         trimmed.remove_suffix(1);
     if (ToUpperAnsi(trimmed).ends_with(".XML"))
-        CurrentNotifier().Inform("Speichern als XML Datei in dieser Version nicht möglich");
+        notifier.Inform("Speichern als XML Datei in dieser Version nicht möglich");
 
-    SafeFileWriter file(path, limit);
-    if (!file.Open())
-        return -1;
+    SafeFileWriter file(path, faults);
+    if (SaveResult failed = file.Open())
+        return failed;
     FileScriptOutput out(file);
     ScriptTextWriter writer(out);
-    if (!writer.WriteNode(*this, {}))
-        return -1;
-    if (!binaries.empty() && WriteAttachments(out, binaries) != 0)
-        return -1;
-    if (!out.Flush() || !file.Commit())
-        return -1;
-    return 0;
+    const bool written = writer.WriteNode(*this, {}) && (binaries.empty() || WriteAttachments(out, binaries) == 0)
+                         && out.Flush();
+    if (!written && file.Ok())
+        // The writer itself took every byte: what failed was reading an
+        // attachment's data.
+        return FileFailure::Of(kNotSaved, path, "die Daten eines Anhangs sind nicht lesbar");
+    return file.Commit();
 }
 
 int ScriptSaveObject::WriteAttachments(ScriptOutput& out, const std::vector<ScriptSaveBinary*>& binaries)

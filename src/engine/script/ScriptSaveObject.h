@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/WriteLimit.h"
+#include "platform/FileError.h"
+#include "platform/WriteFaults.h"
 #include "script/ScriptNodeContents.h"
 #include "script/ScriptSaveAttribute.h"
 
@@ -15,6 +16,7 @@
 
 namespace orvex {
 
+class Notifier;
 class ScriptSaveBinary;
 class ScriptOutput;
 
@@ -42,14 +44,14 @@ public:
     /// any other as text. Text that is not valid UTF-8 is read as
     /// Windows-1252.
     ///
-    /// Result: 0 read, 1 a script error (reported to the diagnostic trace
-    /// with its line; what was read before it stays), -1 the file cannot be
+    /// Result: 0 read, 1 a script error (reported to the diagnostic trace of
+    /// `notifier` with its line; what was read before it stays), -1 the file cannot be
     /// read. Only regular files are read, of at most kMaxFileBytes (a larger
     /// one gives -1 and a trace line); a text line longer than
     /// ScriptLineSource::kMaxLineBytes ends the read with 1 and a trace line.
     /// Bounded so, the tree takes about ten times the file's size at most
     /// for attributes, more for a file of nothing but empty nodes.
-    virtual int Load(const std::string& path);
+    virtual int Load(const std::string& path, Notifier& notifier);
 
     /// The largest script file Load reads.
     static constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 30;
@@ -57,8 +59,11 @@ public:
     /// Writes this node's tree to `path` in text form (UTF-8, CR LF). The
     /// old file is replaced only when everything was written; a failed save
     /// leaves it as it was. Saving over the file the tree was loaded from
-    /// keeps every attachment. `limit` stands for the room on the disk.
-    virtual int Save(const std::string& path, WriteLimit limit = {});
+    /// keeps every attachment. Empty when saved, otherwise the file and why
+    /// not. A name ending in ".xml" is saved in text form too, and
+    /// `notifier` tells the user so. `faults` is a test's full disk (see
+    /// WriteFaults).
+    virtual SaveResult Save(const std::string& path, Notifier& notifier, WriteFaults* faults = nullptr);
 
     /// Appends `child` (taken over) at the end of the children; returns it.
     ScriptSaveObject& AddObject(std::unique_ptr<ScriptSaveObject> child);
@@ -146,7 +151,7 @@ public:
     /// Reads a script in text form from memory into this node (after
     /// clearing it); same result codes and traces as Load. Attachments
     /// found in it have no file to fetch their data from.
-    int LoadText(std::string_view text);
+    int LoadText(std::string_view text, Notifier& notifier);
     /// The text form of this node's tree without any attachment data, with
     /// CR LF line ends.
     std::string SaveText() const;
@@ -199,7 +204,7 @@ private:
     friend class ScriptBinaryReader;
 
     void ResetForLoad();
-    int LoadTextFile(std::FILE* file);
+    int LoadTextFile(std::FILE* file, Notifier& notifier);
     int LoadBinaryFile(std::FILE* file);
     int WriteAttachments(ScriptOutput& out, const std::vector<ScriptSaveBinary*>& binaries);
 

@@ -184,7 +184,7 @@ std::string_view ScriptTextReader::Trim(std::string_view text)
     return text.substr(begin, end - begin);
 }
 
-void ScriptTextReader::Trace(const std::string& text) const { CurrentNotifier().Trace(lineCounter_, text); }
+void ScriptTextReader::Trace(const std::string& text) const { notifier_.Trace(lineCounter_, text); }
 
 void ScriptTextReader::SetCurrent(std::string_view text)
 {

@@ -7,6 +7,8 @@
 
 namespace orvex {
 
+class Notifier;
+
 class ScriptNodeContents;
 class ScriptSaveAttribute;
 class ScriptSaveBinary;
@@ -101,8 +103,9 @@ class ScriptTextReader {
 public:
     struct NotUtf8 {};
 
-    ScriptTextReader(ScriptLineSource& input, ScriptSaveObject* owner, bool windows1252 = false)
-        : input_(input), owner_(owner), windows1252_(windows1252)
+    /// Script errors go to the trace of `notifier`, with their line.
+    ScriptTextReader(ScriptLineSource& input, ScriptSaveObject* owner, Notifier& notifier, bool windows1252 = false)
+        : input_(input), owner_(owner), notifier_(notifier), windows1252_(windows1252)
     {
     }
 
@@ -158,6 +161,7 @@ private:
 
     ScriptLineSource& input_;
     ScriptSaveObject* owner_;
+    Notifier& notifier_;
     bool windows1252_;
     int lineCounter_ = 0;
     int depth_ = 0;

@@ -27,13 +27,13 @@ Application::~Application()
     // The windows go first: closing them writes their list settings and may
     // still have something to tell the user.
     mainFrame_.reset();
-    scope_.reset();
 }
+
+Notifier* Application::UserNotifier() const { return notifier_.get(); }
 
 bool Application::InitInstance(VolumeQuery* volumes)
 {
     notifier_ = std::make_unique<MessageBoxNotifier>();
-    scope_ = std::make_unique<ScopedNotifier>(*notifier_);
     if (!volumes) {
         systemVolumes_ = std::make_unique<SystemVolumeQuery>();
         volumes = systemVolumes_.get();
@@ -41,7 +41,8 @@ bool Application::InitInstance(VolumeQuery* volumes)
     // Windows are made only once the frame stands, so they can share its
     // dialogs.
     mainFrame_ = std::make_unique<MainWindow>(
-        [this] { return MakeInventoryView(context_, *printer_, &mainFrame_->Dialogs()); }, *printer_, *volumes);
+        [this] { return MakeInventoryView(context_, *printer_, *notifier_, &mainFrame_->Dialogs()); }, *printer_,
+        *volumes, *notifier_);
     notifier_->SetFallbackParent(mainFrame_.get());
     printer_->SetDialogParent(mainFrame_.get());
     return true;

@@ -9,7 +9,7 @@ class QApplication;
 
 namespace orvex {
 class PrinterSettings;
-class ScopedNotifier;
+class Notifier;
 class VolumeQuery;
 } // namespace orvex
 
@@ -32,8 +32,9 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    /// Builds the main window (a QApplication must exist) and installs the
-    /// message box notifier. `volumes` answers the drive question (null:
+    /// Builds the main window (a QApplication must exist) and the message
+    /// box notifier that the window and its documents tell the user
+    /// through. `volumes` answers the drive question (null:
     /// the running system). False when the frame cannot be made.
     bool InitInstance(VolumeQuery* volumes = nullptr);
 
@@ -43,12 +44,14 @@ public:
     PrinterSettings& Printer() { return *printer_; }
     /// The main window; null before InitInstance.
     MainWindow* Window() const { return mainFrame_.get(); }
+    /// The notifier of the main window and its documents; null before
+    /// InitInstance.
+    Notifier* UserNotifier() const;
 
 private:
     ProgramContext context_;
     std::unique_ptr<PrinterSettings> printer_;
     std::unique_ptr<MessageBoxNotifier> notifier_;
-    std::unique_ptr<ScopedNotifier> scope_;
     /// The running system's volumes, when InitInstance was given none.
     std::unique_ptr<VolumeQuery> systemVolumes_;
     std::unique_ptr<MainWindow> mainFrame_;

@@ -10,6 +10,7 @@
 class QWidget;
 
 namespace orvex {
+class Notifier;
 class PrinterSettings;
 } // namespace orvex
 
@@ -51,8 +52,9 @@ class FileDialogs;
 /// The inventory view of the application, with its documents' files in the
 /// context's start directory and its print command on `printer` (the
 /// application's printer settings, which outlive the view). Its save
-/// commands ask through `dialogs` (not owned; null: the view's own dialogs).
+/// commands ask through `dialogs` (not owned; null: the view's own dialogs);
+/// it tells the user through `notifier`, which outlives it.
 std::unique_ptr<DocumentView> MakeInventoryView(const ProgramContext& context, PrinterSettings& printer,
-                                                FileDialogs* dialogs = nullptr);
+                                                Notifier& notifier, FileDialogs* dialogs = nullptr);
 
 } // namespace orvex::app

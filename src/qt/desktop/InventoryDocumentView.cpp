@@ -10,8 +10,9 @@ namespace {
 /// The inventory window in a document window.
 class InventoryDocumentView : public DocumentView {
 public:
-    InventoryDocumentView(const ProgramContext& context, PrinterSettings& printer, FileDialogs* dialogs)
-        : window_(new InventoryWindow(context, MakeDialogs(printer, dialogs)))
+    InventoryDocumentView(const ProgramContext& context, PrinterSettings& printer, Notifier& notifier,
+                          FileDialogs* dialogs)
+        : window_(new InventoryWindow(context, notifier, MakeDialogs(printer, dialogs)))
     {
     }
     QWidget* Widget() override { return window_; }
@@ -51,9 +52,9 @@ private:
 } // namespace
 
 std::unique_ptr<DocumentView> MakeInventoryView(const ProgramContext& context, PrinterSettings& printer,
-                                                FileDialogs* dialogs)
+                                                Notifier& notifier, FileDialogs* dialogs)
 {
-    return std::make_unique<InventoryDocumentView>(context, printer, dialogs);
+    return std::make_unique<InventoryDocumentView>(context, printer, notifier, dialogs);
 }
 
 } // namespace orvex::app

@@ -106,8 +106,10 @@ QString WindowListText(int index, const QString& title)
 
 } // namespace
 
-MainWindow::MainWindow(DocumentViewFactory views, PrinterSettings& printer, VolumeQuery& volumes, QWidget* parent)
-    : QMainWindow(parent), views_(std::move(views)), printer_(printer), opener_(*this, volumes),
+MainWindow::MainWindow(DocumentViewFactory views, PrinterSettings& printer, VolumeQuery& volumes, Notifier& notifier,
+                       QWidget* parent)
+    : QMainWindow(parent), views_(std::move(views)), printer_(printer), notifier_(notifier),
+      opener_(*this, volumes, notifier),
       folderChooser_([this](QWidget* owner) { return dialogs_.ChooseFolder(owner); }),
       inventoryChooser_([this](QWidget* owner) { return dialogs_.ChooseInventory(owner); }),
       aboutRunner_([](AboutDialog& dialog) { dialog.exec(); }), lockKeyReader_(MakeLockKeyReader(XServerIndicators()))
@@ -605,7 +607,7 @@ std::string MainWindow::ChooseRecord()
 
 bool MainWindow::Ask(const std::string& question)
 {
-    return CurrentNotifier().Ask(question);
+    return notifier_.Ask(question);
 }
 
 std::unique_ptr<WorkWait> MainWindow::Wait(const std::string& title, const std::string& text, bool cancellable)

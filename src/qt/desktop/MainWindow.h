@@ -21,6 +21,7 @@ class QMenu;
 class QToolBar;
 
 namespace orvex {
+class Notifier;
 class PrinterSettings;
 class VolumeQuery;
 } // namespace orvex
@@ -67,8 +68,10 @@ public:
 
     /// `views` makes the view of each new document window; `printer` is
     /// the application's printer settings; `volumes` answers the drive
-    /// question.
-    MainWindow(DocumentViewFactory views, PrinterSettings& printer, VolumeQuery& volumes, QWidget* parent = nullptr);
+    /// question; `notifier` (the desktop's message boxes) is the one the
+    /// window tells the user through.
+    MainWindow(DocumentViewFactory views, PrinterSettings& printer, VolumeQuery& volumes, Notifier& notifier,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Commands ------------------------------------------------------------
@@ -166,6 +169,7 @@ private:
 
     DocumentViewFactory views_;
     PrinterSettings& printer_;
+    Notifier& notifier_;
     InventoryOpener opener_;
     /// The window the last open flow showed its inventory in; null when
     /// none.

@@ -71,7 +71,8 @@ QIcon ClassificationDialog::RemarkIcon()
     return QIcon(pixmap);
 }
 
-ClassificationDialog::ClassificationDialog(std::vector<InventoryRow>& rows, QWidget* parent) : QDialog(parent), rows_(rows)
+ClassificationDialog::ClassificationDialog(std::vector<InventoryRow>& rows, Notifier& notifier, QWidget* parent)
+    : QDialog(parent), rows_(rows), notifier_(notifier)
 {
     setWindowTitle(QStringLiteral("Geheimhaltungsgrad setzen"));
     const DialogUnits units(*this);
@@ -229,12 +230,12 @@ void ClassificationDialog::OnSetLevel()
 {
     const std::string level = levelBox_->currentText().toStdString();
     if (level.empty()) {
-        CurrentNotifier().Inform("Bitte wählen Sie einen Geheimhaltungsgrad aus.");
+        notifier_.Inform("Bitte wählen Sie einen Geheimhaltungsgrad aus.");
         levelBox_->setFocus();
         return;
     }
-    if (!CurrentNotifier().Ask("Möchten Sie alle markierten Dateien auf den Geheimhaltungsgrad '" + level
-                               + "' setzen?"))
+    if (!notifier_.Ask("Möchten Sie alle markierten Dateien auf den Geheimhaltungsgrad '" + level
+                       + "' setzen?"))
         return;
     for (int i = 0; i < list_->ItemCount(); ++i) {
         QTreeWidgetItem& item = *list_->ItemAt(i);

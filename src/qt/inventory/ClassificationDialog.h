@@ -19,6 +19,7 @@ class QTreeWidgetItem;
 
 namespace orvex {
 
+class Notifier;
 class SortableList;
 
 /// "Geheimhaltungsgrad setzen": lists the files of an inventory with check
@@ -45,7 +46,8 @@ public:
     using RemarkEditor = std::function<std::optional<std::string>(QWidget* parent, const std::string& remark)>;
 
     /// `rows` (not owned) must outlive the dialog.
-    explicit ClassificationDialog(std::vector<InventoryRow>& rows, QWidget* parent = nullptr);
+    /// The dialog's hint and question go to `notifier`.
+    ClassificationDialog(std::vector<InventoryRow>& rows, Notifier& notifier, QWidget* parent = nullptr);
     ~ClassificationDialog() override;
 
     /// "Setzen": the level from the box onto every ticked file, after the
@@ -92,6 +94,7 @@ private:
     void RememberRow(const InventoryRow& row);
 
     std::vector<InventoryRow>& rows_;
+    Notifier& notifier_;
     /// Level and remark of every row the dialog changed, as they were.
     std::map<std::size_t, std::pair<std::string, std::string>> before_;
     QComboBox* levelBox_ = nullptr;

@@ -26,8 +26,9 @@ std::optional<std::string> ChooseTextTarget(QWidget* parent)
 
 } // namespace
 
-DifferencesWindow::DifferencesWindow(std::string report, const std::string& summary, bool same, QWidget* parent)
-    : QDialog(parent), report_(std::move(report)), chooser_(ChooseTextTarget)
+DifferencesWindow::DifferencesWindow(std::string report, const std::string& summary, bool same, Notifier& notifier,
+                                     QWidget* parent)
+    : QDialog(parent), report_(std::move(report)), notifier_(notifier), chooser_(ChooseTextTarget)
 {
     setWindowTitle(QStringLiteral("Vergleich mit dem Inventar"));
     setModal(false);
@@ -73,8 +74,8 @@ bool DifferencesWindow::SaveText()
     const std::optional<std::string> target = chooser_ ? chooser_(this) : std::nullopt;
     if (!target || target->empty())
         return false;
-    if (const Failure failure = InventoryComparison::SaveText(*target, report_)) {
-        CurrentNotifier().Inform(*failure);
+    if (const SaveResult failed = InventoryComparison::SaveText(*target, report_)) {
+        notifier_.Inform(failed->message);
         return false;
     }
     return true;

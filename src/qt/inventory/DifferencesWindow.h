@@ -12,6 +12,8 @@ class QPushButton;
 
 namespace orvex {
 
+class Notifier;
+
 /// The window of its own in which "Mit Inventar vergleichen..." shows what
 /// differs between the open medium and its saved inventory: the report (what
 /// was compared with what, one line per difference, the summary), the
@@ -25,7 +27,9 @@ public:
 
     /// `report` as InventoryComparison::Report gives it; `summary` its
     /// summary line; `same` whether nothing differs.
-    DifferencesWindow(std::string report, const std::string& summary, bool same, QWidget* parent = nullptr);
+    /// A save of the text that fails is told through `notifier`.
+    DifferencesWindow(std::string report, const std::string& summary, bool same, Notifier& notifier,
+                      QWidget* parent = nullptr);
 
     /// "Als Text speichern...": the chooser, then the report written
     /// safely (a failed write keeps what was there and is told through the
@@ -41,6 +45,7 @@ public:
 
 private:
     std::string report_;
+    Notifier& notifier_;
     QPlainTextEdit* text_ = nullptr;
     QLabel* summary_ = nullptr;
     QPushButton* save_ = nullptr;

@@ -46,8 +46,9 @@ private:
     QString text_;
 };
 
-InventoryWindow::InventoryWindow(const ProgramContext& context, const DialogsFactory& makeDialogs, QWidget* parent)
-    : QWidget(parent), pageView_(new PageView(this)), waitPanel_(new WaitPanel(this)),
+InventoryWindow::InventoryWindow(const ProgramContext& context, Notifier& notifier, const DialogsFactory& makeDialogs,
+                                 QWidget* parent)
+    : QWidget(parent), notifier_(notifier), pageView_(new PageView(notifier, this)), waitPanel_(new WaitPanel(this)),
       stack_(new QStackedLayout(this))
 {
     stack_->setContentsMargins(0, 0, 0, 0);
@@ -58,7 +59,7 @@ InventoryWindow::InventoryWindow(const ProgramContext& context, const DialogsFac
 
     dialogs_ = makeDialogs ? makeDialogs(*this) : std::make_unique<WindowDialogs>(*this);
     controller_ = std::make_unique<InventoryController>(context, *dialogs_,
-                                                        static_cast<InventoryController::Window&>(*this));
+                                                        static_cast<InventoryController::Window&>(*this), notifier);
 
     // The inventory's layout gets the page view's initial scale before it
     // is shown.

@@ -15,6 +15,7 @@ class QStackedLayout;
 
 namespace orvex {
 
+class Notifier;
 class PageView;
 class WaitPanel;
 
@@ -54,10 +55,11 @@ public:
     using DialogsFactory = std::function<std::unique_ptr<InventoryDialogs>(InventoryWindow& window)>;
 
     /// The context's start directory is where the inventory's files are
-    /// (see InventoryController). `makeDialogs` empty: WindowDialogs
-    /// without a printer.
-    explicit InventoryWindow(const ProgramContext& context, const DialogsFactory& makeDialogs = {},
-                             QWidget* parent = nullptr);
+    /// (see InventoryController). What the window and its flows tell the
+    /// user goes to `notifier`, which outlives the window. `makeDialogs`
+    /// empty: WindowDialogs without a printer.
+    InventoryWindow(const ProgramContext& context, Notifier& notifier, const DialogsFactory& makeDialogs = {},
+                    QWidget* parent = nullptr);
     /// The controller goes first: it writes the list settings of the list
     /// the page view still shows.
     ~InventoryWindow() override;
@@ -67,6 +69,8 @@ public:
     /// The page view that shows the inventory's list.
     PageView& View() const { return *pageView_; }
     InventoryDialogs& Dialogs() const { return *dialogs_; }
+    /// The notifier the window was made with.
+    Notifier& UserNotifier() const { return notifier_; }
 
     /// Runs command `id` as its menu item does; false when the window does
     /// not handle it. While the controller is busy every command waits.
@@ -98,6 +102,7 @@ private:
     void ListReady() override;
     void TitleChanged(const std::string& title) override;
 
+    Notifier& notifier_;
     PageView* pageView_ = nullptr;
     WaitPanel* waitPanel_ = nullptr;
     QStackedLayout* stack_ = nullptr;

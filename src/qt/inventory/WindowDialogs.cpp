@@ -26,12 +26,12 @@ std::string ChooseOpenFile(QWidget* parent, const QString& title, const QString&
 
 bool WindowDialogs::Ask(const std::string& question)
 {
-    return CurrentNotifier().Ask(question);
+    return window_.UserNotifier().Ask(question);
 }
 
 void WindowDialogs::Inform(const std::string& message)
 {
-    CurrentNotifier().Inform(message);
+    window_.UserNotifier().Inform(message);
 }
 
 std::optional<std::string> WindowDialogs::ChooseSaveTarget()
@@ -76,7 +76,7 @@ std::string WindowDialogs::ChooseChecksumFile()
 
 ClassificationAnswer WindowDialogs::EditClassification(std::vector<InventoryRow>& rows)
 {
-    ClassificationDialog dialog(rows, &window_);
+    ClassificationDialog dialog(rows, window_.UserNotifier(), &window_);
     ClassificationAnswer answer;
     answer.accepted = RunClassification(dialog) == QDialog::Accepted;
     if (!answer.accepted)
@@ -95,7 +95,8 @@ ClassificationAnswer WindowDialogs::EditClassification(std::vector<InventoryRow>
 
 void WindowDialogs::ShowDifferences(const ComparisonReport& report)
 {
-    auto* differences = new DifferencesWindow(report.report, report.summary, report.same, window_.window());
+    auto* differences = new DifferencesWindow(report.report, report.summary, report.same,
+                                              window_.UserNotifier(), window_.window());
     differences->setAttribute(Qt::WA_DeleteOnClose);
     ShowDifferencesWindow(*differences);
 }
@@ -103,7 +104,8 @@ void WindowDialogs::ShowDifferences(const ComparisonReport& report)
 void WindowDialogs::Print()
 {
     if (printer_)
-        PrintCommand::Print(*printer_, window_.View().Printing(), /*showDialog=*/true, /*portrait=*/true);
+        PrintCommand::Print(*printer_, window_.View().Printing(), /*showDialog=*/true, /*portrait=*/true,
+                            window_.UserNotifier());
 }
 
 std::unique_ptr<WorkWait> WindowDialogs::Wait(const std::string& title, const std::string& text, bool cancellable)

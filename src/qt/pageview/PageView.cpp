@@ -76,8 +76,9 @@ QRect ToQRect(const Rect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.righ
 
 } // namespace
 
-PageView::PageView(QWidget* parent)
-    : QAbstractScrollArea(parent), ownDocument_(std::make_unique<ScriptList>(nullptr)), document_(ownDocument_.get()),
+PageView::PageView(Notifier& notifier, QWidget* parent)
+    : QAbstractScrollArea(parent), notifier_(notifier), ownDocument_(std::make_unique<ScriptList>(nullptr)),
+      document_(ownDocument_.get()),
       mouse_(std::make_unique<PageViewMouse>(*this)), printing_(std::make_unique<PageViewPrinting>(*this)),
       saveFileChooser_(ChooseLayoutFile), printDialogRunner_(RunPrintDialog), previewRunner_(RunPreview)
 {
@@ -595,8 +596,8 @@ void PageView::OnFileSave()
         OnFileSaveAs();
         return;
     }
-    // SaveFile tells the user itself when the file cannot be written.
-    document_->SaveFile(layoutPath_);
+    if (const SaveResult failed = document_->SaveFile(layoutPath_, notifier_))
+        notifier_.Inform(failed->message);
 }
 
 std::optional<std::string> PageView::AskLayoutFile()
@@ -616,7 +617,8 @@ void PageView::OnFileSaveAs()
         return;
     }
     SetLayoutPath(*path);
-    document_->SaveFile(*path);
+    if (const SaveResult failed = document_->SaveFile(*path, notifier_))
+        notifier_.Inform(failed->message);
 }
 
 void PageView::OnFilePrint(bool direct)
@@ -628,7 +630,7 @@ void PageView::OnFilePrint(bool direct)
         return;
     }
     if (const PrintedPages printed = printing_->Print(printer); printed.failure) {
-        CurrentNotifier().Inform(*printed.failure);
+        notifier_.Inform(*printed.failure);
     }
 }
 

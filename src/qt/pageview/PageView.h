@@ -17,6 +17,8 @@ class QPrinter;
 
 namespace orvex {
 
+class Notifier;
+
 class HFElement;
 class ListCellEdit;
 class PageViewMouse;
@@ -80,7 +82,9 @@ public:
     using PreviewRunner =
         std::function<void(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter*)>& paint)>;
 
-    explicit PageView(QWidget* parent = nullptr);
+    /// What the view tells the user (a layout that cannot be saved, a print
+    /// that failed) goes to `notifier`, which outlives the view.
+    explicit PageView(Notifier& notifier, QWidget* parent = nullptr);
     ~PageView() override;
     PageView(const PageView&) = delete;
     PageView& operator=(const PageView&) = delete;
@@ -236,6 +240,8 @@ protected:
     /// Client size in pixels (the viewport).
     int ClientWidth() const;
     int ClientHeight() const;
+    /// The notifier the view was made with.
+    Notifier& UserNotifier() const { return notifier_; }
 
 private:
     void ApplyInitialSettings();
@@ -256,6 +262,7 @@ private:
     void OnBarValue(ScrollAxis axis, int value);
     int ListRightEdgeClient() const;
 
+    Notifier& notifier_;
     std::unique_ptr<ScriptList> ownDocument_;
     ScriptList* document_ = nullptr;
     PageLayout screen_;

@@ -26,7 +26,7 @@ PrintedPages PrintToPdf(const ScriptList& document, const std::string& path, con
     file.creator = QStringLiteral("Orvex - Tallimar");
     file.threads = options.threads;
     file.tempFolder = options.tempFolder;
-    file.limit = options.limit;
+    file.faults = options.faults;
     DocumentPrintSource job(document, FooterOnPaper::Always, options.measures);
     return PrintToPdf(file, job, {}, options.progress, options.cancelled);
 }

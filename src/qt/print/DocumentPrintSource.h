@@ -2,7 +2,9 @@
 
 #include "list/view/PageSource.h"
 #include "list/view/PrintJob.h"
-#include "platform/WriteLimit.h"
+#include "platform/Failure.h"
+#include "platform/FileError.h"
+#include "platform/WriteFaults.h"
 #include "qt/print/PageLoop.h"
 #include "qt/print/PdfFilePrinting.h"
 
@@ -55,8 +57,8 @@ struct PdfOptions {
     unsigned threads = 0;
     /// Where the threads' part files go.
     std::string tempFolder = "/tmp";
-    /// The room on the disk the file goes to.
-    WriteLimit limit;
+    /// A test's full disk for the file (WriteFaults).
+    WriteFaults* faults = nullptr;
     /// The cell measures of another layout of the document (the fitting's,
     /// the screen's) on this thread; the job measures only what they lack.
     std::shared_ptr<CellMeasures> measures;

@@ -93,8 +93,8 @@ std::string CannotWrite(const std::string& path, const std::string& why)
 /// Gives `printed` the writer's verdict: committed, or why not.
 PrintedPages Finish(SafeFileWriter& writer, PrintedPages printed)
 {
-    if (!writer.Ok() || !writer.Commit()) {
-        printed.failure = writer.ErrorText();
+    if (const SaveResult failed = writer.Commit()) {
+        printed.failure = failed->message;
         printed.pages = 0;
     }
     return printed;
@@ -269,10 +269,10 @@ unsigned RequestedPrintThreads(const char* value)
 PrintedPages PrintToPdf(const PdfFile& file, PrintSource& source, PrintRange range,
                         const PageProgress& progress, const PrintCancel& cancel)
 {
-    SafeFileWriter writer(file.path, file.limit);
+    SafeFileWriter writer(file.path, file.faults);
     PrintedPages result;
-    if (!writer.Open()) {
-        result.failure = writer.ErrorText();
+    if (const SaveResult failed = writer.Open()) {
+        result.failure = failed->message;
         return result;
     }
     const unsigned threads = PrintThreads(file.threads);

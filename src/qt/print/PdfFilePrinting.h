@@ -3,7 +3,8 @@
 #include "list/view/PageSource.h"
 #include "qt/print/PrintSource.h"
 #include "list/view/PrintJob.h"
-#include "platform/WriteLimit.h"
+#include "platform/FileError.h"
+#include "platform/WriteFaults.h"
 #include "qt/print/PageLoop.h"
 
 #include <QPageLayout>
@@ -24,7 +25,7 @@ struct PdfFile {
     QPagedPaintDevice::PdfVersion version = QPagedPaintDevice::PdfVersion_1_4;
     unsigned threads = 0;              ///< drawing threads; 0: PrintThreads()
     std::string tempFolder = "/tmp";   ///< where the threads' part files go
-    WriteLimit limit;                  ///< the room on the disk the file goes to
+    WriteFaults* faults = nullptr;     ///< a test's full disk (WriteFaults)
 };
 
 /// The most threads a PDF job draws on unless asked for more.

@@ -143,11 +143,11 @@ Failure JoinPdfParts(std::vector<PdfPart>& parts, SafeFileWriter& writer, const 
         out.write();
     } catch (const std::exception& error) {
         if (!writer.Ok())
-            return writer.ErrorText();
+            return writer.Failure()->message;
         return cannotJoin(error.what());
     }
     if (!writer.Ok())
-        return writer.ErrorText();
+        return writer.Failure()->message;
     return std::nullopt;
 }
 

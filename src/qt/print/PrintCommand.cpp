@@ -76,7 +76,8 @@ std::optional<PdfFile> PdfFileOf(const QPrinter& printer, const PrinterSettings&
 
 } // namespace
 
-bool PrintCommand::Print(PrinterSettings& settings, PrintSource& view, bool showDialog, bool portrait)
+bool PrintCommand::Print(PrinterSettings& settings, PrintSource& view, bool showDialog, bool portrait,
+                         Notifier& notifier)
 {
     // The orientation chosen in the printer set-up wins over the view's
     // preset.
@@ -85,7 +86,7 @@ bool PrintCommand::Print(PrinterSettings& settings, PrintSource& view, bool show
     else
         settings.SetOrientation(portrait);
     const int offered = view.PagesOffered() > 0 ? view.PagesOffered() : kMaxPage;
-    QPrinter* printer = settings.GetPrinterDC(showDialog, offered);
+    QPrinter* printer = settings.GetPrinterDC(showDialog, notifier, offered);
     if (!printer)
         return false;
 
@@ -110,7 +111,7 @@ bool PrintCommand::Print(PrinterSettings& settings, PrintSource& view, bool show
     if (!partialFile.isEmpty())
         QFile::remove(partialFile);
     if (printed.failure && !printed.cancelled)
-        CurrentNotifier().Inform(*printed.failure);
+        notifier.Inform(*printed.failure);
     return !printed.failure && printed.pages > 0;
 }
 

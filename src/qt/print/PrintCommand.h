@@ -7,6 +7,7 @@
 
 namespace orvex {
 
+class Notifier;
 class PrinterSettings;
 
 /// The print command: presets the orientation (the printer set-up's
@@ -31,8 +32,9 @@ public:
     /// page of the range was printed; false when the user cancelled (in the
     /// print dialog or in the progress dialog), no printer could be
     /// prepared, the range held no page of the source or the job failed.
-    /// Failures are told to the user; a cancel is not.
-    static bool Print(PrinterSettings& settings, PrintSource& source, bool showDialog, bool portrait);
+    /// Failures are told to the user through `notifier`; a cancel is not.
+    static bool Print(PrinterSettings& settings, PrintSource& source, bool showDialog, bool portrait,
+                      Notifier& notifier);
 };
 
 } // namespace orvex

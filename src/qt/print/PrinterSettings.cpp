@@ -94,7 +94,7 @@ std::unique_ptr<QPrinter> PrinterSettings::MakePrinter() const
     return printer;
 }
 
-QPrinter* PrinterSettings::GetPrinterDC(bool showDialog, int maxPage)
+QPrinter* PrinterSettings::GetPrinterDC(bool showDialog, Notifier& notifier, int maxPage)
 {
     pageRangeChosen_ = false;
     if (!showDialog) {
@@ -121,7 +121,7 @@ QPrinter* PrinterSettings::GetPrinterDC(bool showDialog, int maxPage)
     copies_ = printer->copyCount() > 0 ? printer->copyCount() : 1;
     AdoptPrinter(*printer);
     if (!CanOpen(*printer) || !printer->isValid()) {
-        CurrentNotifier().Inform(kNoPrinterContext);
+        notifier.Inform(kNoPrinterContext);
         return nullptr;
     }
     pageRangeChosen_ = maxPage > 0 && printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0;

@@ -15,6 +15,8 @@ class QWidget;
 
 namespace orvex {
 
+class Notifier;
+
 /// The application's printer: the printer adopted last (at start the
 /// system's default printer, later the one chosen in the printer set-up or
 /// in a print dialog) with its settings, and the printer of the running
@@ -101,8 +103,9 @@ public:
     /// the chosen printer and gives the job's printer (with the chosen
     /// copies and page range), cancelling resets the current record and
     /// gives null. The printer stays owned by the settings until
-    /// ReleasePrinterDC.
-    QPrinter* GetPrinterDC(bool showDialog, int maxPage = 0);
+    /// ReleasePrinterDC. A chosen printer that cannot be opened is told
+    /// through `notifier`.
+    QPrinter* GetPrinterDC(bool showDialog, Notifier& notifier, int maxPage = 0);
     /// The printer of the running job, or null.
     QPrinter* PrinterDC() const { return printerDC_.get(); }
     /// Whether the last dialog returned a page range.

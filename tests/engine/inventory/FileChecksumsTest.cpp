@@ -1,5 +1,6 @@
 #include "inventory/FileChecksums.h"
 
+#include "support/WriteFaultLoop.h"
 #include "support/Fifo.h"
 #include "support/FixtureTree.h"
 #include "support/TempDir.h"
@@ -128,17 +129,17 @@ TEST(FileChecksums, WhatCannotBeReadHasItsReasonAndIsNotFollowedOrOpened)
         int error;
         const char* reason;
     } const cases[] = {
-        {"link", 0, "symbolische Verknüpfung, wird nicht gelesen"},
-        {"outside", 0, "symbolische Verknüpfung, wird nicht gelesen"},
+        {"link", 0, "eine symbolische Verknüpfung, keine gewöhnliche Datei"},
+        {"outside", 0, "eine symbolische Verknüpfung, keine gewöhnliche Datei"},
         // The walk never enters a link to a folder; neither does the reading.
         {"linked/file", ELOOP, "der Pfad führt über eine symbolische Verknüpfung"},
         {"real/../../x", EXDEV, "der Pfad führt aus dem Ordner hinaus"},
-        {"folder", 0, "Ordner, keine Datei"},
+        {"folder", 0, "ein Ordner, keine Datei"},
         // Opening a FIFO for reading would wait for a writer.
-        {"fifo", 0, "benannte Pipe, keine reguläre Datei"},
-        {"socket", 0, "Socket, keine reguläre Datei"},
+        {"fifo", 0, "eine benannte Pipe, keine gewöhnliche Datei"},
+        {"socket", 0, "ein Socket, keine gewöhnliche Datei"},
         {"gone", ENOENT, "nicht vorhanden"},
-        {"real/file/below", ENOTDIR, "kein Ordner"},
+        {"real/file/below", ENOTDIR, "ein Teil des Pfades ist kein Ordner"},
     };
     std::vector<std::string> paths = {"real/file"};
     for (const Case& c : cases)
@@ -164,7 +165,7 @@ TEST(FileChecksums, AReadFaultIsReported)
     ASSERT_EQ(checksums.size(), 1u);
     EXPECT_FALSE(checksums[0].Ok());
     EXPECT_EQ(checksums[0].error, EIO);
-    EXPECT_EQ(checksums[0].reason, "Lesefehler des Datenträgers");
+    EXPECT_EQ(checksums[0].reason, "Ein-/Ausgabefehler des Datenträgers");
 }
 
 TEST(FileChecksums, AMissingRootOrACancelLeavesEveryFileWithItsReason)
@@ -238,7 +239,7 @@ TEST(FileChecksums, LinesAreEscapedAsSha256sumWritesThemAndReadBack)
         expectedText += c.line;
     }
     // A file without a digest has no line.
-    checksums.push_back({"unlesbar", "", EIO, "Lesefehler des Datenträgers"});
+    checksums.push_back({"unlesbar", "", EIO, "Ein-/Ausgabefehler des Datenträgers"});
     EXPECT_EQ(ChecksumText(checksums), expectedText);
 }
 
@@ -306,9 +307,11 @@ TEST(FileChecksums, TheFileIsWrittenSafelyAndReadBack)
     EXPECT_EQ(digests, (std::map<std::string, std::string>{{"x\ny", kDigest}, {"z", std::string(64, 'b')}}));
 
     // A target that cannot be written keeps nothing half-written.
-    const Failure failure = WriteChecksumFile(dir.File("no/such/folder/sums"), checksums);
+    test::FailEveryWrite(file, [&](WriteFaults& faults) { return WriteChecksumFile(file, {checksums[1]}, &faults); });
+    EXPECT_EQ(orvex::test::ReadFile(file), ChecksumText({checksums[1]}));
+    const SaveResult failure = WriteChecksumFile(dir.File("no/such/folder/sums"), checksums);
     ASSERT_TRUE(failure.has_value());
-    EXPECT_FALSE(failure->empty());
+    EXPECT_EQ(failure->reason, "nicht vorhanden");
     const Failure missing = ReadChecksumFile(dir.File("none"), digests);
     ASSERT_TRUE(missing.has_value());
     EXPECT_NE(missing->find("kann nicht gelesen werden"), std::string::npos) << *missing;

@@ -1,5 +1,6 @@
 #include "inventory/InventoryComparison.h"
 
+#include "support/WriteFaultLoop.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
 
@@ -76,10 +77,15 @@ TEST(InventoryComparison, TheReportIsSavedWithCrLfAndAFailedSaveKeepsTheOldFile)
     const std::string file = dir.Write("vergleich.txt", "vorher");
     EXPECT_EQ(InventoryComparison::SaveText(file, "a\nb\n"), std::nullopt);
     EXPECT_EQ(test::ReadFile(file), "a\r\nb\r\n");
-    const Failure failure = InventoryComparison::SaveText(file, "neu\n", WriteLimit::DiskFullAfter(2));
-    ASSERT_TRUE(failure);
-    EXPECT_NE(failure->find("Eine vorhandene Datei dieses Namens ist unverändert."), std::string::npos);
-    EXPECT_EQ(test::ReadFile(file), "a\r\nb\r\n");
+    test::FailEveryWrite(file, [&](WriteFaults& faults) {
+        SaveResult failed = InventoryComparison::SaveText(file, "neu\n", &faults);
+        if (failed) {
+            EXPECT_TRUE(failed->message.ends_with("Eine vorhandene Datei dieses Namens ist unverändert."))
+                << failed->message;
+        }
+        return failed;
+    });
+    EXPECT_EQ(test::ReadFile(file), "neu\r\n");
 }
 
 } // namespace

@@ -173,7 +173,8 @@ protected:
     /// A controller that reads the medium of `tree` as the volume ARCHIV_7.
     std::unique_ptr<InventoryController> Make()
     {
-        return std::make_unique<InventoryController>(test::ContextFor(start.Path()), dialogs, window, &lister, &volumes);
+        return std::make_unique<InventoryController>(test::ContextFor(start.Path()), dialogs, window, notifier, &lister,
+                                                     &volumes);
     }
 
     /// The cell texts of the column whose field name is `field`.
@@ -196,6 +197,8 @@ protected:
     test::FixedVolumeQuery volumes;
     ScriptedDialogs dialogs;
     FakeWindow window;
+    /// What the controller's engine work tells the user.
+    test::RecordingNotifier notifier;
 };
 
 TEST_F(InventoryControllerTest, OpenMediumSetsUpScansFillsAndTellsTheUnreadableFoldersAfterwards)
@@ -264,15 +267,14 @@ TEST_F(InventoryControllerTest, OnlyAListThatWasSetUpWritesTheListSettings)
 
 TEST_F(InventoryControllerTest, ARecordShowsInItsSavedOrderAndSavesAgainToTheSameBytes)
 {
-    test::RecordingNotifier notifier;
     test::TempDir out;
     std::vector<InventoryRow> rows = {Row("zweite"), Row("erste")};
     rows[0].classification = "VS-NfD";
     rows[1].remark = "Zeile 1\r\nZeile 2";
     const std::string record = out.File("archiv.ome");
-    ASSERT_EQ(MaterialExport::ExportMaterial(record, "ARCHIV_7", rows), 0);
+    ASSERT_EQ(MaterialExport::ExportMaterial(record, "ARCHIV_7", rows, notifier), std::nullopt);
     SavedInventory saved;
-    ASSERT_EQ(MaterialImport::ImportMaterial(record, saved), 0);
+    ASSERT_EQ(MaterialImport::ImportMaterial(record, saved, notifier), 0);
 
     auto controller = Make();
     controller->OpenRecord(std::move(saved));
@@ -290,7 +292,6 @@ TEST_F(InventoryControllerTest, ARecordShowsInItsSavedOrderAndSavesAgainToTheSam
 
 TEST_F(InventoryControllerTest, SaveWritesAWorkbookOnlyForNamesEndingInXls)
 {
-    test::RecordingNotifier notifier;
     auto controller = Make();
     controller->OpenRecord(Record({Row("liste, (alt) [2]")}));
     const struct {
@@ -323,7 +324,7 @@ TEST_F(InventoryControllerTest, TheLayoutIsSavedLoadableAndTheInventoryKeepsItsT
     dialogs.layoutTarget = start.File("eigenes.scl");
     controller->SaveLayout();
     ScriptList saved{test::ShippedWords()};
-    EXPECT_EQ(saved.LoadFile(*dialogs.layoutTarget, test::TempFolder()), 0);
+    EXPECT_EQ(saved.LoadFile(*dialogs.layoutTarget, test::TempFolder(), notifier), 0);
     EXPECT_EQ(window.events, events) << "no new title, no refill";
     dialogs.layoutTarget.reset();
     controller->SaveLayout(); // cancelled
@@ -420,7 +421,7 @@ TEST_F(InventoryControllerTest, WithChecksumsEveryFileIsReadAndTheFileGoesWhereT
     EXPECT_TRUE(dialogs.proposals[0].ends_with(".sha256")) << dialogs.proposals[0];
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[0], "Eine Datei konnte nicht gelesen werden; die Prüfsummendatei enthält für sie "
-                                   "keine Prüfsumme:\npipe (benannte Pipe, keine reguläre Datei)");
+                                   "keine Prüfsumme:\npipe (eine benannte Pipe, keine gewöhnliche Datei)");
     EXPECT_NE(dialogs.messages[1].find("fehlt"), std::string::npos) << dialogs.messages[1];
     EXPECT_TRUE(dialogs.questions.empty());
     ASSERT_EQ(dialogs.waits.size(), 1u) << "the checksums go on in the scan's wait";
@@ -475,7 +476,6 @@ TEST_F(InventoryControllerTest, ChecksumsAreDiscardedOnlyWhenTheUserSaysSo)
 
 TEST_F(InventoryControllerTest, TheComparisonReadsTheMediumAgainAndShowsWhatDiffers)
 {
-    test::RecordingNotifier notifier;
     tree.File("a/eins.txt", 10);
     tree.File("b.txt", 3);
     test::TempDir out;

@@ -87,7 +87,7 @@ TEST_F(InventoryDocumentTest, HeaderValuesComeFromTheDataFilesTheDateAndTheUser)
                              "WWW=www.example.org\r\n");
     dir.Write("BookNo.ini", "[BOOKNO]\nNO=TgbNr 0815\n[COPYNO]\nNO=2. Ausfertigung\n[CREATOR]\nNAME=Max Muster\n");
     InventoryDocument document(test::ContextFor(dir.Path()));
-    EXPECT_EQ(document.SetUp(Values()), InventoryDocument::LayoutSource::StartDirectory);
+    EXPECT_EQ(document.SetUp(Values(), notifier), InventoryDocument::LayoutSource::StartDirectory);
 
     const struct {
         const char* element;
@@ -123,7 +123,7 @@ TEST_F(InventoryDocumentTest, EveryWindowShowsTheDataFilesAsTheyWereReadAtTheSta
     std::filesystem::remove(dir.File("BookNo.ini"));
     for (int window = 0; window < 2; ++window) {
         InventoryDocument document(context);
-        document.SetUp(Values());
+        document.SetUp(Values(), test::Quiet());
         EXPECT_EQ(ElementText(document.Layout(), "FIRMA_GESAMTBLOCK_HD"), "Alt GmbH\n\n\n") << window;
         EXPECT_EQ(ElementText(document.Layout(), "TGBNR_HD"), "1") << window;
     }
@@ -131,7 +131,7 @@ TEST_F(InventoryDocumentTest, EveryWindowShowsTheDataFilesAsTheyWereReadAtTheSta
     ProgramContext none = context;
     none.dataFiles = nullptr;
     InventoryDocument bare(none);
-    bare.SetUp(Values());
+    bare.SetUp(Values(), test::Quiet());
     EXPECT_EQ(ElementText(bare.Layout(), "FIRMA_GESAMTBLOCK_HD"), "\n\n\n");
     EXPECT_EQ(ElementText(bare.Layout(), "TGBNR_HD"), "");
 }
@@ -140,7 +140,7 @@ TEST_F(InventoryDocumentTest, WithoutDataFilesTheHeaderFallsBackToLogoAndLoginNa
 {
     WriteShippedLayout();
     InventoryDocument document(test::ContextFor(dir.Path() + "/"));
-    document.SetUp(Values());
+    document.SetUp(Values(), notifier);
     EXPECT_EQ(ElementText(document.Layout(), "FIRMA_GESAMTBLOCK_HD"), "\n\n\n");
     EXPECT_EQ(ElementText(document.Layout(), "FIRMA_LOGO_HD"), dir.File("logo.jpg"));
     EXPECT_EQ(ElementText(document.Layout(), "USER_NAME_HD"), "kennung7");
@@ -152,7 +152,7 @@ TEST_F(InventoryDocumentTest, ARelativeLogoIsFoundInTheStartDirectory)
     WriteShippedLayout();
     dir.Write("Company.ini", "[COMPANY]\nLOGO=bilder/firma.png\n");
     InventoryDocument document(test::ContextFor(dir.Path()));
-    document.SetUp(Values());
+    document.SetUp(Values(), notifier);
     EXPECT_EQ(ElementText(document.Layout(), "FIRMA_LOGO_HD"), dir.File("bilder/firma.png"));
 }
 
@@ -164,7 +164,7 @@ TEST_F(InventoryDocumentTest, DataFilesThatAreFifosReadAsMissing)
     WatchedFifo company(dir.File(InventoryDocument::kCompanyFile));
     WatchedFifo bookNo(dir.File(InventoryDocument::kBookNoFile));
     InventoryDocument document(test::ContextFor(dir.Path()));
-    EXPECT_EQ(document.SetUp(Values()), InventoryDocument::LayoutSource::BuiltIn);
+    EXPECT_EQ(document.SetUp(Values(), notifier), InventoryDocument::LayoutSource::BuiltIn);
     EXPECT_EQ(ElementText(document.Layout(), "FIRMA_GESAMTBLOCK_HD"), "\n\n\n");
     EXPECT_EQ(ElementText(document.Layout(), "USER_NAME_HD"), "kennung7");
     EXPECT_EQ(ElementText(document.Layout(), "TGBNR_HD"), "");
@@ -209,7 +209,7 @@ TEST_F(InventoryDocumentTest, WithoutALoadableLayoutTheBuiltInOneServes)
             start.Write(InventoryDocument::kLayoutFile, c.content);
         notifier.messages.clear();
         InventoryDocument document(test::ContextFor(start.Path()));
-        EXPECT_EQ(document.SetUp(Values()), InventoryDocument::LayoutSource::BuiltIn) << c.what;
+        EXPECT_EQ(document.SetUp(Values(), notifier), InventoryDocument::LayoutSource::BuiltIn) << c.what;
         // The shipped layout: its eight columns and its header fields.
         EXPECT_EQ(document.Layout().GetList().GetColumnCount(), 8) << c.what;
         EXPECT_EQ(ElementText(document.Layout(), "DATUM_HD"), "24.12.2024") << c.what;
@@ -222,9 +222,9 @@ TEST_F(InventoryDocumentTest, WithoutALoadableLayoutTheBuiltInOneServes)
 TEST_F(InventoryDocumentTest, TheBuiltInLayoutIsTheShippedOne)
 {
     ScriptSaveObject shipped;
-    ASSERT_EQ(shipped.LoadText(kShippedLayout), 0);
+    ASSERT_EQ(shipped.LoadText(kShippedLayout, notifier), 0);
     ScriptSaveObject builtIn;
-    ASSERT_EQ(builtIn.LoadText(BuiltInInventoryLayout()), 0);
+    ASSERT_EQ(builtIn.LoadText(BuiltInInventoryLayout(), notifier), 0);
     EXPECT_EQ(builtIn.SaveText(), shipped.SaveText());
 }
 
@@ -249,7 +249,7 @@ TEST_F(InventoryDocumentTest, SetUpSwitchesPageModeOnAtTheScaleOfPageToWindow)
         InventoryDocument::SetUpValues values = Values();
         values.clientWidth = c.width;
         values.clientHeight = c.height;
-        document.SetUp(values);
+        document.SetUp(values, notifier);
         const Papersettings& settings = document.Layout().PageSettings();
         EXPECT_TRUE(settings.GetDrawAsPage());
         EXPECT_DOUBLE_EQ(settings.GetScaleX(), c.scaleX) << c.width;
@@ -261,12 +261,12 @@ TEST_F(InventoryDocumentTest, FillListPutsEveryRowIntoItsColumnsByFieldName)
 {
     WriteShippedLayout();
     InventoryDocument document(test::ContextFor(dir.Path()));
-    document.SetUp(Values());
+    document.SetUp(Values(), notifier);
     std::vector<InventoryRow> rows = {Row("/Daten/Bericht.doc", "1.50 KB"), Row("/Daten/LIESMICH", "12 Byte")};
     rows[1].classification = "VS-NfD";
     rows[1].remark = "zwei\nZeilen";
     document.SetInventory("USB-STICK", rows);
-    document.FillList(screen);
+    document.FillList(screen, notifier);
 
     const PaperList& list = document.Layout().GetList();
     ASSERT_EQ(list.GetRowCount(), 2);
@@ -298,10 +298,10 @@ TEST_F(InventoryDocumentTest, FillListFitsTheColumnsToThePrintableWidth)
     dir.Write(InventoryDocument::kLayoutFile,
               std::regex_replace(kShippedLayout, std::regex("Size\\((\\d+),700\\)"), "Size(9000,700)"));
     InventoryDocument document(test::ContextFor(dir.Path()));
-    document.SetUp(Values());
+    document.SetUp(Values(), notifier);
     document.SetInventory("CD", {Row("/Daten/Ein recht langer Dateiname mit Leerzeichen.txt", "1.50 KB"),
                                  Row("/b.txt", "2 Byte")});
-    document.FillList(screen);
+    document.FillList(screen, notifier);
     const PaperList& list = document.Layout().GetList();
     const Papersettings& settings = document.Layout().PageSettings();
     // A4 portrait less the borders; mode 4 gives out the printable width,
@@ -326,11 +326,11 @@ TEST_F(InventoryDocumentTest, FillingAgainReplacesTheRowsAndCarriesTheNewLevel)
 {
     WriteShippedLayout();
     InventoryDocument document(test::ContextFor(dir.Path()));
-    document.SetUp(Values());
+    document.SetUp(Values(), notifier);
     document.SetInventory("CD", {Row("/a.txt", "1 Byte"), Row("/b.txt", "2 Byte"), Row("/c.txt", "3 Byte")});
-    document.FillList(screen);
+    document.FillList(screen, notifier);
     document.SetClassificationOfAll("Geheim");
-    document.FillList(screen);
+    document.FillList(screen, notifier);
 
     const PaperList& list = document.Layout().GetList();
     ASSERT_EQ(list.GetRowCount(), 3);
@@ -344,9 +344,9 @@ TEST_F(InventoryDocumentTest, WordWrappingIsOnInEveryColumnEvenForOneRow)
     dir.Write(InventoryDocument::kLayoutFile,
               std::regex_replace(kShippedLayout, std::regex("Wordbreak\\(TRUE\\)"), "Wordbreak(FALSE)"));
     InventoryDocument document(test::ContextFor(dir.Path()));
-    document.SetUp(Values());
+    document.SetUp(Values(), notifier);
     document.SetInventory("CD", {Row("/a.txt", "1 Byte")});
-    document.FillList(screen);
+    document.FillList(screen, notifier);
     const PaperList& list = document.Layout().GetList();
     ASSERT_EQ(list.GetColumnCount(), 8);
     for (int c = 0; c < list.GetColumnCount(); ++c) {
@@ -360,9 +360,9 @@ TEST_F(InventoryDocumentTest, ALayoutWithoutTheFieldNamesShowsOnlyTheRunningNumb
     dir.Write(InventoryDocument::kLayoutFile,
               std::regex_replace(kShippedLayout, std::regex("Name\\((\\w+)_IDV\\)"), "Name(Spalte_$1)"));
     InventoryDocument document(test::ContextFor(dir.Path()));
-    document.SetUp(Values());
+    document.SetUp(Values(), notifier);
     document.SetInventory("CD", {Row("/Daten/a.txt", "1 Byte"), Row("/Daten/b.txt", "2 Byte")});
-    document.FillList(screen);
+    document.FillList(screen, notifier);
     const PaperList& list = document.Layout().GetList();
     ASSERT_EQ(list.GetRowCount(), 2);
     EXPECT_EQ(list.GetCellText(0, 1), "2.");
@@ -375,9 +375,9 @@ TEST_F(InventoryDocumentTest, AnEmptyMediumStillFillsTheHeader)
 {
     WriteShippedLayout();
     InventoryDocument document(test::ContextFor(dir.Path()));
-    document.SetUp(Values());
+    document.SetUp(Values(), notifier);
     document.SetInventory("<unbekannt>", {});
-    document.FillList(screen);
+    document.FillList(screen, notifier);
     EXPECT_EQ(document.Layout().GetList().GetRowCount(), 0);
     EXPECT_EQ(ElementText(document.Layout(), "NAME_DT_HD"), "<unbekannt>");
 }
@@ -387,13 +387,13 @@ TEST_F(InventoryDocumentTest, ClosingKeepsTheColumnOrderForTheNextMediumWhoseWid
     WriteShippedLayout();
     {
         InventoryDocument first(test::ContextFor(dir.Path()));
-        first.SetUp(Values());
+        first.SetUp(Values(), notifier);
         first.SetInventory("CD", {Row("/a.txt", "1 Byte")});
-        first.FillList(screen);
+        first.FillList(screen, notifier);
         PaperList& list = first.Layout().GetList();
         list.MoveColumn(3, 0);
         list.GetHeader(1).SetSize(4321, list.GetHeader(1).GetSize().height);
-        ASSERT_EQ(first.Close(), 0);
+        ASSERT_EQ(first.Close(), std::nullopt);
     }
     ListSettings saved;
     ASSERT_EQ(ListSettings::Read(dir.File(InventoryDocument::kListSettingsFile), saved), ListSettings::ReadResult::Ok);
@@ -404,15 +404,15 @@ TEST_F(InventoryDocumentTest, ClosingKeepsTheColumnOrderForTheNextMediumWhoseWid
     // as if no medium had been shown before.
     const std::vector<InventoryRow> rows{Row("/b.txt", "2 Byte"), Row("/c.txt", "3 Byte")};
     InventoryDocument next(test::ContextFor(dir.Path()));
-    next.SetUp(Values());
+    next.SetUp(Values(), notifier);
     next.SetInventory("DVD", rows);
-    next.FillList(screen);
+    next.FillList(screen, notifier);
     TempDir elsewhere;
     elsewhere.Write(InventoryDocument::kLayoutFile, kShippedLayout);
     InventoryDocument fresh(test::ContextFor(elsewhere.Path()));
-    fresh.SetUp(Values());
+    fresh.SetUp(Values(), notifier);
     fresh.SetInventory("DVD", rows);
-    fresh.FillList(screen);
+    fresh.FillList(screen, notifier);
     const PaperList& list = next.Layout().GetList();
     EXPECT_EQ(list.GetColumnOrderText(), saved.orderText);
     for (int c = 0; c < list.GetColumnCount(); ++c) {
@@ -434,8 +434,8 @@ TEST_F(InventoryDocumentTest, RowsFilledOnSeveralThreadsHoldWhatOneThreadFills)
     }
     InventoryDocument one(test::ContextFor(dir.Path()));
     InventoryDocument eight(test::ContextFor(dir.Path()));
-    one.SetUp(Values());
-    eight.SetUp(Values());
+    one.SetUp(Values(), notifier);
+    eight.SetUp(Values(), notifier);
     PaperList& a = one.Layout().GetList();
     PaperList& b = eight.Layout().GetList();
     InventoryDocument::AddRows(a, rows, 1);
@@ -450,16 +450,17 @@ TEST_F(InventoryDocumentTest, RowsFilledOnSeveralThreadsHoldWhatOneThreadFills)
     EXPECT_EQ(b.GetCellText(b.ColumnOfField("Bemerkung_IDV"), 4998), "Bemerkung 4998");
 }
 
-TEST_F(InventoryDocumentTest, AFailedCloseIsToldAndReported)
+TEST_F(InventoryDocumentTest, AFailedCloseSaysWhichFileAndWhy)
 {
     // A start directory that is gone by the time the window closes.
     InventoryDocument document(test::ContextFor(dir.File("fehlt")));
-    document.SetUp(Values());
+    document.SetUp(Values(), notifier);
     document.SetInventory("CD", {Row("/a.txt", "1 Byte")});
-    document.FillList(screen);
-    notifier.messages.clear();
-    EXPECT_EQ(document.Close(), -1);
-    EXPECT_FALSE(notifier.messages.empty());
+    document.FillList(screen, notifier);
+    const SaveResult failed = document.Close();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->path, dir.File("fehlt/") + InventoryDocument::kListSettingsFile);
+    EXPECT_EQ(failed->reason, "nicht vorhanden");
 }
 
 } // namespace

@@ -79,7 +79,7 @@ TEST(InventoryOpenerTest, OpenDriveReadsOnlyLocalFoldersAndAsksForMediaThatAreNo
         host.folder = c.choice;
         host.answer = c.answer;
         test::FixedVolumeQuery volumes(c.kind, "/");
-        InventoryOpener opener(host, volumes);
+        InventoryOpener opener(host, volumes, test::Quiet());
         EXPECT_EQ(opener.OpenDrive(), !c.shown.empty()) << c.what;
         EXPECT_EQ(host.questions.size(), c.asked ? 1u : 0u) << c.what;
         EXPECT_EQ(host.media, c.shown) << c.what;
@@ -90,7 +90,7 @@ TEST(InventoryOpenerTest, OpenDriveReadsOnlyLocalFoldersAndAsksForMediaThatAreNo
     host.folder = FolderChoice(dir.Path());
     host.windowShows = false;
     test::FixedVolumeQuery volumes(DriveKind::Removable, "/");
-    EXPECT_FALSE(InventoryOpener(host, volumes).OpenDrive());
+    EXPECT_FALSE(InventoryOpener(host, volumes, test::Quiet()).OpenDrive());
     EXPECT_EQ(host.media.size(), 1u);
 }
 
@@ -102,7 +102,7 @@ TEST(InventoryOpenerTest, ARecordIsReadBeforeAWindowOpensAndOnlyAWholeExportOpen
     row.name = "brief";
     row.path = "/brief.txt";
     const std::string record = dir.File("archiv.ome");
-    ASSERT_EQ(MaterialExport::ExportMaterial(record, "ARCHIV_7", {row, row}), 0);
+    ASSERT_EQ(MaterialExport::ExportMaterial(record, "ARCHIV_7", {row, row}, notifier), std::nullopt);
     const std::string cut = dir.Write("kurz.ome", test::ReadFile(record).substr(0, 60));
     const std::string layout = dir.Write("liste.scl", "kein Export");
 
@@ -122,7 +122,7 @@ TEST(InventoryOpenerTest, ARecordIsReadBeforeAWindowOpensAndOnlyAWholeExportOpen
         notifier.messages.clear();
         ScriptedHost host;
         host.record = c.file;
-        EXPECT_EQ(InventoryOpener(host, volumes).OpenRecord(), !c.shown.empty()) << c.what;
+        EXPECT_EQ(InventoryOpener(host, volumes, notifier).OpenRecord(), !c.shown.empty()) << c.what;
         EXPECT_EQ(host.records, c.shown) << c.what;
         EXPECT_EQ(notifier.messages.size(), c.told ? 1u : 0u) << c.what;
         EXPECT_EQ(host.waits, c.file.empty() ? std::vector<std::string>{}

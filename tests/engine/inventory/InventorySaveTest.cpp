@@ -42,7 +42,7 @@ class InventorySaveTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(layout.LoadFile(ORVEX_SOURCE_DIR "/data/MAT_DVInhalt.scl", test::TempFolder()), 0);
+        ASSERT_EQ(layout.LoadFile(ORVEX_SOURCE_DIR "/data/MAT_DVInhalt.scl", test::TempFolder(), test::Quiet()), 0);
         PaperList& list = layout.GetList();
         ASSERT_GT(list.GetColumnCount(), 0);
         InventoryDocument::AddRows(list, rows);
@@ -75,7 +75,7 @@ TEST_F(InventorySaveTest, TheNameDecidesTheForm)
         const std::string path = dir.File(c.name);
         EXPECT_EQ(InventorySave::IsWorkbookName(path), c.form == Form::Xls) << c.name;
         EXPECT_EQ(InventorySave::IsXlsxName(path), c.form == Form::Xlsx) << c.name;
-        ASSERT_EQ(InventorySave::Save(path, "MEDIUM", rows, layout, test::TempFolder()), 0) << c.name;
+        ASSERT_EQ(InventorySave::Save(path, "MEDIUM", rows, layout, test::TempFolder(), notifier), 0) << c.name;
         const std::string content = test::ReadFile(path);
         if (c.form == Form::Xls) {
             // The signature of an OLE2 compound document.
@@ -85,7 +85,7 @@ TEST_F(InventorySaveTest, TheNameDecidesTheForm)
             EXPECT_EQ(content.substr(0, 4), "PK\x03\x04") << c.name;
         } else {
             ScriptSaveObject read;
-            ASSERT_EQ(read.Load(path), 0) << c.name;
+            ASSERT_EQ(read.Load(path, notifier), 0) << c.name;
             EXPECT_TRUE(read.IsKeyword("ExportDVInhalt")) << c.name;
             EXPECT_EQ(read.GetAttributeCount(), static_cast<int>(rows.size())) << c.name;
         }
@@ -96,7 +96,7 @@ TEST_F(InventorySaveTest, TheNameDecidesTheForm)
 TEST_F(InventorySaveTest, TheWorkbookHoldsEveryCellAsTheListShowsIt)
 {
     const std::string path = dir.File("inventar.xls");
-    ASSERT_EQ(InventorySave::Save(path, "MEDIUM", rows, layout, test::TempFolder()), 0);
+    ASSERT_EQ(InventorySave::Save(path, "MEDIUM", rows, layout, test::TempFolder(), notifier), 0);
     EXPECT_TRUE(notifier.messages.empty());
 
     const auto read = test::ReadWithXlrd(path);

@@ -1,6 +1,7 @@
 #include "inventory/MaterialExport.h"
 
 #include "script/ScriptSaveObject.h"
+#include "support/WriteFaultLoop.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
 
@@ -36,7 +37,7 @@ TEST(MaterialExport, WritesTheFileLinesBeforeTheHeader)
     };
     test::TempDir dir;
     const std::string path = dir.File("inventar.ome");
-    ASSERT_EQ(MaterialExport::ExportMaterial(path, "MEDIUM_01", rows), 0);
+    ASSERT_EQ(MaterialExport::ExportMaterial(path, "MEDIUM_01", rows, test::Quiet()), std::nullopt);
     EXPECT_EQ(test::ReadFile(path), "ExportDVInhalt[1.0]\r\n"
                                     "{\r\n"
                                     "  FILE(.doc,VS-NfD,/Daten/Bericht.doc,1.50\\_KB,05.03.2007,Bericht,geprüft);\r\n"
@@ -71,10 +72,10 @@ TEST(MaterialExport, SpecialCharactersSurviveAWriteAndARead)
     };
     test::TempDir dir;
     const std::string path = dir.File("x.ome");
-    ASSERT_EQ(MaterialExport::ExportMaterial(path, "Label mit Blank", rows), 0);
+    ASSERT_EQ(MaterialExport::ExportMaterial(path, "Label mit Blank", rows, test::Quiet()), std::nullopt);
 
     ScriptSaveObject read;
-    ASSERT_EQ(read.Load(path), 0);
+    ASSERT_EQ(read.Load(path, test::Quiet()), 0);
     EXPECT_TRUE(read.IsKeyword("ExportDVInhalt"));
     ASSERT_EQ(read.GetAttributeCount(), 2);
     for (int i = 0; i < 2; ++i) {
@@ -94,22 +95,24 @@ TEST(MaterialExport, AFailedWriteIsReportedAndKeepsTheOldFile)
 {
     test::TempDir dir;
     const std::string path = dir.Write("inventar.ome", "alter Inhalt");
-    const std::vector<InventoryRow> rows(100, Row("/a.txt", "a", ".txt", "1 Byte", "01.01.2000"));
-    {
-        test::RecordingNotifier notifier;
-        EXPECT_EQ(MaterialExport::ExportMaterial(path, "M", rows, WriteLimit::DiskFullAfter(200)), -1);
-        ASSERT_EQ(notifier.messages.size(), 1u);
-        EXPECT_NE(notifier.messages[0].find(path), std::string::npos);
-        EXPECT_EQ(test::ReadFile(path), "alter Inhalt");
-    }
-    {
-        // The message says why: here the folder is missing.
-        test::RecordingNotifier notifier;
-        EXPECT_EQ(MaterialExport::ExportMaterial(dir.File("fehlt/inventar.ome"), "M", rows), -1);
-        ASSERT_EQ(notifier.messages.size(), 1u);
-        EXPECT_NE(notifier.messages[0].find("der Ordner ist nicht vorhanden"), std::string::npos)
-            << notifier.messages[0];
-    }
+    // Enough rows that the script reaches the file in several blocks.
+    const std::vector<InventoryRow> rows(3000, Row("/a.txt", "a", ".txt", "1 Byte", "01.01.2000"));
+    const std::size_t operations = test::FailEveryWrite(path, [&](WriteFaults& faults) {
+        SaveResult failed = MaterialExport::ExportMaterial(path, "M", rows, test::Quiet(), &faults);
+        if (failed) {
+            EXPECT_EQ(failed->message, "Die Materialexport-Datei " + path + " konnte nicht geschrieben werden: "
+                                           + FileErrorReason(ENOSPC)
+                                           + ". Eine vorhandene Datei dieses Namens ist unverändert.");
+        }
+        return failed;
+    });
+    EXPECT_GT(operations, 6u);
+
+    // The message says why: here the folder is missing.
+    const SaveResult noFolder = MaterialExport::ExportMaterial(dir.File("fehlt/inventar.ome"), "M", rows, test::Quiet());
+    ASSERT_TRUE(noFolder);
+    EXPECT_NE(noFolder->message.find("konnte nicht geschrieben werden: nicht vorhanden."), std::string::npos)
+        << noFolder->message;
 }
 
 } // namespace

@@ -45,10 +45,10 @@ TEST(MaterialImport, ReadsBackWhatTheExportWroteAndSavesTheSameBytes)
     RecordingNotifier notifier;
     test::TempDir dir;
     const std::string first = dir.File("erst.ome");
-    ASSERT_EQ(MaterialExport::ExportMaterial(first, "Stick (Akte 7), \"rot\"", kRows), 0);
+    ASSERT_EQ(MaterialExport::ExportMaterial(first, "Stick (Akte 7), \"rot\"", kRows, notifier), std::nullopt);
 
     SavedInventory read;
-    ASSERT_EQ(MaterialImport::ImportMaterial(first, read), 0);
+    ASSERT_EQ(MaterialImport::ImportMaterial(first, read, notifier), 0);
     EXPECT_TRUE(notifier.messages.empty());
     EXPECT_EQ(read.volumeName, "Stick (Akte 7), \"rot\"");
     ASSERT_EQ(read.rows.size(), kRows.size());
@@ -62,7 +62,7 @@ TEST(MaterialImport, ReadsBackWhatTheExportWroteAndSavesTheSameBytes)
     }
 
     const std::string second = dir.File("zweit.ome");
-    ASSERT_EQ(MaterialExport::ExportMaterial(second, read.volumeName, read.rows), 0);
+    ASSERT_EQ(MaterialExport::ExportMaterial(second, read.volumeName, read.rows, notifier), std::nullopt);
     EXPECT_EQ(test::ReadFile(second), test::ReadFile(first));
 }
 
@@ -71,10 +71,10 @@ TEST(MaterialImport, AnEmptyInventoryReadsBackEmpty)
     RecordingNotifier notifier;
     test::TempDir dir;
     const std::string path = dir.File("leer.ome");
-    ASSERT_EQ(MaterialExport::ExportMaterial(path, "<unbekannt>", {}), 0);
+    ASSERT_EQ(MaterialExport::ExportMaterial(path, "<unbekannt>", {}, notifier), std::nullopt);
     SavedInventory read;
     read.rows = kRows;
-    ASSERT_EQ(MaterialImport::ImportMaterial(path, read), 0);
+    ASSERT_EQ(MaterialImport::ImportMaterial(path, read, notifier), 0);
     EXPECT_EQ(read.volumeName, "<unbekannt>");
     EXPECT_TRUE(read.rows.empty());
 }
@@ -85,7 +85,7 @@ TEST(MaterialImport, AFileCutAnywhereIsRefusedAsIncomplete)
     const std::string whole = dir.File("ganz.ome");
     {
         RecordingNotifier quiet;
-        ASSERT_EQ(MaterialExport::ExportMaterial(whole, "MEDIUM", kRows), 0);
+        ASSERT_EQ(MaterialExport::ExportMaterial(whole, "MEDIUM", kRows, quiet), std::nullopt);
     }
     const std::string bytes = test::ReadFile(whole);
     const std::size_t end = bytes.rfind('}');
@@ -98,7 +98,7 @@ TEST(MaterialImport, AFileCutAnywhereIsRefusedAsIncomplete)
         const std::string path = dir.Write("cut.ome", bytes.substr(0, cut));
         RecordingNotifier notifier;
         SavedInventory read;
-        const int result = MaterialImport::ImportMaterial(path, read);
+        const int result = MaterialImport::ImportMaterial(path, read, notifier);
         if (cut > end) {
             EXPECT_EQ(result, 0);
             continue;
@@ -149,7 +149,7 @@ TEST(MaterialImport, FilesThatAreNoWholeMaterialExportAreRefused)
         RecordingNotifier notifier;
         SavedInventory read;
         read.volumeName = "vorher";
-        EXPECT_EQ(MaterialImport::ImportMaterial(path, read), c.result);
+        EXPECT_EQ(MaterialImport::ImportMaterial(path, read, notifier), c.result);
         EXPECT_TRUE(read.volumeName.empty());
         EXPECT_TRUE(read.rows.empty());
         ASSERT_EQ(notifier.messages.size(), 1u);
@@ -166,17 +166,17 @@ TEST(MaterialImport, FilesThatCannotBeReadAreToldAsSuch)
         std::string path;
         const char* told;
     } cases[] = {
-        {dir.File("fehlt.ome"), "sie ist nicht vorhanden"},
-        {dir.Path(), "keine gewöhnliche Datei"},
+        {dir.File("fehlt.ome"), "geöffnet werden: nicht vorhanden."},
+        {dir.Path(), "geöffnet werden: ein Ordner, keine Datei."},
         // A pipe in the file's place is not opened: that would wait for a
         // writer.
-        {fifo, "keine gewöhnliche Datei"},
+        {fifo, "geöffnet werden: eine benannte Pipe, keine gewöhnliche Datei."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         RecordingNotifier notifier;
         SavedInventory read;
-        EXPECT_EQ(MaterialImport::ImportMaterial(c.path, read), -1);
+        EXPECT_EQ(MaterialImport::ImportMaterial(c.path, read, notifier), -1);
         ASSERT_EQ(notifier.messages.size(), 1u);
         EXPECT_NE(notifier.messages[0].find(c.told), std::string::npos) << notifier.messages[0];
     }

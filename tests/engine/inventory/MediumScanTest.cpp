@@ -224,7 +224,7 @@ TEST(MediumScan, UnreadableFoldersAreNamed)
     EXPECT_NE(message.find("3 Ordner konnten nicht gelesen werden"), std::string::npos) << message;
     EXPECT_NE(message.find("/Daten/Getauscht (während des Lesens ersetzt)"), std::string::npos) << message;
     EXPECT_NE(message.find("/Daten/Geschlossen (Zugriff verweigert)"), std::string::npos) << message;
-    EXPECT_NE(message.find("/Daten/Zuä (Lesefehler des Datenträgers)"), std::string::npos) << message;
+    EXPECT_NE(message.find("/Daten/Zuä (Ein-/Ausgabefehler des Datenträgers)"), std::string::npos) << message;
 
     MediumScanResult many;
     for (int i = 0; i < 7; ++i)

@@ -18,7 +18,6 @@ namespace {
 // Records what reaches it and on which thread.
 class ThreadRecordingNotifier : public Notifier {
 public:
-    ThreadRecordingNotifier() : scope_(*this) {}
     void Inform(const std::string& text) override { Record("inform " + text); }
     bool Ask(const std::string& text) override
     {
@@ -36,7 +35,6 @@ private:
         said.push_back(std::move(text));
         threads.push_back(std::this_thread::get_id());
     }
-    ScopedNotifier scope_;
 };
 
 } // namespace
@@ -78,11 +76,13 @@ TEST(RunBeside, WhatTheWorkTellsReachesTheCallersNotifierOnItsThreadAfterwards)
     std::vector<std::size_t> heardDuringTheWork;
     bool answer = true;
     RunBeside(
-        [&] {
-            CurrentNotifier().Inform("eins");
-            CurrentNotifier().Trace(7, "zwei");
-            answer = CurrentNotifier().Ask("Weiter?");
-            CurrentNotifier().Inform("drei");
+        notifier,
+        [&](Notifier& work) {
+            EXPECT_NE(&work, &notifier) << "the work speaks through a notifier of its own";
+            work.Inform("eins");
+            work.Trace(7, "zwei");
+            answer = work.Ask("Weiter?");
+            work.Inform("drei");
         },
         [&] { heardDuringTheWork.push_back(notifier.said.size()); });
     EXPECT_FALSE(answer) << "the work cannot wait for a person: No";
@@ -91,16 +91,15 @@ TEST(RunBeside, WhatTheWorkTellsReachesTheCallersNotifierOnItsThreadAfterwards)
         EXPECT_EQ(thread, std::this_thread::get_id());
     for (const std::size_t heard : heardDuringTheWork)
         EXPECT_EQ(heard, 0u);
-    CurrentNotifier().Inform("danach");
-    EXPECT_EQ(notifier.said.back(), "inform danach") << "the caller's notifier is in force again";
 }
 
 TEST(RunBeside, AFailureOfTheWorkIsRethrownOnceItEnded)
 {
     ThreadRecordingNotifier notifier;
     EXPECT_THROW(RunBeside(
-                     [] {
-                         CurrentNotifier().Inform("vorher");
+                     notifier,
+                     [](Notifier& work) {
+                         work.Inform("vorher");
                          throw std::runtime_error("kaputt");
                      },
                      {}),

@@ -1,6 +1,7 @@
 #include "platform/SafeFileWriter.h"
 #include "platform/TempFiles.h"
 #include "support/TempDir.h"
+#include "support/WriteFaultLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,10 @@ namespace {
 
 bool Save(const std::string& target, const std::string& content, std::string* error = nullptr)
 {
-    SafeFileWriter writer(target);
-    const bool saved = writer.Open() && writer.Write(content) && writer.Commit();
+    const SaveResult failed = SaveFileContent(target, content);
     if (error)
-        *error = writer.ErrorText();
-    return saved;
+        *error = failed ? failed->message : std::string();
+    return !failed;
 }
 
 std::string LinkText(const std::string& path)
@@ -69,11 +69,11 @@ TEST(SafeFileWriter, CommitReplacesTargetAndLeavesNoTemporaryFile)
     const std::string target = dir.Write("list.ome", "old");
     chmod(target.c_str(), 0640);
     SafeFileWriter writer(target);
-    ASSERT_TRUE(writer.Open());
+    ASSERT_EQ(writer.Open(), std::nullopt);
     EXPECT_TRUE(writer.Write("new content"));
     // Until the commit the old file stands as it was.
     EXPECT_EQ(test::ReadFile(target), "old");
-    ASSERT_TRUE(writer.Commit());
+    ASSERT_EQ(writer.Commit(), std::nullopt);
     EXPECT_EQ(test::ReadFile(target), "new content");
     EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), "."), 0);
     struct stat info {};
@@ -81,19 +81,41 @@ TEST(SafeFileWriter, CommitReplacesTargetAndLeavesNoTemporaryFile)
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
-TEST(SafeFileWriter, FailedWriteKeepsOldFile)
+TEST(SafeFileWriter, AFullDiskAtAnyOperationKeepsTheOldFile)
+{
+    // Three writes, then flush, fsync, close and rename: a full disk at
+    // each of them, over an old file and where there was none.
+    TempDir dir;
+    const std::string old = dir.Write("list.xls", "previous workbook");
+    for (const std::string& target : {old, dir.File("neu.xls")}) {
+        const std::size_t operations = test::FailEveryWrite(target, [&](WriteFaults& faults) {
+            SafeFileWriter writer(target, &faults);
+            if (SaveResult failed = writer.Open())
+                return failed;
+            for (const char* piece : {"eins", "zwei", "drei"})
+                writer.Write(piece);
+            EXPECT_EQ(writer.Ok(), !faults.Fired());
+            return writer.Commit();
+        });
+        EXPECT_EQ(operations, 8u) << "create, three writes, flush, fsync, close, rename";
+        EXPECT_EQ(test::ReadFile(target), "einszweidrei");
+    }
+}
+
+TEST(SafeFileWriter, TheFirstFailureIsTheOneReported)
 {
     TempDir dir;
-    const std::string target = dir.Write("list.xls", "previous workbook");
-    {
-        SafeFileWriter writer(target, WriteLimit::DiskFullAfter(4));
-        ASSERT_TRUE(writer.Open());
-        EXPECT_TRUE(writer.Write("four")) << "the limit itself still fits";
-        EXPECT_FALSE(writer.Write("!"));
-        EXPECT_FALSE(writer.Commit());
-        EXPECT_FALSE(writer.ErrorText().empty());
-    }
-    EXPECT_EQ(test::ReadFile(target), "previous workbook");
+    WriteFaults faults(2, EIO);
+    SafeFileWriter writer(dir.File("x.ome"), &faults);
+    ASSERT_EQ(writer.Open(), std::nullopt);
+    EXPECT_FALSE(writer.Write("a"));
+    EXPECT_FALSE(writer.Write("b")) << "nothing is written after a failure";
+    const SaveResult failed = writer.Commit();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->path, dir.File("x.ome"));
+    EXPECT_EQ(failed->reason, FileErrorReason(EIO));
+    EXPECT_EQ(failed->message, "Fehler beim Schreiben der Datei " + dir.File("x.ome") + ": " + FileErrorReason(EIO));
+    EXPECT_EQ(faults.Count(), 2u) << "the second write and the commit touch the disk no more";
     EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), "."), 0);
 }
 
@@ -102,7 +124,7 @@ TEST(SafeFileWriter, AbandonedWriterRemovesTemporaryFile)
     TempDir dir;
     {
         SafeFileWriter writer(dir.File("never.ome"));
-        ASSERT_TRUE(writer.Open());
+        ASSERT_EQ(writer.Open(), std::nullopt);
         writer.Write("partial");
     }
     EXPECT_FALSE(test::Exists(dir.File("never.ome")));
@@ -113,10 +135,12 @@ TEST(SafeFileWriter, MissingFolderOrFolderTargetFails)
 {
     TempDir dir;
     SafeFileWriter missing(dir.File("no/such/folder/x.ome"));
-    EXPECT_FALSE(missing.Open());
-    EXPECT_NE(missing.ErrorText().find("x.ome"), std::string::npos);
+    const SaveResult failed = missing.Open();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->path, dir.File("no/such/folder/x.ome"));
+    EXPECT_EQ(failed->reason, "nicht vorhanden");
     SafeFileWriter folder(dir.Path());
-    EXPECT_FALSE(folder.Open());
+    EXPECT_NE(folder.Open(), std::nullopt);
 }
 
 TEST(TempFiles, ExclusiveFilesWithPrivateMode)
@@ -172,7 +196,7 @@ TEST(SafeFileWriter, TargetsThatAreNoRegularFilesAreRefusedAndKept)
     const struct {
         const char* name;
         const char* kind;
-    } cases[] = {{"f.ome", "FIFO"}, {"null", "Gerätedatei"}};
+    } cases[] = {{"f.ome", "benannte Pipe"}, {"null", "Gerätedatei"}};
     for (const auto& c : cases) {
         const std::string target = dir.File(c.name);
         std::string error;
@@ -297,7 +321,6 @@ TEST(SafeFileWriter, AFailureNamesItsCause)
     EXPECT_NE(error.find("nicht vorhanden"), std::string::npos) << error;
     EXPECT_FALSE(Save(dir.File(std::string(256, 'n')), "x", &error));
     EXPECT_NE(error.find("zu lang"), std::string::npos) << error;
-    EXPECT_EQ(SafeFileWriter::LastFailure(), error);
 
     // A file size limit fails the write as a full disk would.
     rlimit before {};
@@ -313,8 +336,4 @@ TEST(SafeFileWriter, AFailureNamesItsCause)
     EXPECT_NE(error.find("zu groß"), std::string::npos) << error;
     EXPECT_EQ(test::ReadFile(old), "previous workbook");
     EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), "."), 0);
-
-    // A new writer starts without a failure.
-    SafeFileWriter next(dir.File("ok.ome"));
-    EXPECT_EQ(SafeFileWriter::LastFailure(), "");
 }

@@ -90,7 +90,7 @@ TEST(ScriptAttachment, TextTailLayoutWithLineBreaksSizesAndOffsets)
     second.SetId(kId2);
     second.SetData("abc");
     const std::string path = dir.File("a.scl");
-    ASSERT_EQ(root->Save(path), 0);
+    ASSERT_EQ(root->Save(path, test::Quiet()), std::nullopt);
 
     const std::string script = Lines({"R[1.0]", "{", "  Leer[[" + kId2 + "]]", "  {", "  }", "  C[1.0]", "  {",
                                       "    Bild[[" + kId1 + "]]", "    {", "      Typ(jpg);", "    }", "  }", "}"});
@@ -110,12 +110,12 @@ TEST(ScriptAttachment, TailOnlyWhenTheTreeHasAttachments)
 {
     test::TempDir dir;
     ScriptSaveObject plain("R", "1.0");
-    ASSERT_EQ(plain.Save(dir.File("plain.scl")), 0);
+    ASSERT_EQ(plain.Save(dir.File("plain.scl"), test::Quiet()), std::nullopt);
     EXPECT_EQ(test::ReadFile(dir.File("plain.scl")), Lines({"R[1.0]", "{", "}"}));
 
     ScriptSaveObject empty("R", "1.0");
     empty.AddBinary(std::make_unique<ScriptSaveBinary>("Nichts")).SetId(kId1);
-    ASSERT_EQ(empty.Save(dir.File("none.scl")), 0);
+    ASSERT_EQ(empty.Save(dir.File("none.scl"), test::Quiet()), std::nullopt);
     EXPECT_EQ(test::ReadFile(dir.File("none.scl")),
               Lines({"R[1.0]", "{", "  Nichts[[" + kId1 + "]]", "  {", "  }", "}"}) + "0000000000000000<AB>");
 }
@@ -125,12 +125,12 @@ TEST(ScriptAttachment, LoadedDataMovesToAPrivateTemporaryFile)
     test::TempDir dir;
     const std::string data = Bytes(70000); // more than one block
     const std::string path = dir.File("a.scl");
-    ASSERT_EQ(TreeWithAttachment(data, kId1)->Save(path), 0);
+    ASSERT_EQ(TreeWithAttachment(data, kId1)->Save(path, test::Quiet()), std::nullopt);
 
     std::string temp;
     {
         ScriptSaveObject root;
-        ASSERT_EQ(root.Load(path), 0);
+        ASSERT_EQ(root.Load(path, test::Quiet()), 0);
         ScriptSaveBinary& binary = root.GetObject(0).GetBinary(0);
         EXPECT_EQ(binary.GetState(), State::InScriptFile);
         EXPECT_EQ(binary.GetOwner(), &root);
@@ -164,18 +164,18 @@ TEST(ScriptAttachment, SavingOverTheLoadedFileKeepsEveryAttachment)
     auto& nested = built->GetObject(0).GetBinary(0).AddBinary(std::make_unique<ScriptSaveBinary>("Innen"));
     nested.SetId(kId2);
     nested.SetData("inner data");
-    ASSERT_EQ(built->Save(path), 0);
+    ASSERT_EQ(built->Save(path, test::Quiet()), std::nullopt);
     const std::string firstSave = test::ReadFile(path);
 
     for (int round = 0; round < 2; ++round) {
         ScriptSaveObject root;
-        ASSERT_EQ(root.Load(path), 0);
-        ASSERT_EQ(root.Save(path), 0);
+        ASSERT_EQ(root.Load(path, test::Quiet()), 0);
+        ASSERT_EQ(root.Save(path, test::Quiet()), std::nullopt);
     }
     EXPECT_EQ(test::ReadFile(path), firstSave) << "same data, same digests, same layout";
 
     ScriptSaveObject root;
-    ASSERT_EQ(root.Load(path), 0);
+    ASSERT_EQ(root.Load(path, test::Quiet()), 0);
     ScriptSaveBinary& outer = root.GetObject(0).GetBinary(0);
     EXPECT_EQ(test::ReadFile(outer.GetFilePath()), data);
     EXPECT_EQ(test::ReadFile(outer.GetBinary(0).GetFilePath()), "inner data");
@@ -186,9 +186,9 @@ TEST(ScriptAttachment, CopiesGetTheirOwnTemporaryFiles)
     test::TempDir dir;
     const std::string data = Bytes(1234);
     const std::string path = dir.File("a.scl");
-    ASSERT_EQ(TreeWithAttachment(data, kId1)->Save(path), 0);
+    ASSERT_EQ(TreeWithAttachment(data, kId1)->Save(path, test::Quiet()), std::nullopt);
     ScriptSaveObject root;
-    ASSERT_EQ(root.Load(path), 0);
+    ASSERT_EQ(root.Load(path, test::Quiet()), 0);
 
     std::string copyFile;
     {
@@ -211,12 +211,12 @@ TEST(ScriptAttachment, CopiesGetTheirOwnTemporaryFiles)
         EXPECT_EQ(test::ReadFile(again.GetFilePath()), data);
 
         // The copy saves on its own, with the original still untouched.
-        ASSERT_EQ(copy.Save(dir.File("copy.scl")), 0);
+        ASSERT_EQ(copy.Save(dir.File("copy.scl"), test::Quiet()), std::nullopt);
         EXPECT_EQ(root.GetObject(0).GetBinary(0).GetState(), State::InScriptFile);
     }
     EXPECT_FALSE(test::Exists(copyFile));
     ScriptSaveObject fromCopy;
-    ASSERT_EQ(fromCopy.Load(dir.File("copy.scl")), 0);
+    ASSERT_EQ(fromCopy.Load(dir.File("copy.scl"), test::Quiet()), 0);
     EXPECT_EQ(test::ReadFile(fromCopy.GetObject(0).GetBinary(0).GetFilePath()), data);
 
     ScriptSaveBinary memory("m");
@@ -261,7 +261,7 @@ TEST(ScriptAttachment, StoredDataIsCheckedAgainstItsDigest)
         SCOPED_TRACE(c.why);
         const std::string path = WriteHandMadeFile(dir, c.stored, Md5Of(c.digestOf), c.after);
         ScriptSaveObject root;
-        ASSERT_EQ(root.Load(path), 0);
+        ASSERT_EQ(root.Load(path, test::Quiet()), 0);
         ScriptSaveBinary& binary = root.GetBinary(0);
         const std::string target = dir.File("target.bin");
         EXPECT_EQ(binary.ExtractTo(target), c.ok);
@@ -273,16 +273,16 @@ TEST(ScriptAttachment, StoredDataIsCheckedAgainstItsDigest)
         // A save of a tree whose data cannot be had fails and writes nothing.
         const std::string out = dir.File("saved.scl");
         std::remove(out.c_str());
-        EXPECT_EQ(root.Save(out), c.ok ? 0 : -1);
+        EXPECT_EQ(!root.Save(out, test::Quiet()), c.ok);
         EXPECT_EQ(test::Exists(out), c.ok);
 
         // A copy of damaged data is not laundered into a fresh digest.
         ScriptSaveObject reloaded;
-        ASSERT_EQ(reloaded.Load(path), 0);
+        ASSERT_EQ(reloaded.Load(path, test::Quiet()), 0);
         ScriptSaveObject copy;
         copy.CopyFrom(reloaded);
         std::remove(out.c_str());
-        EXPECT_EQ(copy.Save(out), c.ok ? 0 : -1);
+        EXPECT_EQ(!copy.Save(out, test::Quiet()), c.ok);
     }
 }
 
@@ -304,7 +304,7 @@ TEST(ScriptAttachment, DamagedDirectoriesAreNotFoundAndNeverReadBeyondTheFile)
     for (const auto& tail : cases) {
         SCOPED_TRACE(tail);
         ScriptSaveObject root;
-        ASSERT_EQ(root.Load(dir.Write("d.scl", script + tail)), 0);
+        ASSERT_EQ(root.Load(dir.Write("d.scl", script + tail), test::Quiet()), 0);
         EXPECT_FALSE(root.GetBinary(0).ExtractTo(dir.File("t.bin")));
     }
 }
@@ -348,12 +348,12 @@ TEST(ScriptAttachment, ExtractToInEveryState)
     EXPECT_TRUE(missing.GetFilePath().empty());
     ScriptSaveObject root("R", "1");
     root.AddBinary(std::make_unique<ScriptSaveBinary>()).SetDataFile(dir.File("gone.bin"));
-    EXPECT_EQ(root.Save(dir.File("r.scl")), -1);
+    EXPECT_NE(root.Save(dir.File("r.scl"), test::Quiet()), std::nullopt);
     EXPECT_FALSE(test::Exists(dir.File("r.scl")));
 
     // An attachment read from memory has no file to take its data from.
     ScriptSaveObject fromText;
-    ASSERT_EQ(fromText.LoadText(Lines({"R[1]", "{", "B[[" + kId1 + "]]", "{", "}", "}"})), 0);
+    ASSERT_EQ(fromText.LoadText(Lines({"R[1]", "{", "B[[" + kId1 + "]]", "{", "}", "}"}), test::Quiet()), 0);
     EXPECT_FALSE(fromText.GetBinary(0).ExtractTo(dir.File("t.bin")));
 }
 
@@ -372,11 +372,11 @@ TEST(ScriptAttachment, SaveRefusesWhatCouldNotBeReadBack)
     auto& binary = root.AddBinary(std::make_unique<ScriptSaveBinary>("B"));
     binary.SetId("SHORT");
     binary.SetData("x");
-    EXPECT_EQ(root.Save(dir.File("r.scl")), -1);
+    EXPECT_NE(root.Save(dir.File("r.scl"), test::Quiet()), std::nullopt);
     EXPECT_FALSE(test::Exists(dir.File("r.scl")));
     binary.SetData({});
     binary.Clear(); // no data: written without a directory entry, any id will do
-    EXPECT_EQ(root.Save(dir.File("r.scl")), 0);
+    EXPECT_EQ(root.Save(dir.File("r.scl"), test::Quiet()), std::nullopt);
 }
 
 } // namespace

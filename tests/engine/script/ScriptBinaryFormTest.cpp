@@ -2,6 +2,7 @@
 #include "script/AttachmentDirectory.h"
 #include "script/ScriptSaveBinary.h"
 #include "script/ScriptSaveObject.h"
+#include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +97,7 @@ TEST(ScriptBinaryForm, RecordsInAnyOrderAndAttachmentData)
     const std::string image = test::Bytes(150000); // crosses the read blocks
     const std::string path = dir.Write("b.scl", BinaryFile(MixedStream(), {{kId1, image}, {kId2, "inner"}}));
     ScriptSaveObject root;
-    ASSERT_EQ(root.Load(path), 0);
+    ASSERT_EQ(root.Load(path, test::Quiet()), 0);
     EXPECT_EQ(root.GetSignature(), "SSO_BINARY");
     EXPECT_EQ(Describe(root), "Root[1.1]{First(1,2)Last(x,(y))Bild[[" + kId1 + "]]{Typ(png)Innen[[" + kId2
                                   + "]]{}InBinary[2]{}}Child[1.0]{Inner(a b,)}}");
@@ -109,10 +110,10 @@ TEST(ScriptBinaryForm, RecordsInAnyOrderAndAttachmentData)
 
     // Saved again, it becomes a text file with the same tree and data.
     ScriptSaveObject again;
-    ASSERT_EQ(again.Load(path), 0);
-    ASSERT_EQ(again.Save(path), 0);
+    ASSERT_EQ(again.Load(path, test::Quiet()), 0);
+    ASSERT_EQ(again.Save(path, test::Quiet()), std::nullopt);
     ScriptSaveObject text;
-    ASSERT_EQ(text.Load(path), 0);
+    ASSERT_EQ(text.Load(path, test::Quiet()), 0);
     EXPECT_EQ(Describe(text), Describe(root));
     EXPECT_TRUE(text.GetSignature().starts_with("Root[1.1]"));
     EXPECT_EQ(test::ReadFile(text.GetBinary(0).GetFilePath()), image);
@@ -122,7 +123,7 @@ TEST(ScriptBinaryForm, DirectoryMustEndTheFile)
 {
     test::TempDir dir;
     ScriptSaveObject root;
-    ASSERT_EQ(root.Load(dir.Write("b.scl", BinaryFile(MixedStream(), {{kId1, "data"}}) + "xx")), 0);
+    ASSERT_EQ(root.Load(dir.Write("b.scl", BinaryFile(MixedStream(), {{kId1, "data"}}) + "xx"), test::Quiet()), 0);
     EXPECT_FALSE(root.GetBinary(0).ExtractTo(dir.File("t.bin")));
     EXPECT_TRUE(root.GetBinary(0).GetFilePath().empty());
 }
@@ -133,7 +134,7 @@ TEST(ScriptBinaryForm, StreamWithoutDirectoryOrWithAnEmptyOne)
     const std::string stream = Records().Tag("OS").Text("K").Text("1").Attribute("A", {"v"}).Tag("OE").bytes;
     for (const std::string& tail : {std::string(), Records().U32(0).U32(0).bytes + "<AB>"}) {
         ScriptSaveObject root;
-        ASSERT_EQ(root.Load(dir.Write("b.scl", "SSO_BINARY" + stream + tail)), 0);
+        ASSERT_EQ(root.Load(dir.Write("b.scl", "SSO_BINARY" + stream + tail), test::Quiet()), 0);
         EXPECT_EQ(Describe(root), "K[1]{A(v)}");
     }
 }
@@ -165,7 +166,7 @@ TEST(ScriptBinaryForm, DamagedStreamsGiveMinusOneAndKeepWhatWasRead)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         ScriptSaveObject root;
-        EXPECT_EQ(root.Load(dir.Write("b.scl", c.file)), -1);
+        EXPECT_EQ(root.Load(dir.Write("b.scl", c.file), test::Quiet()), -1);
         EXPECT_EQ(Describe(root), c.kept);
     }
 
@@ -173,7 +174,7 @@ TEST(ScriptBinaryForm, DamagedStreamsGiveMinusOneAndKeepWhatWasRead)
     const std::string whole = "SSO_BINARY" + good;
     for (std::size_t length = 10; length < whole.size(); ++length) {
         ScriptSaveObject root;
-        ASSERT_EQ(root.Load(dir.Write("cut.scl", whole.substr(0, length))), -1) << length;
+        ASSERT_EQ(root.Load(dir.Write("cut.scl", whole.substr(0, length)), test::Quiet()), -1) << length;
     }
 }
 
@@ -182,14 +183,14 @@ TEST(ScriptBinaryForm, OtherSignaturesAndWindows1252Texts)
     test::TempDir dir;
     const std::string stream = Records().Tag("OS").Text("K\xE4se").Text("1").Attribute("A", {"\x80"}).Tag("OE").bytes;
     ScriptSaveObject root;
-    ASSERT_EQ(root.Load(dir.Write("b.scl", "SSO_BINARY" + stream)), 0);
+    ASSERT_EQ(root.Load(dir.Write("b.scl", "SSO_BINARY" + stream), test::Quiet()), 0);
     EXPECT_EQ(root.GetKeyword(), "K\xC3\xA4se");
     EXPECT_EQ(root.GetAttribute(0).GetValue(0), "\xE2\x82\xAC");
 
     // A signature the node does not know is read as text (and fails).
     root.BinarySignatures() = {"MY_BINARY!"};
-    EXPECT_EQ(root.Load(dir.Write("c.scl", "SSO_BINARY" + stream)), 1);
-    ASSERT_EQ(root.Load(dir.Write("d.scl", "MY_BINARY!" + stream)), 0);
+    EXPECT_EQ(root.Load(dir.Write("c.scl", "SSO_BINARY" + stream), test::Quiet()), 1);
+    ASSERT_EQ(root.Load(dir.Write("d.scl", "MY_BINARY!" + stream), test::Quiet()), 0);
     EXPECT_EQ(root.GetKeyword(), "K\xC3\xA4se");
 }
 
@@ -215,7 +216,7 @@ TEST(ScriptBinaryForm, BlocksPassTheTransformHook)
     for (char& c : stream)
         c = static_cast<char>(c ^ 0x5A);
     ScrambledNode root;
-    ASSERT_EQ(root.Load(dir.Write("s.scl", "SSO_BINARY" + stream)), 0);
+    ASSERT_EQ(root.Load(dir.Write("s.scl", "SSO_BINARY" + stream), test::Quiet()), 0);
     EXPECT_TRUE(root.IsKeyword("Root"));
     EXPECT_EQ(root.GetAttributeCount(), 3002);
 }

@@ -3,6 +3,7 @@
 #include "script/ScriptSaveBinary.h"
 #include "script/ScriptSaveObject.h"
 
+#include "support/RecordingNotifier.h"
 #include <gtest/gtest.h>
 
 namespace orvex {
@@ -13,7 +14,7 @@ TEST(ScriptJson, TreeInFileOrderWithUnescapedTexts)
     ScriptSaveObject root;
     ASSERT_EQ(root.LoadText(test::Lines({"R[1.0]", "{", "  A(x\\_y,);", "  B[[0011]]", "  {", "    In[2]", "    {",
                                          "    }", "  }", "  C[1]", "  {", "    Z(\\\\);", "  }", "  D[1]", "  {", "  }",
-                                         "}"})),
+                                         "}"}), test::Quiet()),
               0);
     const auto json = ScriptTreeToJson(root);
     const auto expected = nlohmann::ordered_json::parse(R"({

@@ -1,6 +1,7 @@
 #include "ScriptTestHelpers.h"
 #include "script/ScriptSaveBinary.h"
 #include "script/ScriptSaveObject.h"
+#include "support/WriteFaultLoop.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
 
@@ -96,7 +97,7 @@ TEST(ScriptSaveAttribute, NameAndValuesOfAnySizeAndContentKeepTheirBytes)
 TEST(ScriptSaveAttribute, CopyFromAndTraceLine)
 {
     ScriptSaveObject root;
-    ASSERT_EQ(root.LoadText(Lines({"K[1]", "{", "", "Size(1,2);", "}"})), 0);
+    ASSERT_EQ(root.LoadText(Lines({"K[1]", "{", "", "Size(1,2);", "}"}), test::Quiet()), 0);
     ScriptSaveAttribute copy("Other");
     copy.AddValue("old");
     copy.CopyFrom(root.GetAttribute(0));
@@ -106,7 +107,7 @@ TEST(ScriptSaveAttribute, CopyFromAndTraceLine)
     EXPECT_EQ(copy.GetLine(), 4);
 
     test::RecordingNotifier notifier;
-    copy.TraceLine("Unbekannte Menge Parameter");
+    copy.TraceLine(notifier, "Unbekannte Menge Parameter");
     ASSERT_EQ(notifier.traces.size(), 1u);
     EXPECT_EQ(notifier.traces[0], (std::pair<int, std::string>{4, "Unbekannte Menge Parameter"}));
     EXPECT_TRUE(notifier.messages.empty());
@@ -147,7 +148,7 @@ TEST(ScriptSaveObject, CopyFromIsDeepAndKeepsNoFilePath)
     test::TempDir dir;
     const std::string path = dir.Write("a.scl", Lines({"R[1.0]", "{", "A(1,2);", "C[2]", "{", "B(x\\_y);", "}", "}"}));
     ScriptSaveObject loaded;
-    ASSERT_EQ(loaded.Load(path), 0);
+    ASSERT_EQ(loaded.Load(path, test::Quiet()), 0);
     ScriptSaveObject copy("Old", "9");
     copy.AddAttribute(Attribute("Gone", {}));
     copy.CopyFrom(loaded);
@@ -166,20 +167,20 @@ TEST(ScriptSaveObject, LoadStartsFromAnEmptyNodeAndKeepsTheSignature)
 {
     test::TempDir dir;
     ScriptSaveObject root;
-    ASSERT_EQ(root.Load(dir.Write("one.scl", Lines({"One[1]", "{", "A(1);", "}"}))), 0);
+    ASSERT_EQ(root.Load(dir.Write("one.scl", Lines({"One[1]", "{", "A(1);", "}"})), test::Quiet()), 0);
     EXPECT_EQ(root.GetSignature(), "One[1]\r\n{\r");
-    ASSERT_EQ(root.Load(dir.Write("two.scl", Lines({"Two[1]", "{", "}"}))), 0);
+    ASSERT_EQ(root.Load(dir.Write("two.scl", Lines({"Two[1]", "{", "}"})), test::Quiet()), 0);
     EXPECT_EQ(Describe(root), "Two[1]{}");
 
     // Fewer than 10 bytes: read as text, no signature.
-    ASSERT_EQ(root.Load(dir.Write("short.scl", "S[1]{}")), 0);
+    ASSERT_EQ(root.Load(dir.Write("short.scl", "S[1]{}"), test::Quiet()), 0);
     EXPECT_EQ(Describe(root), "S[1]{}");
     EXPECT_TRUE(root.GetSignature().empty());
 
-    EXPECT_EQ(root.Load(dir.File("missing.scl")), -1);
-    EXPECT_EQ(root.Load(dir.Path()), -1) << "a folder cannot be read";
+    EXPECT_EQ(root.Load(dir.File("missing.scl"), test::Quiet()), -1);
+    EXPECT_EQ(root.Load(dir.Path(), test::Quiet()), -1) << "a folder cannot be read";
     EXPECT_EQ(Describe(root), "[]{}");
-    EXPECT_EQ(root.Load(dir.Write("empty.scl", "")), 0);
+    EXPECT_EQ(root.Load(dir.Write("empty.scl", ""), test::Quiet()), 0);
     EXPECT_EQ(Describe(root), "[]{}");
 }
 
@@ -191,24 +192,36 @@ TEST(ScriptSaveObject, SaveFailuresLeaveTheOldFileAsItWas)
     for (int i = 0; i < 2000; ++i)
         root.AddAttribute(Attribute("Row", {std::to_string(i), "some text to fill the file"}));
 
-    EXPECT_EQ(root.Save(path, WriteLimit::DiskFullAfter(10000)), -1);
-    EXPECT_EQ(test::ReadFile(path), "old content");
-    EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), "."), 0) << "temporary file left behind";
+    // With an attachment, whose data follow the script.
+    auto& attached = root.AddBinary(std::make_unique<ScriptSaveBinary>("A"));
+    attached.SetData(std::string(100000, 'd'));
+    const std::size_t operations = test::FailEveryWrite(path, [&](WriteFaults& faults) { return root.Save(path, test::Quiet(), &faults); });
+    EXPECT_GT(operations, 8u) << "the script and its attachment reach the file in several blocks";
+    ASSERT_EQ(root.Save(path, test::Quiet()), std::nullopt);
 
-    EXPECT_EQ(root.Save(dir.File("no/such/folder/x.scl")), -1);
-    EXPECT_EQ(root.Save(dir.Path()), -1);
+    const SaveResult noFolder = root.Save(dir.File("no/such/folder/x.scl"), test::Quiet());
+    ASSERT_TRUE(noFolder);
+    EXPECT_EQ(noFolder->reason, "nicht vorhanden");
+    const SaveResult folder = root.Save(dir.Path(), test::Quiet());
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(folder->reason, "ein Ordner, keine Datei");
 
     // An attachment whose data file has gone fails the save after the
-    // script was written: the old file still stays.
+    // script was written: the file stays as it was.
+    const std::string saved = test::ReadFile(path);
     auto& binary = root.AddBinary(std::make_unique<ScriptSaveBinary>("B"));
     binary.SetDataFile(dir.File("gone.bin"));
-    EXPECT_EQ(root.Save(path), -1);
-    EXPECT_EQ(test::ReadFile(path), "old content");
+    const SaveResult gone = root.Save(path, test::Quiet());
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->reason, "die Daten eines Anhangs sind nicht lesbar");
+    EXPECT_EQ(test::ReadFile(path), saved);
+    EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), "."), 0) << "temporary file left behind";
     binary.Clear();
+    attached.Clear();
 
-    ASSERT_EQ(root.Save(path), 0);
+    ASSERT_EQ(root.Save(path, test::Quiet()), std::nullopt);
     ScriptSaveObject back;
-    ASSERT_EQ(back.Load(path), 0);
+    ASSERT_EQ(back.Load(path, test::Quiet()), 0);
     EXPECT_EQ(back.GetAttributeCount(), 2000);
 }
 
@@ -218,10 +231,10 @@ TEST(ScriptSaveObject, WhatIsSavedLoadsAgain)
     // An empty tree (what an empty file reads as) saves as an empty file and
     // reads back as the same tree.
     const std::string empty = dir.Write("leer.scl", "old content");
-    ASSERT_EQ(ScriptSaveObject().Save(empty), 0);
+    ASSERT_EQ(ScriptSaveObject().Save(empty, test::Quiet()), std::nullopt);
     EXPECT_EQ(test::ReadFile(empty), "");
     ScriptSaveObject back("X", "9");
-    EXPECT_EQ(back.Load(empty), 0);
+    EXPECT_EQ(back.Load(empty, test::Quiet()), 0);
     EXPECT_EQ(Describe(back), "[]{}");
 
     // A node without keyword or version could be written but never read:
@@ -241,10 +254,11 @@ TEST(ScriptSaveObject, WhatIsSavedLoadsAgain)
         test::RecordingNotifier notifier;
         ScriptSaveObject root(c.keyword, c.version);
         root.AddObject(std::make_unique<ScriptSaveObject>(c.childKeyword, "1.0"));
-        EXPECT_EQ(root.Save(path), -1) << c.what;
+        const SaveResult refused = root.Save(path, notifier);
+        ASSERT_TRUE(refused) << c.what;
         EXPECT_EQ(test::ReadFile(path), "old content") << c.what;
-        ASSERT_EQ(notifier.messages.size(), 1u) << c.what;
-        EXPECT_NE(notifier.messages[0].find("kein Schlüsselwort oder keine Version"), std::string::npos);
+        EXPECT_NE(refused->message.find("kein Schlüsselwort oder keine Version"), std::string::npos);
+        EXPECT_NE(refused->message.find(path), std::string::npos);
     }
 }
 
@@ -253,12 +267,12 @@ TEST(ScriptSaveObject, SavingUnderAnXmlNameWarnsAndWritesText)
     test::TempDir dir;
     test::RecordingNotifier notifier;
     ScriptSaveObject root("R", "1.0");
-    EXPECT_EQ(root.Save(dir.File("layout.xml  ")), 0);
+    EXPECT_EQ(root.Save(dir.File("layout.xml  "), notifier), std::nullopt);
     EXPECT_EQ(notifier.messages, std::vector<std::string>{"Speichern als XML Datei in dieser Version nicht möglich"});
     EXPECT_EQ(test::ReadFile(dir.File("layout.xml  ")), Lines({"R[1.0]", "{", "}"}));
 
     notifier.messages.clear();
-    EXPECT_EQ(root.Save(dir.File("layout.xmlx")), 0);
+    EXPECT_EQ(root.Save(dir.File("layout.xmlx"), notifier), std::nullopt);
     EXPECT_TRUE(notifier.messages.empty());
 }
 

@@ -63,7 +63,7 @@ void ExpectWorkedExampleTree(const ScriptSaveObject& root)
 TEST(ScriptTextFormat, WorkedExampleReadsAndIsWrittenBackByteForByte)
 {
     ScriptSaveObject root;
-    ASSERT_EQ(root.LoadText(kWorkedExample), 0);
+    ASSERT_EQ(root.LoadText(kWorkedExample, test::Quiet()), 0);
     ExpectWorkedExampleTree(root);
     EXPECT_EQ(root.SaveText(), kWorkedExample);
 }
@@ -73,10 +73,10 @@ TEST(ScriptTextFormat, WorkedExampleThroughFiles)
     test::TempDir dir;
     const std::string path = dir.Write("layout.scl", kWorkedExample);
     ScriptSaveObject root;
-    ASSERT_EQ(root.Load(path), 0);
+    ASSERT_EQ(root.Load(path, test::Quiet()), 0);
     ExpectWorkedExampleTree(root);
     const std::string out = dir.File("out.scl");
-    ASSERT_EQ(root.Save(out), 0);
+    ASSERT_EQ(root.Save(out, test::Quiet()), std::nullopt);
     EXPECT_EQ(test::ReadFile(out), kWorkedExample);
 }
 
@@ -112,7 +112,7 @@ TEST(ScriptTextFormat, ValuesAreEscapedOnOneLineAndReadBack)
         const std::string text = root.SaveText();
         EXPECT_EQ(text, Lines({"R[1.0]", "{", "  A(" + c.written + ");", "}"}));
         ScriptSaveObject back;
-        ASSERT_EQ(back.LoadText(text), 0);
+        ASSERT_EQ(back.LoadText(text, test::Quiet()), 0);
         ASSERT_EQ(back.GetAttributeCount(), 1);
         EXPECT_EQ(back.GetAttribute(0).Values(), std::vector<std::string>{c.readBack});
     }
@@ -126,7 +126,7 @@ TEST(ScriptTextFormat, SeveralValuesAndNoValues)
     const std::string text = root.SaveText();
     EXPECT_EQ(text, Lines({"R[1.0]", "{", "  Three(1,,x\\,y);", "  None();", "}"}));
     ScriptSaveObject back;
-    ASSERT_EQ(back.LoadText(text), 0);
+    ASSERT_EQ(back.LoadText(text, test::Quiet()), 0);
     EXPECT_EQ(back.GetAttribute(0).Values(), (std::vector<std::string>{"1", "", "x,y"}));
     // An attribute written without values reads back with one empty value.
     EXPECT_FALSE(back.GetAttribute(1).HasValueCount(0));
@@ -167,7 +167,7 @@ TEST(ScriptTextFormat, ReaderAcceptsWhatTheWriterDoesNotProduce)
         SCOPED_TRACE(c.why);
         RecordingNotifier notifier;
         ScriptSaveObject root;
-        EXPECT_EQ(root.LoadText(c.text), 0);
+        EXPECT_EQ(root.LoadText(c.text, notifier), 0);
         EXPECT_EQ(Describe(root), c.tree);
         EXPECT_TRUE(notifier.traces.empty());
     }
@@ -176,7 +176,7 @@ TEST(ScriptTextFormat, ReaderAcceptsWhatTheWriterDoesNotProduce)
 TEST(ScriptTextFormat, BlanksAroundKeywordsAndNamesAreKept)
 {
     ScriptSaveObject root;
-    ASSERT_EQ(root.LoadText(Lines({"Key [1.0]", "{", "Name (1);", "}"})), 0);
+    ASSERT_EQ(root.LoadText(Lines({"Key [1.0]", "{", "Name (1);", "}"}), test::Quiet()), 0);
     EXPECT_EQ(root.GetKeyword(), "Key ");
     EXPECT_TRUE(root.IsKeyword("key"));
     EXPECT_EQ(root.GetAttribute(0).GetName(), "Name ");
@@ -219,7 +219,7 @@ TEST(ScriptTextFormat, SyntaxErrorsEndTheReadWithResultOneAndKeepWhatWasRead)
         SCOPED_TRACE(c.why);
         RecordingNotifier notifier;
         ScriptSaveObject root;
-        EXPECT_EQ(root.LoadText(c.text), 1);
+        EXPECT_EQ(root.LoadText(c.text, notifier), 1);
         if (c.keptTree.ends_with('*')) {
             EXPECT_TRUE(Describe(root).starts_with(c.keptTree.substr(0, c.keptTree.size() - 1)));
         } else {
@@ -251,7 +251,7 @@ TEST(ScriptTextFormat, EndOfInputAnywhereKeepsWhatWasRead)
         RecordingNotifier notifier;
         ScriptSaveObject root;
         const bool afterBrace = cut > 0 && ScriptTextReader::Trim(lines[cut - 1]) == "{";
-        EXPECT_EQ(root.LoadText(text), afterBrace ? 1 : 0);
+        EXPECT_EQ(root.LoadText(text, notifier), afterBrace ? 1 : 0);
         if (!afterBrace)
             EXPECT_EQ(root.EndedInside(), cut > 0 && cut < lines.size());
         if (cut < lines.size())
@@ -270,7 +270,7 @@ TEST(ScriptTextFormat, EndOfInputAnywhereKeepsWhatWasRead)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         ScriptSaveObject root;
-        EXPECT_EQ(root.LoadText(c.text), 0);
+        EXPECT_EQ(root.LoadText(c.text, test::Quiet()), 0);
         EXPECT_EQ(Describe(root), c.tree);
         EXPECT_EQ(root.EndedInside(), !c.text.empty());
     }
@@ -283,7 +283,7 @@ TEST(ScriptTextFormat, NestingBeyondTheLimitIsAnErrorNotACrash)
     for (int i = 0; i < 5000; ++i)
         text += "N[1]{";
     ScriptSaveObject root;
-    EXPECT_EQ(root.LoadText(text), 1);
+    EXPECT_EQ(root.LoadText(text, notifier), 1);
     ASSERT_EQ(notifier.traces.size(), 1u);
 }
 
@@ -295,12 +295,12 @@ TEST(ScriptTextFormat, FileThatIsNotUtf8IsReadAsWindows1252)
     const std::string path =
         dir.Write("w.scl", Lines({"K[1.0]", "{", "A(\xC3\xBC);", "B(M\xFCller\\_\x80);", "}"}));
     ScriptSaveObject root;
-    ASSERT_EQ(root.Load(path), 0);
+    ASSERT_EQ(root.Load(path, test::Quiet()), 0);
     EXPECT_EQ(root.GetAttribute(0).GetValue(0), "\xC3\x83\xC2\xBC");
     EXPECT_EQ(root.GetAttribute(1).GetValue(0), "M\xC3\xBCller \xE2\x82\xAC");
 
     const std::string utf8 = dir.Write("u.scl", Lines({"K[1.0]", "{", "A(M\xC3\xBCller);", "}"}));
-    ASSERT_EQ(root.Load(utf8), 0);
+    ASSERT_EQ(root.Load(utf8, test::Quiet()), 0);
     EXPECT_EQ(root.GetAttribute(0).GetValue(0), "M\xC3\xBCller");
 }
 
@@ -328,10 +328,10 @@ TEST(ScriptTextFormat, LineEndsOfEveryKind)
         SCOPED_TRACE(c.why);
         RecordingNotifier notifier;
         ScriptSaveObject root;
-        EXPECT_EQ(root.LoadText(c.text), 0);
+        EXPECT_EQ(root.LoadText(c.text, notifier), 0);
         EXPECT_EQ(Describe(root), c.tree);
         ScriptSaveObject fromFile;
-        EXPECT_EQ(fromFile.Load(dir.Write("lines.scl", c.text)), 0);
+        EXPECT_EQ(fromFile.Load(dir.Write("lines.scl", c.text), notifier), 0);
         EXPECT_EQ(Describe(fromFile), c.tree);
         EXPECT_TRUE(notifier.traces.empty());
     }
@@ -344,7 +344,7 @@ TEST(ScriptTextFormat, LineEndsOfEveryKind)
         ASSERT_EQ(text.size(), 65536u);
         text += after + std::string("}");
         ScriptSaveObject root;
-        ASSERT_EQ(root.Load(dir.Write("boundary.scl", text)), 0);
+        ASSERT_EQ(root.Load(dir.Write("boundary.scl", text), test::Quiet()), 0);
         EXPECT_EQ(Describe(root), std::string(after) == "\n" ? "R[1.0]{A(1)}" : "R[1.0]{A(1)A(2)}");
     }
 
@@ -356,7 +356,7 @@ TEST(ScriptTextFormat, LineEndsOfEveryKind)
         text += "\nA(1);\r}\r";
         ScriptSaveObject root;
         test::RecordingNotifier notifier;
-        ASSERT_EQ(root.Load(dir.Write("cr-boundary.scl", text)), 0);
+        ASSERT_EQ(root.Load(dir.Write("cr-boundary.scl", text), notifier), 0);
         EXPECT_EQ(Describe(root), "R[1.0]{A(1)}");
         EXPECT_TRUE(notifier.traces.empty());
     }
@@ -365,7 +365,7 @@ TEST(ScriptTextFormat, LineEndsOfEveryKind)
     ScriptSaveObject saved("R", "1.0");
     saved.AddAttribute(test::Attribute("A", {"a\rb", "c\r"}));
     ScriptSaveObject back;
-    ASSERT_EQ(back.LoadText(saved.SaveText()), 0);
+    ASSERT_EQ(back.LoadText(saved.SaveText(), test::Quiet()), 0);
     EXPECT_EQ(back.GetAttribute(0).Values(), (std::vector<std::string>{"a\rb", "c\r"}));
 }
 
@@ -378,26 +378,26 @@ TEST(ScriptTextFormat, InputBeyondTheLimitsIsAnErrorNotAnEndlessRead)
     // A line longer than the limit: what came before it stays, the read
     // ends with 1 and the trace names the line.
     const std::string longLine = "R[1.0]\r\n{\r\nA(1);\r\nB(" + std::string(ScriptLineSource::kMaxLineBytes + 1, 'x');
-    EXPECT_EQ(root.LoadText(longLine), 1);
+    EXPECT_EQ(root.LoadText(longLine, notifier), 1);
     EXPECT_EQ(Describe(root), "R[1.0]{A(1)}");
     ASSERT_EQ(notifier.traces.size(), 1u);
     EXPECT_EQ(notifier.traces[0].first, 4);
     EXPECT_NE(notifier.traces[0].second.find("64 MiB"), std::string::npos) << notifier.traces[0].second;
     notifier.traces.clear();
-    EXPECT_EQ(root.Load(dir.Write("long.scl", longLine)), 1);
+    EXPECT_EQ(root.Load(dir.Write("long.scl", longLine), notifier), 1);
     EXPECT_EQ(Describe(root), "R[1.0]{A(1)}");
     EXPECT_EQ(notifier.traces.size(), 1u);
     notifier.traces.clear();
 
     // Only regular files are read, and no larger than the limit (a sparse
     // file costs no disk room).
-    EXPECT_EQ(root.Load("/dev/zero"), -1);
+    EXPECT_EQ(root.Load("/dev/zero", notifier), -1);
     test::WatchedFifo fifo(dir.File("fifo.scl"));
-    EXPECT_EQ(root.Load(fifo.Path()), -1);
+    EXPECT_EQ(root.Load(fifo.Path(), notifier), -1);
     EXPECT_EQ(fifo.Rescues(), 0) << "the load waited on the FIFO";
     const std::string huge = dir.Write("huge.scl", "R[1.0]{A(1);}\r\n");
     ASSERT_EQ(truncate(huge.c_str(), static_cast<off_t>(ScriptSaveObject::kMaxFileBytes + 1)), 0);
-    EXPECT_EQ(root.Load(huge), -1);
+    EXPECT_EQ(root.Load(huge, notifier), -1);
     ASSERT_EQ(notifier.traces.size(), 1u);
     EXPECT_NE(notifier.traces[0].second.find("1024 MiB"), std::string::npos) << notifier.traces[0].second;
 }

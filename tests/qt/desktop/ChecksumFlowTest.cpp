@@ -40,10 +40,11 @@ TEST(ChecksumFlowTest, TheTickedBoxGivesAChecksumFileWhereTheSaveDialogSays)
 
     PrinterSettings printer{QPrinterInfo()};
     test::FixedVolumeQuery volumes(DriveKind::Removable, medium.Path());
+    test::RecordingNotifier notifier;
     std::unique_ptr<MainWindow> frame;
     frame = std::make_unique<MainWindow>(
-        [&] { return MakeInventoryView(test::ContextFor(start.Path()), printer, &frame->Dialogs()); }, printer,
-        volumes);
+        [&] { return MakeInventoryView(test::ContextFor(start.Path()), printer, notifier, &frame->Dialogs()); },
+        printer, volumes, notifier);
     frame->SetLockKeyReader([] { return LockKeyState{}; });
     frame->resize(1000, 760);
     frame->show();
@@ -59,7 +60,7 @@ TEST(ChecksumFlowTest, TheTickedBoxGivesAChecksumFileWhereTheSaveDialogSays)
             }
             return QString::fromStdString(records.File("medium.sha256"));
         });
-        test::RecordingNotifier notifier;
+        notifier.Reset(false);
         DocumentWindow* child = frame->OpenDrive();
         ASSERT_NE(child, nullptr);
         EXPECT_TRUE(notifier.messages.empty());

@@ -43,7 +43,7 @@ TEST(DesktopWindowTest, OpenedMediumShowsItsInventoryAndKeepsItsListSettingsOnCl
     Application app(test::ContextFor(start.Path()));
     EXPECT_EQ(app.StartDirectory(), start.Path());
     ASSERT_TRUE(app.InitInstance(&removable));
-    EXPECT_NE(dynamic_cast<MessageBoxNotifier*>(&CurrentNotifier()), nullptr);
+    EXPECT_NE(dynamic_cast<MessageBoxNotifier*>(app.UserNotifier()), nullptr);
 
     MainWindow& frame = *app.Window();
     frame.resize(1000, 760);

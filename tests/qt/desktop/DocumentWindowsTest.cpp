@@ -4,6 +4,7 @@
 #include "qt/desktop/DocumentTabBar.h"
 #include "qt/desktop/ShellCommands.h"
 #include "qt/print/PrinterSettings.h"
+#include "support/RecordingNotifier.h"
 #include "support/FixtureTree.h"
 #include "support/TempDir.h"
 
@@ -42,7 +43,7 @@ protected:
                 }
                 return std::make_unique<FakeDocumentView>(log_, std::vector<int>{}, true, title);
             },
-            printer_, volumes_);
+            printer_, volumes_, test::Quiet());
         frame_->SetLockKeyReader([] { return LockKeyState{}; });
         frame_->SetFolderChooser([this](QWidget*) { return choice_; });
         frame_->resize(1000, 760);

@@ -43,7 +43,7 @@ protected:
                 const std::string title = "MEDIUM" + std::to_string(++made_);
                 return std::make_unique<FakeDocumentView>(log_, enabled_, opens_, title);
             },
-            printer_, volumes_);
+            printer_, volumes_, notifier_);
         frame_->SetLockKeyReader([] { return LockKeyState{}; });
         frame_->SetFolderChooser([this](QWidget*) { return choice_; });
         frame_->show();
@@ -298,7 +298,8 @@ TEST_F(MainWindowTest, OpenDriveAsksOnlyForMediaThatAreNotRemovable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::RecordingNotifier notifier(c.answer);
+        test::RecordingNotifier& notifier = notifier_;
+        notifier.Reset(c.answer);
         volumes_.info.kind = c.kind;
         volumes_.info.mountPoint = "/data";
         opens_ = c.viewOpens;
@@ -332,7 +333,7 @@ TEST_F(MainWindowTest, OpeningASavedInventoryShowsItInAWindowOfItsOwnOrNothing)
     const std::string good = dir_.File("archiv.ome");
     {
         test::RecordingNotifier quiet;
-        ASSERT_EQ(MaterialExport::ExportMaterial(good, "ARCHIV_7", {row, row}), 0);
+        ASSERT_EQ(MaterialExport::ExportMaterial(good, "ARCHIV_7", {row, row}, quiet), std::nullopt);
     }
     const std::string layout = dir_.Write("liste.scl", "ScriptList[1.0]\r\n{\r\n}\r\n");
     std::string chosen;
@@ -352,7 +353,8 @@ TEST_F(MainWindowTest, OpeningASavedInventoryShowsItInAWindowOfItsOwnOrNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::RecordingNotifier notifier;
+        test::RecordingNotifier& notifier = notifier_;
+        notifier.Reset(true);
         chosen = c.file;
         log_.inventories.clear();
         const std::size_t before = frame_->Children().size();
@@ -375,7 +377,7 @@ TEST_F(MainWindowTest, OpeningASavedInventoryShowsItInAWindowOfItsOwnOrNothing)
     const std::string unlabelled = dir_.File("stick.ome");
     {
         test::RecordingNotifier quiet;
-        ASSERT_EQ(MaterialExport::ExportMaterial(unlabelled, "<unbekannt>", {row}), 0);
+        ASSERT_EQ(MaterialExport::ExportMaterial(unlabelled, "<unbekannt>", {row}, quiet), std::nullopt);
     }
     chosen = unlabelled;
     ASSERT_TRUE(frame_->OpenInventory());

@@ -59,7 +59,7 @@ TEST_F(ClassificationDialogTest, ALargeFileListIsBuiltWhileTheWindowsGoOnBeingPa
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(0);
-    ClassificationDialog dialog(many);
+    ClassificationDialog dialog(many, test::Quiet());
     // 20 000 rows: ten beats, each of which lets the event loop turn.
     EXPECT_GE(ticks, 5);
     EXPECT_EQ(dialog.findChild<SortableList*>()->ItemCount(), 20000);
@@ -70,7 +70,7 @@ TEST_F(ClassificationDialogTest, OpensWithEveryFileTickedAndTheSuggestionsSorted
 {
     rows[2].classification = "Geheim";
     rows[2].remark = "Zeile 1\nZeile 2";
-    ClassificationDialog dialog(rows);
+    ClassificationDialog dialog(rows, test::Quiet());
     EXPECT_EQ(dialog.windowTitle(), "Geheimhaltungsgrad setzen");
     EXPECT_EQ(dialog.RemarkButton().toolTip(), "Bemerkung ändern...");
     EXPECT_FALSE(dialog.RemarkButton().icon().isNull());
@@ -123,7 +123,7 @@ TEST_F(ClassificationDialogTest, OpensWithEveryFileTickedAndTheSuggestionsSorted
 TEST_F(ClassificationDialogTest, SetChangesExactlyTheTickedFilesAsTheSortedListShowsThem)
 {
     test::RecordingNotifier notifier(/*answer=*/true);
-    ClassificationDialog dialog(rows);
+    ClassificationDialog dialog(rows, notifier);
     SortableList& list = dialog.FileList();
     list.OnHeaderClicked(2); // "Datum": alpha, delta, beta, gamma
     ASSERT_EQ(Column(list, 0), (std::vector<std::string>{"alpha", "delta", "beta", "gamma"}));
@@ -150,7 +150,7 @@ TEST_F(ClassificationDialogTest, SetWithoutLevelOrWithoutConsentChangesNothing)
 {
     {
         test::RecordingNotifier notifier(/*answer=*/true);
-        ClassificationDialog dialog(rows);
+        ClassificationDialog dialog(rows, notifier);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         dialog.RemarkButton().setFocus();
@@ -162,7 +162,7 @@ TEST_F(ClassificationDialogTest, SetWithoutLevelOrWithoutConsentChangesNothing)
     }
     {
         test::RecordingNotifier notifier(/*answer=*/false);
-        ClassificationDialog dialog(rows);
+        ClassificationDialog dialog(rows, notifier);
         dialog.LevelBox().setCurrentIndex(dialog.LevelBox().findText("VS-NfD"));
         dialog.OnSetLevel();
         EXPECT_EQ(notifier.questions.size(), 1u);
@@ -174,7 +174,7 @@ TEST_F(ClassificationDialogTest, SetWithoutLevelOrWithoutConsentChangesNothing)
 
 TEST_F(ClassificationDialogTest, ContextMenuMarksAndUnmarksEveryFile)
 {
-    ClassificationDialog dialog(rows);
+    ClassificationDialog dialog(rows, test::Quiet());
     const std::unique_ptr<QMenu> menu = dialog.CreateContextMenu();
     const QList<QAction*> actions = menu->actions();
     ASSERT_EQ(actions.size(), 4);
@@ -198,7 +198,7 @@ TEST_F(ClassificationDialogTest, ContextMenuMarksAndUnmarksEveryFile)
 
 TEST_F(ClassificationDialogTest, EditRemarkWorksOnTheSelectedItemsRow)
 {
-    ClassificationDialog dialog(rows);
+    ClassificationDialog dialog(rows, test::Quiet());
     std::vector<std::string> asked;
     std::optional<std::string> answer = "erste Zeile\nzweite Zeile";
     dialog.SetRemarkEditor([&](QWidget*, const std::string& remark) {
@@ -252,7 +252,7 @@ TEST_F(ClassificationDialogTest, AbbrechenPutsBackEveryLevelAndRemarkOkKeepsThem
         ASSERT_EQ(rows[3].remark, "neu");
     };
     {
-        ClassificationDialog dialog(rows);
+        ClassificationDialog dialog(rows, notifier);
         editInDialog(dialog);
         dialog.reject();
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
@@ -262,7 +262,7 @@ TEST_F(ClassificationDialogTest, AbbrechenPutsBackEveryLevelAndRemarkOkKeepsThem
         }
     }
     {
-        ClassificationDialog dialog(rows);
+        ClassificationDialog dialog(rows, notifier);
         editInDialog(dialog);
         dialog.accept();
         for (const InventoryRow& row : rows) {
@@ -275,7 +275,7 @@ TEST_F(ClassificationDialogTest, AbbrechenPutsBackEveryLevelAndRemarkOkKeepsThem
 TEST_F(ClassificationDialogTest, EnterInTheLevelBoxSetsTheLevelAndKeepsTheDialogOpen)
 {
     test::RecordingNotifier notifier(/*answer=*/true);
-    ClassificationDialog dialog(rows);
+    ClassificationDialog dialog(rows, notifier);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     dialog.LevelBox().setFocus();

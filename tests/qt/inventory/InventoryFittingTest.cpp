@@ -3,6 +3,7 @@
 #include "list/view/PageLayout.h"
 #include "list/view/Pagination.h"
 #include "qt/device/QtDeviceContext.h"
+#include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
 #include "support/TestContext.h"
 #include "support/qt/QtTestApplication.h"
@@ -59,12 +60,12 @@ protected:
         InventoryDocument::SetUpValues values;
         values.clientWidth = 1280;
         values.clientHeight = 1024;
-        document->SetUp(values);
+        document->SetUp(values, test::Quiet());
         document->SetInventory("ARCHIV", std::move(rows));
         QImage screen(1280, 1024, QImage::Format_RGB32);
         QPainter painter(&screen);
         QtDeviceContext dc(painter);
-        document->FillList(dc);
+        document->FillList(dc, test::Quiet());
         PageLayout layout(document->Layout().PageSettings(), document->Measures());
         return CountPages(document->Layout(), layout, dc);
     }

@@ -88,11 +88,12 @@ protected:
             std::filesystem::copy_file(std::string(ORVEX_SOURCE_DIR) + "/data/" + name, start.File(name));
     }
 
-    std::unique_ptr<InventoryWindow> MakeView()
+    std::unique_ptr<InventoryWindow> MakeView(Notifier& notifier = test::Quiet())
     {
-        auto view = std::make_unique<InventoryWindow>(test::ContextFor(start.Path()), [](InventoryWindow& window) {
-            return std::make_unique<TestDialogs>(window);
-        });
+        auto view = std::make_unique<InventoryWindow>(test::ContextFor(start.Path()), notifier,
+                                                      [](InventoryWindow& window) {
+                                                          return std::make_unique<TestDialogs>(window);
+                                                      });
         view->resize(900, 700);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -157,7 +158,7 @@ protected:
 TEST_F(InventoryWindowTest, TheWindowTurnsWhileItsListIsFilledButLeavesTheListAlone)
 {
     test::RecordingNotifier notifier(/*answer=*/true);
-    auto view = MakeView();
+    auto view = MakeView(notifier);
     DuringTheWork fill;
     LookDuringTheWork(*view, fill);
     view->Controller().OpenRecord(Record({Row("brief"), Row("bild")}));
@@ -206,7 +207,7 @@ TEST_F(InventoryWindowTest, AMediumIsReadBesideTheWindowAndShownAtPageWidth)
     tree.File("a/eins.txt", 10);
     tree.File("a/b/zwei.pdf", 3000);
     tree.File("drei", 1);
-    auto view = MakeView();
+    auto view = MakeView(notifier);
     std::vector<std::string> titles;
     view->SetTitleListener([&](const std::string& title) { titles.push_back(title); });
     ASSERT_EQ(view->Controller().OpenMedium(medium.Path()), InventoryController::OpenResult::Opened);
@@ -247,7 +248,7 @@ TEST_F(InventoryWindowTest, ARecordHasNoMediumToCompareAndAnEmptyWindowNoCommand
 TEST_F(InventoryWindowTest, TheDifferencesShowInAWindowOfTheirOwnThatSavesThemAsText)
 {
     test::RecordingNotifier notifier;
-    auto view = MakeView();
+    auto view = MakeView(notifier);
     ComparisonReport report;
     report.report = "Vergleich\nHinzugekommen: /a/neu.txt\nUnterschiede: 1 hinzugekommen, 0 entfernt\n";
     report.summary = "Unterschiede: 1 hinzugekommen, 0 entfernt";

@@ -6,6 +6,7 @@
 #include "qt/pageview/PageViewPrinting.h"
 #include "qt/device/QtDeviceContext.h"
 #include "qt/print/DocumentPrintSource.h"
+#include "support/RecordingNotifier.h"
 #include "support/PdfReading.h"
 #include "support/TempDir.h"
 #include "support/qt/QtTestApplication.h"
@@ -37,6 +38,7 @@ using test::ListDocument;
 /// A view that records the notifications a derived view receives.
 class RecordingView : public PageView {
 public:
+    RecordingView() : PageView(test::Quiet()) {}
     void OnRowClicked(int row) override { clickedRows.push_back(row); }
     void OnPageDrawn(DeviceContext&, int page) override { drawnPages.push_back(page); }
 
@@ -103,7 +105,7 @@ protected:
 
 TEST_F(PageViewTest, OwnDocumentStartsAtTheScreenScale)
 {
-    PageView fresh;
+    PageView fresh(test::Quiet());
     const Papersettings& s = fresh.Document().PageSettings();
     EXPECT_DOUBLE_EQ(s.GetScaleX(), 29000.0 / 1280);
     EXPECT_DOUBLE_EQ(s.GetScaleY(), 20700.0 / 1024);

@@ -2,6 +2,7 @@
 #include "platform/DeviceContext.h"
 #include "qt/print/DocumentPrintSource.h"
 #include "qt/print/PageLoop.h"
+#include "support/RecordingNotifier.h"
 #include "support/PdfReading.h"
 #include "support/TempDir.h"
 #include "support/TestContext.h"
@@ -133,7 +134,9 @@ TEST_F(PageLoopTest, APageTheDeviceCannotStartFailsTheJobAndEndsIt)
 
     // A document print stops there too, and leaves the document as it was.
     ScriptList document{test::ShippedWords()};
-    ASSERT_EQ(document.LoadFile(std::string(ORVEX_SOURCE_DIR) + "/data/MAT_DVInhalt.scl", test::TempFolder()), 0);
+    ASSERT_EQ(document.LoadFile(std::string(ORVEX_SOURCE_DIR) + "/data/MAT_DVInhalt.scl", test::TempFolder(),
+                                test::Quiet()),
+              0);
     document.GetList().ClearRows();
     for (int i = 0; i < 200; ++i)
         document.GetList().AddRow(std::to_string(i + 1) + ".", {.itemData = static_cast<std::uint32_t>(i)});

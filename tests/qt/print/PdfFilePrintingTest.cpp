@@ -6,9 +6,11 @@
 #include "qt/print/PdfFilePrinting.h"
 #include "qt/print/PdfJoin.h"
 #include "script/ScriptSaveObject.h"
+#include "support/RecordingNotifier.h"
 #include "support/PdfReading.h"
 #include "support/TempDir.h"
 #include "support/TestContext.h"
+#include "support/WriteFaultLoop.h"
 #include "support/qt/QtTestApplication.h"
 
 #include <QMarginsF>
@@ -61,7 +63,7 @@ class PdfFilePrintingTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { test::QtTestApplication(); }
 
-    void SetUp() override { ASSERT_EQ(document.LoadFile(kLayout, test::TempFolder()), 0); }
+    void SetUp() override { ASSERT_EQ(document.LoadFile(kLayout, test::TempFolder(), test::Quiet()), 0); }
 
     /// The parts go to a folder of their own, so the test sees what is
     /// left there.
@@ -138,7 +140,7 @@ TEST_F(PdfFilePrintingTest, ThreadsHyphenateWithTheWordListOfThePrintedDocument)
     // A list that is neither empty nor the shipped one: the threads' copies
     // must break the long remark where the printed document's list says.
     ScriptList own(test::WordsOf({"GE-HEIM-SCHUTZ-BE-AUF-TRAG-TEN-STELL-VER-TRE-TE-RIN"}));
-    ASSERT_EQ(own.LoadFile(kLayout, test::TempFolder()), 0);
+    ASSERT_EQ(own.LoadFile(kLayout, test::TempFolder(), test::Quiet()), 0);
     FillInventory(own, 600);
     PaperList& list = own.GetList();
     for (int row = 0; row < list.GetRowCount(); row += 3)
@@ -209,12 +211,15 @@ TEST_F(PdfFilePrintingTest, ACancelOrAFullDiskLeavesTheOldFileAndNoTemporaryFile
     EXPECT_EQ(cancelled.failure, std::optional<std::string>(kPrintCancelled));
     EXPECT_EQ(cancelled.pages, 0);
 
+    // Four threads: the parts are joined into the target's writer.
+    WriteFaults faults(2);
     PdfOptions full;
     full.tempFolder = Parts();
     full.threads = 4;
-    full.limit = WriteLimit::DiskFullAfter(20000);
+    full.faults = &faults;
     const PrintedPages failed = PrintToPdf(document, path, full);
     ASSERT_TRUE(failed.failure);
+    EXPECT_NE(failed.failure->find(FileErrorReason(ENOSPC)), std::string::npos) << *failed.failure;
     EXPECT_FALSE(failed.cancelled);
     EXPECT_EQ(failed.pages, 0);
 
@@ -224,10 +229,36 @@ TEST_F(PdfFilePrintingTest, ACancelOrAFullDiskLeavesTheOldFileAndNoTemporaryFile
     EXPECT_EQ(document.GetList().GetRowCount(), 900) << "the document as it was";
 }
 
+TEST_F(PdfFilePrintingTest, AFullDiskAtAnyWriteOfTheJoinKeepsTheOldFile)
+{
+    // Two parts as the threads leave them; the join writes them into the
+    // target's writer, which fails at every one of its operations in turn.
+    FillInventory(document, 60);
+    std::vector<PdfPart> parts(2);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string part = dir.File("teil" + std::to_string(i) + ".pdf");
+        PdfOptions one;
+        one.threads = 1;
+        ASSERT_FALSE(PrintToPdf(document, part, one).failure);
+        ASSERT_FALSE(parts[i].Read(part));
+    }
+    const std::string path = dir.Write("ziel/alt.pdf", "alter Inhalt");
+    const std::size_t operations = test::FailEveryWrite(path, [&](WriteFaults& faults) -> SaveResult {
+        SafeFileWriter writer(path, &faults);
+        if (SaveResult failed = writer.Open())
+            return failed;
+        if (const Failure joined = JoinPdfParts(parts, writer); joined && writer.Ok())
+            return FileFailure{path, *joined, *joined};
+        return writer.Commit();
+    });
+    EXPECT_GT(operations, 6u) << "the joined document reaches the file in pieces";
+    EXPECT_NE(test::PdfText(path, 1, 1).find("Seite 1 von"), std::string::npos);
+}
+
 TEST_F(PdfFilePrintingTest, AJoinNeedsReadPartsAndSaysWhyItCannotJoin)
 {
     SafeFileWriter writer(dir.File("leer.pdf"));
-    ASSERT_TRUE(writer.Open());
+    ASSERT_EQ(writer.Open(), std::nullopt);
     std::vector<PdfPart> none;
     EXPECT_TRUE(JoinPdfParts(none, writer));
     std::vector<PdfPart> unread(1);

@@ -76,7 +76,7 @@ class DocumentView : public PrintSource {
 public:
     explicit DocumentView(int rows) : job_(document_, FooterOnPaper::Always)
     {
-        document_.LoadFile(std::string(ORVEX_SOURCE_DIR) + "/data/MAT_DVInhalt.scl", test::TempFolder());
+        document_.LoadFile(std::string(ORVEX_SOURCE_DIR) + "/data/MAT_DVInhalt.scl", test::TempFolder(), test::Quiet());
         PaperList& list = document_.GetList();
         list.ClearRows();
         list.ReserveRows(rows);
@@ -193,7 +193,7 @@ TEST_F(PrintCommandTest, PrintsTheChosenRangeWithinThePageCount)
             return true;
         });
         RecordingView view(c.pages);
-        const bool printed = PrintCommand::Print(*settings, view, true, true);
+        const bool printed = PrintCommand::Print(*settings, view, true, true, notifier_);
         EXPECT_EQ(view.printed, c.expected);
         EXPECT_EQ(printed, !c.expected.empty());
         EXPECT_EQ(offeredMax, 65535) << "a view that does not know its count";
@@ -226,7 +226,7 @@ TEST_F(PrintCommandTest, ALongJobKeepsTheWindowsPaintedAndShowsItsPageAfterASeco
                 if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->isVisible())
                     lastLabel = dialog->labelText();
     };
-    ASSERT_TRUE(PrintCommand::Print(*settings, view, false, true));
+    ASSERT_TRUE(PrintCommand::Print(*settings, view, false, true, notifier_));
     ASSERT_EQ(ticksAt.size(), 60u);
     EXPECT_GT(ticksAt.back(), ticksAt.front()) << "the event loop turns between the pages";
     EXPECT_EQ(lastLabel, "Seite 60 von 60") << "after a second the dialog names the page";
@@ -243,7 +243,7 @@ TEST_F(PrintCommandTest, AbbrechenStopsAPrinterWithinASecondAndLeavesNoFile)
     RecordingView view(200);
     view.onPage = [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
     CancelClicker clicker;
-    EXPECT_FALSE(PrintCommand::Print(*settings, view, false, true));
+    EXPECT_FALSE(PrintCommand::Print(*settings, view, false, true, notifier_));
     ASSERT_TRUE(clicker.clicked) << "the dialog shows after a second";
     EXPECT_LT(clicker.sinceClick.elapsed(), 1000) << "the job stops within a second";
     EXPECT_TRUE(clicker.label.startsWith("Seite ")) << clicker.label.toStdString();
@@ -280,7 +280,7 @@ TEST_F(PrintCommandTest, AbbrechenStopsAPdfFileOnOneOrSeveralThreadsAndLeavesNoF
         DocumentView view(c.rows);
         view.pageTime = std::chrono::milliseconds(c.pageTimeMs);
         CancelClicker clicker;
-        const bool printed = PrintCommand::Print(*settings, view, false, true);
+        const bool printed = PrintCommand::Print(*settings, view, false, true, notifier_);
         if (!clicker.clicked && printed)
             GTEST_SKIP() << "this machine printed the whole list before the dialog showed";
         EXPECT_FALSE(printed);
@@ -303,7 +303,7 @@ TEST_F(PrintCommandTest, APdfFileOfADocumentIsWrittenOnSeveralThreadsAsOnOne)
         auto settings = PdfSettings(pdf);
         settings->SetPdfDrawing(threads, test::TempFolder());
         DocumentView view(1500);
-        EXPECT_TRUE(PrintCommand::Print(*settings, view, false, true));
+        EXPECT_TRUE(PrintCommand::Print(*settings, view, false, true, notifier_));
         // The footer shows the minute the page was drawn.
         texts.push_back(std::regex_replace(test::PdfText(pdf), std::regex("\\d\\d:\\d\\d Uhr"), "hh:mm Uhr"));
         const std::string info = test::CommandOutput("pdfinfo '" + pdf + "'");
@@ -325,7 +325,7 @@ TEST_F(PrintCommandTest, TheDialogOffersThePagesTheViewKnows)
     });
     RecordingView view(3);
     view.offered = 3;
-    ASSERT_TRUE(PrintCommand::Print(*settings, view, true, true));
+    ASSERT_TRUE(PrintCommand::Print(*settings, view, true, true, notifier_));
     EXPECT_EQ(offeredMax, 3);
     EXPECT_EQ(view.printed, (std::vector<int>{1, 2, 3}));
 }
@@ -340,15 +340,15 @@ TEST_F(PrintCommandTest, DialogOpensInPortraitAfterAJobSwitchedToLandscape)
         return true;
     });
     RecordingView first(1);
-    ASSERT_TRUE(PrintCommand::Print(*settings, first, true, true));
+    ASSERT_TRUE(PrintCommand::Print(*settings, first, true, true, notifier_));
     // The landscape sheet reached the view: width above height.
     EXPECT_GT(first.sheet_.width, first.sheet_.height);
     RecordingView second(1);
-    ASSERT_TRUE(PrintCommand::Print(*settings, second, true, true));
+    ASSERT_TRUE(PrintCommand::Print(*settings, second, true, true, notifier_));
     EXPECT_EQ(offered, (std::vector<QPageLayout::Orientation>{QPageLayout::Portrait, QPageLayout::Portrait}));
     // Asked for landscape, the next job's dialog opens in landscape.
     RecordingView third(1);
-    ASSERT_TRUE(PrintCommand::Print(*settings, third, true, false));
+    ASSERT_TRUE(PrintCommand::Print(*settings, third, true, false, notifier_));
     EXPECT_EQ(offered.back(), QPageLayout::Landscape);
 }
 
@@ -366,9 +366,9 @@ TEST_F(PrintCommandTest, TheOrientationOfThePrinterSetUpPresetsTheFollowingDialo
     });
     ASSERT_TRUE(settings->PrintSetup());
     RecordingView first(1);
-    ASSERT_TRUE(PrintCommand::Print(*settings, first, true, /*portrait=*/true));
+    ASSERT_TRUE(PrintCommand::Print(*settings, first, true, /*portrait=*/true, notifier_));
     RecordingView second(1);
-    ASSERT_TRUE(PrintCommand::Print(*settings, second, true, /*portrait=*/true));
+    ASSERT_TRUE(PrintCommand::Print(*settings, second, true, /*portrait=*/true, notifier_));
     EXPECT_EQ(offered, (std::vector<QPageLayout::Orientation>{QPageLayout::Landscape, QPageLayout::Landscape}));
     EXPECT_GT(second.sheet_.width, second.sheet_.height) << "the job prints across";
 }
@@ -385,12 +385,12 @@ TEST_F(PrintCommandTest, ChosenCopiesGoToTheJobAndAreOfferedAgain)
     RecordingView view(1);
     int jobCopies = 0;
     view.onPage = [&](int) { jobCopies = settings->PrinterDC()->copyCount(); };
-    ASSERT_TRUE(PrintCommand::Print(*settings, view, true, true));
+    ASSERT_TRUE(PrintCommand::Print(*settings, view, true, true, notifier_));
     EXPECT_EQ(jobCopies, 3) << "the printer prints the copies";
     EXPECT_EQ(settings->Saved().copies, 1) << "the stored settings keep one copy";
     EXPECT_EQ(settings->Copies(), 3);
     RecordingView again(1);
-    ASSERT_TRUE(PrintCommand::Print(*settings, again, true, true));
+    ASSERT_TRUE(PrintCommand::Print(*settings, again, true, true, notifier_));
     EXPECT_EQ(offered, (std::vector<int>{1, 3}));
 }
 
@@ -422,7 +422,7 @@ TEST_F(PrintCommandTest, CancelOrUnusablePrinterPrintsNothingAndKeepsTheSettings
         const PrinterSettings::PrinterRecord before = settings->Saved();
         settings->SetPrintDialogRunner([&](QWidget*, QPrinter& printer, int) { return c.dialog(printer); });
         RecordingView view(2);
-        EXPECT_FALSE(PrintCommand::Print(*settings, view, true, true));
+        EXPECT_FALSE(PrintCommand::Print(*settings, view, true, true, notifier_));
         EXPECT_EQ(view.begins, 0);
         EXPECT_TRUE(view.printed.empty());
         EXPECT_FALSE(test::Exists(pdf));
@@ -436,7 +436,7 @@ TEST_F(PrintCommandTest, PrinterThatCannotStartIsReportedAndTheViewIsLeftAlone)
 {
     auto settings = PdfSettings(dir_.File("no-such-folder/job.pdf"));
     RecordingView view(2);
-    EXPECT_FALSE(PrintCommand::Print(*settings, view, false, true));
+    EXPECT_FALSE(PrintCommand::Print(*settings, view, false, true, notifier_));
     EXPECT_EQ(view.begins, 0);
     EXPECT_EQ(view.ends, 0);
     EXPECT_EQ(notifier_.messages, std::vector<std::string>{kPrintCannotStart});
@@ -457,7 +457,7 @@ TEST_F(PrintCommandTest, PageThatCannotBeFinishedAbortsTheJob)
     auto settings = PdfSettings(dir_.File("abort.pdf"));
     settings->SetPrinterFactory([] { return std::make_unique<FailingPrinter>(); });
     RecordingView view(4);
-    EXPECT_FALSE(PrintCommand::Print(*settings, view, false, true));
+    EXPECT_FALSE(PrintCommand::Print(*settings, view, false, true, notifier_));
     EXPECT_EQ(view.printed, (std::vector<int>{1, 2}));
     EXPECT_EQ(view.ends, 1) << "the view gets its settings back also after an abort";
     EXPECT_EQ(settings->PrinterDC(), nullptr);
@@ -470,7 +470,7 @@ TEST_F(PrintCommandTest, WithoutAdoptedPrinterOnlyTheDialogCanPrint)
     EXPECT_FALSE(settings.HasSettings());
     EXPECT_FALSE(settings.SetOrientation(true));
     RecordingView view(1);
-    EXPECT_FALSE(PrintCommand::Print(settings, view, false, true));
+    EXPECT_FALSE(PrintCommand::Print(settings, view, false, true, notifier_));
     EXPECT_EQ(view.begins, 0);
 
     const std::string pdf = dir_.File("chosen.pdf");
@@ -479,7 +479,7 @@ TEST_F(PrintCommandTest, WithoutAdoptedPrinterOnlyTheDialogCanPrint)
         printer.setOutputFileName(QString::fromStdString(pdf));
         return true;
     });
-    EXPECT_TRUE(PrintCommand::Print(settings, view, true, true));
+    EXPECT_TRUE(PrintCommand::Print(settings, view, true, true, notifier_));
     EXPECT_TRUE(settings.HasSettings()) << "the printer chosen in the dialog stays adopted";
     EXPECT_EQ(test::PdfPageCount(pdf), 1);
 }

@@ -5,6 +5,8 @@
 #include "qt/print/DocumentPrintSource.h"
 #include "qt/print/PageImage.h"
 #include "script/ScriptSaveObject.h"
+#include "support/RecordingNotifier.h"
+#include "support/WriteFaultLoop.h"
 #include "support/PdfReading.h"
 #include "support/TempDir.h"
 #include "support/TestContext.h"
@@ -48,7 +50,7 @@ class PrintTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { test::QtTestApplication(); }
 
-    void SetUp() override { ASSERT_EQ(document.LoadFile(kLayout, test::TempFolder()), 0); }
+    void SetUp() override { ASSERT_EQ(document.LoadFile(kLayout, test::TempFolder(), test::Quiet()), 0); }
 
     ScriptList document{test::ShippedWords()};
     test::TempDir dir;
@@ -128,14 +130,18 @@ TEST_F(PrintTest, FailedPdfKeepsTheOldFile)
     ASSERT_TRUE(noFolder.failure);
     EXPECT_FALSE(noFolder.failure->empty());
 
-    PdfOptions fullDisk;
-    fullDisk.limit = WriteLimit::DiskFullAfter(1000);
-    const PrintedPages full = PrintToPdf(document, path, fullDisk);
-    EXPECT_EQ(full.pages, 0);
-    ASSERT_TRUE(full.failure);
-    EXPECT_FALSE(full.failure->empty());
-    EXPECT_EQ(test::ReadFile(path), "alter Inhalt");
-    EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), "."), 0) << "no temporary file left";
+    // One drawing thread: the PDF engine writes into the target's writer
+    // as it draws.
+    test::FailEveryWrite(path, [&](WriteFaults& faults) -> SaveResult {
+        PdfOptions fullDisk;
+        fullDisk.threads = 1;
+        fullDisk.faults = &faults;
+        const PrintedPages full = PrintToPdf(document, path, fullDisk);
+        if (!full.failure)
+            return std::nullopt;
+        EXPECT_EQ(full.pages, 0);
+        return FileFailure{path, {}, *full.failure};
+    });
 }
 
 TEST_F(PrintTest, PageImageHasThePageSizeAndDrawsTheList)

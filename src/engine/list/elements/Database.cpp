@@ -20,7 +20,7 @@ void Database::Save(ScriptSaveObject& databaseNode) const
     }
 }
 
-int Database::Load(const ScriptSaveObject& databaseNode)
+int Database::Load(const ScriptSaveObject& databaseNode, Notifier& notifier)
 {
     for (int i = 0; i < databaseNode.GetObjectCount(); ++i) {
         const ScriptSaveObject& child = databaseNode.GetObject(i);
@@ -33,7 +33,7 @@ int Database::Load(const ScriptSaveObject& databaseNode)
             section = &listSource_;
         if (!section)
             continue;
-        if (int r = section->Load(child))
+        if (int r = section->Load(child, notifier))
             return r;
     }
     return 0;

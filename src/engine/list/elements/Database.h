@@ -4,6 +4,8 @@
 
 namespace orvex {
 
+class Notifier;
+
 class ScriptSaveObject;
 
 /// The data source description of a list layout: one section each for the
@@ -24,7 +26,7 @@ public:
     /// of `databaseNode`, in file order, into its section; other children
     /// are ignored. The first nonzero section result ends loading and is
     /// returned.
-    int Load(const ScriptSaveObject& databaseNode);
+    int Load(const ScriptSaveObject& databaseNode, Notifier& notifier);
 
     DatabaseSection& HeaderSource() { return headerSource_; }
     const DatabaseSection& HeaderSource() const { return headerSource_; }

@@ -46,6 +46,6 @@ void DatabaseSection::Save(ScriptSaveObject& node) const
     }
 }
 
-int DatabaseSection::Load(const ScriptSaveObject& node) { return ReadAttributes(*this, node, kRules); }
+int DatabaseSection::Load(const ScriptSaveObject& node, Notifier& notifier) { return ReadAttributes(*this, node, notifier, kRules); }
 
 } // namespace orvex

@@ -6,6 +6,8 @@
 
 namespace orvex {
 
+class Notifier;
+
 class ScriptSaveObject;
 
 /// Where the data of one part of a list layout (header, list or footer)
@@ -38,7 +40,7 @@ public:
     /// texts are overwritten, fields merged by key. 0, or 3 after tracing
     /// "Unbekannte Menge Parameter" for a known attribute with the wrong
     /// number of values.
-    int Load(const ScriptSaveObject& node);
+    int Load(const ScriptSaveObject& node, Notifier& notifier);
 
     const std::string& GetFrom() const { return from_; }
     void SetFrom(std::string text) { from_ = std::move(text); }

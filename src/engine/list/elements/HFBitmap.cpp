@@ -56,9 +56,9 @@ AttributeTable<HFBitmap> HFBitmap::BitmapAttributes()
     return kRules;
 }
 
-int HFBitmap::Load(const ScriptSaveObject& node)
+int HFBitmap::Load(const ScriptSaveObject& node, Notifier& notifier)
 {
-    return ReadAttributes(*this, node, ElementAttributes(), BitmapAttributes());
+    return ReadAttributes(*this, node, notifier, ElementAttributes(), BitmapAttributes());
 }
 
 void HFBitmap::Save(ScriptSaveObject& parent) const

@@ -6,6 +6,8 @@
 
 namespace orvex {
 
+class Notifier;
+
 /// An image file drawn into the element rectangle, fitted with its aspect
 /// ratio kept and centred along the free direction, or stretched. The
 /// element keeps the path; the image is decoded through the device context
@@ -17,7 +19,7 @@ public:
     void SetText(const std::string& text) override { SetBitmapPath(text); }
     /// Keyword "HFBitmap", version "1.0". The common attributes,
     /// "BitmapPath" and "BitmapRatio".
-    int Load(const ScriptSaveObject& node) override;
+    int Load(const ScriptSaveObject& node, Notifier& notifier) override;
     void Save(ScriptSaveObject& parent) const override;
     int Draw(DeviceContext& dc, const Papersettings& settings, ElementCache& cache, const Rect& band) const override;
     /// The common block, then "BitmapPath" and "BitmapRatio".

@@ -54,7 +54,7 @@ AttributeTable<HFElement> HFElement::ElementAttributes()
     return kRules;
 }
 
-int HFElement::Load(const ScriptSaveObject& node) { return ReadAttributes(*this, node, ElementAttributes()); }
+int HFElement::Load(const ScriptSaveObject& node, Notifier& notifier) { return ReadAttributes(*this, node, notifier, ElementAttributes()); }
 
 void HFElement::Save(ScriptSaveObject&) const {}
 

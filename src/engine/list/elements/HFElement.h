@@ -10,6 +10,9 @@
 
 namespace orvex {
 
+class Notifier;
+
+class FontCache;
 class Papersettings;
 
 /// What drawing the header and footer elements keeps from one page to the
@@ -66,7 +69,7 @@ public:
     /// attributes; each kind adds its own). 0 on success, 3 after tracing
     /// "Unbekannte Menge Parameter" for a known attribute with the wrong
     /// number of values.
-    virtual int Load(const ScriptSaveObject& node);
+    virtual int Load(const ScriptSaveObject& node, Notifier& notifier);
     /// Appends the element's own script object to `parent`.
     virtual void Save(ScriptSaveObject& parent) const;
     /// Stores the rectangle normalised (left <= right, top <= bottom).

@@ -20,9 +20,9 @@ AttributeTable<HFFormatText> HFFormatText::FormatAttributes()
     return kRules;
 }
 
-int HFFormatText::Load(const ScriptSaveObject& node)
+int HFFormatText::Load(const ScriptSaveObject& node, Notifier& notifier)
 {
-    return ReadAttributes(*this, node, ElementAttributes(), TextAttributes(), FormatAttributes());
+    return ReadAttributes(*this, node, notifier, ElementAttributes(), TextAttributes(), FormatAttributes());
 }
 
 void HFFormatText::SaveAttributes(ScriptSaveObject& node) const

@@ -6,6 +6,8 @@
 
 namespace orvex {
 
+class Notifier;
+
 /// A text element whose shown text is made from a format at every drawing
 /// (the date and the page-number elements). The format is what the element
 /// loads, saves and hands out; a value sent by name replaces it.
@@ -20,7 +22,7 @@ public:
     int Draw(DeviceContext& dc, const Papersettings& settings, ElementCache& cache, const Rect& band) const override;
     /// Everything of the text element, and "Format". The date and the
     /// page-number elements load this way.
-    int Load(const ScriptSaveObject& node) override;
+    int Load(const ScriptSaveObject& node, Notifier& notifier) override;
     /// "Format", then the text element's attributes.
     void SaveAttributes(ScriptSaveObject& node) const override;
 

@@ -22,9 +22,9 @@ AttributeTable<HFRect> HFRect::RectAttributes()
     return kRules;
 }
 
-int HFRect::Load(const ScriptSaveObject& node)
+int HFRect::Load(const ScriptSaveObject& node, Notifier& notifier)
 {
-    return ReadAttributes(*this, node, ElementAttributes(), RectAttributes());
+    return ReadAttributes(*this, node, notifier, ElementAttributes(), RectAttributes());
 }
 
 void HFRect::SaveAs(ScriptSaveObject& parent, const char* keyword) const

@@ -4,6 +4,8 @@
 
 namespace orvex {
 
+class Notifier;
+
 /// A rectangle outline over an optional background. The pen width is in
 /// device pixels; on a printer a width above 1 is multiplied by 6 so that
 /// lines keep their weight at printer resolution.
@@ -13,7 +15,7 @@ public:
     int GetLineSize() const { return lineSize_; }
     /// Keyword "HFRect", version "1.0". The common attributes and
     /// "Linesize"; the line element loads this way too.
-    int Load(const ScriptSaveObject& node) override;
+    int Load(const ScriptSaveObject& node, Notifier& notifier) override;
     void Save(ScriptSaveObject& parent) const override;
     int Draw(DeviceContext& dc, const Papersettings& settings, ElementCache& cache, const Rect& band) const override;
     /// "Linesize", then the common block.

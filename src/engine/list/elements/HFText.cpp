@@ -26,9 +26,9 @@ AttributeTable<HFText> HFText::TextAttributes()
     return kRules;
 }
 
-int HFText::Load(const ScriptSaveObject& node)
+int HFText::Load(const ScriptSaveObject& node, Notifier& notifier)
 {
-    return ReadAttributes(*this, node, ElementAttributes(), TextAttributes());
+    return ReadAttributes(*this, node, notifier, ElementAttributes(), TextAttributes());
 }
 
 void HFText::SaveAs(ScriptSaveObject& parent, const char* keyword) const

@@ -6,6 +6,8 @@
 
 namespace orvex {
 
+class Notifier;
+
 /// A block of text in the page header or footer, drawn with word wrap into
 /// the element rectangle shrunk by its border, left-aligned, centred (style
 /// bit 0x10) or right-aligned (0x20). A value sent by name replaces the text.
@@ -29,7 +31,7 @@ public:
     void SetText(const std::string& text) override { text_ = text; }
     /// Keyword "HFText", version "1.1". The common attributes and the text
     /// element's.
-    int Load(const ScriptSaveObject& node) override;
+    int Load(const ScriptSaveObject& node, Notifier& notifier) override;
     void Save(ScriptSaveObject& parent) const override;
     int Draw(DeviceContext& dc, const Papersettings& settings, ElementCache& cache, const Rect& band) const override;
     /// "Font", "Text", "Fontsize", "Fontstyle", then the common block.

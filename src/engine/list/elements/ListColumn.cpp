@@ -106,6 +106,6 @@ void ListColumn::Save(ScriptSaveObject& parent) const
     parent.AddObject(std::move(node));
 }
 
-int ListColumn::Load(const ScriptSaveObject& node) { return ReadAttributes(*this, node, kRules); }
+int ListColumn::Load(const ScriptSaveObject& node, Notifier& notifier) { return ReadAttributes(*this, node, notifier, kRules); }
 
 } // namespace orvex

@@ -111,9 +111,9 @@ void ListHeader::Save(ScriptSaveObject& parent) const
     parent.AddObject(std::move(node));
 }
 
-int ListHeader::Load(const ScriptSaveObject& node)
+int ListHeader::Load(const ScriptSaveObject& node, Notifier& notifier)
 {
-    return ReadAttributes(*this, node, kRules);
+    return ReadAttributes(*this, node, notifier, kRules);
 }
 
 } // namespace orvex

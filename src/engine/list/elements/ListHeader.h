@@ -9,6 +9,7 @@
 namespace orvex {
 
 class HyphenationWords;
+class Notifier;
 
 class DeviceContext;
 class FontCache;
@@ -89,7 +90,7 @@ public:
     /// Reads the attributes of a "ListHeader" object: 0, or 3 for an
     /// attribute with the wrong number of values (traced, reading stops
     /// there). A "Fontsize" of version "1.0" is converted by 6/7.
-    int Load(const ScriptSaveObject& node);
+    int Load(const ScriptSaveObject& node, Notifier& notifier);
 
     // Layout attributes, with the attribute names they are stored under.
     bool visible = true;                                ///< "Visible"

@@ -118,9 +118,8 @@ std::string ExcelExport::ContinuationValues(std::size_t position, std::size_t co
 }
 
 int ExcelExport::Export(const ListReader& list, const std::string& path, const std::string& tableName,
-                        ExcelConnection& connection)
+                        ExcelConnection& connection, Notifier& notifier)
 {
-    Notifier& notifier = CurrentNotifier();
     const ExcelConnection::OpenResult open = connection.Open(path);
     if (open.status == ExcelConnection::OpenStatus::Error) {
         notifier.Inform(open.message);
@@ -193,10 +192,11 @@ int ExcelExport::Export(const ListReader& list, const std::string& path, const s
     return 0;
 }
 
-int ExcelExport::Export(const ListReader& list, const std::string& path, const std::string& tableName)
+int ExcelExport::Export(const ListReader& list, const std::string& path, const std::string& tableName,
+                        Notifier& notifier)
 {
     XlsDatabase database;
-    return Export(list, path, tableName, database);
+    return Export(list, path, tableName, database, notifier);
 }
 
 } // namespace orvex

@@ -9,6 +9,8 @@
 
 namespace orvex {
 
+class Notifier;
+
 /// Writes a list as a table of an Excel workbook through create and insert
 /// statements: one column per display position, named after its header
 /// caption, and one row per list row, every cell as text. A cell longer than
@@ -25,12 +27,13 @@ public:
     /// `tableName`, through `connection`. Returns 0 when the export ran to
     /// its end (also when the connection was refused without an error), -1
     /// when an error ended it. Every error message reaches the user through
-    /// the notifier; an error on one row skips that row and goes on.
+    /// `notifier`; an error on one row skips that row and goes on.
     static int Export(const ListReader& list, const std::string& path, const std::string& tableName,
-                      ExcelConnection& connection);
+                      ExcelConnection& connection, Notifier& notifier);
 
     /// The same into an .xls workbook written by XlsDatabase.
-    static int Export(const ListReader& list, const std::string& path, const std::string& tableName);
+    static int Export(const ListReader& list, const std::string& path, const std::string& tableName,
+                      Notifier& notifier);
 
     /// The column name for a header caption: the caption without
     /// apostrophes, blanks, "[", "]", ".", "(", ")", LF, CR, backslash, "{",

@@ -2,6 +2,7 @@
 // identifiers that Qt's keyword macros would break.
 #include "list/export/OleContainer.h"
 
+#include "platform/FileError.h"
 #include "platform/SafeFileWriter.h"
 
 #include <gsf/gsf-outfile-msole.h>
@@ -12,7 +13,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -39,7 +39,7 @@ gboolean SafeFileOutputWrite(GsfOutput* output, std::size_t size, const guint8* 
     orvex::SafeFileWriter& file = *reinterpret_cast<OrvexSafeFileOutput*>(output)->file;
     if (file.Write(data, size))
         return TRUE;
-    return gsf_output_set_error(output, 0, "%s", file.ErrorText().c_str());
+    return gsf_output_set_error(output, 0, "%s", file.Failure()->message.c_str());
 }
 
 gboolean SafeFileOutputSeek(GsfOutput* output, gsf_off_t offset, GSeekType whence)
@@ -53,7 +53,7 @@ gboolean SafeFileOutputSeek(GsfOutput* output, gsf_off_t offset, GSeekType whenc
     if (!stream)
         return gsf_output_set_error(output, 0, "die Datei ist nicht geöffnet");
     if (fseeko(stream, position, SEEK_SET) != 0)
-        return gsf_output_set_error(output, errno, "%s", std::strerror(errno));
+        return gsf_output_set_error(output, errno, "%s", orvex::FileErrorReason(errno).c_str());
     return TRUE;
 }
 
@@ -129,15 +129,19 @@ Failure WriteDocument(GsfOutput* sink, std::string_view streamName, const OleStr
 
 } // namespace
 
-Failure WriteOleContainer(SafeFileWriter& file, std::string_view streamName, const OleStreamWriter& writeStream)
+void WriteOleContainer(SafeFileWriter& file, std::string_view streamName, const OleStreamWriter& writeStream)
 {
     InitialiseGsf();
     auto* sink = static_cast<OrvexSafeFileOutput*>(g_object_new(orvex_safe_file_output_get_type(), nullptr));
     sink->file = &file;
-    const Failure error = WriteDocument(GSF_OUTPUT(sink), streamName, writeStream,
-                                        [&file]() { return file.Ok() ? nullptr : &file.ErrorText(); });
+    const Failure error = WriteDocument(GSF_OUTPUT(sink), streamName, writeStream, [&file]() {
+        return file.Ok() ? nullptr : &file.Failure()->message;
+    });
     g_object_unref(sink);
-    return error;
+    // A fault of the file is the writer's own already; one of the document
+    // becomes its failure too, so that the save does not commit.
+    if (error && file.Ok())
+        file.Fail(*error);
 }
 
 Failure BuildOleContainer(std::string_view streamName, const std::vector<std::uint8_t>& stream,

@@ -14,14 +14,15 @@ int PaperListReader::GetColumnAtPosition(int position) const { return list_.GetC
 
 std::string PaperListReader::GetCellText(int column, int row) const { return list_.GetCellText(column, row); }
 
-int ExportExcel(const PaperList& list, const std::string& path, const std::string& tableName)
+int ExportExcel(const PaperList& list, const std::string& path, const std::string& tableName, Notifier& notifier)
 {
-    return ExcelExport::Export(PaperListReader(list), path, tableName);
+    return ExcelExport::Export(PaperListReader(list), path, tableName, notifier);
 }
 
-int ExportExcel(const ScriptList& document, const std::string& path, const std::string& tableName)
+int ExportExcel(const ScriptList& document, const std::string& path, const std::string& tableName,
+                Notifier& notifier)
 {
-    return ExportExcel(document.GetList(), path, tableName);
+    return ExportExcel(document.GetList(), path, tableName, notifier);
 }
 
 } // namespace orvex

@@ -6,6 +6,8 @@
 
 namespace orvex {
 
+class Notifier;
+
 class PaperList;
 class ScriptList;
 
@@ -26,9 +28,10 @@ private:
 /// The layout document's Excel export: writes `list` (the document's list
 /// body, GetList()) as the table `tableName` of a new .xls workbook at
 /// `path`. Returns 0 when the export ran to its end, -1 when an error
-/// (shown to the user) ended it.
-int ExportExcel(const PaperList& list, const std::string& path, const std::string& tableName);
+/// (shown to the user through `notifier`) ended it.
+int ExportExcel(const PaperList& list, const std::string& path, const std::string& tableName, Notifier& notifier);
 /// The same for the list body of `document`.
-int ExportExcel(const ScriptList& document, const std::string& path, const std::string& tableName);
+int ExportExcel(const ScriptList& document, const std::string& path, const std::string& tableName,
+                Notifier& notifier);
 
 } // namespace orvex

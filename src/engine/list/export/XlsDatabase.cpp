@@ -44,8 +44,8 @@ std::string PrefixOfUnits(std::string_view utf8, std::size_t units)
 
 } // namespace
 
-XlsDatabase::XlsDatabase(WriteLimit limit, std::size_t sheetRows)
-    : limit_(limit), sheetRows_(std::clamp<std::size_t>(sheetRows, 2, XlsWorkbook::kMaxRows))
+XlsDatabase::XlsDatabase(WriteFaults* faults, std::size_t sheetRows)
+    : faults_(faults), sheetRows_(std::clamp<std::size_t>(sheetRows, 2, XlsWorkbook::kMaxRows))
 {
 }
 
@@ -105,8 +105,8 @@ Failure XlsDatabase::Close()
     // no workbook: nothing is written and an existing file stays.
     if (workbook->SheetCount() == 0)
         return std::nullopt;
-    if (const Failure error = workbook->Save(path_, limit_))
-        return "Die Arbeitsmappe " + path_ + " konnte nicht geschrieben werden: " + *error;
+    if (const SaveResult failed = workbook->Save(path_, faults_))
+        return "Die Arbeitsmappe " + path_ + " konnte nicht geschrieben werden: " + failed->reason;
     return std::nullopt;
 }
 

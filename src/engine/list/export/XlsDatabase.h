@@ -3,7 +3,8 @@
 #include "list/export/ExcelConnection.h"
 #include "list/export/SqlStatement.h"
 #include "list/export/XlsWorkbook.h"
-#include "platform/WriteLimit.h"
+#include "platform/FileError.h"
+#include "platform/WriteFaults.h"
 
 #include <memory>
 #include <string>
@@ -28,11 +29,11 @@ public:
     /// The longest text a cell or name may have, in characters.
     static constexpr std::size_t kMaxTextLength = 255;
 
-    /// `limit` stands for the room on the disk the workbooks go to.
+    /// `faults` is a test's full disk for the workbooks (WriteFaults).
     /// `sheetRows` is the number of rows a worksheet takes, its names row
     /// included: all that one holds unless a test needs several worksheets
     /// from a few rows (at least 2, at most XlsWorkbook::kMaxRows).
-    explicit XlsDatabase(WriteLimit limit = {}, std::size_t sheetRows = XlsWorkbook::kMaxRows);
+    explicit XlsDatabase(WriteFaults* faults = nullptr, std::size_t sheetRows = XlsWorkbook::kMaxRows);
 
     OpenResult Open(const std::string& path) override;
     Failure Execute(const std::string& statement) override;
@@ -55,7 +56,7 @@ private:
     std::string NextSheetName(Table& table);
     void StartSheet(Table& table, const std::string& sheetName);
 
-    WriteLimit limit_;
+    WriteFaults* faults_;
     std::size_t sheetRows_;
     /// Insert statements still to come of rows that belong together, and
     /// whether none of them has found its sheet yet.

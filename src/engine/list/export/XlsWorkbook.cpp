@@ -168,18 +168,14 @@ bool XlsWorkbook::WriteWorkbookStream(const ByteSink::Output& output) const
     return sink.Flush();
 }
 
-Failure XlsWorkbook::Save(const std::string& path, WriteLimit limit) const
+SaveResult XlsWorkbook::Save(const std::string& path, WriteFaults* faults) const
 {
-    SafeFileWriter writer(path, limit);
-    if (!writer.Open())
-        return writer.ErrorText();
-    const Failure error = WriteOleContainer(
-        writer, "Workbook", [this](const ByteSink::Output& output) { return WriteWorkbookStream(output); });
-    if (error)
-        return error;
-    if (!writer.Commit())
-        return writer.ErrorText();
-    return std::nullopt;
+    SafeFileWriter writer(path, faults);
+    if (SaveResult failed = writer.Open())
+        return failed;
+    WriteOleContainer(writer, "Workbook",
+                      [this](const ByteSink::Output& output) { return WriteWorkbookStream(output); });
+    return writer.Commit();
 }
 
 } // namespace orvex

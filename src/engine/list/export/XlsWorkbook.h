@@ -4,7 +4,8 @@
 #include "list/export/ColumnWidths.h"
 #include "list/export/SharedStringTable.h"
 #include "platform/Failure.h"
-#include "platform/WriteLimit.h"
+#include "platform/FileError.h"
+#include "platform/WriteFaults.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -51,8 +52,9 @@ public:
 
     /// Writes the workbook as an OLE2 .xls file at `path`: all or nothing,
     /// an existing file is replaced only once the new one is complete.
-    /// `limit` stands for the room on the disk.
-    Failure Save(const std::string& path, WriteLimit limit = {}) const;
+    /// Empty when written, otherwise the file and why not; `faults` is a
+    /// test's full disk (WriteFaults).
+    SaveResult Save(const std::string& path, WriteFaults* faults = nullptr) const;
 
     /// Whether Excel accepts `name` (UTF-8) as a sheet name: 1..31
     /// characters, none of : \ / ? * [ ], not beginning or ending with an

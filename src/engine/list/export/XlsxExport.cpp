@@ -1,6 +1,7 @@
 #include "list/export/XlsxExport.h"
 
 #include "list/export/ColumnWidths.h"
+#include "platform/FileError.h"
 #include "platform/Notifier.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/TempFiles.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 
 namespace orvex {
@@ -59,22 +59,63 @@ std::string SheetName(const std::string& base, int number)
     return number == 1 ? base : base + "_" + std::to_string(number);
 }
 
-std::string CopyFailure(const std::string& path, const std::string& why)
+// libxlsxwriter's error codes in German; the library words them in English.
+// Those of the calls made here; the others cannot come from them.
+std::string XlsxErrorReason(lxw_error error, const std::string& tempFolder)
 {
-    return "Die Datei " + path + " konnte nicht gespeichert werden: " + why
-           + ". Eine vorhandene Datei bleibt unverändert.";
+    switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return "nicht genug Speicher";
+    case LXW_ERROR_CREATING_XLSX_FILE:
+        return "die Arbeitsmappe kann nicht angelegt werden";
+    case LXW_ERROR_CREATING_TMPFILE:
+        return "im Ordner " + tempFolder + " kann keine temporäre Datei angelegt werden";
+    case LXW_ERROR_READING_TMPFILE:
+        return "eine temporäre Datei der Arbeitsmappe ist nicht lesbar";
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return "Fehler beim Packen der Arbeitsmappe (ZIP): " + FileErrorReason(errno);
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+        return "Fehler beim Packen der Arbeitsmappe (ZIP)";
+    case LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED:
+    case LXW_ERROR_INVALID_SHEETNAME_CHARACTER:
+    case LXW_ERROR_SHEETNAME_START_END_APOSTROPHE:
+    case LXW_ERROR_SHEETNAME_ALREADY_USED:
+        return "der Name des Arbeitsblatts ist nicht zulässig";
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE:
+    case LXW_ERROR_WORKSHEET_MAX_NUMBER_URLS_EXCEEDED:
+        return "die Arbeitsmappe fasst die Tabelle nicht";
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_255_STRING_LENGTH_EXCEEDED:
+        return "ein Text ist länger, als eine Zelle fasst";
+    case LXW_ERROR_SHARED_STRING_INDEX_NOT_FOUND:
+        return "die Tabelle der Texte der Arbeitsmappe ist fehlerhaft";
+    default:
+        return "Fehler " + std::to_string(static_cast<int>(error)) + " der Bibliothek libxlsxwriter";
+    }
+}
+
+// The failure of the save of `path` for `reason`, in the words the user
+// reads for every workbook that is not written.
+FileFailure CopyFailure(const std::string& path, std::string reason)
+{
+    FileFailure failure = FileFailure::Of("Die Datei", path, std::move(reason));
+    failure.message = "Die Datei " + path + " konnte nicht gespeichert werden: " + failure.reason
+                      + ". Eine vorhandene Datei bleibt unverändert.";
+    return failure;
 }
 
 // Copies the finished workbook into the target through the safe writer.
-bool CopyInto(const std::string& from, const std::string& path)
+SaveResult CopyInto(const std::string& from, const std::string& path, WriteFaults* faults)
 {
     std::FILE* in = std::fopen(from.c_str(), "rb");
-    if (!in) {
-        CurrentNotifier().Inform(CopyFailure(path, std::strerror(errno)));
-        return false;
-    }
-    SafeFileWriter out(path);
-    bool ok = out.Open();
+    if (!in)
+        return CopyFailure(path, "die temporäre Datei " + from + " ist nicht lesbar: " + FileErrorReason(errno));
+    SafeFileWriter out(path, faults);
+    bool ok = !out.Open();
     std::vector<char> buffer(1 << 16);
     while (ok) {
         const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
@@ -84,20 +125,17 @@ bool CopyInto(const std::string& from, const std::string& path)
     }
     const bool readFailed = std::ferror(in) != 0;
     std::fclose(in);
-    if (ok && readFailed) {
-        CurrentNotifier().Inform(CopyFailure(path, "die temporäre Datei " + from + " ist nicht lesbar"));
-        return false;
-    }
-    if (!ok || !out.Commit()) {
-        CurrentNotifier().Inform(CopyFailure(path, out.ErrorText()));
-        return false;
-    }
-    return true;
+    if (ok && readFailed)
+        return CopyFailure(path, "die temporäre Datei " + from + " ist nicht lesbar");
+    if (const SaveResult failed = out.Commit())
+        return CopyFailure(path, failed->reason);
+    return std::nullopt;
 }
 
 } // namespace
 
-int ExportXlsx(const XlsxTable& table, const std::string& path, const std::string& tempFolder)
+SaveResult ExportXlsx(const XlsxTable& table, const std::string& path, const std::string& tempFolder, Notifier& notifier,
+                      WriteFaults* faults)
 {
     const std::size_t columns = table.columns.size();
 
@@ -111,21 +149,17 @@ int ExportXlsx(const XlsxTable& table, const std::string& path, const std::strin
             widths.Measure(c, table.cell(r, c));
 
     const TempFileGuard scratch(CreateTempFile("orvex-xlsx-", tempFolder));
-    if (scratch.Path().empty()) {
-        CurrentNotifier().Inform(CopyFailure(path, "im Ordner " + tempFolder
-                                                       + " kann keine temporäre Datei angelegt werden"));
-        return -1;
-    }
+    if (scratch.Path().empty())
+        return CopyFailure(path, "im Ordner " + tempFolder + " kann keine temporäre Datei angelegt werden: "
+                                     + FileErrorReason(errno));
     std::string tmpdir = tempFolder;
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = tmpdir.data();
     options.use_zip64 = LXW_TRUE;
     lxw_workbook* workbook = workbook_new_opt(scratch.Path().c_str(), &options);
-    if (!workbook) {
-        CurrentNotifier().Inform(CopyFailure(path, "die Arbeitsmappe kann nicht angelegt werden"));
-        return -1;
-    }
+    if (!workbook)
+        return CopyFailure(path, "die Arbeitsmappe kann nicht angelegt werden");
     lxw_format* bold = workbook_add_format(workbook);
     format_set_bold(bold);
     lxw_format* date = workbook_add_format(workbook);
@@ -182,17 +216,15 @@ int ExportXlsx(const XlsxTable& table, const std::string& path, const std::strin
     const lxw_error closed = workbook_close(workbook);
     if (error == LXW_NO_ERROR)
         error = closed;
-    if (error != LXW_NO_ERROR) {
-        CurrentNotifier().Inform(CopyFailure(path, lxw_strerror(error)));
-        return -1;
-    }
-    if (!CopyInto(scratch.Path(), path))
-        return -1;
+    if (error != LXW_NO_ERROR)
+        return CopyFailure(path, XlsxErrorReason(error, tempFolder));
+    if (SaveResult failed = CopyInto(scratch.Path(), path, faults))
+        return failed;
     if (cut > 0)
-        CurrentNotifier().Inform("In " + path + " " + (cut == 1 ? "wurde 1 Wert" : "wurden " + std::to_string(cut) + " Werte")
-                                 + " auf " + std::to_string(kXlsxCellCharacters)
-                                 + " Zeichen gekürzt: mehr fasst eine Zelle einer Excel-Arbeitsmappe nicht.");
-    return 0;
+        notifier.Inform("In " + path + " " + (cut == 1 ? "wurde 1 Wert" : "wurden " + std::to_string(cut) + " Werte")
+                        + " auf " + std::to_string(kXlsxCellCharacters)
+                        + " Zeichen gekürzt: mehr fasst eine Zelle einer Excel-Arbeitsmappe nicht.");
+    return std::nullopt;
 }
 
 } // namespace orvex

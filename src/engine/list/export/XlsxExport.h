@@ -1,11 +1,16 @@
 #pragma once
 
+#include "platform/FileError.h"
+#include "platform/WriteFaults.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace orvex {
+
+class Notifier;
 
 /// How the cells of a column go into an Office Open XML workbook.
 enum class XlsxCellKind {
@@ -47,8 +52,10 @@ inline constexpr std::size_t kXlsxCellCharacters = 32767;
 /// The workbook is built in a scratch file in `tempFolder` (libxlsxwriter
 /// keeps its sheets there too) before it takes the place of `path`.
 ///
-/// Returns 0 written, -1 when it could not be (the user has been told why).
-/// Values longer than a cell takes are cut and the user is told how many.
-int ExportXlsx(const XlsxTable& table, const std::string& path, const std::string& tempFolder);
+/// Empty when written; otherwise the file, why not and the message for the
+/// user. Values longer than a cell takes are cut and `notifier` tells the
+/// user how many. `faults` is a test's full disk (WriteFaults).
+SaveResult ExportXlsx(const XlsxTable& table, const std::string& path, const std::string& tempFolder,
+                      Notifier& notifier, WriteFaults* faults = nullptr);
 
 } // namespace orvex

@@ -2,13 +2,13 @@
 
 #include "list/model/BinaryFileReader.h"
 #include "list/model/ScriptList.h"
+#include "platform/FileError.h"
 #include "platform/FileReading.h"
 #include "platform/Notifier.h"
 #include "platform/TempFiles.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <string_view>
 
@@ -29,19 +29,19 @@ std::string ReadCountedText(BinaryFileReader& in)
     return text;
 }
 
-std::string ErrorText(int error) { return std::strerror(error != 0 ? error : EIO); }
+std::string ErrorText(int error) { return FileErrorReason(error); }
 
 // Copies `size` bytes of the archive into the temporary file at `path`. An
 // archive that ends early is copied as far as it goes; the loaders behind it
 // then see a short file.
 bool CopyPart(BinaryFileReader& archive, std::uint32_t size, const std::string& path,
-              const std::string& archivePath, std::uint64_t& copied)
+              const std::string& archivePath, std::uint64_t& copied, Notifier& notifier)
 {
     errno = 0;
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (!out) {
-        CurrentNotifier().Inform("Die temporäre Datei " + path + " für das Listenarchiv " + archivePath
-                                 + " kann nicht geschrieben werden: " + ErrorText(errno));
+        notifier.Inform("Die temporäre Datei " + path + " für das Listenarchiv " + archivePath
+                        + " kann nicht geschrieben werden: " + ErrorText(errno));
         return false;
     }
     copied = 0;
@@ -53,13 +53,13 @@ bool CopyPart(BinaryFileReader& archive, std::uint32_t size, const std::string& 
         error = errno;
     }
     if (!ok) {
-        CurrentNotifier().Inform("Die temporäre Datei " + path + " für das Listenarchiv " + archivePath
-                                 + " kann nicht geschrieben werden: " + ErrorText(error));
+        notifier.Inform("Die temporäre Datei " + path + " für das Listenarchiv " + archivePath
+                        + " kann nicht geschrieben werden: " + ErrorText(error));
         return false;
     }
     if (archive.Error() != 0) {
-        CurrentNotifier().Inform("Das Listenarchiv " + archivePath
-                                 + " kann nicht gelesen werden: " + ErrorText(archive.Error()));
+        notifier.Inform("Das Listenarchiv " + archivePath
+                        + " kann nicht gelesen werden: " + ErrorText(archive.Error()));
         return false;
     }
     return true;
@@ -77,16 +77,17 @@ bool IsListArchive(const std::string& path)
     return std::string_view(marker, sizeof marker) == kMarker;
 }
 
-int LoadListArchive(ScriptList& document, const std::string& path, const std::string& tempFolder, int depth)
+int LoadListArchive(ScriptList& document, const std::string& path, const std::string& tempFolder, Notifier& notifier,
+                    int depth)
 {
     // Every level writes the rest of the file again and holds its temporary
     // files until the inner levels are done; a real list is never nested
     // this deep, a damaged or hostile file could be nested thousands deep.
     if (depth >= kMaxArchiveNesting) {
-        CurrentNotifier().Inform("Die Datei " + path
-                                 + " ist keine gültige Listenbeschreibung: sie steckt in mehr als "
-                                 + std::to_string(kMaxArchiveNesting)
-                                 + " ineinander verschachtelten Listenarchiven.");
+        notifier.Inform("Die Datei " + path
+                        + " ist keine gültige Listenbeschreibung: sie steckt in mehr als "
+                        + std::to_string(kMaxArchiveNesting)
+                        + " ineinander verschachtelten Listenarchiven.");
         return 2;
     }
     BinaryFileReader archive;
@@ -94,8 +95,8 @@ int LoadListArchive(ScriptList& document, const std::string& path, const std::st
         // A missing file is its caller's to report; anything else in the
         // archive's place (a folder, a FIFO, a device) is named here.
         if (archive.Error() == EINVAL)
-            CurrentNotifier().Inform("Das Listenarchiv " + path
-                                     + " kann nicht gelesen werden: es ist keine gewöhnliche Datei.");
+            notifier.Inform("Das Listenarchiv " + path + " kann nicht gelesen werden: " + UnreadableFileReason(path)
+                            + ".");
         return -1;
     }
     std::string marker;
@@ -104,11 +105,11 @@ int LoadListArchive(ScriptList& document, const std::string& path, const std::st
         // Only LoadFile's archive branch calls here as a rule, and it has
         // looked at the marker; a direct caller may not have.
         if (archive.Error() != 0) {
-            CurrentNotifier().Inform("Das Listenarchiv " + path
-                                     + " kann nicht gelesen werden: " + ErrorText(archive.Error()));
+            notifier.Inform("Das Listenarchiv " + path
+                            + " kann nicht gelesen werden: " + ErrorText(archive.Error()));
             return -1;
         }
-        CurrentNotifier().Inform("Die Datei " + path + " ist keine gültige Listenbeschreibung");
+        notifier.Inform("Die Datei " + path + " ist keine gültige Listenbeschreibung");
         return 2;
     }
     archive.ReadInt32(); // reserved
@@ -124,14 +125,14 @@ int LoadListArchive(ScriptList& document, const std::string& path, const std::st
     TempFileGuard layoutFile(CreateTempFile("LST", tempFolder));
     TempFileGuard dataFile(layoutFile.Path().empty() ? std::string() : CreateTempFile("LST", tempFolder));
     if (layoutFile.Path().empty() || dataFile.Path().empty()) {
-        CurrentNotifier().Inform("Für das Listenarchiv " + path + " kann im Ordner " + tempFolder
-                                 + " keine temporäre Datei angelegt werden: " + ErrorText(errno));
+        notifier.Inform("Für das Listenarchiv " + path + " kann im Ordner " + tempFolder
+                        + " keine temporäre Datei angelegt werden: " + ErrorText(errno));
         return -1;
     }
     std::uint64_t layoutCopied = 0;
     std::uint64_t dataCopied = 0;
-    if (!CopyPart(archive, layoutSize, layoutFile.Path(), path, layoutCopied)
-        || !CopyPart(archive, dataSize, dataFile.Path(), path, dataCopied))
+    if (!CopyPart(archive, layoutSize, layoutFile.Path(), path, layoutCopied, notifier)
+        || !CopyPart(archive, dataSize, dataFile.Path(), path, dataCopied, notifier))
         return -1;
     archive.Close();
 
@@ -141,18 +142,18 @@ int LoadListArchive(ScriptList& document, const std::string& path, const std::st
     const std::uint64_t declared = std::uint64_t{layoutSize} + dataSize;
     if (layoutCopied + dataCopied < declared) {
         const std::string missing = std::to_string(declared - layoutCopied - dataCopied);
-        CurrentNotifier().Trace(0, "Listenarchiv unvollständig: " + missing + " Bytes fehlen");
-        CurrentNotifier().Inform("Das Listenarchiv " + path + " ist unvollständig: Es endet " + missing
-                                 + " Bytes vor dem Ende, das sein Kopf angibt. Geladen wird, was es enthält.");
+        notifier.Trace(0, "Listenarchiv unvollständig: " + missing + " Bytes fehlen");
+        notifier.Inform("Das Listenarchiv " + path + " ist unvollständig: Es endet " + missing
+                        + " Bytes vor dem Ende, das sein Kopf angibt. Geladen wird, was es enthält.");
     }
 
     // A layout part that is an archive again is one level deeper.
     const int loaded = IsListArchive(layoutFile.Path())
-                           ? LoadListArchive(document, layoutFile.Path(), tempFolder, depth + 1)
-                           : document.LoadFile(layoutFile.Path(), tempFolder);
+                           ? LoadListArchive(document, layoutFile.Path(), tempFolder, notifier, depth + 1)
+                           : document.LoadFile(layoutFile.Path(), tempFolder, notifier);
     if (loaded != 0)
         return loaded;
-    if (const int result = document.GetList().ImportRows(dataFile.Path()); result != 0)
+    if (const int result = document.GetList().ImportRows(dataFile.Path(), notifier); result != 0)
         return result;
 
     // The column state texts come from the same writer as the layout; one

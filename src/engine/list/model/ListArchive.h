@@ -4,6 +4,8 @@
 
 namespace orvex {
 
+class Notifier;
+
 class ScriptList;
 
 /// A list archive carries a whole list in one file: its layout file, its
@@ -34,8 +36,10 @@ bool IsListArchive(const std::string& path);
 /// Returns 0; -1 when the archive cannot be opened or read or a temporary
 /// file cannot be written (the last two with a message); otherwise the code
 /// of LoadFile or ImportRows, which have told the user why. An archive that
-/// ends early gives its loaders what it holds.
-int LoadListArchive(ScriptList& document, const std::string& path, const std::string& tempFolder, int depth = 0);
+/// ends early gives its loaders what it holds. Its parts pass through
+/// `tempFolder`; messages and traces go to `notifier`.
+int LoadListArchive(ScriptList& document, const std::string& path, const std::string& tempFolder, Notifier& notifier,
+                    int depth = 0);
 
 /// Archives in the layout part of archives deeper than this are refused
 /// with result 2: every level copies the rest of the file once more.

@@ -73,10 +73,10 @@ int PaperList::InsertColumn(int position)
     return count;
 }
 
-int PaperList::Load(const ScriptSaveObject& node, bool create)
+int PaperList::Load(const ScriptSaveObject& node, bool create, Notifier& notifier)
 {
     MarkSizesChanged();
-    if (const int result = ReadAttributes(*this, node, kListAttributes); result != 0)
+    if (const int result = ReadAttributes(*this, node, notifier, kListAttributes); result != 0)
         return result;
 
     int headersRead = 0;
@@ -88,15 +88,15 @@ int PaperList::Load(const ScriptSaveObject& node, bool create)
                 InsertColumn(headersRead);
             else if (headersRead >= GetColumnCount())
                 break; // more headers than the existing columns: the rest is not for us
-            if (const int result = headers_[headersRead]->Load(child); result != 0)
+            if (const int result = headers_[headersRead]->Load(child, notifier); result != 0)
                 return result;
             ++headersRead;
         } else if (child.IsKeyword("ListColumn")) {
             if (columnsRead >= headersRead) {
-                CurrentNotifier().Trace(child.GetHeaderLine(), "Mehr Spalten als Spaltenköpfe definiert");
+                notifier.Trace(child.GetHeaderLine(), "Mehr Spalten als Spaltenköpfe definiert");
                 return 4;
             }
-            if (const int result = columns_[columnsRead]->Load(child); result != 0)
+            if (const int result = columns_[columnsRead]->Load(child, notifier); result != 0)
                 return result;
             ++columnsRead;
         }
@@ -278,36 +278,35 @@ void PaperList::ClearMarks()
 
 // --- List settings file and column state texts ----------------------------
 
-int PaperList::SaveListSettings(const std::string& path, WriteLimit limit) const
+SaveResult PaperList::SaveListSettings(const std::string& path, WriteFaults* faults) const
 {
     if (GetColumnCount() == 0)
-        return 0;
+        return std::nullopt;
     ListSettings settings;
     settings.orderText = GetColumnOrderText();
     // The stored width, not GetSize: a hidden column keeps its width for the
     // day it is shown again.
     for (const auto& header : headers_)
         settings.widths.push_back(header->width);
-    if (const Failure error = ListSettings::Write(path, settings, limit)) {
-        CurrentNotifier().Inform("Die Listeneinstellungen konnten nicht gespeichert werden.\n" + *error);
-        return -1;
-    }
-    return 0;
+    SaveResult failed = ListSettings::Write(path, settings, faults);
+    if (failed)
+        failed->message = "Die Listeneinstellungen konnten nicht gespeichert werden.\n" + failed->message;
+    return failed;
 }
 
-int PaperList::LoadListSettings(const std::string& path)
+int PaperList::LoadListSettings(const std::string& path, Notifier& notifier)
 {
     ListSettings settings;
     switch (ListSettings::Read(path, settings)) {
     case ListSettings::ReadResult::CannotOpen:
         return -1;
     case ListSettings::ReadResult::Foreign:
-        CurrentNotifier().Inform("Die Datei enthält keine Listeneinstellungen");
+        notifier.Inform("Die Datei enthält keine Listeneinstellungen");
         return -1;
     case ListSettings::ReadResult::Damaged:
-        CurrentNotifier().Inform("Die Datei " + path
-                                 + " enthält beschädigte Listeneinstellungen. Spaltenreihenfolge und "
-                                   "Spaltenbreiten bleiben unverändert.");
+        notifier.Inform("Die Datei " + path
+                        + " enthält beschädigte Listeneinstellungen. Spaltenreihenfolge und "
+                          "Spaltenbreiten bleiben unverändert.");
         return -1;
     case ListSettings::ReadResult::Ok:
         break;

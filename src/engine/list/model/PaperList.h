@@ -3,8 +3,10 @@
 #include "list/elements/ListColumn.h"
 #include "list/elements/ListHeader.h"
 #include "list/settings/HyphenationWords.h"
+#include "platform/FileError.h"
 #include "platform/Geometry.h"
-#include "platform/WriteLimit.h"
+#include "platform/Notifier.h"
+#include "platform/WriteFaults.h"
 
 #include <cstdint>
 #include <memory>
@@ -83,7 +85,7 @@ public:
     /// Returns 0, 3 for a "LinesEnable" with the wrong number of values, 4
     /// for a column without its header, or the first nonzero code of a
     /// header's or column's Load; what was read before stays.
-    int Load(const ScriptSaveObject& node, bool create);
+    int Load(const ScriptSaveObject& node, bool create, Notifier& notifier);
     /// Appends a "PaperList" object of version "1.0": "LinesEnable", then
     /// every header, then every column, each in column index order. The
     /// column order is not part of it (the list settings file keeps it).
@@ -128,7 +130,7 @@ public:
     /// the file cannot back end the reading as the end of the file does.
     /// Returns 0, or -1 after telling the user why the file could not be
     /// opened or read (what was read stays).
-    int ImportRows(const std::string& path);
+    int ImportRows(const std::string& path, Notifier& notifier);
     /// Appends a row with flags 0 and the values of `row`, and in every
     /// column a new cell (the first column's with `text`, the others empty).
     /// A last computed page that reached the end of the list is dropped, so
@@ -178,14 +180,15 @@ public:
     // List settings file and column state texts ---------------------------
 
     /// Writes column order and widths to the list settings file. Nothing is
-    /// written without columns (result 0). A failed write keeps the old file,
-    /// tells the user and gives -1. `limit` stands for the room on the disk.
-    int SaveListSettings(const std::string& path, WriteLimit limit = {}) const;
+    /// written without columns. A failed write keeps the old file and gives
+    /// the file, why not and the message for the user. `faults` is a test's
+    /// full disk (WriteFaults).
+    SaveResult SaveListSettings(const std::string& path, WriteFaults* faults = nullptr) const;
     /// Applies a list settings file: the order when it fits the current
     /// columns, the widths of the columns it covers. -1 for a missing file
     /// (silently), a foreign or a damaged one (with a message); a damaged
     /// file changes nothing.
-    int LoadListSettings(const std::string& path);
+    int LoadListSettings(const std::string& path, Notifier& notifier);
     /// Four decimal digits per display position: the column shown there.
     std::string GetColumnOrderText() const;
     /// Takes a column order text; false and no change unless its length ÷ 4

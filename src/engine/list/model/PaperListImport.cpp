@@ -4,11 +4,11 @@
 #include "list/model/PaperList.h"
 
 #include "list/model/BinaryFileReader.h"
+#include "platform/FileError.h"
 #include "platform/Notifier.h"
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace orvex {
 
@@ -21,13 +21,13 @@ constexpr std::int32_t kExtendedForm = -1;
 
 } // namespace
 
-int PaperList::ImportRows(const std::string& path)
+int PaperList::ImportRows(const std::string& path, Notifier& notifier)
 {
     ClearRows();
     BinaryFileReader in;
     if (!in.Open(path)) {
-        CurrentNotifier().Inform("Die Datei " + path + " kann nicht geöffnet werden: "
-                                 + std::strerror(in.Error()));
+        notifier.Inform("Die Datei " + path + " kann nicht geöffnet werden: "
+                        + FileErrorReason(in.Error()));
         return -1;
     }
     const std::int32_t fileColumns = in.ReadInt32(0);
@@ -100,8 +100,8 @@ int PaperList::ImportRows(const std::string& path)
     ++revision_;
 
     if (in.Error() != 0) {
-        CurrentNotifier().Inform("Die Datei " + path + " konnte nicht vollständig gelesen werden: "
-                                 + std::strerror(in.Error()));
+        notifier.Inform("Die Datei " + path + " konnte nicht vollständig gelesen werden: "
+                        + FileErrorReason(in.Error()));
         return -1;
     }
     return 0;

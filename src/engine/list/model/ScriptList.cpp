@@ -15,7 +15,7 @@ namespace {
 // Reads the elements of a "PaperHeader" or "PaperFooter" node. Unknown
 // keywords are skipped; an element that fails to load is dropped and ends the
 // band with its code.
-int LoadElements(const ScriptSaveObject& band, ScriptList::Elements& elements, bool create)
+int LoadElements(const ScriptSaveObject& band, ScriptList::Elements& elements, bool create, Notifier& notifier)
 {
     if (create)
         elements.clear();
@@ -24,7 +24,7 @@ int LoadElements(const ScriptSaveObject& band, ScriptList::Elements& elements, b
         std::unique_ptr<HFElement> element = HFElement::CreateFor(child);
         if (!element)
             continue;
-        if (const int result = element->Load(child); result != 0)
+        if (const int result = element->Load(child, notifier); result != 0)
             return result;
         elements.push_back(std::move(element));
     }
@@ -64,12 +64,12 @@ ScriptList::~ScriptList() = default;
 
 // --- Reading and writing ----------------------------------------------------
 
-void ScriptList::Load(const ScriptSaveObject& node, bool create)
+void ScriptList::Load(const ScriptSaveObject& node, bool create, Notifier& notifier)
 {
     if (create)
         Clear();
     if (!node.IsKeyword("ScriptList")) {
-        CurrentNotifier().Trace(node.GetHeaderLine(), "Kein ScriptList-Objekt: " + node.GetKeyword());
+        notifier.Trace(node.GetHeaderLine(), "Kein ScriptList-Objekt: " + node.GetKeyword());
         if (owner_)
             owner_->OnNotALayout();
         return;
@@ -78,15 +78,15 @@ void ScriptList::Load(const ScriptSaveObject& node, bool create)
         const ScriptSaveObject& child = node.GetObject(i);
         int result = 0;
         if (child.IsKeyword("Papersettings"))
-            result = settings_.Load(child);
+            result = settings_.Load(child, notifier);
         else if (child.IsKeyword("PaperHeader"))
-            result = LoadElements(child, header_, create);
+            result = LoadElements(child, header_, create, notifier);
         else if (child.IsKeyword("PaperFooter"))
-            result = LoadElements(child, footer_, create);
+            result = LoadElements(child, footer_, create, notifier);
         else if (child.IsKeyword("PaperList"))
-            result = list_.Load(child, create);
+            result = list_.Load(child, create, notifier);
         else if (child.IsKeyword("Database"))
-            result = database_.Load(child);
+            result = database_.Load(child, notifier);
         // A failing part ends the reading; the document keeps what it has,
         // and the loader has already traced the reason.
         if (result != 0)
@@ -107,29 +107,29 @@ std::unique_ptr<ScriptSaveObject> ScriptList::Save() const
     return root;
 }
 
-int ScriptList::LoadFile(const std::string& path, const std::string& tempFolder)
+int ScriptList::LoadFile(const std::string& path, const std::string& tempFolder, Notifier& notifier)
 {
     if (IsListArchive(path))
-        return LoadListArchive(*this, path, tempFolder);
+        return LoadListArchive(*this, path, tempFolder, notifier);
     ScriptSaveObject node;
     node.SetTempFolder(tempFolder);
-    if (const int result = node.Load(path); result != 0)
+    if (const int result = node.Load(path, notifier); result != 0)
         return result;
     if (!node.IsKeyword("ScriptList")) {
-        CurrentNotifier().Inform("Die Datei " + path + " ist keine gültige Listenbeschreibung");
+        notifier.Inform("Die Datei " + path + " ist keine gültige Listenbeschreibung");
         return 2;
     }
-    Load(node, true);
+    Load(node, true, notifier);
     return 0;
 }
 
-int ScriptList::SaveFile(const std::string& path) const
+SaveResult ScriptList::SaveFile(const std::string& path, Notifier& notifier, WriteFaults* faults) const
 {
-    const int result = Save()->Save(path);
-    if (result != 0)
-        CurrentNotifier().Inform("Die Listenbeschreibung konnte nicht unter " + path
-                                 + " gespeichert werden. Eine vorhandene Datei bleibt unverändert.");
-    return result;
+    SaveResult failed = Save()->Save(path, notifier, faults);
+    if (failed)
+        failed->message = "Die Listenbeschreibung konnte nicht unter " + path + " gespeichert werden: "
+                          + failed->reason + ". Eine vorhandene Datei bleibt unverändert.";
+    return failed;
 }
 
 void ScriptList::Clear()

@@ -4,7 +4,9 @@
 #include "list/elements/HFElement.h"
 #include "list/model/PaperList.h"
 #include "list/settings/Papersettings.h"
+#include "platform/FileError.h"
 #include "platform/Geometry.h"
+#include "platform/WriteFaults.h"
 
 #include <memory>
 #include <optional>
@@ -13,6 +15,8 @@
 #include <vector>
 
 namespace orvex {
+
+class Notifier;
 
 class DeviceContext;
 
@@ -56,7 +60,7 @@ public:
     /// existing ones. Children come in any order; the first child whose
     /// loader fails ends the reading, and what was read stays. A node that is
     /// no "ScriptList" loads nothing (the owner hears of it).
-    void Load(const ScriptSaveObject& node, bool create);
+    void Load(const ScriptSaveObject& node, bool create, Notifier& notifier);
     /// The node tree of the whole document, in the fixed order
     /// Papersettings, PaperHeader, PaperFooter, Database, PaperList.
     std::unique_ptr<ScriptSaveObject> Save() const;
@@ -66,11 +70,12 @@ public:
     /// layout (after telling the user), otherwise 0, whatever the inner
     /// loaders reported. On a nonzero result the document is unchanged.
     /// The parts of a list archive pass through `tempFolder`.
-    int LoadFile(const std::string& path, const std::string& tempFolder);
+    int LoadFile(const std::string& path, const std::string& tempFolder, Notifier& notifier);
     /// Writes the document to `path` through the script library, which
-    /// keeps the old file when anything fails. Returns its code (0 written);
-    /// a failure is also told to the user.
-    int SaveFile(const std::string& path) const;
+    /// keeps the old file when anything fails. Empty when written, otherwise
+    /// the file, why not and the message for the user. `faults` is a test's
+    /// full disk (WriteFaults).
+    SaveResult SaveFile(const std::string& path, Notifier& notifier, WriteFaults* faults = nullptr) const;
     /// Deletes every header and footer element, clears the list body's
     /// columns and resets the page settings. The data source stays.
     void Clear();

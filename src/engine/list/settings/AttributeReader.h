@@ -10,6 +10,7 @@
 
 #include "platform/Color.h"
 #include "platform/Geometry.h"
+#include "platform/Notifier.h"
 #include "platform/TextEncoding.h"
 #include "script/ScriptSaveObject.h"
 
@@ -45,13 +46,14 @@ inline constexpr int kNoRule = -1;
 // 0 when a rule of `table` read the attribute, 3 when its value count was
 // wrong (traced), kNoRule when no rule of `table` names it.
 template <class Target, class Table>
-int Apply(Target& target, const ScriptSaveAttribute& attribute, const ScriptSaveObject& node, const Table& table)
+int Apply(Target& target, const ScriptSaveAttribute& attribute, const ScriptSaveObject& node, Notifier& notifier,
+          const Table& table)
 {
     for (const auto& rule : table) {
         if (!attribute.IsName(rule.name))
             continue;
         if (!attribute.HasValueCount(rule.valueCount)) {
-            attribute.TraceLine("Unbekannte Menge Parameter");
+            attribute.TraceLine(notifier, "Unbekannte Menge Parameter");
             return 3;
         }
         rule.read(target, attribute, node);
@@ -66,15 +68,15 @@ int Apply(Target& target, const ScriptSaveAttribute& attribute, const ScriptSave
 /// of `tables` (arrays or AttributeTables of rules for `Target` or for a
 /// base class of it; an element passes its bases' tables and its own). Names that no rule
 /// knows are skipped. A known name with another number of values is traced
-/// as "Unbekannte Menge Parameter" and ends the walk with 3; what was read
+/// to `notifier` as "Unbekannte Menge Parameter" and ends the walk with 3; what was read
 /// before it is kept. Otherwise 0.
 template <class Target, class... Tables>
-int ReadAttributes(Target& target, const ScriptSaveObject& node, const Tables&... tables)
+int ReadAttributes(Target& target, const ScriptSaveObject& node, Notifier& notifier, const Tables&... tables)
 {
     for (int i = 0; i < node.GetAttributeCount(); ++i) {
         const ScriptSaveAttribute& attribute = node.GetAttribute(i);
         int result = attribute_detail::kNoRule;
-        ((result = result == attribute_detail::kNoRule ? attribute_detail::Apply(target, attribute, node, tables)
+        ((result = result == attribute_detail::kNoRule ? attribute_detail::Apply(target, attribute, node, notifier, tables)
                                                        : result),
          ...);
         if (result > 0)

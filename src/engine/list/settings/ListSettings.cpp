@@ -87,7 +87,7 @@ ListSettings::ReadResult ListSettings::Read(const std::string& path, ListSetting
     return ReadResult::Ok;
 }
 
-Failure ListSettings::Write(const std::string& path, const ListSettings& settings, WriteLimit limit)
+SaveResult ListSettings::Write(const std::string& path, const ListSettings& settings, WriteFaults* faults)
 {
     std::string bytes(kTag);
     AppendInt32(bytes, static_cast<std::int32_t>(settings.widths.size()));
@@ -95,10 +95,7 @@ Failure ListSettings::Write(const std::string& path, const ListSettings& setting
     for (const std::int32_t width : settings.widths)
         AppendInt32(bytes, width);
 
-    SafeFileWriter writer(path, limit);
-    if (!writer.Open() || !writer.Write(bytes) || !writer.Commit())
-        return writer.ErrorText();
-    return std::nullopt;
+    return SaveFileContent(path, bytes, faults);
 }
 
 std::string ListSettings::MakeOrderText(const std::vector<int>& order)

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "platform/Failure.h"
-#include "platform/WriteLimit.h"
+#include "platform/FileError.h"
+#include "platform/WriteFaults.h"
 
 #include <cstdint>
 #include <string>
@@ -36,9 +37,10 @@ struct ListSettings {
     /// empty then.
     static ReadResult Read(const std::string& path, ListSettings& out);
 
-    /// Writes the file so that a failure keeps the previous one; `limit`
-    /// stands for the room on the disk.
-    static Failure Write(const std::string& path, const ListSettings& settings, WriteLimit limit = {});
+    /// Writes the file so that a failure keeps the previous one. Empty when
+    /// written, otherwise the file and why not; `faults` is a test's full
+    /// disk (WriteFaults).
+    static SaveResult Write(const std::string& path, const ListSettings& settings, WriteFaults* faults = nullptr);
 
     /// The column order text of `order` ("%.4d" per entry).
     static std::string MakeOrderText(const std::vector<int>& order);

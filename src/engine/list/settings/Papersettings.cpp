@@ -176,7 +176,7 @@ AttributeTable<Papersettings> Papersettings::Attributes()
     return kRules;
 }
 
-int Papersettings::Load(const ScriptSaveObject& node) { return ReadAttributes(*this, node, Attributes()); }
+int Papersettings::Load(const ScriptSaveObject& node, Notifier& notifier) { return ReadAttributes(*this, node, notifier, Attributes()); }
 
 void Papersettings::Save(ScriptSaveObject& parent) const
 {

@@ -7,6 +7,8 @@
 
 namespace orvex {
 
+class Notifier;
+
 /// The three areas of a page, in page layout units. An area that is switched
 /// off or has no room is the empty rectangle (all edges 0).
 struct BandRects {
@@ -82,7 +84,7 @@ public:
     /// attribute with the wrong number of values; what was read before it is
     /// kept. Lengths are clamped to ±kMaxLayoutLength. Loading does not
     /// touch the change flags.
-    int Load(const ScriptSaveObject& node);
+    int Load(const ScriptSaveObject& node, Notifier& notifier);
     /// Appends a "Papersettings" object of version "1.0" to `parent`.
     void Save(ScriptSaveObject& parent) const;
 

@@ -66,7 +66,7 @@ TEST(DatabaseTest, LoadAddsToWhatTheSectionHolds)
     DatabaseSection s;
     s.SetWhere("bleibt");
     s.SetField("alt", "K1");
-    ASSERT_EQ(s.Load(*node), 0);
+    ASSERT_EQ(s.Load(*node, test::Quiet()), 0);
     EXPECT_EQ(s.GetFrom(), "Tabelle");
     EXPECT_EQ(s.GetWhere(), "bleibt");
     // K1 keeps its place and takes the later value; K2 keeps the place of its
@@ -81,7 +81,7 @@ TEST(DatabaseTest, WrongValueCountGivesThree)
         test::RecordingNotifier notifier;
         auto node = test::ElementNode("ListDatabase", "1.0", std::string("From(vorher);\n") + bad + "\nWhere(danach);\n");
         DatabaseSection s;
-        EXPECT_EQ(s.Load(*node), 3) << bad;
+        EXPECT_EQ(s.Load(*node, notifier), 3) << bad;
         EXPECT_EQ(s.GetWhere(), "") << bad;
         ASSERT_EQ(notifier.traces.size(), 1u);
         EXPECT_EQ(notifier.traces[0].second, "Unbekannte Menge Parameter");
@@ -102,9 +102,9 @@ TEST(DatabaseTest, RoundTripsEverySectionThroughTheTextForm)
     ScriptSaveObject node("Database", "1.0");
     db.Save(node);
     ScriptSaveObject reread;
-    ASSERT_EQ(reread.LoadText(node.SaveText()), 0);
+    ASSERT_EQ(reread.LoadText(node.SaveText(), test::Quiet()), 0);
     Database back;
-    ASSERT_EQ(back.Load(reread), 0);
+    ASSERT_EQ(back.Load(reread, test::Quiet()), 0);
     EXPECT_EQ(back.HeaderSource().GetFrom(), "Kopf");
     EXPECT_EQ(back.HeaderSource().GetFields(), (Fields{{"Firma", "FIRMA_HD"}}));
     EXPECT_EQ(back.ListSource().GetFrom(), "Liste");
@@ -128,7 +128,7 @@ TEST(DatabaseTest, LoadDispatchesChildrenByKeywordAndStopsAtAnError)
                                 "}\n");
     test::RecordingNotifier notifier;
     Database db;
-    EXPECT_EQ(db.Load(*node), 3);
+    EXPECT_EQ(db.Load(*node, notifier), 3);
     EXPECT_EQ(db.ListSource().GetFrom(), "L");
     EXPECT_EQ(db.HeaderSource().GetFrom(), "H");
     EXPECT_EQ(db.FooterSource().GetFrom(), "") << "not read after the error";

@@ -10,6 +10,7 @@
 #include "list/elements/ListColumn.h"
 #include "list/elements/ListHeader.h"
 #include "list/settings/Papersettings.h"
+#include "support/RecordingNotifier.h"
 #include "support/TestDevice.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ TEST_P(ExtremeElementCases, LoadClampsDrawsAndSavesWhatWasRead)
     const auto node = test::ElementNode(c.keyword, c.version, c.attributes);
     auto element = HFElement::CreateFor(*node);
     ASSERT_NE(element, nullptr);
-    ASSERT_EQ(element->Load(*node), 0);
+    ASSERT_EQ(element->Load(*node, test::Quiet()), 0);
     EXPECT_EQ(element->GetPosition(), c.position);
     EXPECT_EQ(element->GetBorder(), c.border);
     EXPECT_EQ(element->GetFontSize(), c.fontSize);
@@ -65,7 +66,7 @@ TEST_P(ExtremeElementCases, LoadClampsDrawsAndSavesWhatWasRead)
     ScriptSaveObject parent("PaperHeader", "1.0");
     element->Save(parent);
     const auto again = HFElement::CreateFor(parent.GetObject(0));
-    ASSERT_EQ(again->Load(parent.GetObject(0)), 0);
+    ASSERT_EQ(again->Load(parent.GetObject(0), test::Quiet()), 0);
     EXPECT_EQ(again->GetPosition(), c.position);
     EXPECT_EQ(again->GetBorder(), c.border);
     EXPECT_EQ(again->GetFontSize(), c.fontSize);
@@ -120,8 +121,8 @@ TEST_P(ExtremeColumnCases, LoadClampsMeasuresAndDraws)
     ListHeader header;
     ListColumn column(header, nullptr);
     const std::string version = c.version;
-    ASSERT_EQ(header.Load(*test::ParseNode("ListHeader[" + version + "]\n{\n" + c.header + "}\n")), 0);
-    ASSERT_EQ(column.Load(*test::ParseNode("ListColumn[" + version + "]\n{\n" + c.column + "}\n")), 0);
+    ASSERT_EQ(header.Load(*test::ParseNode("ListHeader[" + version + "]\n{\n" + c.header + "}\n"), test::Quiet()), 0);
+    ASSERT_EQ(column.Load(*test::ParseNode("ListColumn[" + version + "]\n{\n" + c.column + "}\n"), test::Quiet()), 0);
     EXPECT_EQ(header.border, c.headerBorder);
     EXPECT_EQ(header.width, c.width);
     EXPECT_EQ(header.height, c.height);
@@ -147,8 +148,8 @@ TEST_P(ExtremeColumnCases, LoadClampsMeasuresAndDraws)
     column.Save(parent);
     ListHeader headerAgain;
     ListColumn columnAgain(headerAgain, nullptr);
-    ASSERT_EQ(headerAgain.Load(parent.GetObject(0)), 0);
-    ASSERT_EQ(columnAgain.Load(parent.GetObject(1)), 0);
+    ASSERT_EQ(headerAgain.Load(parent.GetObject(0), test::Quiet()), 0);
+    ASSERT_EQ(columnAgain.Load(parent.GetObject(1), test::Quiet()), 0);
     EXPECT_EQ(headerAgain.border, header.border);
     EXPECT_EQ(headerAgain.width, header.width);
     EXPECT_EQ(columnAgain.border, column.border);

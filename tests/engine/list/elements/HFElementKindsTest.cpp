@@ -77,12 +77,12 @@ std::unique_ptr<HFElement> RoundTrip(const HFElement& element)
     ScriptSaveObject band("PaperHeader", "1.0");
     element.Save(band);
     ScriptSaveObject reread;
-    EXPECT_EQ(reread.LoadText(band.SaveText()), 0);
+    EXPECT_EQ(reread.LoadText(band.SaveText(), test::Quiet()), 0);
     EXPECT_EQ(reread.GetObjectCount(), 1);
     auto copy = HFElement::CreateFor(reread.GetObject(0));
     EXPECT_NE(copy, nullptr);
     if (copy) {
-        EXPECT_EQ(copy->Load(reread.GetObject(0)), 0);
+        EXPECT_EQ(copy->Load(reread.GetObject(0), test::Quiet()), 0);
     }
     return copy;
 }
@@ -184,7 +184,7 @@ TEST(HFElementKindsTest, FontSizeOfVersionOneZeroIsConvertedBySixSevenths)
     for (const auto& c : cases) {
         auto node = ElementNode(c.keyword, c.version, std::string("Fontsize(") + c.size + ");\n");
         auto element = HFElement::CreateFor(*node);
-        ASSERT_EQ(element->Load(*node), 0);
+        ASSERT_EQ(element->Load(*node, test::Quiet()), 0);
         EXPECT_EQ(element->GetFontSize(), c.expected) << c.keyword << "[" << c.version << "] " << c.size;
     }
 }
@@ -193,7 +193,7 @@ TEST(HFElementKindsTest, ReadsTheElementAttributesWhateverTheirCase)
 {
     auto text = ElementNode("HFText", "1.1", "font(Courier);\nTEXT(Hallo\\_Welt);\nfontstyle(16);\nPosition(1,2,3,4);\n");
     HFText t;
-    ASSERT_EQ(t.Load(*text), 0);
+    ASSERT_EQ(t.Load(*text, test::Quiet()), 0);
     EXPECT_EQ(t.GetFontName(), "Courier");
     EXPECT_EQ(t.GetText(), "Hallo Welt");
     EXPECT_EQ(t.GetFontStyle(), 16);
@@ -201,13 +201,13 @@ TEST(HFElementKindsTest, ReadsTheElementAttributesWhateverTheirCase)
 
     auto bitmap = ElementNode("HFBitmap", "1.0", "bitmappath(logo.jpg);\nbitmapratio(false);\n");
     HFBitmap b;
-    ASSERT_EQ(b.Load(*bitmap), 0);
+    ASSERT_EQ(b.Load(*bitmap, test::Quiet()), 0);
     EXPECT_EQ(b.GetBitmapPath(), "logo.jpg");
     EXPECT_FALSE(b.GetKeepRatio());
 
     auto rect = ElementNode("HFRect", "1.0", "LINESIZE(4);\n");
     HFRect r;
-    ASSERT_EQ(r.Load(*rect), 0);
+    ASSERT_EQ(r.Load(*rect, test::Quiet()), 0);
     EXPECT_EQ(r.GetLineSize(), 4);
 }
 
@@ -227,7 +227,7 @@ TEST(HFElementKindsTest, WrongValueCountEndsLoadingWithThree)
         test::RecordingNotifier notifier;
         auto node = ElementNode(c.keyword, "1.1", std::string("ObjectName(VOR);\n") + c.bad + "\nEditable(TRUE);\n");
         auto element = HFElement::CreateFor(*node);
-        EXPECT_EQ(element->Load(*node), 3) << c.keyword << " " << c.bad;
+        EXPECT_EQ(element->Load(*node, notifier), 3) << c.keyword << " " << c.bad;
         EXPECT_EQ(element->GetObjectName(), "VOR");
         EXPECT_FALSE(element->IsEditable()) << "nothing after the error is read";
         ASSERT_EQ(notifier.traces.size(), 1u);

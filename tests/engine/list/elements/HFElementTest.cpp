@@ -28,7 +28,7 @@ TEST(HFElementTest, ReadsTheCommonAttributes)
                             "Border(1,2,3,4);\nObjectName(FIRMA_HD);\nAtPrintingInvisible(\\_TRUE\\_);\n"
                             "Editable(true);\nSomethingElse(1,2,3,4,5);\n");
     HFElement e;
-    ASSERT_EQ(e.Load(*node), 0);
+    ASSERT_EQ(e.Load(*node, test::Quiet()), 0);
     EXPECT_EQ(e.GetBkColor(), MakeColor(255, 255, 254));
     // Only the low byte of each component is kept: 300 & 255 = 44, -1 & 255 = 255.
     EXPECT_EQ(e.GetFgColor(), MakeColor(44, 1, 255));
@@ -49,7 +49,7 @@ TEST(HFElementTest, BooleansAreTrueOnlyForTheWordTrue)
         HFElement e;
         e.SetInvisibleWhenPrinting(!c.expected);
         auto node = ElementNode("HFText", "1.1", std::string("AtPrintingInvisible(") + c.value + ");\n");
-        ASSERT_EQ(e.Load(*node), 0);
+        ASSERT_EQ(e.Load(*node, test::Quiet()), 0);
         EXPECT_EQ(e.IsInvisibleWhenPrinting(), c.expected) << c.value;
     }
 }
@@ -62,7 +62,7 @@ TEST(HFElementTest, WrongValueCountOfACommonAttributeGivesThree)
         test::RecordingNotifier notifier;
         HFElement e;
         auto node = ElementNode("HFText", "1.1", std::string("Editable(TRUE);\n") + line + "\n");
-        EXPECT_EQ(e.Load(*node), 3) << line;
+        EXPECT_EQ(e.Load(*node, notifier), 3) << line;
         ASSERT_EQ(notifier.traces.size(), 1u) << line;
         EXPECT_EQ(notifier.traces[0], std::make_pair(4, std::string("Unbekannte Menge Parameter")));
         EXPECT_TRUE(e.IsEditable()) << "what came before stays";
@@ -81,7 +81,7 @@ TEST(HFElementTest, HitTestWidensTheNormalisedRectangle)
     // Stored unnormalised, as a layout file may hold it: (50, 20)-(100, 200).
     HFElement e;
     auto node = ElementNode("HFRect", "1.0", "Position(100,200,50,20);\n");
-    ASSERT_EQ(e.Load(*node), 0);
+    ASSERT_EQ(e.Load(*node, test::Quiet()), 0);
     struct {
         int x, y, tx, ty;
         bool hit;

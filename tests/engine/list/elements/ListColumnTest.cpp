@@ -91,7 +91,7 @@ TEST(ListHeader, SaveAndLoadGiveTheSameHeader)
     original.Save(parent);
 
     ListHeader copy;
-    ASSERT_EQ(copy.Load(*test::ParseNode(parent.GetObject(0).SaveText())), 0);
+    ASSERT_EQ(copy.Load(*test::ParseNode(parent.GetObject(0).SaveText()), test::Quiet()), 0);
     ScriptSaveObject again("Root", "1.0");
     copy.Save(again);
     EXPECT_EQ(again.SaveText(), parent.SaveText());
@@ -110,11 +110,11 @@ TEST(ListColumnLoad, ConvertsTheOldFontSizeUnitOnlyForVersion10)
         const auto node = test::ParseNode("ListColumn[" + version + "]\r\n{\r\n  Fontsize(500);\r\n}\r\n");
         ListHeader header;
         ListColumn column(header, nullptr);
-        ASSERT_EQ(column.Load(*node), 0);
+        ASSERT_EQ(column.Load(*node, test::Quiet()), 0);
         EXPECT_EQ(column.fontSize, c.expected) << version;
 
         const auto headerNode = test::ParseNode("ListHeader[" + version + "]\r\n{\r\n  Fontsize(500);\r\n}\r\n");
-        ASSERT_EQ(header.Load(*headerNode), 0);
+        ASSERT_EQ(header.Load(*headerNode, test::Quiet()), 0);
         EXPECT_EQ(header.fontSize, c.expected) << version;
     }
 }
@@ -134,7 +134,7 @@ TEST(ListColumnLoad, ReadsNamesWithoutCaseAndColoursByTheirLowEightBits)
     }));
     ListHeader header;
     ListColumn column(header, nullptr);
-    ASSERT_EQ(column.Load(*node), 0);
+    ASSERT_EQ(column.Load(*node, test::Quiet()), 0);
     EXPECT_EQ(column.fgColor, (300u & 255u) | (1u << 8) | (2u << 16));
     EXPECT_EQ(column.bkColor, 10u | (20u << 8) | (30u << 16));
     EXPECT_EQ(column.border, (std::array<std::int32_t, 4>{5, 6, 7, 8}));
@@ -156,14 +156,14 @@ TEST(ListColumnLoad, WrongValueCountStopsWithThreeAndKeepsWhatCameBefore)
     }));
     ListHeader header;
     ListColumn column(header, nullptr);
-    EXPECT_EQ(column.Load(*node), 3);
+    EXPECT_EQ(column.Load(*node, notifier), 3);
     EXPECT_EQ(column.fontStyle, 1);
     EXPECT_EQ(column.fontSize, 500) << "attributes after the faulty one are not read";
     ASSERT_EQ(notifier.traces.size(), 1u);
     EXPECT_EQ(notifier.traces[0], std::make_pair(4, std::string("Unbekannte Menge Parameter")));
 
     const auto headerNode = test::ParseNode("ListHeader[1.1]\r\n{\r\n  Size(1);\r\n}\r\n");
-    EXPECT_EQ(header.Load(*headerNode), 3);
+    EXPECT_EQ(header.Load(*headerNode, notifier), 3);
 }
 
 TEST(ListColumnLoad, OnlyEditableTrimsItsBooleanValue)
@@ -179,7 +179,7 @@ TEST(ListColumnLoad, OnlyEditableTrimsItsBooleanValue)
     }));
     ListHeader header;
     ListColumn column(header, nullptr);
-    ASSERT_EQ(column.Load(*node), 0);
+    ASSERT_EQ(column.Load(*node, test::Quiet()), 0);
     EXPECT_TRUE(column.editable);
     EXPECT_FALSE(column.wordbreak);
     EXPECT_FALSE(column.heightDynamic);

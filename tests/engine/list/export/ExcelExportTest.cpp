@@ -136,7 +136,7 @@ TEST(ExcelExport, StatementsFollowTheDisplayOrder)
     RecordingConnection connection;
     test::RecordingNotifier notifier;
 
-    EXPECT_EQ(ExcelExport::Export(list, "/x/inventar.xls", "OrvexTallimar", connection), 0);
+    EXPECT_EQ(ExcelExport::Export(list, "/x/inventar.xls", "OrvexTallimar", connection, notifier), 0);
     EXPECT_EQ(connection.openedPath, "/x/inventar.xls");
     EXPECT_EQ(connection.statements,
               (Texts{"CREATE TABLE OrvexTallimar ([Name] TEXT, [Nr] TEXT, [GrößeKB] TEXT)",
@@ -153,7 +153,7 @@ TEST(ExcelExport, LongCellsContinueOnRowsOfTheirOwnInPositionOrder)
     list.rows = {{"a", Repeat("1", 600), "c", Repeat("3", 300)}, {"next", "", "", ""}};
     RecordingConnection connection;
     test::RecordingNotifier notifier;
-    ASSERT_EQ(ExcelExport::Export(list, "/x.xls", "T", connection), 0);
+    ASSERT_EQ(ExcelExport::Export(list, "/x.xls", "T", connection, notifier), 0);
 
     const std::string insert = "INSERT INTO T ([A], [B], [C], [D]) VALUES (";
     EXPECT_EQ(connection.statements,
@@ -177,13 +177,13 @@ TEST(ExcelExport, EmptyListsAndColumnlessLists)
         FakeList list;
         list.captions = {"A", "B"};
         RecordingConnection connection;
-        EXPECT_EQ(ExcelExport::Export(list, "/x.xls", "T", connection), 0);
+        EXPECT_EQ(ExcelExport::Export(list, "/x.xls", "T", connection, test::Quiet()), 0);
         EXPECT_EQ(connection.statements, Texts{"CREATE TABLE T ([A] TEXT, [B] TEXT)"});
     }
     {
         FakeList list;
         RecordingConnection connection;
-        EXPECT_EQ(ExcelExport::Export(list, "/x.xls", "T", connection), 0);
+        EXPECT_EQ(ExcelExport::Export(list, "/x.xls", "T", connection, test::Quiet()), 0);
         EXPECT_EQ(connection.statements, Texts{"CREATE TABLE T ()"});
     }
 }
@@ -199,7 +199,7 @@ TEST(ExcelExport, ErrorsAreShownAndEndTheExportOnlyBeforeTheRows)
         RecordingConnection connection;
         connection.openResult = {ExcelConnection::OpenStatus::Error, "keine Verbindung"};
         test::RecordingNotifier notifier;
-        EXPECT_EQ(ExcelExport::Export(list, "/x.xls", "T", connection), -1);
+        EXPECT_EQ(ExcelExport::Export(list, "/x.xls", "T", connection, notifier), -1);
         EXPECT_EQ(notifier.messages, Texts{"keine Verbindung"});
         EXPECT_TRUE(connection.statements.empty());
     }
@@ -208,7 +208,7 @@ TEST(ExcelExport, ErrorsAreShownAndEndTheExportOnlyBeforeTheRows)
         RecordingConnection connection;
         connection.openResult = {ExcelConnection::OpenStatus::Refused, {}};
         test::RecordingNotifier notifier;
-        EXPECT_EQ(ExcelExport::Export(list, "/x.xls", "T", connection), 0);
+        EXPECT_EQ(ExcelExport::Export(list, "/x.xls", "T", connection, notifier), 0);
         EXPECT_TRUE(notifier.messages.empty());
         EXPECT_TRUE(connection.statements.empty());
         EXPECT_EQ(connection.closes, 1);
@@ -218,7 +218,7 @@ TEST(ExcelExport, ErrorsAreShownAndEndTheExportOnlyBeforeTheRows)
         RecordingConnection connection;
         connection.executeResults = {"Tabelle kaputt"};
         test::RecordingNotifier notifier;
-        EXPECT_EQ(ExcelExport::Export(list, "/x.xls", "T", connection), -1);
+        EXPECT_EQ(ExcelExport::Export(list, "/x.xls", "T", connection, notifier), -1);
         EXPECT_EQ(notifier.messages, Texts{"Tabelle kaputt"});
         EXPECT_EQ(connection.statements.size(), 1u);
         EXPECT_EQ(connection.closes, 1);
@@ -228,7 +228,7 @@ TEST(ExcelExport, ErrorsAreShownAndEndTheExportOnlyBeforeTheRows)
         RecordingConnection connection;
         connection.executeResults = {std::nullopt, "Zeile 1 kaputt", std::nullopt, std::nullopt, "Fortsetzung kaputt"};
         test::RecordingNotifier notifier;
-        EXPECT_EQ(ExcelExport::Export(list, "/x.xls", "T", connection), 0);
+        EXPECT_EQ(ExcelExport::Export(list, "/x.xls", "T", connection, notifier), 0);
         EXPECT_EQ(notifier.messages, (Texts{"Zeile 1 kaputt", "Fortsetzung kaputt"}));
         EXPECT_EQ(connection.statements.size(), 5u);
     }
@@ -237,7 +237,7 @@ TEST(ExcelExport, ErrorsAreShownAndEndTheExportOnlyBeforeTheRows)
         RecordingConnection connection;
         connection.closeResult = "Platte voll";
         test::RecordingNotifier notifier;
-        EXPECT_EQ(ExcelExport::Export(list, "/x.xls", "T", connection), -1);
+        EXPECT_EQ(ExcelExport::Export(list, "/x.xls", "T", connection, notifier), -1);
         EXPECT_EQ(notifier.messages, Texts{"Platte voll"});
     }
 }

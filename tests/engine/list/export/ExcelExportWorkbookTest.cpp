@@ -50,7 +50,7 @@ TEST(ExcelExportWorkbook, EveryCellReadsBackAsTheListShowsIt)
     test::TempDir dir;
     test::RecordingNotifier notifier;
     const std::string path = dir.File("inventar.xls");
-    ASSERT_EQ(ExcelExport::Export(list, path, "OrvexTallimar"), 0);
+    ASSERT_EQ(ExcelExport::Export(list, path, "OrvexTallimar", notifier), 0);
     EXPECT_TRUE(notifier.messages.empty());
 
     const auto read = test::ReadWithXlrd(path);
@@ -79,7 +79,7 @@ TEST(ExcelExportWorkbook, LongCellsAndLineBreaksArrive)
     list.rows = {{"O'Neil", long600, "zwei\r\nZeilen"}, {atCut, "", ""}, {"Ende", "", ""}};
     test::TempDir dir;
     test::RecordingNotifier notifier;
-    ASSERT_EQ(ExcelExport::Export(list, dir.File("l.xls"), "T"), 0);
+    ASSERT_EQ(ExcelExport::Export(list, dir.File("l.xls"), "T", notifier), 0);
     const auto read = test::ReadWithXlrd(dir.File("l.xls"));
     ASSERT_FALSE(read.contains("error")) << read["error"];
     EXPECT_EQ(test::SheetTexts(read["sheets"][0]), (std::vector<Texts>{
@@ -98,7 +98,7 @@ TEST(ExcelExportWorkbook, AListWithoutRowsGivesTheNamesRowOnly)
     const FakeList list = InventoryLikeList(0);
     test::TempDir dir;
     test::RecordingNotifier notifier;
-    ASSERT_EQ(ExcelExport::Export(list, dir.File("leer.xls"), "OrvexTallimar"), 0);
+    ASSERT_EQ(ExcelExport::Export(list, dir.File("leer.xls"), "OrvexTallimar", notifier), 0);
     const auto read = test::ReadWithXlrd(dir.File("leer.xls"));
     ASSERT_FALSE(read.contains("error")) << read["error"];
     const auto texts = test::SheetTexts(read["sheets"][0]);
@@ -113,7 +113,7 @@ TEST(ExcelExportWorkbook, RefusedTablesReportAndKeepTheOldFile)
     {
         SCOPED_TRACE("no columns");
         test::RecordingNotifier notifier;
-        EXPECT_EQ(ExcelExport::Export(FakeList(), path, "OrvexTallimar"), -1);
+        EXPECT_EQ(ExcelExport::Export(FakeList(), path, "OrvexTallimar", notifier), -1);
         ASSERT_EQ(notifier.messages.size(), 1u);
         EXPECT_NE(notifier.messages[0].find("keine Felder"), std::string::npos) << notifier.messages[0];
     }
@@ -122,14 +122,14 @@ TEST(ExcelExportWorkbook, RefusedTablesReportAndKeepTheOldFile)
         FakeList list;
         list.captions = {"Größe (KB)", "Größe KB"};
         test::RecordingNotifier notifier;
-        EXPECT_EQ(ExcelExport::Export(list, path, "OrvexTallimar"), -1);
+        EXPECT_EQ(ExcelExport::Export(list, path, "OrvexTallimar", notifier), -1);
         ASSERT_EQ(notifier.messages.size(), 1u);
         EXPECT_NE(notifier.messages[0].find("GrößeKB"), std::string::npos) << notifier.messages[0];
     }
     {
         SCOPED_TRACE("a folder that does not exist");
         test::RecordingNotifier notifier;
-        EXPECT_EQ(ExcelExport::Export(InventoryLikeList(1), dir.File("fehlt/x.xls"), "OrvexTallimar"), -1);
+        EXPECT_EQ(ExcelExport::Export(InventoryLikeList(1), dir.File("fehlt/x.xls"), "OrvexTallimar", notifier), -1);
         EXPECT_EQ(notifier.messages.size(), 1u);
     }
     EXPECT_EQ(test::ReadFile(path), "alte Mappe");
@@ -156,8 +156,8 @@ TEST(ExcelExportWorkbook, ARowAndItsContinuationRowsStayOnOneSheet)
     };
     test::TempDir dir;
     test::RecordingNotifier notifier;
-    XlsDatabase database(WriteLimit{}, 5);
-    ASSERT_EQ(ExcelExport::Export(list, dir.File("gruppen.xls"), "T", database), 0);
+    XlsDatabase database(nullptr, 5);
+    ASSERT_EQ(ExcelExport::Export(list, dir.File("gruppen.xls"), "T", database, notifier), 0);
     EXPECT_TRUE(notifier.messages.empty());
     const auto read = test::ReadWithXlrd(dir.File("gruppen.xls"));
     ASSERT_FALSE(read.contains("error")) << read["error"];
@@ -171,7 +171,7 @@ TEST(ExcelExportWorkbook, MoreRowsThanASheetHoldsGoOnTheNextSheet)
     const FakeList list = InventoryLikeList(70000);
     test::TempDir dir;
     test::RecordingNotifier notifier;
-    ASSERT_EQ(ExcelExport::Export(list, dir.File("gross.xls"), "OrvexTallimar"), 0);
+    ASSERT_EQ(ExcelExport::Export(list, dir.File("gross.xls"), "OrvexTallimar", notifier), 0);
     EXPECT_TRUE(notifier.messages.empty());
     const auto read = test::ReadWithXlrd(dir.File("gross.xls"));
     ASSERT_FALSE(read.contains("error")) << read["error"];

@@ -35,7 +35,7 @@ TEST(PaperListExport, WritesTheListInItsDisplayOrderWithCaptionsAsNames)
 
     test::TempDir dir;
     test::RecordingNotifier notifier;
-    ASSERT_EQ(ExportExcel(list, dir.File("liste.xls"), "OrvexTallimar"), 0);
+    ASSERT_EQ(ExportExcel(list, dir.File("liste.xls"), "OrvexTallimar", notifier), 0);
     const auto read = test::ReadWithXlrd(dir.File("liste.xls"));
     ASSERT_FALSE(read.contains("error")) << read["error"];
     EXPECT_EQ(test::SheetTexts(read["sheets"][0]), (std::vector<Texts>{

@@ -169,7 +169,7 @@ TEST_F(XlsDatabaseTest, RowsPastASheetContinueOnNumberedSheets)
 TEST_F(XlsDatabaseTest, RowsThatBelongTogetherShareASheet)
 {
     // Sheets of four rows, three after the names row.
-    XlsDatabase small(WriteLimit{}, 4);
+    XlsDatabase small(nullptr, 4);
     ASSERT_EQ(small.Open(path).status, ExcelConnection::OpenStatus::Connected);
     ASSERT_FALSE(small.Execute("CREATE TABLE T ([A] TEXT)"));
     const auto insert = [&](const std::string& value) {
@@ -219,12 +219,13 @@ TEST_F(XlsDatabaseTest, TheOldFileStaysUntilANewWorkbookIsComplete)
     }
     {
         SCOPED_TRACE("the disk fills up");
-        XlsDatabase fullDisk(WriteLimit::DiskFullAfter(1000));
+        WriteFaults faults(3);
+        XlsDatabase fullDisk(&faults);
         ASSERT_EQ(fullDisk.Open(path).status, ExcelConnection::OpenStatus::Connected);
         ASSERT_FALSE(fullDisk.Execute("CREATE TABLE T ([A] TEXT)"));
         const Failure error = fullDisk.Close();
         ASSERT_TRUE(error);
-        EXPECT_NE(error->find(path), std::string::npos) << *error;
+        EXPECT_EQ(*error, "Die Arbeitsmappe " + path + " konnte nicht geschrieben werden: " + FileErrorReason(ENOSPC));
         EXPECT_EQ(test::ReadFile(path), "alte Mappe");
     }
     {

@@ -2,6 +2,7 @@
 
 #include "list/export/OleContainer.h"
 #include "BiffStream.h"
+#include "support/WriteFaultLoop.h"
 #include "support/TempDir.h"
 #include "support/XlrdReader.h"
 
@@ -85,8 +86,8 @@ TEST(XlsWorkbook, TheFileKeepsItsBytes)
     // only with a deliberate change of the records the writer emits; such a
     // change is checked with the independent reader by the other tests.
     test::TempDir dir;
-    const Failure error = SeveralSheets().Save(dir.File("mappe.xls"));
-    ASSERT_FALSE(error) << *error;
+    const SaveResult error = SeveralSheets().Save(dir.File("mappe.xls"));
+    ASSERT_FALSE(error) << error->message;
     const std::string file = test::ReadFile(dir.File("mappe.xls"));
     EXPECT_EQ(file.size(), 320512u);
     EXPECT_EQ(Fingerprint(file), 5867495111093339099u);
@@ -106,8 +107,8 @@ TEST(XlsWorkbook, ReadsBackCellByCellInAnIndependentReader)
     const Rows second = {{"A", "B", "C"}, {"x", "y", "z"}};
     const XlsWorkbook book = MakeWorkbook({{"Tabelle", first}, {"Tabelle_2", second}}, 3);
     test::TempDir dir;
-    const Failure error = book.Save(dir.File("book.xls"));
-    ASSERT_FALSE(error) << *error;
+    const SaveResult error = book.Save(dir.File("book.xls"));
+    ASSERT_FALSE(error) << error->message;
 
     const auto read = test::ReadWithXlrd(dir.File("book.xls"));
     ASSERT_FALSE(read.contains("error")) << read["error"];
@@ -153,8 +154,8 @@ TEST(XlsWorkbook, ColumnsAreAsWideAsTheirLongestText)
     ASSERT_TRUE(book.AddRow(other, std::vector<std::string>{std::string(20, 'x')}));
 
     test::TempDir dir;
-    const Failure error = book.Save(dir.File("breit.xls"));
-    ASSERT_FALSE(error) << *error;
+    const SaveResult error = book.Save(dir.File("breit.xls"));
+    ASSERT_FALSE(error) << error->message;
     const auto read = test::ReadWithXlrd(dir.File("breit.xls"));
     ASSERT_FALSE(read.contains("error")) << read["error"];
     const auto& widths = read["sheets"][0]["columnWidths"];
@@ -194,8 +195,8 @@ TEST(XlsWorkbook, SharedStringsContinueAcrossRecords)
     EXPECT_GE(continues, 5u);
 
     test::TempDir dir;
-    const Failure error = book.Save(dir.File("lang.xls"));
-    ASSERT_FALSE(error) << *error;
+    const SaveResult error = book.Save(dir.File("lang.xls"));
+    ASSERT_FALSE(error) << error->message;
     const auto read = test::ReadWithXlrd(dir.File("lang.xls"));
     ASSERT_FALSE(read.contains("error")) << read["error"];
     EXPECT_EQ(test::SheetTexts(read["sheets"][0]), rows);
@@ -232,8 +233,8 @@ TEST(XlsWorkbook, CharacterDataCutByARecordRestatesItsWidth)
     EXPECT_EQ(ReadU16(next.data, 1), 0x20AC);
 
     test::TempDir dir;
-    const Failure error = book.Save(dir.File("lang.xls"));
-    ASSERT_FALSE(error) << *error;
+    const SaveResult error = book.Save(dir.File("lang.xls"));
+    ASSERT_FALSE(error) << error->message;
     const auto read = test::ReadWithXlrd(dir.File("lang.xls"));
     ASSERT_FALSE(read.contains("error")) << read["error"];
     EXPECT_EQ(test::SheetTexts(read["sheets"][0]), Rows{{text}});
@@ -429,8 +430,8 @@ TEST(XlsWorkbook, TheSavedFileIsTheContainerOfTheStream)
         const Failure built = BuildOleContainer("Workbook", c.book.WorkbookStream(), inMemory);
         ASSERT_FALSE(built) << *built;
         test::TempDir dir;
-        const Failure error = c.book.Save(dir.File("mappe.xls"));
-        ASSERT_FALSE(error) << *error;
+        const SaveResult error = c.book.Save(dir.File("mappe.xls"));
+        ASSERT_FALSE(error) << error->message;
         const std::string file = test::ReadFile(dir.File("mappe.xls"));
         ASSERT_EQ(file.size(), inMemory.size());
         EXPECT_TRUE(std::equal(file.begin(), file.end(), inMemory.begin(), [](char a, std::uint8_t b) {
@@ -452,18 +453,12 @@ TEST(XlsWorkbook, AFailedSaveLeavesTheOldFileAndSaysWhy)
     // The disk fills up in the container's header, in the workbook stream
     // and in the tables the container writes after it; the container
     // itself takes no notice of its file's failures.
-    for (const std::size_t limit : {100u, 600u, 100000u, 320000u}) {
-        SCOPED_TRACE(limit);
-        const Failure full = book.Save(path, WriteLimit::DiskFullAfter(limit));
-        ASSERT_TRUE(full);
-        EXPECT_NE(full->find("Speicherplatz"), std::string::npos) << *full;
-        EXPECT_EQ(test::ReadFile(path), "alter Inhalt");
-        EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), "."), 0) << "no temporary file left behind";
-    }
+    const std::size_t operations = test::FailEveryWrite(path, [&](WriteFaults& faults) { return book.Save(path, &faults); });
+    EXPECT_GT(operations, 10u) << "the workbook reaches the file in pieces";
 
-    const Failure noFolder = book.Save(dir.File("fehlt/neu.xls"));
+    const SaveResult noFolder = book.Save(dir.File("fehlt/neu.xls"));
     ASSERT_TRUE(noFolder);
-    EXPECT_FALSE(noFolder->empty());
+    EXPECT_EQ(noFolder->reason, "nicht vorhanden");
 }
 
 } // namespace

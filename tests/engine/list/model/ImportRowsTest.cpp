@@ -32,7 +32,7 @@ protected:
         list.AddRow("old", {.itemData = 7});
     }
 
-    int Import(const std::string& bytes) { return list.ImportRows(dir.Write("rows.tab", bytes)); }
+    int Import(const std::string& bytes) { return list.ImportRows(dir.Write("rows.tab", bytes), test::Quiet()); }
 
     std::vector<std::string> Row(int row) const
     {
@@ -182,7 +182,7 @@ TEST_F(ImportRowsTest, FilesThatCannotBeReadAreReportedAfterTheRowsWereRemoved)
         SCOPED_TRACE(c.name);
         list.AddRow("old", {.itemData = 7});
         notifier.messages.clear();
-        EXPECT_EQ(list.ImportRows(c.path), -1);
+        EXPECT_EQ(list.ImportRows(c.path, notifier), -1);
         EXPECT_EQ(list.GetRowCount(), 0);
         EXPECT_EQ(Row(-1), (Texts{"A", "B", "C"}));
         ASSERT_EQ(notifier.messages.size(), 1u);

@@ -73,7 +73,7 @@ class ListArchiveTest : public ::testing::Test {
 protected:
     void SetUp() override { std::filesystem::create_directory(tmp); }
 
-    int Load(const std::string& bytes) { return document.LoadFile(dir.Write("liste.lar", bytes), tmp); }
+    int Load(const std::string& bytes) { return document.LoadFile(dir.Write("liste.lar", bytes), tmp, notifier); }
     int LeftoverTempFiles() const { return test::CountEntriesWithPrefix(tmp, "LST"); }
 
     std::vector<bool> Visible() const
@@ -299,14 +299,14 @@ TEST_F(ListArchiveTest, ArchiveCutShortSaysSoAndLoadsWhatItHolds)
 
 TEST_F(ListArchiveTest, ArchivesThatCannotBeReadGiveMinusOne)
 {
-    EXPECT_EQ(LoadListArchive(document, dir.File("missing.lar"), tmp), -1);
-    EXPECT_EQ(LoadListArchive(document, dir.Path(), tmp), -1) << "a folder opens but cannot be read";
+    EXPECT_EQ(LoadListArchive(document, dir.File("missing.lar"), tmp, notifier), -1);
+    EXPECT_EQ(LoadListArchive(document, dir.Path(), tmp, notifier), -1) << "a folder opens but cannot be read";
     ASSERT_EQ(notifier.messages.size(), 1u);
     notifier.messages.clear();
 
     // Called directly on a layout script, the loader does not take it for
     // an archive.
-    EXPECT_EQ(LoadListArchive(document, dir.Write("plain.scl", ThreeColumnLayout()), tmp), 2);
+    EXPECT_EQ(LoadListArchive(document, dir.Write("plain.scl", ThreeColumnLayout()), tmp, notifier), 2);
     EXPECT_EQ(document.GetList().GetColumnCount(), 0);
     EXPECT_EQ(notifier.messages.size(), 1u);
     EXPECT_EQ(LeftoverTempFiles(), 0);
@@ -318,7 +318,7 @@ TEST_F(ListArchiveTest, TemporaryFilesThatCannotBeMadeGiveMinusOne)
     if (!std::filesystem::is_directory("/proc") || !CreateTempFile("LST", "/proc").empty())
         GTEST_SKIP() << "no /proc that refuses new files";
     const std::string archive = dir.Write("liste.lar", Archive{"", "", ThreeColumnLayout(), Rows("a", "b")}.Bytes());
-    EXPECT_EQ(document.LoadFile(archive, "/proc"), -1);
+    EXPECT_EQ(document.LoadFile(archive, "/proc", notifier), -1);
     ASSERT_EQ(notifier.messages.size(), 1u);
     EXPECT_NE(notifier.messages[0].find("temporäre Datei"), std::string::npos) << notifier.messages[0];
     EXPECT_EQ(document.GetList().GetColumnCount(), 0);
@@ -335,7 +335,7 @@ TEST_F(ListArchiveTest, TemporaryFileThatCannotBeWrittenGivesMinusOne)
     rlimit limited = old;
     limited.rlim_cur = 1000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const int result = document.LoadFile(archive, tmp);
+    const int result = document.LoadFile(archive, tmp, notifier);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 

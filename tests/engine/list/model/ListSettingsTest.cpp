@@ -1,6 +1,7 @@
 #include "list/model/PaperList.h"
 #include "list/settings/ListSettings.h"
 #include "list/settings/Papersettings.h"
+#include "support/WriteFaultLoop.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
 #include "support/TestContext.h"
@@ -58,13 +59,13 @@ TEST_F(ListSettingsTest, SaveWritesTagCountOrderTextAndWidths)
     MakeColumns(list, {3000, 4000, 5000});
     ASSERT_TRUE(list.SetColumnOrderText("000200000001"));
     const std::string path = dir.File("MAT_DVInhalt.lst");
-    ASSERT_EQ(list.SaveListSettings(path), 0);
+    ASSERT_EQ(list.SaveListSettings(path), std::nullopt);
     EXPECT_EQ(test::ReadFile(path), SettingsFile(3, "000200000001", {3000, 4000, 5000}));
 
     Papersettings otherSettings;
     PaperList other(otherSettings, test::ShippedWords());
     MakeColumns(other, {100, 100, 100});
-    ASSERT_EQ(other.LoadListSettings(path), 0);
+    ASSERT_EQ(other.LoadListSettings(path, test::Quiet()), 0);
     EXPECT_EQ(other.GetColumnOrderText(), "000200000001");
     EXPECT_EQ(other.GetHeader(2).GetSize(), (ListHeader::Size{5000, 600})) << "the height is kept";
 }
@@ -75,13 +76,13 @@ TEST_F(ListSettingsTest, FileForMoreColumnsSetsTheWidthsItCoversAndKeepsTheOrder
     list.MoveColumn(2, 0);
     const std::string path = dir.Write("four.lst", SettingsFile(4, "0003000200010000", {1000, 2000, 3000, 4000}));
     const std::uint64_t revision = list.Revision();
-    EXPECT_EQ(list.LoadListSettings(path), 0);
+    EXPECT_EQ(list.LoadListSettings(path, test::Quiet()), 0);
     EXPECT_EQ(list.GetColumnOrderText(), "000200000001");
     EXPECT_EQ(Widths(), (std::vector<int>{1000, 2000, 3000}));
     EXPECT_NE(list.Revision(), revision) << "pages computed with the old widths are stale";
 
     const std::string fewer = dir.Write("two.lst", SettingsFile(2, "00010000", {7000, 8000}));
-    EXPECT_EQ(list.LoadListSettings(fewer), 0);
+    EXPECT_EQ(list.LoadListSettings(fewer, test::Quiet()), 0);
     EXPECT_EQ(Widths(), (std::vector<int>{7000, 8000, 3000}));
 }
 
@@ -105,7 +106,7 @@ TEST_F(ListSettingsTest, DamagedFileChangesNothingAndSaysSo)
     for (const Case& c : cases) {
         test::RecordingNotifier notifier;
         const std::string path = dir.Write("damaged.lst", c.bytes);
-        EXPECT_EQ(list.LoadListSettings(path), -1) << c.name;
+        EXPECT_EQ(list.LoadListSettings(path, notifier), -1) << c.name;
         EXPECT_EQ(list.GetColumnOrderText(), "000200000001") << c.name;
         EXPECT_EQ(Widths(), (std::vector<int>{100, 200, 300})) << c.name;
         ASSERT_EQ(notifier.messages.size(), 1u) << c.name;
@@ -117,37 +118,42 @@ TEST_F(ListSettingsTest, MissingForeignAndEmptyFiles)
 {
     MakeColumns(list, {100, 200});
     test::RecordingNotifier notifier;
-    EXPECT_EQ(list.LoadListSettings(dir.File("missing.lst")), -1);
+    EXPECT_EQ(list.LoadListSettings(dir.File("missing.lst"), notifier), -1);
     EXPECT_TRUE(notifier.messages.empty()) << "a missing file is the normal first start";
 
-    EXPECT_EQ(list.LoadListSettings(dir.Write("foreign.lst", "listsettings" + Int32(0))), -1);
+    EXPECT_EQ(list.LoadListSettings(dir.Write("foreign.lst", "listsettings" + Int32(0)), notifier), -1);
     EXPECT_EQ(notifier.messages, (std::vector<std::string>{"Die Datei enthält keine Listeneinstellungen"}));
 
-    EXPECT_EQ(list.LoadListSettings(dir.Write("empty.lst", SettingsFile(0, "", {}))), 0);
+    EXPECT_EQ(list.LoadListSettings(dir.Write("empty.lst", SettingsFile(0, "", {})), notifier), 0);
     EXPECT_EQ(Widths(), (std::vector<int>{100, 200}));
 
     // A folder in place of the file is read like a missing file, not as a
     // crash of the whole program.
     dir.Write("folder.lst/inside", "");
-    EXPECT_EQ(list.LoadListSettings(dir.File("folder.lst")), -1);
+    EXPECT_EQ(list.LoadListSettings(dir.File("folder.lst"), notifier), -1);
     EXPECT_EQ(Widths(), (std::vector<int>{100, 200}));
 }
 
-TEST_F(ListSettingsTest, FailedSaveKeepsThePreviousFileAndIsReported)
+TEST_F(ListSettingsTest, FailedSaveKeepsThePreviousFileAndSaysWhy)
 {
     MakeColumns(list, {100, 200});
     const std::string path = dir.Write("MAT_DVInhalt.lst", "previous");
-    test::RecordingNotifier notifier;
-    EXPECT_EQ(list.SaveListSettings(path, WriteLimit::DiskFullAfter(10)), -1);
-    EXPECT_EQ(test::ReadFile(path), "previous");
-    ASSERT_EQ(notifier.messages.size(), 1u);
-    EXPECT_NE(notifier.messages[0].find("Listeneinstellungen"), std::string::npos);
+    test::FailEveryWrite(path, [&](WriteFaults& faults) {
+        SaveResult failed = list.SaveListSettings(path, &faults);
+        if (failed) {
+            EXPECT_TRUE(failed->message.starts_with("Die Listeneinstellungen konnten nicht gespeichert werden.\n"))
+                << failed->message;
+        }
+        return failed;
+    });
 
-    EXPECT_EQ(list.SaveListSettings(dir.File("sub/none.lst")), -1) << "a folder that does not exist";
+    const SaveResult noFolder = list.SaveListSettings(dir.File("sub/none.lst"));
+    ASSERT_TRUE(noFolder) << "a folder that does not exist";
+    EXPECT_EQ(noFolder->reason, "nicht vorhanden");
 
     Papersettings emptySettings;
     PaperList empty(emptySettings, test::ShippedWords());
-    EXPECT_EQ(empty.SaveListSettings(dir.File("never.lst")), 0);
+    EXPECT_EQ(empty.SaveListSettings(dir.File("never.lst")), std::nullopt);
     EXPECT_FALSE(test::Exists(dir.File("never.lst"))) << "no columns, no file";
 }
 

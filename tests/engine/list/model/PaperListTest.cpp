@@ -67,7 +67,7 @@ TEST_F(PaperListTest, ColumnWithoutItsHeaderStopsLoadingWithFour)
 {
     test::RecordingNotifier notifier;
     const auto node = test::ParseNode(PaperListText({"H:a", "H:b", "C:100", "C:200", "C:300"}));
-    EXPECT_EQ(list.Load(*node, true), 4);
+    EXPECT_EQ(list.Load(*node, true, notifier), 4);
     ASSERT_EQ(list.GetColumnCount(), 2);
     EXPECT_EQ(list.GetHeader(0).name, "a");
     EXPECT_EQ(list.GetHeader(1).name, "b");
@@ -80,10 +80,10 @@ TEST_F(PaperListTest, ColumnWithoutItsHeaderStopsLoadingWithFour)
 
 TEST_F(PaperListTest, InterleavedPairsLoadLikeHeadersFirst)
 {
-    ASSERT_EQ(list.Load(*test::ParseNode(PaperListText({"H:a", "C:100", "HFText", "H:b", "C:200"})), true), 0);
+    ASSERT_EQ(list.Load(*test::ParseNode(PaperListText({"H:a", "C:100", "HFText", "H:b", "C:200"})), true, test::Quiet()), 0);
     Papersettings otherSettings;
     PaperList other(otherSettings, test::ShippedWords());
-    ASSERT_EQ(other.Load(*test::ParseNode(PaperListText({"H:a", "H:b", "C:100", "C:200"})), true), 0);
+    ASSERT_EQ(other.Load(*test::ParseNode(PaperListText({"H:a", "H:b", "C:100", "C:200"})), true, test::Quiet()), 0);
 
     ScriptSaveObject saved("Root", "1.0");
     list.Save(saved);
@@ -99,7 +99,7 @@ TEST_F(PaperListTest, LoadingIntoExistingColumnsStopsAfterTheLastOne)
     MakeColumns({1000, 1000});
     list.MoveColumn(1, 0);
     const auto node = test::ParseNode(PaperListText({"H:a", "C:100", "H:b", "C:200", "H:c", "C:300"}));
-    EXPECT_EQ(list.Load(*node, false), 0);
+    EXPECT_EQ(list.Load(*node, false, test::Quiet()), 0);
     ASSERT_EQ(list.GetColumnCount(), 2);
     EXPECT_EQ(list.GetHeader(0).name, "a");
     EXPECT_EQ(list.GetHeader(1).name, "b");
@@ -110,11 +110,11 @@ TEST_F(PaperListTest, LoadingIntoExistingColumnsStopsAfterTheLastOne)
 TEST_F(PaperListTest, LinesEnableNeedsExactlyOneValue)
 {
     test::RecordingNotifier notifier;
-    EXPECT_EQ(list.Load(*test::ParseNode(PaperListText({"H:a"}, "linesenable(1024);\r\n")), true), 0);
+    EXPECT_EQ(list.Load(*test::ParseNode(PaperListText({"H:a"}, "linesenable(1024);\r\n")), true, notifier), 0);
     EXPECT_EQ(list.GetLinesEnable(), 1024);
     list.ClearColumns();
     EXPECT_EQ(list.GetLinesEnable(), PaperList::kAllLines);
-    EXPECT_EQ(list.Load(*test::ParseNode(PaperListText({"H:a"}, "LinesEnable(1,2);\r\n")), true), 3);
+    EXPECT_EQ(list.Load(*test::ParseNode(PaperListText({"H:a"}, "LinesEnable(1,2);\r\n")), true, notifier), 3);
     EXPECT_EQ(list.GetColumnCount(), 0) << "nothing after the faulty attribute is read";
     EXPECT_EQ(notifier.traces.size(), 1u);
 }

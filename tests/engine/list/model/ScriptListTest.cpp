@@ -2,6 +2,7 @@
 #include "list/model/ListArchive.h"
 #include "list/model/ScriptList.h"
 #include "script/ScriptSaveObject.h"
+#include "support/WriteFaultLoop.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
 #include "support/TestContext.h"
@@ -57,7 +58,7 @@ TEST(ScriptListShippedLayout, LoadsWithEveryFieldAndHeaderNameTheInventoryFills)
 {
     test::RecordingNotifier notifier;
     ScriptList document{test::ShippedWords()};
-    ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder()), 0);
+    ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder(), notifier), 0);
     EXPECT_TRUE(notifier.traces.empty()) << notifier.traces.front().second;
 
     const Papersettings& settings = document.PageSettings();
@@ -94,13 +95,13 @@ TEST(ScriptListShippedLayout, SavesBackToTheSameBytes)
 {
     TempDir dir;
     ScriptList document{test::ShippedWords()};
-    ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder()), 0);
-    ASSERT_EQ(document.SaveFile(dir.File("first.scl")), 0);
+    ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder(), test::Quiet()), 0);
+    ASSERT_EQ(document.SaveFile(dir.File("first.scl"), test::Quiet()), std::nullopt);
     EXPECT_EQ(test::ReadFile(dir.File("first.scl")), test::ReadFile(kShippedLayout));
 
     ScriptList again{test::ShippedWords()};
-    ASSERT_EQ(again.LoadFile(dir.File("first.scl"), test::TempFolder()), 0);
-    ASSERT_EQ(again.SaveFile(dir.File("second.scl")), 0);
+    ASSERT_EQ(again.LoadFile(dir.File("first.scl"), test::TempFolder(), test::Quiet()), 0);
+    ASSERT_EQ(again.SaveFile(dir.File("second.scl"), test::Quiet()), std::nullopt);
     EXPECT_EQ(test::ReadFile(dir.File("second.scl")), test::ReadFile(dir.File("first.scl")));
 }
 
@@ -110,10 +111,10 @@ TEST(ScriptListLoad, ChildrenInAnyOrderAreReadAndSavedInTheFixedOrder)
     ASSERT_EQ(node.LoadText(Layout(kList + Band("Unbekannt", "A(1);\r\n")
                                    + Band("PaperHeader", Text("A_HD", "0,0,10,10") + Band("HFWolke", "Text(y);\r\n")
                                                              + Text("B_HD", "0,0,20,20"))
-                                   + kSettings)),
+                                   + kSettings), test::Quiet()),
               0);
     ScriptList document{test::ShippedWords()};
-    document.Load(node, true);
+    document.Load(node, true, test::Quiet());
     EXPECT_EQ(document.PageSettings().GetPageWidth(), 20000);
     ASSERT_EQ(document.GetList().GetColumnCount(), 1);
     EXPECT_EQ(document.GetList().GetCellText(0, -1), "Datei");
@@ -138,7 +139,7 @@ TEST(ScriptListLoad, FailingChildEndsReadingButKeepsWhatCameBefore)
         "partial.scl", Layout(Band("PaperHeader", Text("A_HD", "0,0,1,1") + Text("B_HD", "1,2,3"))
                               + Band("Papersettings", "PageSize(1000,2000);\r\nPageBorder(1,2,3);\r\n") + kList));
     ScriptList document{test::ShippedWords()};
-    EXPECT_EQ(document.LoadFile(path, test::TempFolder()), 0) << "inner codes are not passed on";
+    EXPECT_EQ(document.LoadFile(path, test::TempFolder(), notifier), 0) << "inner codes are not passed on";
     ASSERT_EQ(document.HeaderElements().size(), 1u) << "the faulty element is dropped";
     EXPECT_EQ(document.PageSettings().GetPageWidth(), Papersettings::kDefaultPageWidth)
         << "not reached: the header band stopped the reading";
@@ -165,8 +166,8 @@ TEST(ScriptListLoad, FilesThatAreNoLayoutLeaveTheDocumentAlone)
         const std::string path =
             c.content.empty() ? dir.File("missing.scl") : dir.Write(std::string(c.name) + ".scl", c.content);
         ScriptList document{test::ShippedWords()};
-        ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder()), 0);
-        EXPECT_EQ(document.LoadFile(path, test::TempFolder()), c.result) << c.name;
+        ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder(), notifier), 0);
+        EXPECT_EQ(document.LoadFile(path, test::TempFolder(), notifier), c.result) << c.name;
         EXPECT_EQ(document.GetList().GetColumnCount(), 8) << c.name;
         EXPECT_EQ(document.PageSettings().GetPageWidth(), 21000) << c.name;
         if (c.message)
@@ -182,12 +183,12 @@ TEST(ScriptListLoad, NodeThatIsNoScriptListLoadsNothing)
     ScriptList document{test::ShippedWords()};
     CountingOwner owner;
     document.SetOwner(&owner);
-    ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder()), 0);
+    ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder(), test::Quiet()), 0);
     ScriptSaveObject other("ExportDVInhalt", "1.0");
-    document.Load(other, false);
+    document.Load(other, false, test::Quiet());
     EXPECT_EQ(owner.notALayout, 1);
     EXPECT_EQ(document.GetList().GetColumnCount(), 8);
-    document.Load(other, true);
+    document.Load(other, true, test::Quiet());
     EXPECT_EQ(owner.notALayout, 2);
     EXPECT_EQ(document.GetList().GetColumnCount(), 0) << "create clears first";
     EXPECT_TRUE(document.HeaderElements().empty());
@@ -197,7 +198,7 @@ TEST(ScriptListLoad, ReloadingASnapshotIntoTheKeptColumnsRestoresTheLayout)
 {
     // What the page view does around a print job.
     ScriptList document{test::ShippedWords()};
-    ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder()), 0);
+    ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder(), test::Quiet()), 0);
     document.GetList().AddRow("1.");
     const auto snapshot = document.Save();
     const std::size_t elements = document.HeaderElements().size();
@@ -206,7 +207,7 @@ TEST(ScriptListLoad, ReloadingASnapshotIntoTheKeptColumnsRestoresTheLayout)
     document.GetList().GetHeader(2).width = 1;
     document.HeaderElements().clear();
     document.FooterElements().clear();
-    document.Load(*snapshot, false);
+    document.Load(*snapshot, false, test::Quiet());
 
     EXPECT_EQ(document.GetList().GetColumnCount(), 8);
     EXPECT_EQ(document.GetList().GetRowCount(), 1) << "rows stay";
@@ -229,10 +230,10 @@ TEST(ScriptList, SetHeaderValueServesEveryMatchInHeaderAndFooter)
     ScriptSaveObject node;
     ASSERT_EQ(node.LoadText(Layout(Band("PaperHeader", Text("DATUM_HD", "0,0,1,1") + Text("Name_HD", "0,0,1,1")
                                                            + Text("datum_hd", "0,0,1,1"))
-                                   + Band("PaperFooter", Text("Datum_HD", "0,0,1,1")))),
+                                   + Band("PaperFooter", Text("Datum_HD", "0,0,1,1"))), test::Quiet()),
               0);
     ScriptList document{test::ShippedWords()};
-    document.Load(node, true);
+    document.Load(node, true, test::Quiet());
     document.SetHeaderValue("Datum_hd", "18.12.2024");
     EXPECT_EQ(document.HeaderElements()[0]->GetText(), "18.12.2024");
     EXPECT_EQ(document.HeaderElements()[1]->GetText(), "x");
@@ -247,10 +248,10 @@ TEST(ScriptList, FindElementAtFindsTheLastDrawnElementWithinFourPixels)
     ScriptSaveObject node;
     ASSERT_EQ(node.LoadText(Layout(kSettings + Band("PaperHeader", Text("UNTEN", "0,0,1000,1000")
                                                                       + Text("OBEN", "500,500,2000,1500"))
-                                   + Band("PaperFooter", Text("FUSS", "0,0,1000,500")))),
+                                   + Band("PaperFooter", Text("FUSS", "0,0,1000,500"))), test::Quiet()),
               0);
     ScriptList document{test::ShippedWords()};
-    document.Load(node, true);
+    document.Load(node, true, test::Quiet());
     Papersettings zoomed;
     document.GetPageSettings(zoomed);
     zoomed.SetScale(10.0, 20.0); // four pixels: 40 units across, 80 down
@@ -281,7 +282,7 @@ TEST(ScriptList, FindElementAtFindsTheLastDrawnElementWithinFourPixels)
 TEST(ScriptList, ClearAndInvalidateLayout)
 {
     ScriptList document{test::ShippedWords()};
-    ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder()), 0);
+    ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder(), test::Quiet()), 0);
     document.GetDatabase().ListSource().SetFrom("Tabelle");
     const std::uint64_t revision = document.Revision();
     const std::uint64_t sizes = document.GetList().SizesRevision();
@@ -299,13 +300,16 @@ TEST(ScriptList, ClearAndInvalidateLayout)
     EXPECT_EQ(document.GetDatabase().ListSource().GetFrom(), "Tabelle") << "the data source stays";
 }
 
-TEST(ScriptList, FailedSaveKeepsTheOldFileAndIsReported)
+TEST(ScriptList, FailedSaveKeepsTheOldFileAndSaysWhy)
 {
     TempDir dir;
     ScriptList document{test::ShippedWords()};
-    ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder()), 0);
-    test::RecordingNotifier notifier;
-    EXPECT_EQ(document.SaveFile(dir.File("fehlt/layout.scl")), -1);
-    ASSERT_EQ(notifier.messages.size(), 1u);
-    EXPECT_NE(notifier.messages[0].find("fehlt/layout.scl"), std::string::npos);
+    ASSERT_EQ(document.LoadFile(kShippedLayout, test::TempFolder(), test::Quiet()), 0);
+    const std::string path = dir.Write("layout.scl", "alte Liste");
+    test::FailEveryWrite(path, [&](WriteFaults& faults) { return document.SaveFile(path, test::Quiet(), &faults); });
+
+    const SaveResult noFolder = document.SaveFile(dir.File("fehlt/layout.scl"), test::Quiet());
+    ASSERT_TRUE(noFolder);
+    EXPECT_EQ(noFolder->message, "Die Listenbeschreibung konnte nicht unter " + dir.File("fehlt/layout.scl")
+                                     + " gespeichert werden: nicht vorhanden. Eine vorhandene Datei bleibt unverändert.");
 }

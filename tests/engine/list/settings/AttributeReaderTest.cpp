@@ -44,7 +44,7 @@ TEST(AttributeReaderTest, ReadsEveryTableInFileOrderWithoutCaseAndSkipsUnknownNa
     test::RecordingNotifier notifier;
     Box box;
     const auto node = BoxNode("1.1", "LABEL(first);\ncolor(300,1,-1);\nwidth(12);\nDepth(3);\nLabel(second);\n");
-    EXPECT_EQ(ReadAttributes(box, *node, kShapeRules, kBoxRules), 0);
+    EXPECT_EQ(ReadAttributes(box, *node, notifier, kShapeRules, kBoxRules), 0);
     EXPECT_EQ(box.width, 12);
     EXPECT_EQ(box.label, "second") << "a later attribute of the same name wins";
     // Only the low byte of each component counts: 300 & 255 = 44, -1 & 255 = 255.
@@ -62,7 +62,7 @@ TEST(AttributeReaderTest, WrongValueCountInAnyTableEndsTheWalkWithThree)
         test::RecordingNotifier notifier;
         Box box;
         const auto node = BoxNode("1.1", std::string("Width(5);\n") + c.bad + "\nLabel(after);\n");
-        EXPECT_EQ(ReadAttributes(box, *node, kShapeRules, kBoxRules), 3) << c.bad;
+        EXPECT_EQ(ReadAttributes(box, *node, notifier, kShapeRules, kBoxRules), 3) << c.bad;
         EXPECT_EQ(box.width, 5) << c.bad << ": what came before stays";
         EXPECT_EQ(box.label, "none") << c.bad << ": nothing after it is read";
         ASSERT_EQ(notifier.traces.size(), 1u) << c.bad;
@@ -74,7 +74,7 @@ TEST(AttributeReaderTest, AnUnknownNameWithAnyValueCountIsNoError)
 {
     test::RecordingNotifier notifier;
     Shape shape;
-    EXPECT_EQ(ReadAttributes(shape, *BoxNode("1.1", "Color(1,2);\nWidth(3);\n"), kShapeRules), 0)
+    EXPECT_EQ(ReadAttributes(shape, *BoxNode("1.1", "Color(1,2);\nWidth(3);\n"), notifier, kShapeRules), 0)
         << "Color is not the shape's";
     EXPECT_EQ(shape.width, 3);
     EXPECT_TRUE(notifier.traces.empty());

@@ -231,7 +231,7 @@ TEST(PapersettingsTest, LoadReadsEveryAttribute)
     Papersettings s = Cleared();
     s.SetDrawAsPage(false);
 
-    EXPECT_EQ(s.Load(*node), 0);
+    EXPECT_EQ(s.Load(*node, notifier), 0);
     EXPECT_FALSE(s.GetFooterEnable());
     EXPECT_FALSE(s.GetHeaderEnable());
     EXPECT_TRUE(s.GetListEnable());
@@ -251,7 +251,7 @@ TEST(PapersettingsTest, NumbersReadTheirLeadingDigits)
 {
     auto node = Node("HeaderSize(2000mm);\nFooterSize(abc);\nFooterDistance(-40);\nDrawAsPage(yes);\n");
     Papersettings s;
-    EXPECT_EQ(s.Load(*node), 0);
+    EXPECT_EQ(s.Load(*node, test::Quiet()), 0);
     EXPECT_EQ(s.GetHeaderSize(), 2000);
     EXPECT_EQ(s.GetFooterSize(), 0);
     EXPECT_EQ(s.GetFooterDistance(), -40);
@@ -263,7 +263,7 @@ TEST(PapersettingsTest, WrongValueCountStopsLoadingWithThree)
     test::RecordingNotifier notifier;
     auto node = Node("HeaderSize(1234);\nPageBorder(1,2,3);\nFooterSize(999);\n");
     Papersettings s;
-    EXPECT_EQ(s.Load(*node), 3);
+    EXPECT_EQ(s.Load(*node, notifier), 3);
     EXPECT_EQ(s.GetHeaderSize(), 1234) << "read before the error";
     EXPECT_EQ(s.GetPageBorder(), (Rect{0, 0, 0, 0}));
     EXPECT_EQ(s.GetFooterSize(), 2000) << "not read after the error";
@@ -273,7 +273,7 @@ TEST(PapersettingsTest, WrongValueCountStopsLoadingWithThree)
 
     for (const char* bad : {"PageSize(1);\n", "DrawAsPage(TRUE,FALSE);\n", "ListFlags(1,2);\n"}) {
         Papersettings t;
-        EXPECT_EQ(t.Load(*Node(bad)), 3) << bad;
+        EXPECT_EQ(t.Load(*Node(bad), notifier), 3) << bad;
     }
 }
 
@@ -303,7 +303,7 @@ TEST(PapersettingsTest, ExtremeLengthsAreClampedSoThatTheBandsStayInRange)
     };
     for (const auto& c : cases) {
         Papersettings s;
-        ASSERT_EQ(s.Load(*Node(c.attributes)), 0) << c.name;
+        ASSERT_EQ(s.Load(*Node(c.attributes), test::Quiet()), 0) << c.name;
         const BandRects bands = s.GetBandRects();
         EXPECT_EQ(bands.header, c.bands.header) << c.name;
         EXPECT_EQ(bands.footer, c.bands.footer) << c.name;
@@ -345,9 +345,9 @@ TEST(PapersettingsTest, SaveWritesTheAttributesInOrderAndRoundTrips)
     // Through the text form and back: the same settings, the scale not
     // stored.
     ScriptSaveObject reread;
-    ASSERT_EQ(reread.LoadText(parent.SaveText()), 0);
+    ASSERT_EQ(reread.LoadText(parent.SaveText(), test::Quiet()), 0);
     Papersettings back;
-    ASSERT_EQ(back.Load(reread.GetObject(0)), 0);
+    ASSERT_EQ(back.Load(reread.GetObject(0), test::Quiet()), 0);
     EXPECT_FALSE(back.GetFooterEnable());
     EXPECT_FALSE(back.GetDrawAsPage());
     EXPECT_EQ(back.GetPageWidth(), 21000);
