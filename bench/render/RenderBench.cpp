@@ -60,8 +60,37 @@ struct Row {
     std::string name, type, path, size, date, level, remark;
 };
 
+// With --scripts, names and folders in Arabic, Hebrew and Chinese (a third
+// of the rows each), which the cell layout shapes and reorders, or sets from
+// fallback fonts.
+bool g_scripts = false;
+
+Row MakeScriptRow(int i)
+{
+    static const char* arabic[] = {"تقرير", "الميزانية", "محضر", "اجتماع", "خطة", "نهائي", "مراجعة"};
+    static const char* hebrew[] = {"פרוטוקול", "ישיבה", "דוח", "שנתי", "תקציב", "סופי", "סיכום"};
+    static const char* chinese[] = {"年度", "报告", "会议", "记录", "预算", "计划", "总结"};
+    const char* const* words = i % 3 == 0 ? arabic : i % 3 == 1 ? hebrew : chinese;
+    const std::string gap = i % 3 == 2 ? "" : " ";
+    Row r;
+    r.name = std::string(words[i % 7]) + gap + words[(i / 7) % 7] + gap + std::to_string(i);
+    r.type = ".pdf";
+    r.path = "/" + std::string(words[(i / 3) % 7]) + "/" + std::to_string(2015 + i % 10) + "/" + words[(i / 5) % 7] +
+             gap + std::to_string(i % 211) + "/" + r.name + r.type;
+    const long bytes = 1000L + (static_cast<long>(i) * 7919L) % 90000000L;
+    r.size = std::to_string(bytes / 1024) + " KB";
+    char date[32];
+    std::snprintf(date, sizeof date, "%02d.%02d.%04d %02d:%02d", 1 + i % 28, 1 + i % 12, 2015 + i % 10,
+                  i % 24, i % 60);
+    r.date = date;
+    r.level = "VS-NfD";
+    return r;
+}
+
 Row MakeRow(int i)
 {
+    if (g_scripts)
+        return MakeScriptRow(i);
     static const char* types[] = {".pdf", ".docx", ".xlsx", ".jpg", ".txt", ".zip", ".msg"};
     static const char* levels[] = {"VS-NfD", "Geheim", "NATO-Restricted", "VS-Vertraulich", ""};
     Row r;
@@ -168,7 +197,7 @@ double Soffice(int rows, const std::filesystem::path& dir)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: render_bench ROWS [--soffice] [--curve]\n");
+        std::fprintf(stderr, "usage: render_bench ROWS [--soffice] [--curve] [--scripts]\n");
         return 2;
     }
     const int rows = std::atoi(argv[1]);
@@ -177,6 +206,7 @@ int main(int argc, char** argv)
     for (int i = 2; i < argc; ++i) {
         soffice = soffice || std::string(argv[i]) == "--soffice";
         curve = curve || std::string(argv[i]) == "--curve";
+        g_scripts = g_scripts || std::string(argv[i]) == "--scripts";
     }
     const std::string loadBefore = LoadAverage();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

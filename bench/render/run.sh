@@ -17,3 +17,5 @@ for rows in 1000 10000 50000; do
   "$build/bench/render/render_bench" "$rows"
 done
 "$build/bench/render/render_bench" 100000 --soffice --curve
+# Names in Arabic, Hebrew and Chinese: shaped, reordered, from fallback fonts.
+"$build/bench/render/render_bench" 100000 --scripts

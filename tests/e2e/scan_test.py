@@ -332,7 +332,12 @@ class ReadablePages(ScanFixture):
             lines = text.splitlines()
             first = [i for i, line in enumerate(lines) if re.match(r"^\s*Nr\. +Bezeichnung ", line)]
             self.assertEqual(len(first), 1, "page %d" % number)
-            header = lines[first[0]:first[0] + 3]
+            # The caption row ends where the first row (its running number) begins.
+            header = []
+            for line in lines[first[0]:first[0] + 8]:
+                if header and re.match(r"^\s*\d+\. ", line):
+                    break
+                header.append(line)
             positions = []
             for caption in self.CAPTIONS:
                 at = re.search(r"(?<!\S)%s" % re.escape(caption[:2]), header[0][positions[-1] if positions else 0:])

@@ -64,7 +64,7 @@ std::vector<TestDevice::Glyph> TestDevice::Glyphs() const
 {
     std::vector<Glyph> glyphs;
     for (const Call& call : calls_) {
-        if (call.op != Op::DrawString && call.op != Op::PlaceChars) {
+        if (call.op != Op::DrawString && call.op != Op::PlaceChars && call.op != Op::DrawRun) {
             continue;
         }
         const std::u32string text = DecodeUtf8(call.text);
@@ -72,7 +72,7 @@ std::vector<TestDevice::Glyph> TestDevice::Glyphs() const
         for (std::size_t i = 0; i < text.size(); ++i) {
             Glyph g;
             g.ch = text[i];
-            g.x = call.op == Op::PlaceChars ? call.positions[i] : x;
+            g.x = call.op == Op::DrawString ? x : call.positions[i];
             g.y = call.point.y;
             g.font = call.font.value_or(FontSpec{});
             g.color = call.textColor;
@@ -224,6 +224,37 @@ void TestDevice::PlaceChars(int y, std::u32string_view text, std::span<const int
     call.text = EncodeUtf8(text);
     call.positions.assign(xPositions.begin(), xPositions.end());
     call.positions.resize(text.size(), call.positions.empty() ? 0 : call.positions.back());
+}
+
+bool TestDevice::GetLayoutRunWidth(const FontSpec&, std::u32string_view run, bool rightToLeft, int& width)
+{
+    Call& call = Log(Op::GetLayoutRunWidth);
+    call.text = EncodeUtf8(run);
+    call.rightToLeft = rightToLeft;
+    if (widthsFail_) {
+        return false;
+    }
+    const auto it = runWidths_.find(call.text);
+    width = it != runWidths_.end() ? it->second : TextWidth(call.text);
+    return true;
+}
+
+void TestDevice::DrawRun(int x, int y, int width, std::u32string_view run, bool rightToLeft, int textX)
+{
+    Call& call = Log(Op::DrawRun);
+    call.textX = textX;
+    call.point = {x, y};
+    call.text = EncodeUtf8(run);
+    call.width = width;
+    call.rightToLeft = rightToLeft;
+    const int total = TextWidth(call.text);
+    int before = 0;
+    for (char32_t ch : run) {
+        const int w = CharWidth(ch);
+        const int start = rightToLeft ? total - before - w : before;
+        call.positions.push_back(x + (total > 0 ? start * width / total : 0));
+        before += w;
+    }
 }
 
 namespace {

@@ -20,6 +20,12 @@ namespace orvex::test {
 /// Formatted text is laid out as the real devices do: lines at line breaks,
 /// with kTextWordBreak also at blanks (a word wider than the rectangle runs
 /// over), aligned left, centred (integer halving) or right.
+///
+/// Shaped runs: a run's layout width is the sum of its characters' widths
+/// unless SetRunWidth gave that text a width of its own (as shaping joins
+/// letters into narrower forms). DrawRun places the characters over the
+/// run's width in proportion to their widths, a right-to-left run from the
+/// right, so that Glyphs and GlyphLines show them where they appear.
 class TestDevice : public orvex::DeviceContext {
 public:
     enum class Op {
@@ -36,6 +42,8 @@ public:
         SetBackgroundColor,
         DrawString,
         PlaceChars,
+        GetLayoutRunWidth,
+        DrawRun,
         DrawFormattedText,
         MeasureFormattedText,
         SelectPen,
@@ -66,7 +74,10 @@ public:
         Rect rect;                  ///< clip, Rectangle, formatted text, DrawImage
         std::vector<Point> points;  ///< Polygon
         std::string text;           ///< texts (UTF-8), DecodeImageFile path
-        std::vector<int> positions; ///< PlaceChars x positions
+        std::vector<int> positions; ///< PlaceChars, DrawRun: x positions of the characters
+        int width = 0;              ///< DrawRun: the run's width
+        int textX = 0;              ///< DrawRun: where its text layer goes
+        bool rightToLeft = false;   ///< GetLayoutRunWidth, DrawRun: the run's direction
         unsigned flags = 0;         ///< formatted text flags
         Pen pen;                    ///< SelectPen: the new pen; otherwise the current one
         Brush brush;                ///< SelectBrush: the new brush; otherwise the current one
@@ -110,6 +121,8 @@ public:
     void SetDefaultCharWidth(int width) { defaultWidth_ = width; }
     int DefaultCharWidth() const { return defaultWidth_; }
     void SetCharWidth(char32_t ch, int width) { widths_[ch] = width; }
+    /// The layout width of the shaped run `text` (UTF-8), in any font.
+    void SetRunWidth(const std::string& text, int width) { runWidths_[text] = width; }
     void SetLeading(int leading) { leading_ = leading; }
     int Leading() const { return leading_; }
     /// MakeFont returns nullptr while set.
@@ -165,6 +178,9 @@ public:
     Color SetBackgroundColor(Color color) override;
     void DrawString(int x, int y, std::string_view text) override;
     void PlaceChars(int y, std::u32string_view text, std::span<const int> xPositions) override;
+    bool GetLayoutRunWidth(const FontSpec& fontSpec, std::u32string_view run, bool rightToLeft,
+                           int& width) override;
+    void DrawRun(int x, int y, int width, std::u32string_view run, bool rightToLeft, int textX) override;
     int DrawFormattedText(std::string_view text, const Rect& rect, unsigned flags) override;
     Rect MeasureFormattedText(std::string_view text, const Rect& rect, unsigned flags) override;
 
@@ -191,6 +207,7 @@ private:
     bool fontFails_ = false;
     bool widthsFail_ = false;
     std::map<char32_t, int> widths_;
+    std::map<std::string, int> runWidths_;
     std::map<std::string, std::pair<int, int>> images_;
 
     Point windowOrigin_;

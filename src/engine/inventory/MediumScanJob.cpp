@@ -20,6 +20,11 @@ MediumScanResult MediumScanJob::Run(const std::string& folder, const Beat& beat,
                       cancel.store(1);
               },
               interval);
+    // A stop asked for while the last files were read still stops: the
+    // scan may have ended before the beat's answer reached it, and the
+    // user who chose "Abbrechen" must not get the inventory all the same.
+    if (cancel.load() != 0)
+        result.cancelled = true;
     return result;
 }
 

@@ -29,7 +29,6 @@ FontMetrics DeviceContext::GetLayoutFontMetrics(const FontSpec& fontSpec)
     return metrics;
 }
 
-
 Point DeviceContext::LogicalToDevice(Point p) const
 {
     const Point window = WindowOrigin();

@@ -170,6 +170,26 @@ public:
     /// Draws each code point of `text` on its own with the top-left corner of
     /// its character cell at (xPositions[i], y). Both have the same length.
     virtual void PlaceChars(int y, std::u32string_view text, std::span<const int> xPositions) = 0;
+
+    /// Measuring for layout of a run of text that is shaped as a whole:
+    /// letters joined to their neighbours, ligatures, marks set on their
+    /// letters, the glyphs of a right-to-left run from right to left, each
+    /// character in a font that has it. The advance width of `run` in the
+    /// font `fontSpec`, whose em height is in the caller's units (see
+    /// GetLayoutCharWidths), in `width`. False when the device cannot
+    /// measure.
+    virtual bool GetLayoutRunWidth(const FontSpec& fontSpec, std::u32string_view run, bool rightToLeft,
+                                   int& width) = 0;
+    /// Draws `run` shaped in the selected font over the device pixels x ..
+    /// x + width of the line whose character cells have their top at y: the
+    /// glyphs are set at the positions shaping gives them, scaled to that
+    /// width. A right-to-left run begins at the right. A device that keeps
+    /// a text layer beside the drawing (a PDF file) puts the run's text
+    /// over textX .. textX + width: the caller lays the runs of a line out
+    /// there in their logical order from the left, so that a reader of the
+    /// layer, which cannot undo the bidirectional reordering, finds a line
+    /// of mixed directions in the order it was written.
+    virtual void DrawRun(int x, int y, int width, std::u32string_view run, bool rightToLeft, int textX) = 0;
     /// Draws UTF-8 `text` into `rect` as the flags say, clipped to `rect`
     /// (within the context's own clip); returns the height of the text.
     virtual int DrawFormattedText(std::string_view text, const Rect& rect, unsigned flags) = 0;

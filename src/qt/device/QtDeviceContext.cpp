@@ -1,6 +1,8 @@
 #include "qt/device/QtDeviceContext.h"
 
+#include "qt/device/GlyphOnlyFace.h"
 #include "qt/device/QtImageDecoder.h"
+#include "qt/device/RunShaper.h"
 
 #include <QCoreApplication>
 #include <QGlyphRun>
@@ -234,8 +236,9 @@ bool QtDeviceContext::GetCharWidths(std::u32string_view codePoints, std::span<in
         }
         auto [it, added] = realised_->widths.try_emplace(codePoints[i], 0);
         if (added) {
-            it->second = static_cast<int>(
-                std::lround(realised_->metrics.horizontalAdvance(CodePointString(codePoints[i]))));
+            it->second = GlyphIndex(cp) != 0
+                             ? static_cast<int>(std::lround(realised_->metrics.horizontalAdvance(CodePointString(cp))))
+                             : FallbackWidth(realised_->fontSpec, cp);
         }
         widths[i] = it->second;
     }
@@ -318,7 +321,11 @@ bool QtDeviceContext::GetLayoutCharWidths(const FontSpec& fontSpec, std::u32stri
             width = &it->second;
         }
         if (*width < 0) {
-            *width = static_cast<int>(std::lround(font.metrics.horizontalAdvance(CodePointString(cp))));
+            // Qt's metrics would measure a character the face lacks in a
+            // fallback face of Qt's own choosing, not the one that draws it.
+            *width = cp < 256 || RunShaper::FaceHas(fontSpec, cp)
+                         ? static_cast<int>(std::lround(font.metrics.horizontalAdvance(CodePointString(cp))))
+                         : QtDeviceContext::FallbackWidth(fontSpec, cp);
         }
         widths[i] = *width;
     }
@@ -501,15 +508,47 @@ void QtDeviceContext::PlaceChars(int y, std::u32string_view text, std::span<cons
     const bool runs = backgroundMode_ == BackgroundMode::Transparent && realised_->raw.isValid();
     QList<quint32> indexes;
     QList<QPointF> positions;
+    // Characters the face lacks come from the faces of the font fallback
+    // (a character no font has as its label), the glyphs of each face as a
+    // run of their own: the same faces that measured them.
+    struct FallbackRun {
+        std::shared_ptr<const ShapedRun::Face> face;
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+    };
+    std::vector<FallbackRun> fallbacks;
+    const qreal pixels = std::max(1, realised_->fontSpec.height);
     for (std::size_t i = 0; i < n; ++i) {
         const QPointF at(xPositions[i], baseline);
         const quint32 glyph = runs ? GlyphIndex(text[i]) : 0;
         if (glyph != 0) {
             indexes.push_back(glyph);
             positions.push_back(at);
+        } else if (runs) {
+            const ShapedRun& shaped = RunShaper::Shape(realised_->fontSpec, std::u32string(1, text[i]), false);
+            // A label fills its character's place up to the next one.
+            const qreal scale = i + 1 < n && shaped.advance > 0 ? (xPositions[i + 1] - xPositions[i]) / shaped.advance
+                                                                : pixels;
+            for (const ShapedRun::Glyph& g : shaped.glyphs) {
+                const auto& face = shaped.faces[static_cast<std::size_t>(g.face)];
+                auto run = std::find_if(fallbacks.begin(), fallbacks.end(),
+                                        [&](const FallbackRun& r) { return r.face == face; });
+                if (run == fallbacks.end()) {
+                    run = fallbacks.insert(fallbacks.end(), FallbackRun{face, {}, {}});
+                }
+                run->indexes.push_back(g.index);
+                run->positions.push_back(QPointF(at.x() + g.x * scale, baseline - g.y * pixels));
+            }
         } else {
             painter_.drawText(at, CodePointString(text[i]));
         }
+    }
+    for (FallbackRun& fallback : fallbacks) {
+        QGlyphRun run;
+        run.setRawFont(SizedFace(fallback.face->raw, pixels));
+        run.setGlyphIndexes(fallback.indexes);
+        run.setPositions(fallback.positions);
+        painter_.drawGlyphRun(QPointF(0, 0), run);
     }
     if (!indexes.isEmpty()) {
         // Qt draws a run's underline and strike-out from the point the run
@@ -526,6 +565,160 @@ void QtDeviceContext::PlaceChars(int y, std::u32string_view text, std::span<cons
         run.setStrikeOut(realised_->font.strikeOut());
         painter_.drawGlyphRun(QPointF(originX, 0), run);
     }
+}
+
+int QtDeviceContext::FallbackWidth(const FontSpec& fontSpec, char32_t cp)
+{
+    const ShapedRun& shaped = RunShaper::Shape(fontSpec, std::u32string(1, cp), false);
+    return static_cast<int>(std::lround(shaped.advance * std::max(1, fontSpec.height)));
+}
+
+bool QtDeviceContext::GetLayoutRunWidth(const FontSpec& fontSpec, std::u32string_view run, bool rightToLeft,
+                                        int& width)
+{
+    const ShapedRun& shaped = RunShaper::Shape(fontSpec, run, rightToLeft);
+    width = static_cast<int>(std::lround(shaped.advance * std::max(1, fontSpec.height)));
+    return true;
+}
+
+QRawFont QtDeviceContext::SizedFace(const QRawFont& face, qreal pixelSize)
+{
+    constexpr std::size_t kKept = 64;
+    if (sizedFaces_.size() >= kKept) {
+        sizedFaces_.clear();
+    }
+    auto [it, added] = sizedFaces_.try_emplace({&face, pixelSize});
+    if (added) {
+        it->second = face;
+        it->second.setPixelSize(pixelSize);
+    }
+    return it->second;
+}
+
+void QtDeviceContext::DrawRun(int x, int y, int width, std::u32string_view run, bool rightToLeft, int textX)
+{
+    if (!realised_ || run.empty()) {
+        return;
+    }
+    const ShapedRun& shaped = RunShaper::Shape(realised_->fontSpec, run, rightToLeft);
+    if (shaped.glyphs.empty()) {
+        return;
+    }
+    FlushText();
+    ApplyClip();
+    UseTextPen();
+    const qreal pixels = std::max(1, realised_->fontSpec.height);
+    // The run fills the width the layout gave it: positions from shaping,
+    // scaled along the line, heights at the font's size.
+    const qreal scale = shaped.advance > 0 ? width / shaped.advance : pixels;
+    const qreal baseline = y + realised_->ascent;
+    const bool underline = realised_->font.underline();
+    const bool strikeOut = realised_->font.strikeOut();
+    for (int face = 0; face < static_cast<int>(shaped.faces.size()); ++face) {
+        const ShapedRun::Face& source = *shaped.faces[static_cast<std::size_t>(face)];
+        QRawFont raw = printing_ ? GlyphOnlyFace::For(source.font, source.raw, pixels) : QRawFont();
+        if (!raw.isValid()) {
+            raw = SizedFace(source.raw, pixels);
+        }
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+        for (const ShapedRun::Glyph& glyph : shaped.glyphs) {
+            if (glyph.face == face) {
+                indexes.push_back(glyph.index);
+                positions.push_back(QPointF(glyph.x * scale, -glyph.y * pixels));
+            }
+        }
+        if (indexes.isEmpty()) {
+            continue;
+        }
+        QGlyphRun glyphs;
+        glyphs.setRawFont(raw);
+        glyphs.setGlyphIndexes(indexes);
+        glyphs.setPositions(positions);
+        painter_.drawGlyphRun(QPointF(x, baseline), glyphs);
+    }
+    if (underline || strikeOut) {
+        // Once under the whole run, not once per face.
+        const QFontMetricsF& metrics = realised_->metrics;
+        const qreal thickness = std::max<qreal>(1, metrics.lineWidth());
+        if (underline) {
+            painter_.fillRect(QRectF(x, baseline + metrics.underlinePos(), width, thickness), ToQColor(textColor_));
+        }
+        if (strikeOut) {
+            painter_.fillRect(QRectF(x, baseline - metrics.strikeOutPos(), width, thickness), ToQColor(textColor_));
+        }
+    }
+    if (!printing_ || shaped.chars.empty()) {
+        return;
+    }
+    // The text layer: every character in its plain form, one after the
+    // other without gaps from the run's first side, squeezed or stretched
+    // along the line to the run's width. A reader of the PDF finds the
+    // characters in the order they were written, and a right-to-left run
+    // as right-to-left text. What stands at the ends of a right-to-left run
+    // without being right-to-left itself (a blank, the slash of a path)
+    // stays on its side of it, in its order, a blank as a gap: a reader
+    // takes the words of the layer's line from the left, but turns round
+    // with the right-to-left letters what it finds beside them.
+    const std::vector<ShapedRun::Char>& chars = shaped.chars;
+    std::vector<std::size_t> order; // left to right
+    order.reserve(chars.size());
+    std::size_t lead = 0;
+    std::size_t trail = chars.size();
+    if (rightToLeft) {
+        while (lead < trail && !chars[lead].rightToLeft) {
+            order.push_back(lead++);
+        }
+        while (trail > lead && !chars[trail - 1].rightToLeft) {
+            --trail;
+        }
+        for (std::size_t i = trail; i > lead; --i) {
+            order.push_back(i - 1);
+        }
+        for (std::size_t i = trail; i < chars.size(); ++i) {
+            order.push_back(i);
+        }
+    } else {
+        for (std::size_t i = 0; i < chars.size(); ++i) {
+            order.push_back(i);
+        }
+    }
+    double plain = 0;
+    for (const ShapedRun::Char& c : chars) {
+        plain += c.advance;
+    }
+    if (plain <= 0) {
+        return;
+    }
+    const qreal stretch = width / (plain * pixels);
+    painter_.save();
+    painter_.setPen(QPen(QColor(0, 0, 0, 0)));
+    painter_.translate(textX, baseline);
+    painter_.scale(stretch, 1);
+    for (int face = 0; face < static_cast<int>(shaped.faces.size()); ++face) {
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+        double before = 0;
+        for (std::size_t i : order) {
+            const ShapedRun::Char& c = chars[i];
+            if (c.face == face && c.index != 0 && !(rightToLeft && c.blank)) {
+                indexes.push_back(c.index);
+                positions.push_back(QPointF(before * pixels, 0));
+            }
+            before += c.advance;
+        }
+        if (indexes.isEmpty()) {
+            continue;
+        }
+        QGlyphRun glyphs;
+        glyphs.setRawFont(SizedFace(shaped.faces[static_cast<std::size_t>(face)]->raw, pixels));
+        glyphs.setGlyphIndexes(indexes);
+        glyphs.setPositions(positions);
+        painter_.drawGlyphRun(QPointF(0, 0), glyphs);
+    }
+    painter_.restore();
+    // The painter's own state is what restore put back; the context's
+    // clip and transformation stand as they were.
 }
 
 int QtDeviceContext::DrawFormattedText(std::string_view text, const Rect& rect, unsigned flags)

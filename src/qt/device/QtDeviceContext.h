@@ -14,6 +14,7 @@
 
 #include <array>
 #include <list>
+#include <map>
 #include <optional>
 #include <unordered_map>
 
@@ -41,6 +42,10 @@ public:
     /// The Qt font a font fontSpec stands for (face through fontconfig, so
     /// "Arial" resolves to a face with its metrics).
     static QFont ToQFont(const FontSpec& fontSpec);
+    /// The advance of `cp`, which the face of `fontSpec` lacks, in the face
+    /// of the font fallback that draws it (or of its label when no font has
+    /// it), at the em height of `fontSpec`.
+    static int FallbackWidth(const FontSpec& fontSpec, char32_t cp);
 
     Point WindowOrigin() const override { return windowOrigin_; }
     Point SetWindowOrigin(Point origin) override;
@@ -65,6 +70,15 @@ public:
     Color SetBackgroundColor(Color color) override;
     void DrawString(int x, int y, std::string_view text) override;
     void PlaceChars(int y, std::u32string_view text, std::span<const int> xPositions) override;
+    /// Shaped with HarfBuzz in the fonts the font fallback gives (RunShaper).
+    bool GetLayoutRunWidth(const FontSpec& fontSpec, std::u32string_view run, bool rightToLeft,
+                           int& width) override;
+    /// On a printing context, the run's glyphs come from copies of their
+    /// faces that map to no character (GlyphOnlyFace), and its characters
+    /// are drawn in their plain forms without ink over textX .. textX +
+    /// width, in their order from the side the run begins: a PDF's text
+    /// layer then gives the run back as it was written, not as its glyphs.
+    void DrawRun(int x, int y, int width, std::u32string_view run, bool rightToLeft, int textX) override;
     int DrawFormattedText(std::string_view text, const Rect& rect, unsigned flags) override;
     Rect MeasureFormattedText(std::string_view text, const Rect& rect, unsigned flags) override;
 
@@ -123,6 +137,7 @@ private:
     bool InkInside(const QRectF& deviceInk, const std::optional<Rect>& clip) const;
     bool TryCollect(int y, std::u32string_view text, std::span<const int> xPositions);
     quint32 GlyphIndex(char32_t cp);
+    QRawFont SizedFace(const QRawFont& face, qreal pixelSize);
     const QImage& ImageFor(const DecodedImage& image);
     RealisedFont& Realise(const FontSpec& fontSpec);
 
@@ -144,6 +159,7 @@ private:
     RealisedFont* realised_ = nullptr; ///< of font_, in fonts_
     std::list<RealisedFont> fonts_;    ///< most recently used first
     std::list<QImage> images_;         ///< drawn images, most recently used first
+    std::map<std::pair<const void*, qreal>, QRawFont> sizedFaces_; ///< faces of shaped runs at the sizes drawn
     quint64 nextFontId_ = 1;
     quint64 painterFontId_ = 0; ///< of the font the painter holds; 0: none of ours
     bool collectText_ = false;

@@ -79,6 +79,9 @@ TEST(MediumScanJob, TheBeatSeesTheFilesFoundAndCanStopTheScan)
     GateLister lister(medium.lister, medium.root + "/B/");
     const MediumScan scan(lister, medium.volumes);
     std::vector<std::uint32_t> counts;
+    // Opens the gate a while after the stop was asked for, so that the scan
+    // goes on only once the stop has reached it.
+    std::jthread opener;
     const MediumScanResult result = MediumScanJob(scan).Run(
         medium.root,
         [&](std::uint32_t files) {
@@ -86,7 +89,10 @@ TEST(MediumScanJob, TheBeatSeesTheFilesFoundAndCanStopTheScan)
             // The scan waits at B with A's two files found: stop it there.
             if (files < 2)
                 return true;
-            lister.Open();
+            opener = std::jthread([&lister] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                lister.Open();
+            });
             return false;
         },
         std::chrono::milliseconds(1));

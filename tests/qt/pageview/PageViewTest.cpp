@@ -1,4 +1,5 @@
 #include "list/elements/HFText.h"
+#include "list/view/PageRendering.h"
 #include "qt/pageview/PageView.h"
 #include "qt/pageview/ListCellEdit.h"
 #include "qt/pageview/PageViewMouse.h"
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QScrollBar>
@@ -542,6 +544,44 @@ TEST_F(PageViewTest, PrintingDrawsEveryPageAndPutsTheScreenBack)
         EXPECT_EQ(doc.Settings().GetPageWidth(), 29000);
         EXPECT_FALSE(doc.Settings().GetFooterEnable()) << "the screen as before";
         EXPECT_EQ(doc.List().GetColumnCount(), 3);
+    }
+}
+
+// The page view and paper draw a cell through the same shaping: the text's
+// ink in the view is the very ink of the page drawn for paper at the same
+// scale and place, where the glyphs come from the printing faces.
+TEST_F(PageViewTest, ShapedCellsLookOnScreenAsOnPaper)
+{
+    const char* texts[] = {"تقرير الميزانية", "Bericht שלום 2025", "वार्षिक रिपोर्ट"};
+    for (int i = 0; i < 3; ++i)
+        doc.List().SetCell(i, i, texts[i]);
+    const QImage screen = Paint();
+
+    QImage paper(screen.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    {
+        QPainter painter(&paper);
+        QtDeviceContext dc(painter, /*printing=*/true);
+        const Point origin = view.PageToClient(0, 0, 0);
+        // A layout of its own over the screen's pages, as a print thread's.
+        PageLayout layout = view.ScreenLayout().ForAnotherThread();
+        DrawPage(doc.document, layout, dc, origin.x, origin.y, 0);
+    }
+    const int columns[] = {0, 3000, 7000, 12000};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(texts[i]);
+        const QRect cell(At(columns[i] + 20, 500 + i * 1000 + 20), At(columns[i + 1] - 20, 500 + (i + 1) * 1000 - 20));
+        int ink = 0;
+        int differing = 0;
+        for (int y = cell.top(); y < cell.bottom(); ++y) {
+            for (int x = cell.left(); x < cell.right(); ++x) {
+                const bool onScreen = qGray(screen.pixel(x, y)) < 128;
+                ink += onScreen;
+                differing += onScreen != (qGray(paper.pixel(x, y)) < 128);
+            }
+        }
+        EXPECT_GT(ink, 20) << "the text is drawn";
+        EXPECT_EQ(differing, 0);
     }
 }
 

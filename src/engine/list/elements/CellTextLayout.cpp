@@ -1,11 +1,14 @@
 #include "list/elements/CellTextLayout.h"
 
+#include "list/elements/ComplexText.h"
+
 #include "list/settings/HyphenationWords.h"
 #include "list/settings/Papersettings.h"
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -85,6 +88,7 @@ void CharWidthTable::Clear()
     low_.fill(0);
     lowKnown_.fill(false);
     high_.clear();
+    runs_.Clear();
 }
 
 void CharWidthTable::Set(char32_t ch, int width)
@@ -116,6 +120,13 @@ int CharWidthTable::Width(std::u32string_view text) const
 }
 
 bool CharWidthTable::Load(DeviceContext& dc, const FontSpec& font, std::u32string_view text)
+{
+    return LoadChars(dc, font, text) &&
+           (!ComplexText::NeedsShaping(text) ||
+            runs_.Load(dc, font, text, [this](char32_t c) { return Width(c); }));
+}
+
+bool CharWidthTable::LoadChars(DeviceContext& dc, const FontSpec& font, std::u32string_view text)
 {
     // This runs for every cell measured or drawn: code points below 256 are
     // told apart by a flag array rather than by searching what is missing
@@ -315,12 +326,46 @@ bool OneLine(Text text, int avail, bool wordbreak, const CharWidthTable& widths,
     return true;
 }
 
+// The width of a line as it is drawn: shaped, or the sum of its
+// characters.
+int LineWidth(std::u32string_view line, const CharWidthTable& widths)
+{
+    if (!ComplexText::NeedsShaping(line)) {
+        return widths.Width(line);
+    }
+    return ShapedText::LineWidth(line, widths.Runs(), [&](char32_t c) { return widths.Width(c); });
+}
+
+// Line breaking of a text that needs shaping: paragraphs as always, each
+// broken where the rules of its script allow (no hyphenation: the word
+// list is of German words).
+std::vector<std::u32string> BreakShapedLines(std::u32string_view text, int avail, bool wordbreak,
+                                             const CharWidthTable& widths)
+{
+    std::vector<std::u32string> lines;
+    for (const std::u32string& paragraph : SplitParagraphs(text)) {
+        std::u32string trimmed = TrimLeft(paragraph);
+        if (!wordbreak || trimmed.empty()) {
+            lines.push_back(std::move(trimmed));
+            continue;
+        }
+        for (std::u32string& line :
+             ShapedText::BreakParagraph(trimmed, avail, widths.Runs(), [&](char32_t c) { return widths.Width(c); })) {
+            lines.push_back(std::move(line));
+        }
+    }
+    return lines;
+}
+
 } // namespace
 
 std::vector<std::u32string> CellTextLayout::BreakLines(std::u32string_view text, int avail,
                                                        bool wordbreak,
                                                        const CharWidthTable& widths) const
 {
+    if (ComplexText::NeedsShaping(text)) {
+        return BreakShapedLines(text, avail, wordbreak, widths);
+    }
     // Most cells are one paragraph that fits its column: that is its own
     // only line, as the walk below would find after copying it about.
     long long single = 0;
@@ -433,6 +478,13 @@ int CellTextLayout::NaturalWidth(std::string_view text, const CharWidthTable& wi
 
 int CellTextLayout::NaturalWidth(std::u32string_view text, const CharWidthTable& widths)
 {
+    if (ComplexText::NeedsShaping(text)) {
+        int widest = 0;
+        for (const std::u32string& paragraph : SplitParagraphs(text)) {
+            widest = std::max(widest, LineWidth(TrimLeft(paragraph), widths));
+        }
+        return widest;
+    }
     long long widest = 0;
     long long width = 0;
     bool leading = true;
@@ -471,10 +523,20 @@ int CellTextLayout::WidestWord(std::string_view text, const CharWidthTable& widt
         for (unsigned char c : text) {
             take(c);
         }
-    } else {
-        for (char32_t c : CodePoints(text)) {
-            take(c);
+        return Clamp(widest);
+    }
+    const std::u32string codePoints = CodePoints(text);
+    if (ComplexText::NeedsShaping(codePoints)) {
+        // Text that is shaped breaks between the pieces of its script.
+        int shaped = 0;
+        for (const std::u32string& paragraph : SplitParagraphs(codePoints)) {
+            shaped = std::max(shaped, ShapedText::WidestPiece(TrimLeft(paragraph), widths.Runs(),
+                                                              [&](char32_t c) { return widths.Width(c); }));
         }
+        return shaped;
+    }
+    for (char32_t c : codePoints) {
+        take(c);
     }
     return Clamp(widest);
 }
@@ -651,7 +713,7 @@ CellTextLayout::Result CellTextLayout::Lay(const CharWidthTable& widths, const C
     const std::u32string text = CodePoints(cell.text);
     std::vector<std::u32string> lines = BreakLines(text, AvailableWidth(cell), cell.wordbreak, widths);
     for (const std::u32string& line : lines) {
-        const int lw = widths.Width(line);
+        const int lw = LineWidth(line, widths);
         if (keepLines) {
             result.lines.push_back(EncodeUtf8(line));
             result.lineWidths.push_back(lw);
@@ -685,6 +747,7 @@ CellTextLayout::Result CellTextLayout::Draw(DeviceContext& dc, const FontPtr& fo
     ScopedClip clipped(dc, dc.LogicalToDevice(clip), /*intersect=*/true);
     ScopedFont selected(dc, font);
     const int space = AvailableWidth(cell);
+    std::optional<bool> rightToLeftBase;
     std::vector<int> xs;
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::u32string& line = lines[n];
@@ -698,6 +761,18 @@ CellTextLayout::Result CellTextLayout::Draw(DeviceContext& dc, const FontPtr& fo
         if (line.empty()) {
             continue;
         }
+        const long long y = static_cast<long long>(inner.top) +
+                            settings_.ToDeviceY(Clamp(static_cast<long long>(cell.fontSize) * static_cast<long long>(n)));
+        if (ComplexText::NeedsShaping(line)) {
+            // The lines of a cell take the direction of its text, not each
+            // its own.
+            if (!rightToLeftBase) {
+                rightToLeftBase = ComplexText::StartsRightToLeft(CodePoints(cell.text));
+            }
+            ShapedText::DrawLine(dc, LayoutFont(font->Spec(), cell.fontSize), settings_, line, *rightToLeftBase,
+                                 space, cell.fontStyle, inner.left, Clamp(y));
+            continue;
+        }
         // Positions are laid out in layout units and each converted on its
         // own, so rounding to the device's pixels never adds up along a line.
         xs.clear();
@@ -706,8 +781,6 @@ CellTextLayout::Result CellTextLayout::Draw(DeviceContext& dc, const FontPtr& fo
             xs.push_back(Clamp(static_cast<long long>(inner.left) + settings_.ToDeviceX(Clamp(x))));
             x += widths.Width(ch);
         }
-        const long long y = static_cast<long long>(inner.top) +
-                            settings_.ToDeviceY(Clamp(static_cast<long long>(cell.fontSize) * static_cast<long long>(n)));
         dc.PlaceChars(Clamp(y), line, xs);
     }
     return result;

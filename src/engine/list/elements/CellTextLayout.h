@@ -1,5 +1,6 @@
 #pragma once
 
+#include "list/elements/ShapedText.h"
 #include "platform/DeviceContext.h"
 
 #include <array>
@@ -23,7 +24,13 @@ public:
     /// Fetches the layout widths of the code points of `text` (and of "-",
     /// which hyphenation adds) in `font`, whose em height is in layout
     /// units. False when the device cannot give them.
+    /// A text that needs shaping (ComplexText) has the shaped widths of its
+    /// pieces fetched as well.
     bool Load(DeviceContext& dc, const FontSpec& font, std::u32string_view text);
+    /// Load without the pieces: the widths of the code points only.
+    bool LoadChars(DeviceContext& dc, const FontSpec& font, std::u32string_view text);
+    /// The shaped widths of the pieces of the texts loaded.
+    const RunWidthTable& Runs() const { return runs_; }
     /// Sets one width by hand.
     void Set(char32_t ch, int width);
     /// The width of `ch`; 0 for a code point never loaded.
@@ -39,13 +46,16 @@ private:
     std::array<int, 256> low_{};
     std::array<bool, 256> lowKnown_{};
     std::unordered_map<char32_t, int> high_;
+    RunWidthTable runs_;
 };
 
 /// Lays out the text of one list cell: paragraphs at line breaks, word wrap
 /// after break characters when word break is on, hyphenation of a single
 /// over-long word from the word list, a hard break where nothing else helps;
 /// then measures the lines or draws them character by character at the
-/// positions the same widths give.
+/// positions the same widths give. Text with right-to-left or complex-script
+/// characters (ComplexText) is broken at the boundaries of its script instead
+/// and drawn as shaped runs in bidirectional order (ShapedText).
 ///
 /// Character classes, on Unicode code points: alphanumeric are the ASCII
 /// letters and digits; word characters are those and every code point from

@@ -1,6 +1,7 @@
 #include "list/elements/ListColumn.h"
 
 #include "list/elements/CellTextLayout.h"
+#include "list/elements/ComplexText.h"
 #include "list/elements/FontCache.h"
 #include "list/elements/InnerRect.h"
 #include "list/elements/ListHeader.h"
@@ -121,14 +122,20 @@ bool ListColumn::PrepareMeasure(DeviceContext& dc, ColumnMeasures& measures, uns
     std::mutex mutex;
     std::array<bool, 128> ascii{};
     std::u32string others;
+    std::vector<int> shapedRows;
     ParallelFor(GetRowCount(), threads, [&](int first, int end) {
         std::array<bool, 128> seen{};
         std::u32string wide;
+        std::vector<int> shaped;
         for (int i = first; i < end; ++i) {
             const std::string& text = rows_[static_cast<std::size_t>(i)].text;
             for (unsigned char c : text) {
                 if (c >= 0x80) {
-                    wide += CellTextLayout::CodePoints(text);
+                    const std::u32string codePoints = CellTextLayout::CodePoints(text);
+                    if (ComplexText::NeedsShaping(codePoints)) {
+                        shaped.push_back(i);
+                    }
+                    wide += codePoints;
                     break;
                 }
                 seen[c] = true;
@@ -137,6 +144,7 @@ bool ListColumn::PrepareMeasure(DeviceContext& dc, ColumnMeasures& measures, uns
         std::sort(wide.begin(), wide.end());
         wide.erase(std::unique(wide.begin(), wide.end()), wide.end());
         const std::lock_guard lock(mutex);
+        shapedRows.insert(shapedRows.end(), shaped.begin(), shaped.end());
         for (std::size_t c = 0; c < seen.size(); ++c) {
             ascii[c] = ascii[c] || seen[c];
         }
@@ -151,7 +159,19 @@ bool ListColumn::PrepareMeasure(DeviceContext& dc, ColumnMeasures& measures, uns
     std::sort(others.begin(), others.end());
     others.erase(std::unique(others.begin(), others.end()), others.end());
     used += others;
-    return measures.widths.Load(dc, measures.font, used);
+    if (!measures.widths.LoadChars(dc, measures.font, used)) {
+        return false;
+    }
+    // The texts that are shaped have the widths of their pieces loaded
+    // here, on this thread, so that the rows can be measured on many.
+    std::sort(shapedRows.begin(), shapedRows.end());
+    for (int i : shapedRows) {
+        if (!measures.widths.Load(dc, measures.font,
+                                  CellTextLayout::CodePoints(rows_[static_cast<std::size_t>(i)].text))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::uint32_t ListColumn::NaturalWidth(const ColumnMeasures& measures, int first, int end) const

@@ -118,6 +118,53 @@ TEST_F(ListColumnPaintTest, AKeptMeasureServesUntilTheTextOrTheWidthChanges)
     EXPECT_EQ(other.MeasureRow(0, screen, measures, required), 1600u);
 }
 
+// Shaped text: joined, the Arabic word is 20 units wide, not 5 x 10.
+// PrepareMeasure shapes its pieces on the calling thread into the
+// measures, so that the rows, the natural widths and the widest words are
+// measured without a device by the shaped widths; drawing shapes for
+// itself into its own widths.
+TEST_F(ListColumnPaintTest, ShapedCellsAreMeasuredWithoutADeviceByThePiecesThatPrepareMeasureShaped)
+{
+    screen.SetRunWidth("مرحبا", 20);
+    screen.SetRunWidth("مرحبا مرحبا", 50); // drawn as one run
+    column.wordbreak = true;
+    column.AddRow("مرحبا مرحبا", 0, 0, 0);
+    column.AddRow("Typ", 0, 0, 0);
+    ASSERT_TRUE(column.PrepareMeasure(screen, measures, 2));
+
+    std::vector<long long> natural(2);
+    std::vector<long long> words(2);
+    column.NaturalWidths(measures, 0, 2, natural, words);
+    EXPECT_EQ(natural, (std::vector<long long>{250, 230})) << "20 + 10 + 20 and the padding";
+    EXPECT_EQ(words, (std::vector<long long>{220, 230})) << "a shaped word, not the whole Arabic text";
+    EXPECT_EQ(column.NaturalWidth(measures, 0, 2), 250u);
+
+    // 49 units offer no room for both words shaped; by their characters
+    // not even 60 would.
+    header.SetSize(249, 700);
+    column.MeasureRows(measures, 0, 2);
+    screen.SetCharWidthsFail(true);
+    std::uint32_t required = 0;
+    EXPECT_EQ(column.MeasureRow(0, screen, measures, required), 1100u) << "two lines";
+    EXPECT_EQ(required, 220u);
+    EXPECT_EQ(screen.Count(Op::GetLayoutRunWidth), 1) << "every piece shaped once, in PrepareMeasure";
+
+    header.SetSize(250, 700);
+    column.MeasureRows(measures, 0, 2);
+    required = 0;
+    EXPECT_EQ(column.MeasureRow(0, screen, measures, required), 600u) << "one line";
+    EXPECT_EQ(required, 250u);
+
+    screen.SetCharWidthsFail(false);
+    screen.ClearLog();
+    const std::vector<std::uint32_t> heights{600, 600};
+    ASSERT_TRUE(column.DrawRows(screen, settings, fonts, widths, 0, 0, 5000, 0, 1, {}, heights));
+    const auto runs = screen.CallsOf(Op::DrawRun);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].width, 50);
+    EXPECT_TRUE(runs[0].rightToLeft);
+}
+
 TEST_F(ListColumnPaintTest, DrawRowsStacksRowsDownwardInTheirTextColours)
 {
     settings.SetScale(10.0, 10.0);

@@ -180,6 +180,49 @@ TEST_F(WrappingDocument, ALayoutForAnotherThreadDrawsThePagesAlikeAndSharesNothi
     }
 }
 
+// Shaped text is measured and drawn by the widths of its shaped pieces,
+// which each layout loads for itself: a thread's layout, sharing no memo,
+// breaks the lines as the screen's does and writes nothing into the
+// document. A hundred Arabic words are 5990 units wide by their
+// characters, 2990 shaped: one line in the 3800 the column offers.
+TEST_F(WrappingDocument, EveryLayoutShapesTheCellsItDrawsAndTheDocumentStaysAsItWas)
+{
+    std::string shaped = "مرحبا";
+    for (int i = 1; i < 100; ++i)
+        shaped += " مرحبا";
+    for (int r = 0; r < 40; ++r)
+        doc.List().SetCell(r, 1, shaped);
+    const std::string before = StateOf(doc.document);
+    doc.dc.SetRunWidth("مرحبا", 20);
+    PageLayout layout(doc.document.PageSettings());
+    const int pages = CountPages(doc.document, layout, doc.dc);
+    ASSERT_GT(pages, 1);
+    PageLayout copy = layout.ForAnotherThread();
+
+    for (int page : {pages - 1, 0}) {
+        SCOPED_TRACE(page);
+        TestDevice mine;
+        TestDevice theirs(true);
+        for (TestDevice* dc : {&mine, &theirs}) {
+            dc->SetRunWidth("مرحبا", 20);
+            dc->SetRunWidth(shaped, 2990);
+        }
+        DrawPage(doc.document, layout, mine, 0, 0, page);
+        DrawPage(doc.document, copy, theirs, 0, 0, page);
+        const auto drawn = mine.CallsOf(Op::DrawRun);
+        const auto printed = theirs.CallsOf(Op::DrawRun);
+        const Range range = layout.Pages()[static_cast<std::size_t>(page)];
+        ASSERT_EQ(drawn.size(), static_cast<std::size_t>(range.end - range.start)) << "one line, one run a cell";
+        ASSERT_EQ(printed.size(), drawn.size());
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_EQ(printed[i].text, drawn[i].text);
+            EXPECT_EQ(printed[i].point, drawn[i].point);
+            EXPECT_EQ(printed[i].width, 299) << "2990 units at scale 10";
+        }
+    }
+    EXPECT_EQ(StateOf(doc.document), before);
+}
+
 TEST_F(WrappingDocument, AZoomKeepsThePagesAnEditOfTheDocumentPaginatesAnew)
 {
     PageLayout layout(doc.document.PageSettings());
