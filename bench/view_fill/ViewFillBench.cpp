@@ -1,9 +1,9 @@
 // The inventory window on a large medium, under the offscreen platform: the
 // open-drive flow (scan, fill, first paint) and the refill after "OK" in the
 // classification dialog, timed from the end of the scan and from "OK" until
-// the list has been painted. A timer of 10 ms counts the turns of the event
-// loop meanwhile; the longest gap between two of them is how long the
-// window could not repaint.
+// the list has been painted, then a save in each format. A timer of 10 ms
+// counts the turns of the event loop meanwhile; the longest gap between two
+// of them is how long the window could not repaint.
 //
 //   view_fill_bench TREE_DIR [--runs N] [--screenshots DIR]
 //
@@ -38,6 +38,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,8 @@ int main(int argc, char** argv)
             {
             }
             int RunClassification(orvex::ClassificationDialog& dialog) override { return run_(dialog); }
+            std::optional<std::string> ChooseSaveTarget() override { return saveTarget; }
+            std::string saveTarget;
 
         private:
             std::function<int(orvex::ClassificationDialog&)> run_;
@@ -171,6 +174,7 @@ int main(int argc, char** argv)
             return std::make_unique<BenchDialogs>(window, classify);
         });
         benchWindow = &view;
+        BenchDialogs* benchDialogs = nullptr;
         view.resize(1280, 1024);
         view.show();
         QApplication::processEvents();
@@ -202,6 +206,18 @@ int main(int argc, char** argv)
         ticks.Report("classification dialog built", asked, built);
         ticks.Report("\"OK\" to list filled", ok, refilled);
         ticks.Report("\"OK\" to list painted", ok, reshown);
+
+        // The saves, each beside the window: the longest gap is the time
+        // the window was frozen.
+        benchDialogs = static_cast<BenchDialogs*>(&view.Dialogs());
+        for (const char* suffix : {".xls", ".xlsx", ".ome"}) {
+            benchDialogs->saveTarget = (start / (std::string("inventar") + suffix)).string();
+            const Clock::time_point saving = Clock::now();
+            view.OnCommand(orvex::InventoryWindow::kIdFileSaveAs);
+            view.View().viewport()->repaint();
+            const Clock::time_point saved = Clock::now();
+            ticks.Report((std::string("save ") + suffix).c_str(), saving, saved);
+        }
     }
     fs::remove_all(start);
     return 0;

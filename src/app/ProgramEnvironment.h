@@ -19,4 +19,13 @@ inline constexpr const char* kPrintThreadsVariable = "ORVEX_PRINT_THREADS";
 /// else /tmp). The start directory is the desktop's or the command's to set.
 ProgramContext ContextFromEnvironment();
 
+/// Sets the locale variables of the desktop's environment before its
+/// QApplication is made, as Qt reads the system locale from them when it
+/// first needs it: dates, measures and messages become German (so do Qt's
+/// own dialogs under the C locale); the characters, the numbers and the
+/// order of the C library stay as the user set them (LC_ALL, which would
+/// override every category, is handed on to those), so nothing that reads
+/// or writes numbers changes.
+void UseGermanLocaleEnvironment();
+
 } // namespace orvex::app

@@ -127,5 +127,6 @@ int main(int argc, char** argv)
     context.startDirectory = orvex::app::AbsoluteDirectory(startDirectory);
     context.dataFiles = std::make_shared<const orvex::DataFiles>(orvex::DataFiles::Read(context.startDirectory));
     previousHandler = qInstallMessageHandler(StartupMessageHandler);
+    orvex::app::UseGermanLocaleEnvironment();
     return orvex::app::RunDesktop(argc, argv, context);
 }

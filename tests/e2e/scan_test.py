@@ -47,7 +47,7 @@ EXPECTED_SPLIT = {
     ".profile": ("", ".profile"),
     "archiv.tar.gz": ("archiv.tar", ".gz"),
 }
-DRIVE_QUESTION = "ist kein Wechseldatenträger oder CD/DVD-Laufwerk. Trotzdem weiter?"
+DRIVE_QUESTION = "liegt auf keinem Wechseldatenträger und keinem CD/DVD-Laufwerk (Laufwerk '/'). Trotzdem weiter?"
 
 
 class ScanFixture(ProgramTest):

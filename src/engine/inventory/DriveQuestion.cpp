@@ -14,8 +14,11 @@ std::string DriveQuestionFor(const std::string& folder, VolumeQuery& volumes)
     const bool found = volumes.Describe(real, volume);
     if (found && (volume.kind == DriveKind::Removable || volume.kind == DriveKind::Optical))
         return {};
-    return "Das von Ihnen ausgewählte Laufwerk '" + (found ? volume.mountPoint : std::string("/"))
-           + "' ist kein Wechseldatenträger oder CD/DVD-Laufwerk. Trotzdem weiter?";
+    // The question names the folder the user chose, and the drive it lies
+    // on where the mount table knows it.
+    const std::string drive = found ? " (Laufwerk '" + volume.mountPoint + "')" : std::string();
+    return "Der ausgewählte Ordner '" + folder + "' liegt auf keinem Wechseldatenträger und keinem CD/DVD-Laufwerk"
+           + drive + ". Trotzdem weiter?";
 }
 
 } // namespace orvex

@@ -8,6 +8,7 @@
 #include "list/view/ColumnFitting.h"
 #include "list/view/Pagination.h"
 #include "platform/BackgroundWork.h"
+#include "platform/FileError.h"
 #include "platform/Notifier.h"
 
 #include <algorithm>
@@ -161,6 +162,8 @@ void InventoryController::SetUp()
 void InventoryController::TakeOver(std::string volumeName, std::vector<InventoryRow> rows)
 {
     inventory_.SetInventory(std::move(volumeName), std::move(rows));
+    hasInventory_ = true;
+    modified_ = false;
     window_.TitleChanged(inventory_.VolumeName());
 }
 
@@ -235,14 +238,54 @@ std::vector<FileChecksum> InventoryController::ReadChecksums(const MediumScanRes
 
 // Commands -----------------------------------------------------------------------------
 
-void InventoryController::Save()
+bool InventoryController::Save()
 {
     window_.CloseEditor();
     const std::optional<std::string> target = dialogs_.ChooseSaveTarget();
     if (!target || target->empty())
-        return;
-    // The save tells the user itself when a file cannot be written.
-    inventory_.Save(*target, notifier_);
+        return false;
+    // A workbook of 300 000 rows takes seconds: it is written beside the
+    // window, which shows the wait text instead of the list it reads. The
+    // save tells the user itself when a file cannot be written, through
+    // RunBeside's notifier: the message comes on this thread once the wait
+    // is over.
+    int result = -1;
+    {
+        const ScopedFlag busy(busy_);
+        std::unique_ptr<WorkWait> wait = dialogs_.Wait(kSaveTitle, kSavingText, /*cancellable=*/false);
+        window_.ListBusy(kSavingText);
+        struct Ready {
+            Window& window;
+            ~Ready() { window.ListReady(); }
+        } ready{window_};
+        RunBeside(
+            notifier_, [&](Notifier& notifier) { result = inventory_.Save(*target, notifier); },
+            [&] { wait->Beat(); });
+    }
+    if (result != 0)
+        return false;
+    modified_ = false;
+    return true;
+}
+
+std::string InventoryController::SaveChangesQuestion(const std::string& title)
+{
+    return "Änderungen am Inventar '" + title + "' speichern?";
+}
+
+bool InventoryController::ConfirmClose()
+{
+    if (!modified_)
+        return true;
+    switch (dialogs_.AskSaveChanges(SaveChangesQuestion(inventory_.VolumeName()))) {
+    case InventoryDialogs::SaveChoice::Discard:
+        return true;
+    case InventoryDialogs::SaveChoice::Save:
+        return Save();
+    case InventoryDialogs::SaveChoice::Cancel:
+        break;
+    }
+    return false;
 }
 
 void InventoryController::SaveLayout()
@@ -273,6 +316,7 @@ void InventoryController::Classify()
     ClassificationAnswer answer = dialogs_.EditClassification(inventory_.Rows());
     if (!answer.accepted)
         return;
+    modified_ = modified_ || answer.changed;
     WorkOnList("Geheimhaltungsgrad", kFillingText, [this, &answer](DeviceContext& screen, Notifier& notifier) {
         // What the dialog left (on a large medium most of a second of the
         // interface thread's time) is cleared away after the fill, on its
@@ -349,6 +393,17 @@ void InventoryController::Compare()
     what.when = Now();
     const InventoryComparison& comparison = result.comparison;
     ComparisonReport report;
+    if (result.folderError != 0) {
+        // Without the folder every recorded file would show as removed: the
+        // headline says that nothing could be compared, and why.
+        report.summary = std::string(kNotComparedHeadline) + ": der Ordner „" + mediumFolder_
+                         + "“ ist nicht zu finden (" + FileErrorReason(result.folderError)
+                         + "). Ist der Datenträger eingelegt?";
+        report.report = std::string(kNotComparedHeadline) + "\n\nInventar: " + what.inventoryFile + "\nOrdner: "
+                        + mediumFolder_ + "\n\n" + report.summary + "\n";
+        dialogs_.ShowDifferences(report);
+        return;
+    }
     report.report = comparison.Report(what, result.unreadableFolders);
     report.summary = comparison.SummaryLine();
     report.same = comparison.Same() && result.unreadableFolders.empty();

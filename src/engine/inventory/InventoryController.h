@@ -86,12 +86,15 @@ public:
     /// The question of the comparison after the material export was chosen.
     static constexpr const char* kChecksumQuestion =
         "Soll auch der Inhalt der Dateien verglichen werden? Dazu wird die Prüfsummendatei gebraucht, die beim "
-        "Erstellen des Inventars geschrieben wurde (orvex-tallimar scan --checksums).\n\nJa: Eine Prüfsummendatei "
-        "wählen.\nNein: Nur Dateien, Größen und Daten vergleichen.";
+        "Erstellen des Inventars geschrieben wurde (mit „Prüfsummen berechnen“ beim Öffnen des "
+        "Laufwerks).\n\nJa: Eine Prüfsummendatei wählen.\nNein: Nur Dateien, Größen und Daten vergleichen.";
     /// The question when the user closes the checksum file's save dialog
     /// without a name.
     static constexpr const char* kDiscardChecksumsQuestion =
         "Die Prüfsummen sind noch nicht gespeichert. Sollen sie verworfen werden?";
+    /// The wait of a save.
+    static constexpr const char* kSaveTitle = "Speichern";
+    static constexpr const char* kSavingText = "Das Inventar wird gespeichert ...";
     /// The note when the reading of the checksums was cancelled.
     static constexpr const char* kChecksumsCancelledText =
         "Die Berechnung der Prüfsummen wurde abgebrochen; es wird keine Prüfsummendatei gespeichert.";
@@ -141,8 +144,9 @@ public:
 
     /// "Speichern...": the choice, then the save of InventoryDocument::Save
     /// (a workbook for a name ending in ".xls", the material export for
-    /// every other name).
-    void Save();
+    /// every other name), beside the window under a wait. True when the
+    /// inventory was written; from then on it counts as unchanged.
+    bool Save();
     /// "Listenlayout speichern unter...": the layout (the list's
     /// appearance) into the chosen file; the inventory keeps its title.
     void SaveLayout();
@@ -151,7 +155,8 @@ public:
     /// print dialog and the job.
     void Print();
     /// "Geheimhaltungsgrad...": the classification dialog; after "OK" the
-    /// list is filled again.
+    /// list is filled again, and a change in it makes the inventory
+    /// changed.
     void Classify();
     /// "Mit Inventar vergleichen...": the material export (and, after Yes
     /// to kChecksumQuestion, a checksum file) chosen, then, beside the
@@ -160,13 +165,32 @@ public:
     /// material export is told and compares nothing; "Abbrechen" stops it.
     /// Only for an inventory read from a medium.
     void Compare();
+    /// The headline of a comparison whose medium folder is gone.
+    static constexpr const char* kNotComparedHeadline = "Vergleich nicht möglich";
     /// Whether Compare has a medium to read.
     bool CanCompare() const { return !mediumFolder_.empty(); }
 
     /// Writes the material export of the rows to `fileName`; 0 written.
     int ExportMaterial(const std::string& fileName) const;
 
+    /// Before the window closes: an inventory changed since it was last
+    /// saved asks kSaveChangesQuestion. True when the window may close:
+    /// nothing to save, "Verwerfen", or "Speichern" and the save was
+    /// written; false for "Abbrechen" or a save that was not written.
+    bool ConfirmClose();
+    /// The question of ConfirmClose for the inventory `title`.
+    static std::string SaveChangesQuestion(const std::string& title);
+
     // State ------------------------------------------------------------------------
+
+    /// Whether a medium or a record was taken over; a window without one
+    /// has nothing to save, print or classify.
+    bool HasInventory() const { return hasInventory_; }
+    /// Whether levels or remarks changed since the inventory was opened or
+    /// last saved.
+    bool IsModified() const { return modified_; }
+    /// A change made in the window itself (an edited cell) counts too.
+    void MarkModified() { modified_ = true; }
 
     /// True while a flow runs: the window takes no command and cannot close.
     bool IsBusy() const { return busy_; }
@@ -203,6 +227,8 @@ private:
     std::string mediumFolder_;
     bool setUpDone_ = false;
     bool busy_ = false;
+    bool hasInventory_ = false;
+    bool modified_ = false;
     /// The wait of the open-drive flow, which the scan, the checksums and
     /// the first fill share; null outside it.
     WorkWait* openWait_ = nullptr;

@@ -29,6 +29,9 @@ public:
 struct ClassificationAnswer {
     /// "OK": the list is filled again with the rows as the dialog left them.
     bool accepted = false;
+    /// "OK" after a level or remark was changed: the inventory differs from
+    /// what was last saved.
+    bool changed = false;
     /// What the dialog leaves to be cleared away (may be empty); the refill
     /// runs it on its own thread, where it costs the window nothing.
     std::function<void()> disposeBeside;
@@ -55,6 +58,12 @@ public:
     virtual bool Ask(const std::string& question) = 0;
     /// A hint for the user.
     virtual void Inform(const std::string& message) = 0;
+
+    /// The answers to the question whether changes are to be saved.
+    enum class SaveChoice { Save, Discard, Cancel };
+    /// "Speichern" / "Verwerfen" / "Abbrechen", with "Speichern" the
+    /// default; closing the question is "Abbrechen".
+    virtual SaveChoice AskSaveChanges(const std::string& question) = 0;
 
     // Files ------------------------------------------------------------------
 

@@ -1,5 +1,7 @@
 #include "inventory/InventoryFormat.h"
 
+#include "inventory/InventoryRow.h"
+
 #include <charconv>
 #include <ctime>
 
@@ -30,6 +32,27 @@ std::string FormatSizeText(std::uint64_t size)
     if (size < Giga)
         return Fixed2(static_cast<double>(size) / static_cast<double>(Mega), " MB");
     return Fixed2(static_cast<double>(size) / static_cast<double>(Giga), " GB");
+}
+
+double SizeTextBytes(std::string_view text)
+{
+    double value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (result.ec != std::errc() || value < 0)
+        return 0;
+    const std::string_view unit(result.ptr, static_cast<std::size_t>(text.data() + text.size() - result.ptr));
+    if (unit == " KB")
+        return value * 1024.0;
+    if (unit == " MB")
+        return value * 1024.0 * 1024.0;
+    if (unit == " GB")
+        return value * 1024.0 * 1024.0 * 1024.0;
+    return unit == " Byte" ? value : 0;
+}
+
+double SizeOrderValue(const InventoryRow& row)
+{
+    return row.sizeBytesKnown ? static_cast<double>(row.sizeBytes) : SizeTextBytes(row.sizeText);
 }
 
 std::string FormatDateText(std::int64_t time)

@@ -12,6 +12,16 @@ namespace orvex {
 /// "x.xx GB".
 std::string FormatSizeText(std::uint64_t size);
 
+/// The number of bytes a size text of FormatSizeText stands for, as near as
+/// the text tells it ("1.50 KB" → 1536), so that sizes known only as text
+/// order among exact ones; 0 for a text that is no size.
+double SizeTextBytes(std::string_view text);
+
+/// The position of `row` in the order of the file sizes: the exact size
+/// when it is known, else what its text stands for.
+struct InventoryRow;
+double SizeOrderValue(const InventoryRow& row);
+
 /// The date of the Unix time `time` in local time as "%d.%m.%Y"
 /// (05.03.2007); empty when it cannot be broken into local calendar fields.
 std::string FormatDateText(std::int64_t time);

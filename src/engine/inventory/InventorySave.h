@@ -24,7 +24,7 @@ public:
     static constexpr const char* kTableName = "OrvexTallimar";
     /// The filter list of the save dialog: description and pattern pairs.
     static constexpr const char* kDialogFilter =
-        "Microsoft Excel (*.xls)|*.xls|Excel-Arbeitsmappe (*.xlsx)|*.xlsx|Orvex-Material Export (*.ome)|*.ome||";
+        "Microsoft Excel (*.xls)|*.xls|Excel-Arbeitsmappe (*.xlsx)|*.xlsx|Orvex-Materialexport (*.ome)|*.ome||";
     /// The caption of the typed workbook's last column: the exact size,
     /// empty for a row whose exact size is not known (sizeBytesKnown).
     static constexpr const char* kSizeInBytesCaption = "Größe (Byte)";

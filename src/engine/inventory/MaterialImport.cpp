@@ -4,8 +4,10 @@
 #include "platform/Notifier.h"
 #include "script/ScriptSaveObject.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <fstream>
 #include <sys/stat.h>
 
 namespace orvex {
@@ -24,6 +26,23 @@ std::string Files(std::size_t count)
 
 std::string Line(int line) { return line > 0 ? " in Zeile " + std::to_string(line) : std::string(); }
 
+// Whether `fileName` ends with the brace that closes the root: the last
+// byte that is no white space is a "}" at the start of its line (the braces
+// of the parts inside are indented).
+bool EndsWithClosingBrace(const std::string& fileName)
+{
+    std::ifstream file(fileName, std::ios::binary | std::ios::ate);
+    if (!file)
+        return false;
+    const std::streamoff size = file.tellg();
+    const std::streamoff tail = std::min<std::streamoff>(size, 256);
+    std::string end(static_cast<std::size_t>(tail), '\0');
+    file.seekg(size - tail);
+    file.read(end.data(), tail);
+    const std::size_t last = end.find_last_not_of(" \t\r\n");
+    return last != std::string::npos && end[last] == '}' && (last == 0 ? tail == size : end[last - 1] == '\n');
+}
+
 // Why a file that did not load as a script is no inventory.
 std::string WhyNotLoaded(const std::string& fileName, int result, const ScriptSaveObject& root)
 {
@@ -32,10 +51,14 @@ std::string WhyNotLoaded(const std::string& fileName, int result, const ScriptSa
     if (result == -1)
         return UnreadableFileReason(fileName, ScriptSaveObject::kMaxFileBytes);
     // A syntax error after the root's header of a material export is a
-    // damaged one, not a foreign file.
-    if (root.IsKeyword(kRootKeyword))
-        return "sie ist beschädigt oder unvollständig (ein Skriptfehler hinter Zeile "
-               + std::to_string(root.GetHeaderLine()) + ")";
+    // damaged one, not a foreign file. An export always ends with the brace
+    // that closes its root: without it the file was cut off (a full disk, a
+    // stick pulled out while it was written).
+    if (root.IsKeyword(kRootKeyword)) {
+        if (!EndsWithClosingBrace(fileName))
+            return "sie ist unvollständig, ihr Ende fehlt";
+        return "sie ist beschädigt (ein Skriptfehler hinter Zeile " + std::to_string(root.GetHeaderLine()) + ")";
+    }
     return "sie ist kein Materialexport (.ome) und überhaupt keine Skriptdatei";
 }
 

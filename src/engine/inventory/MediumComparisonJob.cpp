@@ -76,6 +76,9 @@ MediumComparisonJob::Result MediumComparisonJob::Run(const std::string& folder, 
     if (!now.opened || now.cancelled)
         return result;
     result.unreadableFolders = MediumScan::UnreadableFoldersMessage(now);
+    result.folderError = now.folderError;
+    if (now.folderError != 0)
+        return result;
     std::map<std::string, ContentCheck> content;
     if (digests) {
         content = CheckContent(now, record, *digests, progress, threads);

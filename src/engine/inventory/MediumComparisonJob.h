@@ -53,6 +53,9 @@ public:
         /// all were read): their files show as removed, so the comparison
         /// is incomplete.
         std::string unreadableFolders;
+        /// The errno value when the medium's folder could not be found:
+        /// nothing could be compared. 0 when it was there.
+        int folderError = 0;
     };
 
     /// Reads through `scan` (not owned), which Run tells whether to keep

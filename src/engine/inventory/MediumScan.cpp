@@ -74,6 +74,7 @@ MediumScanResult MediumScan::Scan(const std::string& folder, const std::atomic<i
     int error = 0;
     if (!CanonicalPath(folder, result.folder, error)) {
         result.folder = folder;
+        result.folderError = error;
         result.unreadableFolders.push_back({DisplayPath(folder), error});
         return result;
     }

@@ -31,6 +31,9 @@ struct MediumScanResult {
     /// Folders whose files are missing from `rows`, in the order met; their
     /// paths are shown as text (UTF-8).
     std::vector<UnreadableFolder> unreadableFolders;
+    /// The errno value when the folder itself could not be found (it is
+    /// gone, or its medium was removed); 0 when it was there.
+    int folderError = 0;
     /// True when the scan was stopped through its cancel flag: `rows` then
     /// holds only what was found up to then.
     bool cancelled = false;

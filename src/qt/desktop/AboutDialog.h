@@ -10,7 +10,7 @@ namespace orvex::app {
 class AboutDialog : public QDialog {
 public:
     static constexpr const char* kTitle = "Info über Orvex - Tallimar";
-    static constexpr const char* kText = "Orvex - Tallimar Version " ORVEX_VERSION;
+    static constexpr const char* kText = "Orvex - Tallimar Version " ORVEX_VERSION "\nCopyright © Orvex";
 
     explicit AboutDialog(QWidget* parent = nullptr);
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 class QApplication;
+class QTranslator;
 
 namespace orvex {
 class PrinterSettings;
@@ -42,6 +43,17 @@ public:
     const std::string& StartDirectory() const { return context_.startDirectory; }
     const ProgramContext& Context() const { return context_; }
     PrinterSettings& Printer() { return *printer_; }
+    /// The file of what the desktop keeps between runs (the folders of its
+    /// file dialogs, the main window's place and size, the classification
+    /// dialog's size): "orvex-tallimar/desktop.ini" in the user's settings
+    /// folder; empty without one.
+    std::string StateFile() const;
+    /// Reads the state file into the main window and the dialogs; a file
+    /// that is not there (the first run) changes nothing.
+    void RestoreState();
+    /// Writes the state file; a failed write loses only the state.
+    void SaveState() const;
+
     /// The main window; null before InitInstance.
     MainWindow* Window() const { return mainFrame_.get(); }
     /// The notifier of the main window and its documents; null before
@@ -56,6 +68,18 @@ private:
     std::unique_ptr<VolumeQuery> systemVolumes_;
     std::unique_ptr<MainWindow> mainFrame_;
 };
+
+/// The program speaks German whatever locale it is started with (servers
+/// and containers often run with "C"): Qt's own dialogs show German dates,
+/// month names and numbers. Sets the default locale; the system locale Qt's
+/// file dialogs read comes from the environment, which main() sets before
+/// the QApplication is made (app/ProgramEnvironment).
+void UseGermanLocale();
+
+/// Installs Qt's own German texts (its dialogs' buttons and labels) when
+/// the translations are installed; the application keeps the returned
+/// translator for as long as it runs. Null without them.
+std::unique_ptr<QTranslator> InstallQtGermanTexts();
 
 /// The desktop start: a QApplication, the application object with the
 /// context main() made, the main window shown, the event loop. Returns the

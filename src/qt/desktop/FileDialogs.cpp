@@ -1,11 +1,16 @@
 #include "qt/desktop/FileDialogs.h"
 
+#include "inventory/InventoryFormat.h"
 #include "platform/MountTable.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QIdentityProxyModel>
 #include <QUrl>
 
 #include <algorithm>
@@ -14,6 +19,29 @@
 namespace orvex::app {
 
 namespace {
+
+/// Room beside a side bar entry's name: its icon, the margins, a scroll bar.
+constexpr int kSidebarDecoration = 64;
+
+/// The file list of Qt's dialog with the sizes written as the inventory
+/// writes them ("4.00 KB", "7 Byte") instead of Qt's "4.00 KiB", whatever
+/// the locale. The column is the file model's second.
+class GermanFileSizes : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole && index.column() == 1) {
+            if (const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel())) {
+                const QFileInfo info = files->fileInfo(mapToSource(index));
+                if (info.isFile())
+                    return QString::fromStdString(FormatSizeText(static_cast<std::uint64_t>(info.size())));
+            }
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
 
 QString DefaultRun(QFileDialog& dialog)
 {
@@ -34,8 +62,24 @@ FileDialogs::FileDialogs()
 {
 }
 
+FileDialogs::Remembered FileDialogs::Remembers() const
+{
+    return {lastFolder_, lastSaveFolder_, lastLayoutFolder_, lastInventoryFolder_, checksums_};
+}
+
+void FileDialogs::Remember(const Remembered& remembered)
+{
+    lastFolder_ = remembered.folder;
+    lastSaveFolder_ = remembered.saveFolder;
+    lastLayoutFolder_ = remembered.layoutFolder;
+    lastInventoryFolder_ = remembered.inventoryFolder;
+    checksums_ = remembered.checksums;
+}
+
 QString FileDialogs::Run(QFileDialog& dialog)
 {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new GermanFileSizes(&dialog));
     return runner_ ? runner_(dialog) : QString();
 }
 
@@ -57,6 +101,17 @@ FolderChoice FileDialogs::ChooseFolder(QWidget*)
             places.append(url);
     }
     dialog.setSidebarUrls(places);
+    // The side bar as wide as its longest name ("TESTSTICK" of
+    // /media/TESTSTICK), so no medium's name is cut.
+    if (auto* sidebar = dialog.findChild<QWidget*>(QStringLiteral("sidebar"))) {
+        const QFontMetrics metrics(sidebar->font());
+        int widest = 0;
+        for (const QUrl& place : places) {
+            const QString name = QFileInfo(place.toLocalFile()).fileName();
+            widest = std::max(widest, metrics.horizontalAdvance(name.isEmpty() ? place.toLocalFile() : name));
+        }
+        sidebar->setMinimumWidth(widest + kSidebarDecoration);
+    }
     // Qt's own dialog lays itself out on a grid: the box goes below it all,
     // across the whole width.
     auto* box = new QCheckBox(QString::fromUtf8(kChecksumsBox), &dialog);

@@ -20,8 +20,8 @@ namespace orvex::app {
 
 /// The folder choice of "Laufwerk öffnen" and the save dialogs of the
 /// document windows. Each dialog opens where its last accepted choice was
-/// in this session (nothing is written to disk), or in the nearest folder
-/// above it that is still there; the folder choice lists the mounted
+/// (the application keeps those folders between runs, see Remembers), or
+/// in the nearest folder above it that is still there; the folder choice lists the mounted
 /// removable media in its side bar.
 class FileDialogs {
 public:
@@ -38,7 +38,7 @@ public:
     static constexpr const char* kInventoryTitle = "Inventar öffnen";
     static constexpr const char* kChecksumTitle = "Prüfsummendatei wählen";
     /// Filters of those choices.
-    static constexpr const char* kInventoryFilter = "Orvex-Material Export (*.ome)";
+    static constexpr const char* kInventoryFilter = "Orvex-Materialexport (*.ome)";
     static constexpr const char* kChecksumFilter = "Prüfsummendatei (*.sha256 *.txt)";
     static constexpr const char* kAllFilesFilter = "Alle Dateien (*)";
     /// The check box of the folder choice that asks for the checksums
@@ -79,6 +79,20 @@ public:
     /// The text file the differences of a comparison are saved to; none
     /// for cancel. Asks before it replaces a file.
     std::optional<std::string> ChooseTextTarget(QWidget* parent);
+
+    /// The folders the dialogs open in and the check box's state, as
+    /// they are kept between runs of the program.
+    struct Remembered {
+        std::string folder;          ///< chosen in "Laufwerk öffnen"
+        std::string saveFolder;      ///< of the last inventory save
+        std::string layoutFolder;    ///< of the last layout save
+        std::string inventoryFolder; ///< of the last saved inventory opened
+        bool checksums = false;      ///< "Prüfsummen berechnen" last accepted
+
+        bool operator==(const Remembered&) const = default;
+    };
+    Remembered Remembers() const;
+    void Remember(const Remembered& remembered);
 
     void SetRunner(Runner runner) { runner_ = std::move(runner); }
     void SetMediaLister(MediaLister lister) { mediaLister_ = std::move(lister); }

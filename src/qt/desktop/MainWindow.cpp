@@ -304,8 +304,14 @@ bool MainWindow::event(QEvent* event)
     }
     if (event->type() == QEvent::Close) {
         // Every document window closes first, so that each writes its list
-        // settings while the frame is still whole. No window asks to save.
+        // settings while the frame is still whole. A window whose changes
+        // the user keeps ("Abbrechen" in its save question) stays open, and
+        // so does the program.
         area_->closeAllSubWindows();
+        if (!area_->subWindowList().isEmpty()) {
+            event->ignore();
+            return true;
+        }
     }
     return QMainWindow::event(event);
 }
@@ -620,6 +626,9 @@ bool MainWindow::ShowMedium(const std::string& folder, bool checksums)
 {
     DocumentWindow* child = AddChild(true);
     child->SetFolder(folder);
+    // Until the medium names itself the window is the folder being read,
+    // not an untitled document.
+    child->SetUntitledName(QString::fromStdString(folder) + QStringLiteral(" (wird gelesen)"));
     if (!child->View().OpenMedium(folder, checksums)) {
         child->close();
         UpdateCommandStates();

@@ -1,15 +1,17 @@
 #include "qt/inventory/ClassificationDialog.h"
 
 #include "qt/inventory/RemarkDialog.h"
+#include "qt/inventory/FileListModel.h"
 #include "qt/inventory/SortableList.h"
 #include "qt/inventory/DialogUnits.h"
-#include "qt/inventory/WorkProgress.h"
 #include "platform/Notifier.h"
 
 #include <algorithm>
 
 #include <QAbstractItemView>
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,8 +25,6 @@
 namespace orvex {
 
 namespace {
-
-enum Column { kName = 0, kSize = 1, kDate = 2, kLevel = 3, kRemark = 4 };
 
 QString Q(const std::string& text)
 {
@@ -75,84 +75,85 @@ ClassificationDialog::ClassificationDialog(std::vector<InventoryRow>& rows, Noti
     : QDialog(parent), rows_(rows), notifier_(notifier)
 {
     setWindowTitle(QStringLiteral("Geheimhaltungsgrad setzen"));
+    // A dialog that can be resized and maximised: the list grows with it.
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setSizeGripEnabled(true);
     const DialogUnits units(*this);
-    setFixedSize(units.Size(368, 180));
 
     auto* label = new QLabel(QStringLiteral("Geheimhaltungsgrad:"), this);
-    // The label is as wide as its text needs (at least 66 units); the level
-    // box begins 6 units after it and ends where the template has it.
-    const int labelWidth = std::max(units.X(66), label->sizeHint().width());
-    label->setGeometry(units.X(6), units.Y(6), labelWidth, std::max(units.Y(8), label->sizeHint().height()));
-    const int boxLeft = std::max(units.X(78), units.X(6) + labelWidth + units.X(6));
-    const int boxRight = units.X(78 + 228);
-
-    // The box is as high as its edit field; the 66 units of the template are
-    // the height of its drop-down list.
     levelBox_ = new QComboBox(this);
     levelBox_->setObjectName(QStringLiteral("level"));
     levelBox_->setEditable(true);
     levelBox_->setInsertPolicy(QComboBox::NoInsert);
-    levelBox_->setGeometry(boxLeft, units.Y(6) - 2, boxRight - boxLeft, levelBox_->sizeHint().height());
+    // The longest suggestion shows whole in the box.
+    levelBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     label->setBuddy(levelBox_);
 
     setButton_ = new QPushButton(QStringLiteral("Setzen"), this);
     setButton_->setObjectName(QStringLiteral("set"));
-    setButton_->setGeometry(units.Rect(312, 6, 50, 14));
     setButton_->setAutoDefault(false);
 
+    files_ = new FileListModel(rows_, this);
     list_ = new SortableList(this);
     list_->setObjectName(QStringLiteral("files"));
-    list_->setGeometry(units.Rect(6, 24, 354, 132));
-
-    remarkButton_ = new QToolButton(this);
-    remarkButton_->setObjectName(QStringLiteral("remark"));
-    remarkButton_->setGeometry(units.Rect(6, 162, 15, 14));
-    remarkButton_->setAutoRaise(true);
-
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setGeometry(units.Rect(258, 162, 50, 14));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cancel->setGeometry(units.Rect(312, 162, 50, 14));
-    cancel->setAutoDefault(false);
-
-    // 1. The remark button.
-    remarkButton_->setIcon(RemarkIcon());
-    remarkButton_->setToolTip(QStringLiteral("Bemerkung ändern..."));
-
-    // 2. The five columns with their sort types; check boxes, whole rows
-    //    selected, several at once.
-    list_->InsertColumn(kName, QStringLiteral("Name"), Qt::AlignLeft, 200);
-    list_->InsertColumn(kSize, QStringLiteral("Größe"), Qt::AlignRight, 80);
-    list_->InsertColumn(kDate, QStringLiteral("Datum"), Qt::AlignLeft, 80);
-    list_->InsertColumn(kLevel, QStringLiteral("GGrad"), Qt::AlignLeft, 80);
-    list_->InsertColumn(kRemark, QStringLiteral("Bemerkung"), Qt::AlignLeft, 200);
-    list_->SetColumnSortType(kName, ListSortType::Text);
-    list_->SetColumnSortType(kSize, ListSortType::Integer);
-    list_->SetColumnSortType(kDate, ListSortType::Date);
-    list_->SetColumnSortType(kLevel, ListSortType::Text);
-    list_->SetColumnSortType(kRemark, ListSortType::Text);
-    list_->SetCheckBoxes(true);
-    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setAllColumnsShowFocus(true);
+    list_->SetRows(files_);
     list_->setFrameShape(QFrame::Box);
     list_->setFrameShadow(QFrame::Plain);
 
-    // 3. The suggestions; the box shows them sorted, the user may type any
-    //    other level.
+    remarkButton_ = new QToolButton(this);
+    remarkButton_->setObjectName(QStringLiteral("remark"));
+    remarkButton_->setAutoRaise(true);
+    remarkButton_->setIcon(RemarkIcon());
+    remarkButton_->setToolTip(QStringLiteral("Bemerkung ändern..."));
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    cancel->setAutoDefault(false);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(label);
+    top->addWidget(levelBox_, 1);
+    top->addWidget(setButton_);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(remarkButton_);
+    bottom->addStretch(1);
+    bottom->addWidget(ok);
+    bottom->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(units.X(6), units.Y(6), units.X(6), units.Y(4));
+    layout->addLayout(top);
+    layout->addWidget(list_, 1);
+    layout->addLayout(bottom);
+
+    // The columns' widths: the texts they usually hold, the remark the rest.
+    const QFontMetrics metrics = list_->fontMetrics();
+    const int widths[FileListModel::kColumnCount] = {
+        metrics.horizontalAdvance(QStringLiteral("Bericht_2024_final.docx")) + 30,
+        metrics.horizontalAdvance(QStringLiteral("/Projekte/2024/Berichte/Quartal")),
+        metrics.horizontalAdvance(QStringLiteral("1023.00 MB")) + 24,
+        metrics.horizontalAdvance(QStringLiteral("28.02.2024")) + 24,
+        metrics.horizontalAdvance(QStringLiteral("NATO-Restricted CCI")) + 24,
+        metrics.horizontalAdvance(QStringLiteral("Bemerkung")) + 24,
+    };
+    for (int column = 0; column < FileListModel::kColumnCount; ++column)
+        list_->setColumnWidth(column, widths[column]);
+
+    // The suggestions; the box shows them sorted, the user may type any
+    // other level.
     for (const std::string& level : LevelSuggestions())
         levelBox_->addItem(Q(level));
     levelBox_->model()->sort(0);
     levelBox_->setCurrentIndex(-1);
     levelBox_->setEditText(QString());
 
-    // 4. One ticked item per row.
-    FillFileList();
+    setMinimumSize(units.Size(368, 180));
+    const QSize remembered = RememberedSize();
+    resize(remembered.isValid() ? remembered.expandedTo(minimumSize()) : DefaultSize());
 
     connect(setButton_, &QPushButton::clicked, this, [this] { OnSetLevel(); });
     connect(remarkButton_, &QToolButton::clicked, this, [this] { OnEditRemark(); });
-    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { OnEditRemark(); });
+    connect(list_, &QAbstractItemView::doubleClicked, this, [this] { OnEditRemark(); });
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         const std::unique_ptr<QMenu> menu = CreateContextMenu();
@@ -173,6 +174,27 @@ ClassificationDialog::ClassificationDialog(std::vector<InventoryRow>& rows, Noti
     levelBox_->setFocus();
 }
 
+QSize& ClassificationDialog::RememberedSize()
+{
+    static QSize size;
+    return size;
+}
+
+QSize ClassificationDialog::DefaultSize() const
+{
+    // Wide enough for every column, no wider than most screens.
+    int width = 2 * DialogUnits(*this).X(6) + list_->frameWidth() * 2 + 20;
+    for (int column = 0; column < FileListModel::kColumnCount; ++column)
+        width += list_->columnWidth(column);
+    return QSize(std::min(width, 1200), DialogUnits(*this).Y(260)).expandedTo(minimumSize());
+}
+
+void ClassificationDialog::done(int result)
+{
+    RememberedSize() = isMaximized() ? normalGeometry().size() : size();
+    QDialog::done(result);
+}
+
 bool ClassificationDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if ((watched == levelBox_ || watched == levelBox_->lineEdit()) && event->type() == QEvent::KeyPress) {
@@ -186,9 +208,17 @@ bool ClassificationDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void ClassificationDialog::RememberRow(const InventoryRow& row)
+void ClassificationDialog::RememberRow(std::size_t record)
 {
-    before_.try_emplace(static_cast<std::size_t>(&row - rows_.data()), row.classification, row.remark);
+    before_.try_emplace(record, rows_[record].classification, rows_[record].remark);
+}
+
+bool ClassificationDialog::Changed() const
+{
+    return std::any_of(before_.begin(), before_.end(), [this](const auto& entry) {
+        const InventoryRow& row = rows_[entry.first];
+        return row.classification != entry.second.first || row.remark != entry.second.second;
+    });
 }
 
 void ClassificationDialog::reject()
@@ -198,33 +228,11 @@ void ClassificationDialog::reject()
         rows_[index].remark = values.second;
     }
     before_.clear();
+    files_->RowsChanged();
     QDialog::reject();
 }
 
 ClassificationDialog::~ClassificationDialog() = default;
-
-void ClassificationDialog::FillFileList()
-{
-    // The list's items are made on the GUI thread; on a large medium that
-    // takes seconds, so the windows keep being painted meanwhile and a
-    // dialog says what the wait is for once it lasts.
-    WorkProgress progress(parentWidget(), windowTitle(), QStringLiteral("Die Dateiliste wird aufgebaut ..."), false);
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        const InventoryRow& row = rows_[i];
-        list_->AddItem({Q(row.name), Q(row.sizeText), Q(row.dateText), Q(row.classification), Q(row.remark)},
-                       static_cast<qint64>(i), true);
-        if (i % kRowsPerBeat == kRowsPerBeat - 1)
-            progress.Beat();
-    }
-}
-
-InventoryRow* ClassificationDialog::RowOf(const QTreeWidgetItem& item) const
-{
-    const qint64 index = SortableList::ItemData(item);
-    if (index < 0 || index >= static_cast<qint64>(rows_.size()))
-        return nullptr;
-    return &rows_[static_cast<std::size_t>(index)];
-}
 
 void ClassificationDialog::OnSetLevel()
 {
@@ -237,39 +245,33 @@ void ClassificationDialog::OnSetLevel()
     if (!notifier_.Ask("Möchten Sie alle markierten Dateien auf den Geheimhaltungsgrad '" + level
                        + "' setzen?"))
         return;
-    for (int i = 0; i < list_->ItemCount(); ++i) {
-        QTreeWidgetItem& item = *list_->ItemAt(i);
-        if (!SortableList::IsChecked(item))
-            continue;
-        if (InventoryRow* row = RowOf(item)) {
-            RememberRow(*row);
-            row->classification = level;
-            item.setText(kLevel, Q(level));
-        }
+    // One pass over the ticked records and one change of the view, however
+    // many files there are.
+    for (std::size_t record : files_->CheckedRecords()) {
+        RememberRow(record);
+        rows_[record].classification = level;
     }
+    files_->RowsChanged();
 }
 
 void ClassificationDialog::MarkAll(bool marked)
 {
-    for (int i = 0; i < list_->ItemCount(); ++i)
-        SortableList::SetChecked(*list_->ItemAt(i), marked);
+    files_->SetAllChecked(marked);
 }
 
 void ClassificationDialog::OnEditRemark()
 {
-    // The item selected last: the current item, as long as it is selected.
-    QTreeWidgetItem* item = list_->currentItem();
-    if (!item || !item->isSelected())
+    // The row selected last: the current row, as long as it is selected.
+    const QModelIndex current = list_->currentIndex();
+    if (!current.isValid() || !list_->selectionModel()->isSelected(current))
         return;
-    InventoryRow* row = RowOf(*item);
-    if (!row)
-        return;
-    const std::optional<std::string> remark = remarkEditor_(this, row->remark);
+    const std::size_t record = files_->RecordAt(current.row());
+    const std::optional<std::string> remark = remarkEditor_(this, rows_[record].remark);
     if (!remark)
         return;
-    RememberRow(*row);
-    row->remark = *remark;
-    item->setText(kRemark, Q(*remark));
+    RememberRow(record);
+    rows_[record].remark = *remark;
+    files_->RecordChanged(record);
 }
 
 std::unique_ptr<QMenu> ClassificationDialog::CreateContextMenu()

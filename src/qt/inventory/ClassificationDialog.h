@@ -15,10 +15,10 @@ class QComboBox;
 class QMenu;
 class QPushButton;
 class QToolButton;
-class QTreeWidgetItem;
 
 namespace orvex {
 
+class FileListModel;
 class Notifier;
 class SortableList;
 
@@ -28,10 +28,12 @@ class SortableList;
 ///
 /// The dialog edits the rows it is given directly: a level or remark is in
 /// the rows as soon as it is set, whether the dialog then ends with "OK" or
-/// "Abbrechen". Each list item carries the index of its row, so sorting the
-/// list never changes which row an item stands for.
+/// "Abbrechen". The list is a view over the rows (FileListModel): opening,
+/// sorting, ticking and setting cost no widget per file, so they stay
+/// quick on 300 000 files. The dialog can be resized; the size it had last
+/// is the size the next one opens with (RememberedSize).
 ///
-/// Questions and hints go through the current notifier.
+/// Questions and hints go through the notifier it is given.
 class ClassificationDialog : public QDialog {
 public:
     // Ids of the context menu's commands.
@@ -53,10 +55,10 @@ public:
     /// "Setzen": the level from the box onto every ticked file, after the
     /// user confirmed it. Empty level: a hint, the focus goes to the box.
     void OnSetLevel();
-    /// "Alle markieren" / "Alle entmarkieren": ticks or clears every item.
+    /// "Alle markieren" / "Alle entmarkieren": ticks or clears every file.
     void MarkAll(bool marked);
-    /// "Bemerkung bearbeiten...": the remark of the list's selected item
-    /// (the one selected last); nothing without one.
+    /// "Bemerkung bearbeiten...": the remark of the list's current row, as
+    /// long as it is selected (the one selected last); nothing without one.
     void OnEditRemark();
     /// The context menu of the file list: "Alle markieren", "Alle
     /// entmarkieren", a separator, "Bemerkung bearbeiten...". Each action
@@ -66,8 +68,13 @@ public:
     /// The level box (id 1001), the file list (1003) and the buttons.
     QComboBox& LevelBox() const { return *levelBox_; }
     SortableList& FileList() const { return *list_; }
+    FileListModel& Files() const { return *files_; }
     QPushButton& SetButton() const { return *setButton_; }
     QToolButton& RemarkButton() const { return *remarkButton_; }
+
+    /// Whether a level or remark differs from what it was when the dialog
+    /// opened.
+    bool Changed() const;
 
     void SetRemarkEditor(RemarkEditor editor) { remarkEditor_ = std::move(editor); }
 
@@ -79,19 +86,22 @@ public:
     /// Icon 135 of the remark button, drawn by the program.
     static QIcon RemarkIcon();
 
+    /// The size a new dialog opens with: the size the last one closed with
+    /// (an invalid size until then, which means the template's size).
+    static QSize& RememberedSize();
+    /// The dialog's size as it opens when nothing is remembered.
+    QSize DefaultSize() const;
+
+    void done(int result) override;
+
 protected:
     /// Enter in the level box means "Setzen", not "OK".
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    /// Between two beats of the wait while the file list is filled.
-    static constexpr std::size_t kRowsPerBeat = 2000;
-
-    void FillFileList();
-    InventoryRow* RowOf(const QTreeWidgetItem& item) const;
-    /// Keeps the level and remark of `row` as they were before the
+    /// Keeps the level and remark of `record` as they were before the
     /// dialog's first change to it.
-    void RememberRow(const InventoryRow& row);
+    void RememberRow(std::size_t record);
 
     std::vector<InventoryRow>& rows_;
     Notifier& notifier_;
@@ -100,6 +110,7 @@ private:
     QComboBox* levelBox_ = nullptr;
     QPushButton* setButton_ = nullptr;
     SortableList* list_ = nullptr;
+    FileListModel* files_ = nullptr;
     QToolButton* remarkButton_ = nullptr;
     RemarkEditor remarkEditor_;
 };

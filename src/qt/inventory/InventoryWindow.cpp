@@ -86,6 +86,10 @@ bool InventoryWindow::OnCommand(int id)
     // The controller's work uses the list; the frame's commands wait for it.
     if (controller_->IsBusy())
         return true;
+    // A command that is disabled does nothing, from a key as from the menu.
+    if (!IsCommandEnabled(id) && (id == kIdFileSaveAs || id == kIdFileSaveLayoutAs || id == kIdFilePrint ||
+                                  id == kIdSetClassification || id == kIdFileCompareInventory))
+        return true;
     switch (id) {
     case kIdFileSaveAs:
         controller_->Save();
@@ -128,6 +132,9 @@ bool InventoryWindow::IsCommandEnabled(int id) const
     case kIdFileSaveLayoutAs:
     case kIdFilePrint:
     case kIdSetClassification:
+        // A window without an inventory (a new one) has nothing to save,
+        // print or classify.
+        return controller_->HasInventory() && !pageView_->IsPrinting();
     case kIdZoomWholePage:
     case kIdZoomPageWidth:
     case kIdZoomIn:
@@ -147,7 +154,9 @@ bool InventoryWindow::ShowsWaitText() const
 
 void InventoryWindow::closeEvent(QCloseEvent* event)
 {
-    if (controller_->IsBusy()) {
+    // A changed inventory asks whether it is to be saved first;
+    // "Abbrechen" (or a save that was not written) keeps the window.
+    if (controller_->IsBusy() || !controller_->ConfirmClose()) {
         event->ignore();
         return;
     }

@@ -47,7 +47,7 @@ public:
     /// Filters of the save dialog, in this order.
     static constexpr const char* kExcelFilter = "Microsoft Excel (*.xls)";
     static constexpr const char* kXlsxFilter = "Excel-Arbeitsmappe (*.xlsx)";
-    static constexpr const char* kMaterialFilter = "Orvex-Material Export (*.ome)";
+    static constexpr const char* kMaterialFilter = "Orvex-Materialexport (*.ome)";
     /// Filter of the checksum file's save dialog.
     static constexpr const char* kChecksumFilter = "Prüfsummen (*.sha256)";
 

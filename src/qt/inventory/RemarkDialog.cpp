@@ -3,6 +3,8 @@
 #include "qt/inventory/DialogUnits.h"
 
 #include <QLabel>
+
+#include <algorithm>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -15,7 +17,10 @@ RemarkDialog::RemarkDialog(const std::string& remark, QWidget* parent) : QDialog
     setFixedSize(units.Size(186, 90));
 
     auto* label = new QLabel(QStringLiteral("Bemerkung:"), this);
-    label->setGeometry(units.Rect(6, 6, 39, 8));
+    // As wide and high as its text needs: the colon must not be cut.
+    const QRect labelRect = units.Rect(6, 6, 39, 8);
+    label->setGeometry(labelRect.x(), labelRect.y(), std::max(labelRect.width(), label->sizeHint().width()),
+                       std::max(labelRect.height(), label->sizeHint().height()));
 
     edit_ = new QPlainTextEdit(this);
     edit_->setObjectName(QStringLiteral("remark"));

@@ -1,18 +1,22 @@
 #include "qt/inventory/SortableList.h"
 
+#include "inventory/ListSortCompare.h"
+#include "platform/BackgroundWork.h"
+#include "qt/inventory/WorkProgress.h"
+
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPainter>
 #include <QPolygon>
 #include <QStyle>
 #include <QStyleOptionHeader>
 
 #include <algorithm>
+#include <vector>
 
 namespace orvex {
 
 namespace {
-
-constexpr int kDataRole = Qt::UserRole;
 
 QImage Triangle(const QPoint (&corners)[4])
 {
@@ -35,7 +39,7 @@ public:
     {
         setSectionsClickable(true);
         setSortIndicatorShown(false);
-        setStretchLastSection(false);
+        setHighlightSections(false);
     }
 
 protected:
@@ -69,143 +73,102 @@ private:
     SortableList& list_;
 };
 
-SortableList::SortableList(QWidget* parent) : QTreeWidget(parent)
+SortableList::SortableList(QWidget* parent) : QTableView(parent)
 {
-    setHeader(new SortHeader(*this));
-    setColumnCount(0);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    // Qt's own sorting stays off (it would also make the header
-    // unclickable); the header click sorts by the column's rule instead.
+    setHorizontalHeader(new SortHeader(*this));
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setStretchLastSection(true);
+    // Every row as high as one line of text: the view need not measure
+    // 300 000 rows to lay itself out.
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    setShowGrid(false);
+    setWordWrap(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Qt's own sorting stays off; the header click sorts by the model's rule.
     setSortingEnabled(false);
-    header()->setSectionsClickable(true);
-    connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { OnHeaderClicked(column); });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { OnHeaderClicked(column); });
 }
 
-int SortableList::InsertColumn(int index, const QString& heading, Qt::Alignment alignment, int width)
+void SortableList::SetRows(SortableRows* rows)
 {
-    const int count = columnCount();
-    index = std::clamp(index, 0, count);
-    setColumnCount(count + 1);
-    QTreeWidgetItem* head = headerItem();
-    for (int column = count; column > index; --column) {
-        head->setText(column, head->text(column - 1));
-        head->setTextAlignment(column, Qt::Alignment(head->textAlignment(column - 1)));
-        setColumnWidth(column, columnWidth(column - 1));
-        for (int i = 0; i < topLevelItemCount(); ++i) {
-            QTreeWidgetItem* item = topLevelItem(i);
-            item->setText(column, item->text(column - 1));
-            item->setTextAlignment(column, Qt::Alignment(item->textAlignment(column - 1)));
-        }
-    }
-    head->setText(index, heading);
-    head->setTextAlignment(index, alignment | Qt::AlignVCenter);
-    setColumnWidth(index, width);
-    for (int i = 0; i < topLevelItemCount(); ++i) {
-        topLevelItem(i)->setText(index, QString());
-        topLevelItem(i)->setTextAlignment(index, alignment | Qt::AlignVCenter);
-    }
-    sortTypes_.insert(sortTypes_.begin() + index, ListSortType::Text);
-    alignments_.insert(alignments_.begin() + index, alignment);
-    if (state_.column >= index)
-        ++state_.column;
-    return index;
-}
-
-void SortableList::SetColumnSortType(int column, ListSortType type)
-{
-    if (column >= 0 && column < static_cast<int>(sortTypes_.size()))
-        sortTypes_[static_cast<std::size_t>(column)] = type;
-}
-
-ListSortType SortableList::ColumnSortType(int column) const
-{
-    if (column < 0 || column >= static_cast<int>(sortTypes_.size()))
-        return ListSortType::Text;
-    return sortTypes_[static_cast<std::size_t>(column)];
-}
-
-QTreeWidgetItem* SortableList::AddItem(const QStringList& texts, qint64 data, bool checked)
-{
-    auto* item = new QTreeWidgetItem();
-    for (int column = 0; column < columnCount(); ++column) {
-        if (column < texts.size())
-            item->setText(column, texts[column]);
-        item->setTextAlignment(column, alignments_[static_cast<std::size_t>(column)] | Qt::AlignVCenter);
-    }
-    item->setData(0, kDataRole, QVariant::fromValue(data));
-    if (checkBoxes_) {
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
-    }
-    addTopLevelItem(item);
-    return item;
-}
-
-qint64 SortableList::ItemData(const QTreeWidgetItem& item)
-{
-    return item.data(0, kDataRole).toLongLong();
-}
-
-bool SortableList::IsChecked(const QTreeWidgetItem& item)
-{
-    return item.checkState(0) == Qt::Checked;
-}
-
-void SortableList::SetChecked(QTreeWidgetItem& item, bool checked)
-{
-    item.setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    rows_ = rows;
+    setModel(rows);
+    column_ = -1;
+    ascending_ = true;
 }
 
 void SortableList::OnHeaderClicked(int column)
 {
-    ListSortState next = state_;
+    ListSortState next{column_, ascending_};
     next.Click(column);
     SortColumn(next.column, next.ascending);
 }
 
 void SortableList::SortColumn(int column, bool ascending)
 {
-    if (column < 0 || column >= columnCount())
+    if (!rows_ || column < 0 || column >= rows_->columnCount())
         return;
-    // The items are taken out, ordered and put back, each with its own data
-    // word, check state and selection; the current item stays current.
-    QTreeWidgetItem* current = currentItem();
-    std::vector<QTreeWidgetItem*> items;
-    std::vector<QTreeWidgetItem*> selected;
-    for (QTreeWidgetItem* item : selectedItems())
-        selected.push_back(item);
-    items.reserve(static_cast<std::size_t>(topLevelItemCount()));
-    while (topLevelItemCount() > 0)
-        items.push_back(takeTopLevelItem(0));
+    // The selection and the current row are kept by record: the model's
+    // reset forgets them, and they come back as ranges of the new
+    // positions, each run of neighbours one range.
+    std::vector<std::size_t> selected;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        for (int position = range.top(); position <= range.bottom(); ++position)
+            selected.push_back(rows_->RecordAt(position));
+    std::sort(selected.begin(), selected.end());
+    selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
+    const long long current = CurrentRecord();
 
-    const ListSortType type = ColumnSortType(column);
-    std::vector<std::string> keys;
-    keys.reserve(items.size());
-    for (QTreeWidgetItem* item : items)
-        keys.push_back(item->text(column).toStdString());
-    std::vector<std::size_t> order(items.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const int result = ListSortCompare::Compare(type, keys[a], keys[b]);
-        return ascending ? result < 0 : result > 0;
-    });
+    std::vector<std::size_t> order;
+    {
+        WorkProgress wait(window(), QStringLiteral("Sortieren"), QStringLiteral("Die Dateiliste wird sortiert ..."),
+                          false);
+        RunBeside([&] { order = rows_->OrderBy(column, ascending); }, [&] { wait.Beat(); });
+    }
+    rows_->SetOrder(std::move(order));
+    column_ = column;
+    ascending_ = ascending;
 
-    QList<QTreeWidgetItem*> sorted;
-    sorted.reserve(static_cast<qsizetype>(order.size()));
-    for (std::size_t index : order)
-        sorted.push_back(items[index]);
-    addTopLevelItems(sorted);
-    for (QTreeWidgetItem* item : selected)
-        item->setSelected(true);
-    if (current)
-        setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    std::vector<int> positions;
+    positions.reserve(selected.size());
+    for (std::size_t record : selected)
+        positions.push_back(rows_->PositionOf(record));
+    std::sort(positions.begin(), positions.end());
+    QItemSelection selection;
+    const int lastColumn = rows_->columnCount() - 1;
+    for (std::size_t i = 0; i < positions.size();) {
+        std::size_t end = i + 1;
+        while (end < positions.size() && positions[end] == positions[end - 1] + 1)
+            ++end;
+        selection.append(
+            QItemSelectionRange(rows_->index(positions[i], 0), rows_->index(positions[end - 1], lastColumn)));
+        i = end;
+    }
+    if (current >= 0)
+        selectionModel()->setCurrentIndex(rows_->index(rows_->PositionOf(static_cast<std::size_t>(current)), 0),
+                                          QItemSelectionModel::NoUpdate);
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    horizontalHeader()->viewport()->update();
+}
 
-    state_.column = column;
-    state_.ascending = ascending;
-    header()->viewport()->update();
+long long SortableList::CurrentRecord() const
+{
+    const QModelIndex current = currentIndex();
+    if (!rows_ || !current.isValid())
+        return -1;
+    return static_cast<long long>(rows_->RecordAt(current.row()));
+}
+
+void SortableList::SelectRecord(std::size_t record)
+{
+    if (!rows_)
+        return;
+    const QModelIndex index = rows_->index(rows_->PositionOf(record), 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 QImage SortableList::ArrowImage(bool ascending)

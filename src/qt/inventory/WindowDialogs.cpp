@@ -1,17 +1,18 @@
 #include "qt/inventory/WindowDialogs.h"
 
 #include "platform/Notifier.h"
+#include "inventory/InventoryController.h"
 #include "qt/inventory/ClassificationDialog.h"
 #include "qt/inventory/DifferencesWindow.h"
 #include "qt/inventory/InventoryWindow.h"
-#include "qt/inventory/SortableList.h"
 #include "qt/inventory/WorkProgress.h"
 #include "qt/pageview/PageView.h"
 #include "qt/pageview/PageViewPrinting.h"
 #include "qt/print/PrintCommand.h"
 
 #include <QFileDialog>
-#include <QTreeWidgetItem>
+#include <QMessageBox>
+#include <QPushButton>
 
 namespace orvex {
 
@@ -32,6 +33,23 @@ bool WindowDialogs::Ask(const std::string& question)
 void WindowDialogs::Inform(const std::string& message)
 {
     window_.UserNotifier().Inform(message);
+}
+
+InventoryDialogs::SaveChoice WindowDialogs::AskSaveChanges(const std::string& question)
+{
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(InventoryController::kSaveTitle),
+                    QString::fromStdString(question), QMessageBox::NoButton, &window_);
+    QPushButton* save = box.addButton(QStringLiteral("&Speichern"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("&Verwerfen"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return SaveChoice::Save;
+    if (box.clickedButton() == discard)
+        return SaveChoice::Discard;
+    return SaveChoice::Cancel;
 }
 
 std::optional<std::string> WindowDialogs::ChooseSaveTarget()
@@ -79,17 +97,7 @@ ClassificationAnswer WindowDialogs::EditClassification(std::vector<InventoryRow>
     ClassificationDialog dialog(rows, window_.UserNotifier(), &window_);
     ClassificationAnswer answer;
     answer.accepted = RunClassification(dialog) == QDialog::Accepted;
-    if (!answer.accepted)
-        return answer;
-    // The dialog's file list holds an item for every file; deleting them
-    // takes the interface thread most of a second on a large medium. Taken
-    // out of the list they belong to no view, and the refill's thread
-    // deletes them.
-    auto items = std::make_shared<QList<QTreeWidgetItem*>>(dialog.FileList().invisibleRootItem()->takeChildren());
-    answer.disposeBeside = [items] {
-        qDeleteAll(*items);
-        items->clear();
-    };
+    answer.changed = answer.accepted && dialog.Changed();
     return answer;
 }
 

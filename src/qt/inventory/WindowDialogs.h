@@ -28,6 +28,9 @@ public:
 
     bool Ask(const std::string& question) override;
     void Inform(const std::string& message) override;
+    /// A question box over the window with "Speichern", "Verwerfen" and
+    /// "Abbrechen".
+    SaveChoice AskSaveChanges(const std::string& question) override;
 
     std::optional<std::string> ChooseSaveTarget() override;
     /// The page view's choice of a layout file.
@@ -36,8 +39,7 @@ public:
     std::string ChooseComparedInventory() override;
     std::string ChooseChecksumFile() override;
 
-    /// Runs the classification dialog through RunClassification; after
-    /// "OK" the dialog's file items are left to the refill's thread.
+    /// Runs the classification dialog through RunClassification.
     ClassificationAnswer EditClassification(std::vector<InventoryRow>& rows) override;
     /// Makes the window of the differences (deleted when closed) and hands
     /// it to ShowDifferencesWindow.

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QProgressDialog>
@@ -9,6 +10,9 @@
 namespace orvex {
 
 namespace {
+
+/// Room in a title bar for the window's icon and its buttons.
+constexpr int kTitleBarButtons = 160;
 
 /// A progress dialog that the user can close only through its "Abbrechen",
 /// and not at all without one.
@@ -48,6 +52,11 @@ WorkProgress::WorkProgress(QWidget* parent, QString title, QString text, bool ca
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     auto dialog = std::make_unique<ProgressDialog>(text_, QString(), 0, 0, parent);
     dialog->setWindowTitle(title);
+    // The window manager cuts a title that is wider than the window: the
+    // dialog is wide enough for its title beside the title bar's buttons.
+    QFont titleFont = dialog->font();
+    titleFont.setBold(true);
+    dialog->setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(title) + kTitleBarButtons);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setMinimumDuration(0);
     dialog->setAutoClose(false);

@@ -13,8 +13,8 @@ namespace {
 TEST(DriveQuestion, OnlyRemovableAndOpticalMediaPassWithoutAsking)
 {
     const std::string asked =
-        "Das von Ihnen ausgewählte Laufwerk '/media/stick' ist kein Wechseldatenträger oder CD/DVD-Laufwerk. "
-        "Trotzdem weiter?";
+        "Der ausgewählte Ordner '/media/stick/Daten' liegt auf keinem Wechseldatenträger und keinem "
+        "CD/DVD-Laufwerk (Laufwerk '/media/stick'). Trotzdem weiter?";
     const struct {
         const char* what;
         DriveKind kind;
@@ -26,8 +26,8 @@ TEST(DriveQuestion, OnlyRemovableAndOpticalMediaPassWithoutAsking)
         {"fixed disk", DriveKind::Other, true, asked},
         // No mount holds it (a vanished mount): asked, as for a fixed disk.
         {"no mount", DriveKind::Removable, false,
-         "Das von Ihnen ausgewählte Laufwerk '/' ist kein Wechseldatenträger oder CD/DVD-Laufwerk. "
-         "Trotzdem weiter?"},
+         "Der ausgewählte Ordner '/media/stick/Daten' liegt auf keinem Wechseldatenträger und keinem "
+         "CD/DVD-Laufwerk. Trotzdem weiter?"},
     };
     for (const auto& c : cases) {
         VolumeInfo info;

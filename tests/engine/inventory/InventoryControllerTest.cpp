@@ -54,6 +54,11 @@ public:
         return answer;
     }
     void Inform(const std::string& message) override { messages.push_back(message); }
+    SaveChoice AskSaveChanges(const std::string& question) override
+    {
+        saveQuestions.push_back(question);
+        return saveChoice;
+    }
     std::optional<std::string> ChooseSaveTarget() override { return saveTarget; }
     std::optional<std::string> ChooseLayoutTarget() override { return layoutTarget; }
     std::optional<std::string> ChooseChecksumTarget(const std::string& proposedName) override
@@ -70,7 +75,9 @@ public:
     ClassificationAnswer EditClassification(std::vector<InventoryRow>& rows) override
     {
         ClassificationAnswer answer;
+        const std::vector<InventoryRow> before = rows;
         answer.accepted = classify && classify(rows);
+        answer.changed = answer.accepted && rows != before;
         answer.disposeBeside = [this] { disposedOn = std::this_thread::get_id(); };
         return answer;
     }
@@ -94,6 +101,7 @@ public:
 
     // The script.
     std::deque<bool> answers;
+    SaveChoice saveChoice = SaveChoice::Cancel;
     std::optional<std::string> saveTarget;
     std::optional<std::string> layoutTarget;
     std::deque<std::optional<std::string>> checksumTargets;
@@ -107,6 +115,7 @@ public:
 
     // What happened.
     std::vector<std::string> questions;
+    std::vector<std::string> saveQuestions;
     std::vector<std::string> messages;
     std::vector<std::string> proposals;
     std::vector<ComparisonReport> differences;
@@ -399,6 +408,76 @@ TEST_F(InventoryControllerTest, ClassificationRefillsTheListOnlyAfterOkAndDispos
     EXPECT_NE(dialogs.disposedOn, std::this_thread::get_id()) << "the dialog's leftovers go on the fill's thread";
 }
 
+TEST_F(InventoryControllerTest, OnlyAChangedInventoryAsksToBeSavedOnCloseAndKeepsTheWindowUnlessDone)
+{
+    auto controller = Make();
+    EXPECT_FALSE(controller->HasInventory()) << "a new window has nothing to save or print";
+    EXPECT_TRUE(controller->ConfirmClose());
+    controller->OpenRecord(Record({Row("a"), Row("b")}));
+    EXPECT_TRUE(controller->HasInventory());
+
+    // "OK" without a change, and "Abbrechen", change nothing to save.
+    dialogs.classify = [](std::vector<InventoryRow>&) { return true; };
+    controller->Classify();
+    EXPECT_FALSE(controller->IsModified());
+    EXPECT_TRUE(controller->ConfirmClose());
+    EXPECT_TRUE(dialogs.saveQuestions.empty());
+
+    dialogs.classify = [](std::vector<InventoryRow>& rows) {
+        rows[1].classification = "VS-NfD";
+        return true;
+    };
+    controller->Classify();
+    ASSERT_TRUE(controller->IsModified());
+
+    using Choice = InventoryDialogs::SaveChoice;
+    const std::string written = start.File("inventar.ome");
+    const struct {
+        Choice choice;
+        std::optional<std::string> target;
+        bool closes;
+        bool modifiedAfter;
+        const char* why;
+    } cases[] = {
+        {Choice::Cancel, written, false, true, "Abbrechen keeps the window and the changes"},
+        {Choice::Save, std::nullopt, false, true, "a save dialog closed without a name keeps the window"},
+        {Choice::Save, "/nicht/da/inventar.ome", false, true, "a save that fails keeps the window"},
+        {Choice::Discard, written, true, true, "Verwerfen closes without a save"},
+    };
+    for (const auto& c : cases) {
+        dialogs.saveChoice = c.choice;
+        dialogs.saveTarget = c.target;
+        notifier.messages.clear();
+        EXPECT_EQ(controller->ConfirmClose(), c.closes) << c.why;
+        EXPECT_EQ(controller->IsModified(), c.modifiedAfter) << c.why;
+        // The save beside the window tells its failure through the
+        // window's notifier once it has ended, and only then.
+        const bool fails = c.target && c.target->starts_with("/nicht/da/");
+        ASSERT_EQ(notifier.messages.size(), fails ? 1u : 0u) << c.why;
+        if (fails)
+            EXPECT_NE(notifier.messages[0].find("/nicht/da/inventar.ome"), std::string::npos) << notifier.messages[0];
+    }
+    EXPECT_FALSE(std::filesystem::exists(written));
+    ASSERT_EQ(dialogs.saveQuestions.size(), 4u);
+    EXPECT_EQ(dialogs.saveQuestions[0], "Änderungen am Inventar 'ARCHIV_7' speichern?");
+
+    // "Speichern" writes beside the window under its wait; then the
+    // inventory is saved and asks no more.
+    dialogs.saveChoice = Choice::Save;
+    dialogs.saveTarget = written;
+    dialogs.waits.clear();
+    window.events.clear();
+    EXPECT_TRUE(controller->ConfirmClose());
+    EXPECT_NE(test::ReadFile(written).find("VS-NfD"), std::string::npos);
+    EXPECT_FALSE(controller->IsModified());
+    ASSERT_EQ(dialogs.waits.size(), 1u);
+    EXPECT_EQ(dialogs.waits[0].title, InventoryController::kSaveTitle);
+    EXPECT_EQ(window.events, (std::vector<std::string>{std::string("busy: ") + InventoryController::kSavingText,
+                                                       "ready"}));
+    EXPECT_TRUE(controller->ConfirmClose());
+    EXPECT_EQ(dialogs.saveQuestions.size(), 5u);
+}
+
 TEST_F(InventoryControllerTest, WithChecksumsEveryFileIsReadAndTheFileGoesWhereTheUserSays)
 {
     tree.Text("alt\xE4.txt", "Windows");
@@ -530,6 +609,19 @@ TEST_F(InventoryControllerTest, TheComparisonReadsTheMediumAgainAndShowsWhatDiff
         << report.report;
     EXPECT_EQ(report.summary.rfind("Unterschiede: 1 hinzugekommen, 0 entfernt", 0), 0u) << report.summary;
     EXPECT_EQ(dialogs.waits.back().title, InventoryController::kCompareTitle);
+
+    // The medium's folder is gone: nothing is compared, and the headline
+    // says so instead of counting every file as removed.
+    std::filesystem::remove_all(root);
+    dialogs.differences.clear();
+    dialogs.comparedInventory = record;
+    dialogs.answers = {false};
+    controller->Compare();
+    ASSERT_EQ(dialogs.differences.size(), 1u);
+    const ComparisonReport& gone = dialogs.differences[0];
+    EXPECT_FALSE(gone.same);
+    EXPECT_EQ(gone.summary.rfind("Vergleich nicht möglich: der Ordner „" + root + "“", 0), 0u) << gone.summary;
+    EXPECT_EQ(gone.report.find("Entfernt:"), std::string::npos) << gone.report;
 }
 
 } // namespace

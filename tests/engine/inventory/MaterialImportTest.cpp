@@ -107,6 +107,8 @@ TEST(MaterialImport, AFileCutAnywhereIsRefusedAsIncomplete)
         EXPECT_TRUE(read.rows.empty());
         ASSERT_EQ(notifier.messages.size(), 1u);
         EXPECT_NE(notifier.messages[0].find(path + " kann nicht als Inventar geöffnet werden"), std::string::npos);
+        EXPECT_NE(notifier.messages[0].find("unvollständig, ihr Ende fehlt"), std::string::npos)
+            << notifier.messages[0];
     }
 }
 

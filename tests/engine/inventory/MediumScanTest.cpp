@@ -305,6 +305,31 @@ TEST(InventoryFormat, SizeTexts)
         EXPECT_EQ(FormatSizeText(c.size), c.text) << c.size;
 }
 
+TEST(InventoryFormat, SizeTextsReadBackInBytesForTheSizeOrder)
+{
+    struct Case {
+        const char* text;
+        double bytes;
+    };
+    const Case cases[] = {
+        {"7 Byte", 7},          {"1023 Byte", 1023}, {"1.50 KB", 1536},     {"30.95 KB", 30.95 * 1024},
+        {"2.00 MB", 2 << 20},   {"1.00 GB", 1 << 30}, {"", 0},              {"12 Stück", 0},
+        {"KB", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(SizeTextBytes(c.text), c.bytes) << c.text;
+
+    // The exact size wins; a row read back from a material export orders by
+    // its text, so "7 Byte" comes before "1.08 KB" and that before "1.96 KB".
+    InventoryRow exact;
+    exact.sizeBytes = 1109;
+    exact.sizeText = "1.08 KB";
+    EXPECT_EQ(SizeOrderValue(exact), 1109);
+    InventoryRow textOnly = exact;
+    textOnly.sizeBytesKnown = false;
+    EXPECT_DOUBLE_EQ(SizeOrderValue(textOnly), 1.08 * 1024);
+}
+
 TEST(InventoryFormat, SplitFileName)
 {
     struct Case {

@@ -24,6 +24,7 @@ public:
         /// The volume label and row count of each saved inventory shown.
         std::vector<std::pair<std::string, std::size_t>> inventories;
         std::vector<bool> checksums; ///< per opened folder: whether checksums were asked for
+        std::vector<QString> captions; ///< per opened folder: its window's caption while it is read
         int destroyed = 0;
     };
 
@@ -51,6 +52,7 @@ public:
     {
         log_.opened.push_back(folder);
         log_.checksums.push_back(checksums);
+        log_.captions.push_back(widget_->parentWidget() ? widget_->parentWidget()->windowTitle() : QString());
         if (opens_)
             SetTitle(title_);
         return opens_;

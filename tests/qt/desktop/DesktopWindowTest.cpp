@@ -5,6 +5,9 @@
 #include "qt/desktop/Application.h"
 #include "qt/desktop/MessageBoxNotifier.h"
 #include "qt/desktop/ShellCommands.h"
+#include "inventory/InventoryController.h"
+#include "qt/desktop/FileDialogs.h"
+#include "qt/inventory/ClassificationDialog.h"
 #include "qt/inventory/InventoryWindow.h"
 #include "qt/pageview/PageView.h"
 #include "platform/Notifier.h"
@@ -13,7 +16,11 @@
 #include "support/TempDir.h"
 #include "support/TestContext.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QImage>
 #include <QPrinter>
 #include <QMdiArea>
@@ -85,7 +92,7 @@ TEST(DesktopWindowTest, OpenedMediumShowsItsInventoryAndKeepsItsListSettingsOnCl
     EXPECT_TRUE(test::Exists(start.File("stick.xls")));
     EXPECT_EQ(fileDialogs, (std::vector<QString>{"Bitte wählen Sie ein Verzeichnis", "Speichern unter"}));
     EXPECT_EQ(saveFilters, (QStringList{"Microsoft Excel (*.xls)", "Excel-Arbeitsmappe (*.xlsx)",
-                                        "Orvex-Material Export (*.ome)"}));
+                                        "Orvex-Materialexport (*.ome)"}));
 
     // The page lies white on the grey background of the page view.
     const QImage shot = frame.grab().toImage();
@@ -117,6 +124,75 @@ TEST(DesktopWindowTest, OpenedMediumShowsItsInventoryAndKeepsItsListSettingsOnCl
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(test::Exists(start.File("MAT_DVInhalt.lst"))) << "closing the window writes the list settings";
     EXPECT_EQ(frame.MenuShown(), menu::kFrame);
+}
+
+/// Clicks the button `answer` of the message box that will be open at the
+/// next turn of the event loop, and keeps its text.
+void AnswerNextMessageBox(const QString& answer, QString& text)
+{
+    QTimer::singleShot(0, [answer, &text] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        for (QAbstractButton* button : box->buttons())
+            if (button->text().remove('&') == answer)
+                button->click();
+    });
+}
+
+TEST(DesktopWindowTest, BeendenAsksForAChangedInventoryAndAbbrechenKeepsTheProgram)
+{
+    test::QtTestApplication();
+    test::TempDir start;
+    test::TempDir medium;
+    medium.Write("liesmich.txt", "Text");
+    test::FixedVolumeQuery removable(DriveKind::Removable, "/media/stick");
+    Application app(test::ContextFor(start.Path()));
+    ASSERT_TRUE(app.InitInstance(&removable));
+    MainWindow& frame = *app.Window();
+    frame.show();
+    frame.Dialogs().SetRunner([&](QFileDialog&) { return QString::fromStdString(medium.Path()); });
+    ASSERT_TRUE(frame.RunCommand(id::kFileOpen));
+    auto* view = dynamic_cast<InventoryWindow*>(frame.ActiveChild()->widget());
+    ASSERT_NE(view, nullptr);
+    view->Controller().MarkModified();
+
+    QString asked;
+    AnswerNextMessageBox("Abbrechen", asked);
+    EXPECT_FALSE(frame.close());
+    EXPECT_EQ(asked.toStdString(), InventoryController::SaveChangesQuestion(view->Controller().VolumeName()));
+    EXPECT_TRUE(frame.isVisible());
+    ASSERT_EQ(frame.findChild<QMdiArea*>()->subWindowList().size(), 1) << "the window and its changes stay";
+
+    asked.clear();
+    AnswerNextMessageBox("Verwerfen", asked);
+    EXPECT_TRUE(frame.close());
+    EXPECT_FALSE(asked.isEmpty());
+}
+
+TEST(DesktopWindowTest, TheDialogsFoldersAndTheWindowsSizesAreKeptBetweenRuns)
+{
+    test::QtTestApplication();
+    test::TempDir start;
+    test::TempDir settings;
+    ProgramContext context = test::ContextFor(start.Path());
+    context.config.userDirectory = settings.Path();
+    const FileDialogs::Remembered folders{"/media/stick", start.Path(), "/tmp", settings.Path(), true};
+    const QSize dialogSize(777, 444);
+    {
+        Application first(context);
+        ASSERT_TRUE(first.InitInstance());
+        EXPECT_EQ(first.Window()->Dialogs().Remembers(), FileDialogs::Remembered{}) << "the first run knows nothing";
+        first.Window()->Dialogs().Remember(folders);
+        ClassificationDialog::RememberedSize() = dialogSize;
+    }
+    EXPECT_TRUE(test::Exists(settings.Path() + "/orvex-tallimar/desktop.ini"));
+    ClassificationDialog::RememberedSize() = QSize();
+    Application second(context);
+    ASSERT_TRUE(second.InitInstance());
+    EXPECT_EQ(second.Window()->Dialogs().Remembers(), folders);
+    EXPECT_EQ(ClassificationDialog::RememberedSize(), dialogSize);
+    ClassificationDialog::RememberedSize() = QSize();
 }
 
 } // namespace

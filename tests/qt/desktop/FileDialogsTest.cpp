@@ -7,6 +7,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QTest>
+#include <QFileSystemModel>
+#include <QAbstractProxyModel>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -64,6 +69,7 @@ struct Shown {
     QString title;
     QString directory;
     QList<QUrl> sidebar;
+    int sidebarWidth = 0;
     QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
     QStringList filters;
     QString suffix;
@@ -80,6 +86,8 @@ protected:
             shown.title = dialog.windowTitle();
             shown.directory = dialog.directory().absolutePath();
             shown.sidebar = dialog.sidebarUrls();
+            if (const auto* side = dialog.findChild<QWidget*>(QStringLiteral("sidebar")))
+                shown.sidebarWidth = side->minimumWidth();
             shown.mode = dialog.acceptMode();
             shown.filters = dialog.nameFilters();
             shown.suffix = dialog.defaultSuffix();
@@ -126,6 +134,38 @@ TEST_F(FileDialogsRunTest, FolderChoiceOffersTheMediaAndOpensWhereTheLastChoiceW
                                  QUrl::fromLocalFile(Path("media/STICK")), QUrl::fromLocalFile(Path("media/CD"))};
     for (const Shown& shown : shown_)
         EXPECT_EQ(shown.sidebar, sidebar);
+
+    // A medium with a long name shows it whole in the side bar.
+    tree_.Folder("media/TESTSTICK_ARCHIV_2024");
+    dialogs_.SetMediaLister([this] { return std::vector<std::string>{dir_.File("media/TESTSTICK_ARCHIV_2024")}; });
+    dialogs_.ChooseFolder(nullptr);
+    EXPECT_GE(shown_.back().sidebarWidth,
+              QFontMetrics(QApplication::font()).horizontalAdvance("TESTSTICK_ARCHIV_2024") + 16);
+}
+
+TEST_F(FileDialogsRunTest, TheDialogsShowFileSizesAsTheInventoryDoes)
+{
+    tree_.File("stick/bericht.ome", 4096);
+    tree_.File("stick/notiz.ome", 7);
+    QStringList sizes;
+    dialogs_.SetRunner([&](QFileDialog& dialog) {
+        QAbstractProxyModel* files = dialog.proxyModel();
+        EXPECT_NE(files, nullptr);
+        if (!files)
+            return QString();
+        // The file model reads the folder on a thread of its own.
+        const QModelIndex root = files->mapFromSource(
+            static_cast<QFileSystemModel*>(files->sourceModel())->index(QString::fromStdString(dir_.File("stick"))));
+        for (int i = 0; i < 200 && files->rowCount(root) < 2; ++i)
+            QTest::qWait(10);
+        for (int row = 0; row < files->rowCount(root); ++row)
+            sizes.push_back(files->index(row, 1, root).data().toString());
+        return QString();
+    });
+    dialogs_.Remember({{}, {}, {}, dir_.File("stick"), false});
+    dialogs_.ChooseInventory(nullptr);
+    sizes.sort();
+    EXPECT_EQ(sizes, (QStringList{"4.00 KB", "7 Byte"})) << "as the inventory writes them, not KiB";
 }
 
 TEST_F(FileDialogsRunTest, TheFolderChoiceAsksForChecksumsAndKeepsTheBoxOfTheLastChoice)
@@ -193,7 +233,7 @@ TEST_F(FileDialogsRunTest, SaveDialogsOpenInTheFolderOfTheirLastSave)
 {
     tree_.Folder("listen");
     tree_.Folder("layouts");
-    const QStringList filters = {"Microsoft Excel (*.xls)", "Orvex-Material Export (*.ome)"};
+    const QStringList filters = {"Microsoft Excel (*.xls)", "Orvex-Materialexport (*.ome)"};
 
     answer_ = Path("listen/stick.xls");
     EXPECT_EQ(dialogs_.ChooseSaveTarget(nullptr, filters), dir_.File("listen/stick.xls"));
@@ -237,7 +277,7 @@ TEST_F(FileDialogsRunTest, TheRecordAndItsChecksumsAreChosenWhereTheLastRecordWa
     ASSERT_EQ(shown_.size(), 4u);
     EXPECT_EQ(shown_[0].title, "Inventar öffnen");
     EXPECT_EQ(shown_[0].mode, QFileDialog::AcceptOpen);
-    EXPECT_EQ(shown_[0].filters, (QStringList{"Orvex-Material Export (*.ome)", "Alle Dateien (*)"}));
+    EXPECT_EQ(shown_[0].filters, (QStringList{"Orvex-Materialexport (*.ome)", "Alle Dateien (*)"}));
     EXPECT_EQ(shown_[1].directory, Path("akten"));
     EXPECT_EQ(shown_[2].title, "Inventar zum Vergleich wählen");
     EXPECT_EQ(shown_[2].directory, Path("akten"));

@@ -77,7 +77,7 @@ protected:
 TEST_F(MainWindowTest, MenuFollowsWhetherADocumentWindowIsOpen)
 {
     const std::vector<std::string> menu128 = {
-        "&Datei: Laufwerk ö&ffnen...\tStrg+O | &Inventar öffnen... | - | Dru&ckeinrichtung... | - | &Beenden |",
+        "&Datei: Laufwerk ö&ffnen...\tStrg+O | &Inventar öffnen... | - | Dru&ckereinrichtung... | - | &Beenden |",
         "&Ansicht: &Symbolleiste | Status&leiste |",
         "&Hilfe: &Info über Orvex - Tallimar... |",
     };
@@ -85,7 +85,7 @@ TEST_F(MainWindowTest, MenuFollowsWhetherADocumentWindowIsOpen)
         "&Datei: Laufwerk ö&ffnen...\tStrg+O | &Inventar öffnen... | Mit Inventar &vergleichen... | "
         "&Speichern...\tStrg+S | Listen&layout speichern unter... | - | "
         "&Drucken...\tStrg+P | "
-        "Dru&ckeinrichtung... | - | &Schließen | - | &Beenden |",
+        "Dru&ckereinrichtung... | - | Sc&hließen | - | &Beenden |",
         "&Bearbeiten: Geheimhaltungsgrad... |",
         "&Ansicht: &Symbolleiste | Status&leiste |",
         "&Fenster: Ü&berlappend | &Nebeneinander | &Symbole anordnen |",
@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, ToolbarButtonsInOrderWithTheirTexts)
         {57607, "Druckt das aktive Dokument.\nDrucken"},
         {0, ""},
         {32785, "Ganze Seite zoomen.\nGanze Seite zoomen"},
-        {32786, "\nZoom auf Seitenbreite"},
+        {32786, "Zoomt die Seite auf die Breite des Fensters.\nZoom auf Seitenbreite"},
         {32781, "Vergrößern\nVergrößern"},
         {32782, "Verkleinern\nVerkleinern"},
     };
@@ -275,8 +275,10 @@ TEST_F(MainWindowTest, ViewCommandsGoToTheActiveViewWhileItEnablesThem)
 
 TEST_F(MainWindowTest, OpenDriveAsksOnlyForMediaThatAreNotRemovable)
 {
-    const std::string question = "Das von Ihnen ausgewählte Laufwerk '/data' ist kein Wechseldatenträger oder "
-                                 "CD/DVD-Laufwerk. Trotzdem weiter?";
+    // The question names the chosen folder and the drive it lies on.
+    const std::string question = "Der ausgewählte Ordner '" + dir_.Path()
+                                 + "' liegt auf keinem Wechseldatenträger und keinem CD/DVD-Laufwerk (Laufwerk "
+                                   "'/data'). Trotzdem weiter?";
     struct Case {
         const char* name;
         std::string choice; // "DIR": the test's folder
@@ -315,6 +317,10 @@ TEST_F(MainWindowTest, OpenDriveAsksOnlyForMediaThatAreNotRemovable)
         // The view reads the folder only after every question was passed.
         const bool reached = c.opened || !c.viewOpens;
         EXPECT_EQ(log_.opened, reached ? std::vector<std::string>{choice_} : std::vector<std::string>{});
+        if (reached) {
+            EXPECT_EQ(log_.captions.back(), QString::fromStdString(choice_) + " (wird gelesen)")
+                << "the window being read is named by its folder, not untitled";
+        }
         if (child) {
             EXPECT_TRUE(child->isMaximized());
             EXPECT_EQ(frame_->ActiveChild(), child);
@@ -363,8 +369,9 @@ TEST_F(MainWindowTest, OpeningASavedInventoryShowsItInAWindowOfItsOwnOrNothing)
         // Nothing half read reaches a window: the file is read first.
         EXPECT_EQ(log_.inventories.size(), c.opened ? 1u : 0u);
         EXPECT_EQ(notifier.messages.size(), c.told ? 1u : 0u);
-        if (c.told && !notifier.messages.empty())
+        if (c.told && !notifier.messages.empty()) {
             EXPECT_NE(notifier.messages[0].find(c.told), std::string::npos) << notifier.messages[0];
+        }
     }
     ASSERT_EQ(log_.inventories.size(), 1u);
     EXPECT_EQ(log_.inventories[0], (std::pair<std::string, std::size_t>{"ARCHIV_7", 2}));
@@ -544,8 +551,9 @@ TEST_F(MainWindowTest, AboutBoxAndPrinterSetUp)
     });
     ASSERT_TRUE(frame_->RunCommand(id::kAppAbout));
     EXPECT_EQ(title, "Info über Orvex - Tallimar");
-    // The version of the build, the one --version prints.
-    EXPECT_EQ(text, std::string("Orvex - Tallimar Version ") + ORVEX_VERSION);
+    // The version of the build, the one --version prints, and the copyright
+    // the command's status text promises.
+    EXPECT_EQ(text, std::string("Orvex - Tallimar Version ") + ORVEX_VERSION + "\nCopyright © Orvex");
     // The window icon comes from the icon file in every size of the theme.
     EXPECT_EQ(ApplicationIcon().availableSizes().size(), 8);
     EXPECT_EQ(ApplicationIcon().pixmap(256, 256).size(), QSize(256, 256));

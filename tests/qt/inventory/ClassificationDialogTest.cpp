@@ -1,5 +1,7 @@
+#include "inventory/InventoryFormat.h"
 #include "qt/inventory/RemarkDialog.h"
 #include "qt/inventory/ClassificationDialog.h"
+#include "qt/inventory/FileListModel.h"
 #include "qt/inventory/SortableList.h"
 #include "support/RecordingNotifier.h"
 #include "support/qt/QtTestApplication.h"
@@ -25,6 +27,7 @@ InventoryRow Row(const char* name, const char* size, const char* date)
     InventoryRow row;
     row.name = name;
     row.sizeText = size;
+    row.sizeBytes = static_cast<std::uint64_t>(SizeTextBytes(size));
     row.dateText = date;
     row.path = std::string("/daten/") + name + ".txt";
     row.fileType = ".txt";
@@ -41,29 +44,46 @@ protected:
         Row("delta", "500.00 KB", "02.01.2023"),
     };
 
-    static std::vector<std::string> Column(const SortableList& list, int column)
+    /// The texts of `column` as the list shows them, top to bottom.
+    static std::vector<std::string> Column(const ClassificationDialog& dialog, int column)
     {
         std::vector<std::string> texts;
-        for (int i = 0; i < list.ItemCount(); ++i)
-            texts.push_back(list.ItemAt(i)->text(column).toStdString());
+        const FileListModel& files = dialog.Files();
+        for (int i = 0; i < files.rowCount(); ++i)
+            texts.push_back(files.index(i, column).data().toString().toStdString());
         return texts;
+    }
+    static bool Ticked(const ClassificationDialog& dialog, int position)
+    {
+        return dialog.Files().index(position, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    }
+    static void Tick(ClassificationDialog& dialog, int position, bool ticked)
+    {
+        dialog.Files().setData(dialog.Files().index(position, 0), ticked ? Qt::Checked : Qt::Unchecked,
+                               Qt::CheckStateRole);
     }
 };
 
-TEST_F(ClassificationDialogTest, ALargeFileListIsBuiltWhileTheWindowsGoOnBeingPainted)
+TEST_F(ClassificationDialogTest, ResizesWithItsListAndOpensAtTheSizeItClosedWith)
 {
-    std::vector<InventoryRow> many;
-    for (int i = 0; i < 20000; ++i)
-        many.push_back(Row(("datei" + std::to_string(i)).c_str(), "1 Byte", "01.01.2024"));
-    int ticks = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start(0);
-    ClassificationDialog dialog(many, test::Quiet());
-    // 20 000 rows: ten beats, each of which lets the event loop turn.
-    EXPECT_GE(ticks, 5);
-    EXPECT_EQ(dialog.findChild<SortableList*>()->ItemCount(), 20000);
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor goes with the wait";
+    ClassificationDialog::RememberedSize() = QSize();
+    QSize closedAt;
+    {
+        ClassificationDialog dialog(rows, test::Quiet());
+        EXPECT_EQ(dialog.size(), dialog.DefaultSize());
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        const int listWidth = dialog.FileList().width();
+        closedAt = dialog.size() + QSize(150, 80);
+        dialog.resize(closedAt);
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.FileList().width(), listWidth + 150) << "the list grows with the dialog";
+        dialog.reject();
+    }
+    ClassificationDialog again(rows, test::Quiet());
+    EXPECT_EQ(again.size(), closedAt);
+    ClassificationDialog::RememberedSize() = QSize();
 }
 
 TEST_F(ClassificationDialogTest, OpensWithEveryFileTickedAndTheSuggestionsSorted)
@@ -75,36 +95,42 @@ TEST_F(ClassificationDialogTest, OpensWithEveryFileTickedAndTheSuggestionsSorted
     EXPECT_EQ(dialog.RemarkButton().toolTip(), "Bemerkung ändern...");
     EXPECT_FALSE(dialog.RemarkButton().icon().isNull());
     // The label shows its whole text and the level box starts after it.
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     const QLabel* label = dialog.findChild<QLabel*>();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), "Geheimhaltungsgrad:");
     EXPECT_GE(label->width(), label->sizeHint().width());
     EXPECT_GE(dialog.LevelBox().x(), label->geometry().right());
 
-    SortableList& list = dialog.FileList();
+    const FileListModel& files = dialog.Files();
     const struct {
         const char* heading;
-        ListSortType type;
         bool right;
-        int width;
-    } columns[] = {{"Name", ListSortType::Text, false, 200},  {"Größe", ListSortType::Integer, true, 80},
-                   {"Datum", ListSortType::Date, false, 80},  {"GGrad", ListSortType::Text, false, 80},
-                   {"Bemerkung", ListSortType::Text, false, 200}};
-    ASSERT_EQ(list.columnCount(), 5);
-    for (int c = 0; c < 5; ++c) {
-        EXPECT_EQ(list.headerItem()->text(c).toStdString(), columns[c].heading);
-        EXPECT_EQ(list.ColumnSortType(c), columns[c].type) << columns[c].heading;
-        EXPECT_EQ(list.columnWidth(c), columns[c].width) << columns[c].heading;
-        EXPECT_EQ((list.ItemAt(0)->textAlignment(c) & Qt::AlignRight) != 0, columns[c].right) << columns[c].heading;
+    } columns[] = {{"Name", false},  {"Pfad", false},  {"Größe", true},
+                   {"Datum", false}, {"GGrad", false}, {"Bemerkung", false}};
+    ASSERT_EQ(files.columnCount(), 6);
+    for (int c = 0; c < 6; ++c) {
+        EXPECT_EQ(files.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString(), columns[c].heading);
+        const auto alignment = files.index(0, c).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+        EXPECT_EQ(alignment.testFlag(Qt::AlignRight), columns[c].right) << columns[c].heading;
     }
-    ASSERT_EQ(list.ItemCount(), 4);
+    // The widest level shows whole in its column.
+    const SortableList& list = dialog.FileList();
+    EXPECT_GE(list.columnWidth(FileListModel::kLevel),
+              list.fontMetrics().horizontalAdvance(QStringLiteral("NATO-Restricted CCI")));
+    ASSERT_EQ(files.rowCount(), 4);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(SortableList::ItemData(*list.ItemAt(i)), i);
-        EXPECT_TRUE(SortableList::IsChecked(*list.ItemAt(i)));
+        EXPECT_EQ(files.RecordAt(i), static_cast<std::size_t>(i));
+        EXPECT_TRUE(Ticked(dialog, i));
     }
-    EXPECT_EQ(list.ItemAt(2)->text(3), "Geheim");
-    EXPECT_EQ(list.ItemAt(2)->text(4), "Zeile 1\nZeile 2");
-    EXPECT_EQ(Column(list, 1), (std::vector<std::string>{"2.00 MB", "12 Byte", "1.00 GB", "500.00 KB"}));
+    EXPECT_EQ(Column(dialog, FileListModel::kName),
+              (std::vector<std::string>{"gamma.txt", "alpha.txt", "beta.txt", "delta.txt"}));
+    EXPECT_EQ(Column(dialog, FileListModel::kPath)[1], "/daten/alpha.txt");
+    EXPECT_EQ(Column(dialog, FileListModel::kLevel)[2], "Geheim");
+    EXPECT_EQ(Column(dialog, FileListModel::kRemark)[2], "Zeile 1\nZeile 2");
+    EXPECT_EQ(Column(dialog, FileListModel::kSize),
+              (std::vector<std::string>{"2.00 MB", "12 Byte", "1.00 GB", "500.00 KB"}));
 
     QComboBox& box = dialog.LevelBox();
     EXPECT_TRUE(box.isEditable());
@@ -124,12 +150,11 @@ TEST_F(ClassificationDialogTest, SetChangesExactlyTheTickedFilesAsTheSortedListS
 {
     test::RecordingNotifier notifier(/*answer=*/true);
     ClassificationDialog dialog(rows, notifier);
-    SortableList& list = dialog.FileList();
-    list.OnHeaderClicked(2); // "Datum": alpha, delta, beta, gamma
-    ASSERT_EQ(Column(list, 0), (std::vector<std::string>{"alpha", "delta", "beta", "gamma"}));
-    // Untick the first and the third item as shown: alpha and beta.
-    SortableList::SetChecked(*list.ItemAt(0), false);
-    SortableList::SetChecked(*list.ItemAt(2), false);
+    dialog.FileList().OnHeaderClicked(FileListModel::kDate); // alpha, delta, beta, gamma
+    ASSERT_EQ(Column(dialog, 0), (std::vector<std::string>{"alpha.txt", "delta.txt", "beta.txt", "gamma.txt"}));
+    // Untick the first and the third row as shown: alpha and beta.
+    Tick(dialog, 0, false);
+    Tick(dialog, 2, false);
 
     // A typed level that is no suggestion is taken as it is.
     dialog.LevelBox().setEditText("Streng vertraulich");
@@ -142,7 +167,8 @@ TEST_F(ClassificationDialogTest, SetChangesExactlyTheTickedFilesAsTheSortedListS
     EXPECT_EQ(rows[1].classification, "");                   // alpha
     EXPECT_EQ(rows[2].classification, "");                   // beta
     EXPECT_EQ(rows[3].classification, "Streng vertraulich"); // delta
-    EXPECT_EQ(Column(list, 3), (std::vector<std::string>{"", "Streng vertraulich", "", "Streng vertraulich"}));
+    EXPECT_EQ(Column(dialog, FileListModel::kLevel),
+              (std::vector<std::string>{"", "Streng vertraulich", "", "Streng vertraulich"}));
     EXPECT_TRUE(notifier.messages.empty());
 }
 
@@ -166,7 +192,7 @@ TEST_F(ClassificationDialogTest, SetWithoutLevelOrWithoutConsentChangesNothing)
         dialog.LevelBox().setCurrentIndex(dialog.LevelBox().findText("VS-NfD"));
         dialog.OnSetLevel();
         EXPECT_EQ(notifier.questions.size(), 1u);
-        EXPECT_EQ(Column(dialog.FileList(), 3), (std::vector<std::string>(4, "")));
+        EXPECT_EQ(Column(dialog, FileListModel::kLevel), (std::vector<std::string>(4, "")));
     }
     for (const InventoryRow& row : rows)
         EXPECT_EQ(row.classification, "");
@@ -186,14 +212,13 @@ TEST_F(ClassificationDialogTest, ContextMenuMarksAndUnmarksEveryFile)
     EXPECT_EQ(actions[3]->text(), "Bemerkung bearbeiten...");
     EXPECT_EQ(actions[3]->data().toInt(), ClassificationDialog::kIdEditRemark);
 
-    SortableList& list = dialog.FileList();
-    SortableList::SetChecked(*list.ItemAt(1), false);
+    Tick(dialog, 1, false);
     actions[1]->trigger();
-    for (int i = 0; i < list.ItemCount(); ++i)
-        EXPECT_FALSE(SortableList::IsChecked(*list.ItemAt(i)));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(Ticked(dialog, i));
     actions[0]->trigger();
-    for (int i = 0; i < list.ItemCount(); ++i)
-        EXPECT_TRUE(SortableList::IsChecked(*list.ItemAt(i)));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(Ticked(dialog, i));
 }
 
 TEST_F(ClassificationDialogTest, EditRemarkWorksOnTheSelectedItemsRow)
@@ -211,19 +236,20 @@ TEST_F(ClassificationDialogTest, EditRemarkWorksOnTheSelectedItemsRow)
     EXPECT_TRUE(asked.empty());
 
     rows[2].remark = "alt";
-    list.OnHeaderClicked(1); // sizes: beta (1 GB) first
-    list.setCurrentItem(list.ItemAt(0));
-    ASSERT_EQ(list.ItemAt(0)->text(0), "beta");
+    list.OnHeaderClicked(FileListModel::kSize); // descending next: first ascending, beta (1 GB) last
+    list.OnHeaderClicked(FileListModel::kSize); // beta first
+    ASSERT_EQ(Column(dialog, 0)[0], "beta.txt");
+    list.SelectRecord(2);
     dialog.RemarkButton().click();
     EXPECT_EQ(asked, std::vector<std::string>{"alt"});
     EXPECT_EQ(rows[2].remark, "erste Zeile\nzweite Zeile");
-    EXPECT_EQ(list.ItemAt(0)->text(4), "erste Zeile\nzweite Zeile");
+    EXPECT_EQ(Column(dialog, FileListModel::kRemark)[0], "erste Zeile\nzweite Zeile");
 
     // A double click edits too; "Abbrechen" keeps the remark.
     answer.reset();
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    const QRect cell = list.visualItemRect(list.ItemAt(0));
+    const QRect cell = list.visualRect(dialog.Files().index(0, FileListModel::kDate));
     // As a person does it: the first click, then the second as a double click.
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, cell.center());
@@ -243,9 +269,8 @@ TEST_F(ClassificationDialogTest, AbbrechenPutsBackEveryLevelAndRemarkOkKeepsThem
         dialog.OnSetLevel();
         dialog.LevelBox().setEditText("VS-NfD"); // a second level over the first
         dialog.OnSetLevel();
-        SortableList& list = dialog.FileList();
-        for (int i = 0; i < list.ItemCount(); ++i) {
-            list.setCurrentItem(list.ItemAt(i));
+        for (std::size_t record = 0; record < rows.size(); ++record) {
+            dialog.FileList().SelectRecord(record);
             dialog.OnEditRemark();
         }
         ASSERT_EQ(rows[1].classification, "VS-NfD");
@@ -294,6 +319,9 @@ TEST(RemarkDialogTest, EnterStartsANewLineAndOkHoldsTheEditedRemark)
     {
         RemarkDialog dialog("Kopie");
         EXPECT_EQ(dialog.windowTitle(), "Bemerkung bearbeiten");
+        const QLabel* label = dialog.findChild<QLabel*>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_GE(label->width(), label->sizeHint().width()) << "the colon is not cut";
         dialog.show();
         QPlainTextEdit& edit = dialog.Edit();
         edit.setFocus();

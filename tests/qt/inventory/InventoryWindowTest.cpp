@@ -2,7 +2,7 @@
 #include "qt/inventory/ClassificationDialog.h"
 #include "qt/inventory/DifferencesWindow.h"
 #include "qt/inventory/InventoryWindow.h"
-#include "qt/inventory/SortableList.h"
+#include "qt/inventory/FileListModel.h"
 #include "qt/inventory/WindowDialogs.h"
 #include "list/model/PaperList.h"
 #include "list/model/ScriptList.h"
@@ -63,6 +63,11 @@ public:
     using WindowDialogs::WindowDialogs;
 
     void Print() override { ++printed; }
+    SaveChoice AskSaveChanges(const std::string& question) override
+    {
+        saveQuestions.push_back(question);
+        return saveChoice;
+    }
     int RunClassification(ClassificationDialog& dialog) override
     {
         return classify ? classify(dialog) : static_cast<int>(QDialog::Rejected);
@@ -70,6 +75,8 @@ public:
     void ShowDifferencesWindow(DifferencesWindow& window) override { shown.push_back(&window); }
 
     int printed = 0;
+    SaveChoice saveChoice = SaveChoice::Discard;
+    std::vector<std::string> saveQuestions;
     std::function<int(ClassificationDialog&)> classify;
     std::vector<DifferencesWindow*> shown;
 };
@@ -181,11 +188,11 @@ TEST_F(InventoryWindowTest, TheWindowTurnsWhileItsListIsFilledButLeavesTheListAl
     EXPECT_EQ(view->windowTitle(), "ARCHIV_7");
 
     // The refill after "OK" in the real classification dialog runs the same
-    // way, and the dialog's file items go with it.
+    // way.
     Dialogs(*view).classify = [](ClassificationDialog& dialog) {
         dialog.LevelBox().setEditText("VS-NfD");
         dialog.OnSetLevel();
-        EXPECT_EQ(dialog.FileList().topLevelItemCount(), 2);
+        EXPECT_EQ(dialog.Files().rowCount(), 2);
         return static_cast<int>(QDialog::Accepted);
     };
     DuringTheWork refill;
@@ -196,7 +203,16 @@ TEST_F(InventoryWindowTest, TheWindowTurnsWhileItsListIsFilledButLeavesTheListAl
     EXPECT_TRUE(refill.waitCursor);
     EXPECT_FALSE(refill.whitePaper);
     EXPECT_EQ(ListColumn(*view, "GGrad_IDV"), (std::vector<std::string>{"VS-NfD", "VS-NfD"}));
+    // The levels are not saved yet: closing asks, and "Abbrechen" keeps the
+    // window.
+    EXPECT_TRUE(Dialogs(*view).saveQuestions.empty()) << "nothing was asked while the list was filled";
+    Dialogs(*view).saveChoice = WindowDialogs::SaveChoice::Cancel;
+    EXPECT_FALSE(view->close());
+    EXPECT_TRUE(view->isVisible());
+    Dialogs(*view).saveChoice = WindowDialogs::SaveChoice::Discard;
     EXPECT_TRUE(view->close());
+    EXPECT_EQ(Dialogs(*view).saveQuestions,
+              (std::vector<std::string>(2, "Änderungen am Inventar 'ARCHIV_7' speichern?")));
 }
 
 TEST_F(InventoryWindowTest, AMediumIsReadBesideTheWindowAndShownAtPageWidth)
@@ -238,11 +254,27 @@ TEST_F(InventoryWindowTest, AMediumIsReadBesideTheWindowAndShownAtPageWidth)
 TEST_F(InventoryWindowTest, ARecordHasNoMediumToCompareAndAnEmptyWindowNoCommandOfAnInventory)
 {
     auto view = MakeView();
-    EXPECT_FALSE(view->IsCommandEnabled(InventoryWindow::kIdFileCompareInventory));
     EXPECT_EQ(view->View().Document().GetList().GetColumnCount(), 0) << "an empty window loads no layout";
+    const int inventoryCommands[] = {InventoryWindow::kIdFileSaveAs, InventoryWindow::kIdFileSaveLayoutAs,
+                                     InventoryWindow::kIdFilePrint, InventoryWindow::kIdSetClassification,
+                                     InventoryWindow::kIdFileCompareInventory};
+    Dialogs(*view).classify = [](ClassificationDialog&) -> int {
+        ADD_FAILURE() << "no classification in an empty window";
+        return QDialog::Rejected;
+    };
+    for (const int id : inventoryCommands) {
+        EXPECT_FALSE(view->IsCommandEnabled(id)) << id;
+        // From a key as from the menu: a disabled command does nothing.
+        EXPECT_TRUE(view->OnCommand(id)) << id;
+    }
+    EXPECT_EQ(Dialogs(*view).printed, 0);
+    EXPECT_TRUE(view->close()) << "an empty window asks nothing";
+    EXPECT_TRUE(Dialogs(*view).saveQuestions.empty());
+
+    view = MakeView();
     view->Controller().OpenRecord(Record({Row("a")}));
-    EXPECT_TRUE(view->IsCommandEnabled(InventoryWindow::kIdFileSaveAs));
-    EXPECT_FALSE(view->IsCommandEnabled(InventoryWindow::kIdFileCompareInventory));
+    for (const int id : inventoryCommands)
+        EXPECT_EQ(view->IsCommandEnabled(id), id != InventoryWindow::kIdFileCompareInventory) << id;
 }
 
 TEST_F(InventoryWindowTest, TheDifferencesShowInAWindowOfTheirOwnThatSavesThemAsText)

@@ -2,6 +2,7 @@
 
 #include "support/qt/QtTestApplication.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -38,6 +39,10 @@ TEST(WorkProgressTest, TheDialogComesOnlyAfterItsTimeAndCannotBeClosedWithoutAbb
         ASSERT_TRUE(progress.DialogShown());
         EXPECT_TRUE(progress.Dialog().isModal());
         EXPECT_EQ(progress.Dialog().windowTitle(), "Laufwerk öffnen");
+        // Wide enough for the whole title beside the title bar's buttons.
+        QFont titleFont = progress.Dialog().font();
+        titleFont.setBold(true);
+        EXPECT_GE(progress.Dialog().width(), QFontMetrics(titleFont).horizontalAdvance("Laufwerk öffnen") + 100);
         EXPECT_EQ(Label(progress), "Die Liste wird aufgebaut ...");
         EXPECT_EQ(CancelButton(progress), nullptr);
 
