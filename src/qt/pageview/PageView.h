@@ -69,7 +69,7 @@ public:
 
     /// Default extension, filter and title of the save-as dialog.
     static constexpr const char* kLayoutExtension = "scl";
-    static constexpr const char* kLayoutFilter = "Listen Dateien (*.scl *.txt)";
+    static constexpr const char* kLayoutFilter = "Listendateien (*.scl *.txt)";
 
     /// Asks for the file a layout is saved to; `current` is the layout
     /// path so far (may be empty). Returns the chosen path or none for

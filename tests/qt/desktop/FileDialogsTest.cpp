@@ -245,10 +245,10 @@ TEST_F(FileDialogsRunTest, SaveDialogsOpenInTheFolderOfTheirLastSave)
     // move it.
     const std::string layout = dir_.File("MAT_DVInhalt.scl");
     answer_ = Path("layouts/eigen.scl");
-    EXPECT_EQ(dialogs_.ChooseLayoutTarget(nullptr, layout, "Listen Dateien (*.scl *.txt)", "scl"),
+    EXPECT_EQ(dialogs_.ChooseLayoutTarget(nullptr, layout, "Listendateien (*.scl *.txt)", "scl"),
               dir_.File("layouts/eigen.scl"));
     answer_ = QString();
-    EXPECT_EQ(dialogs_.ChooseLayoutTarget(nullptr, layout, "Listen Dateien (*.scl *.txt)", "scl"), std::nullopt);
+    EXPECT_EQ(dialogs_.ChooseLayoutTarget(nullptr, layout, "Listendateien (*.scl *.txt)", "scl"), std::nullopt);
 
     ASSERT_EQ(shown_.size(), 4u);
     EXPECT_EQ(shown_[0].title, "Speichern unter");
