@@ -70,6 +70,7 @@ int RunReprint(const ProgramContext& context, const std::vector<std::string>& ar
     ProgramContext own = context;
     own.startDirectory = startDirectory;
     own.dataFiles = std::make_shared<const DataFiles>(DataFiles::Read(own.startDirectory));
+    own.layout = LayoutFile::Read(own.startDirectory, own.tempFolder);
     InventoryDocument document(own);
     SetUpForVirtualScreen(document, notifier);
     document.SetInventory(std::move(saved.volumeName), std::move(saved.rows));

@@ -155,6 +155,7 @@ int RunScan(const ProgramContext& context, const std::vector<std::string>& args)
     ProgramContext own = context;
     own.startDirectory = paths.startDirectory;
     own.dataFiles = std::make_shared<const DataFiles>(DataFiles::Read(own.startDirectory));
+    own.layout = LayoutFile::Read(own.startDirectory, own.tempFolder);
     InventoryDocument document(own);
     SetUpForVirtualScreen(document, notifier);
     ProgressLine progress;

@@ -126,6 +126,7 @@ int main(int argc, char** argv)
     orvex::ProgramContext context = orvex::app::ContextFromEnvironment();
     context.startDirectory = orvex::app::AbsoluteDirectory(startDirectory);
     context.dataFiles = std::make_shared<const orvex::DataFiles>(orvex::DataFiles::Read(context.startDirectory));
+    context.layout = orvex::LayoutFile::Read(context.startDirectory, context.tempFolder);
     previousHandler = qInstallMessageHandler(StartupMessageHandler);
     orvex::app::UseGermanLocaleEnvironment();
     return orvex::app::RunDesktop(argc, argv, context);

@@ -46,8 +46,8 @@ inline std::shared_ptr<const HyphenationWords> WordsOf(std::initializer_list<con
 }
 
 #if __has_include("inventory/ProgramContext.h")
-/// The context of a run in `startDirectory` with its data files as they are
-/// now, the shipped word list, `threads` PDF threads and the test run's
+/// The context of a run in `startDirectory` with its data files and its
+/// layout as they are now, the shipped word list, `threads` PDF threads and the test run's
 /// temporary folder.
 inline ProgramContext ContextFor(const std::string& startDirectory, unsigned threads = 1)
 {
@@ -57,6 +57,7 @@ inline ProgramContext ContextFor(const std::string& startDirectory, unsigned thr
     context.words = ShippedWords();
     context.printThreads = threads;
     context.tempFolder = TempFolder();
+    context.layout = LayoutFile::Read(startDirectory, context.tempFolder);
     return context;
 }
 #endif

@@ -23,7 +23,8 @@ namespace orvex {
 
 InventoryDocument::InventoryDocument(const ProgramContext& context)
     : startDirectory_(context.startDirectory), tempFolder_(context.tempFolder),
-      dataFiles_(context.dataFiles ? context.dataFiles : std::make_shared<const DataFiles>()), layout_(context.words)
+      dataFiles_(context.dataFiles ? context.dataFiles : std::make_shared<const DataFiles>()),
+      layoutFile_(context.layout), layout_(context.words)
 {
     while (startDirectory_.size() > 1 && startDirectory_.ends_with('/'))
         startDirectory_.pop_back();
@@ -61,15 +62,17 @@ InventoryDocument::LayoutSource InventoryDocument::SetUp(const SetUpValues& valu
 
 InventoryDocument::LayoutSource InventoryDocument::LoadLayout(Notifier& notifier)
 {
-    const std::string path = FileInStartDirectory(kLayoutFile);
+    // A context that holds no layout file has it read here, at every set-up.
+    const std::shared_ptr<const LayoutFile> file =
+        layoutFile_ ? layoutFile_ : LayoutFile::Read(startDirectory_, tempFolder_);
     // Anything but a plain file in the layout's place (a folder, a pipe that
     // would block the loader) counts as no layout at all.
-    if (IsRegularFile(path)) {
-        if (layout_.LoadFile(path, tempFolder_, notifier) == 0)
+    if (file->Exists()) {
+        if (file->LoadInto(layout_, notifier) == 0)
             return LayoutSource::StartDirectory;
         // A layout the user keeps beside the program but that does not load
         // would leave an empty page; the shipped one shows the inventory.
-        notifier.Inform("Die Listenbeschreibung " + path
+        notifier.Inform("Die Listenbeschreibung " + file->Path()
                         + " konnte nicht geladen werden. Das eingebaute Layout des Bestandsverzeichnisses "
                           "wird verwendet.");
     }

@@ -21,8 +21,9 @@ class Notifier;
 /// rows, and the binding of the rows to the list.
 ///
 /// Every file it reads or writes lies in the start directory:
-/// MAT_DVInhalt.scl (the layout; without a loadable one the layout built
-/// into the program is used), Company.ini and BookNo.ini (header values,
+/// MAT_DVInhalt.scl (the layout, read once into the program's context:
+/// LayoutFile; without a loadable one the layout built into the program is
+/// used), Company.ini and BookNo.ini (header values,
 /// read once into the program's context: DataFiles), logo.jpg (the default
 /// logo) and MAT_DVInhalt.lst (the user's column order and widths, read at
 /// every fill and written on Close; the widths are fitted to each medium
@@ -149,6 +150,7 @@ private:
     std::string startDirectory_;
     std::string tempFolder_;
     std::shared_ptr<const DataFiles> dataFiles_;
+    std::shared_ptr<const LayoutFile> layoutFile_;
     ScriptList layout_;
     std::shared_ptr<CellMeasures> measures_ = std::make_shared<CellMeasures>();
     std::string volumeName_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inventory/DataFiles.h"
+#include "inventory/LayoutFile.h"
 #include "list/settings/HyphenationWords.h"
 #include "platform/ConfigPaths.h"
 
@@ -24,6 +25,9 @@ struct ProgramContext {
     /// Company.ini and BookNo.ini of the start directory, read once; null
     /// reads as two empty files.
     std::shared_ptr<const DataFiles> dataFiles;
+    /// MAT_DVInhalt.scl of the start directory, read once; null has each
+    /// inventory document read the file when it is set up.
+    std::shared_ptr<const LayoutFile> layout;
     /// The hyphenation word list the settings name (else the shipped one),
     /// read once and shared by every layout document; never null.
     std::shared_ptr<const HyphenationWords> words = HyphenationWords::None();

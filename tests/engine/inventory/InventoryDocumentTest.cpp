@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <regex>
@@ -216,6 +217,68 @@ TEST_F(InventoryDocumentTest, WithoutALoadableLayoutTheBuiltInOneServes)
         const bool told = !notifier.messages.empty()
                           && notifier.messages.back().find("eingebaute Layout") != std::string::npos;
         EXPECT_EQ(told, c.told) << c.what;
+    }
+}
+
+TEST_F(InventoryDocumentTest, EveryWindowLoadsTheLayoutAsItWasReadAtTheStart)
+{
+    WriteShippedLayout();
+    const ProgramContext context = test::ContextFor(dir.Path());
+    // Damaged or gone after the start: the context keeps the tree it read.
+    const struct {
+        const char* what;
+        const char* content; // nullptr: the file removed
+    } cases[] = {
+        {"damaged", "ScriptList[1.0]\r\n{\r\n  PageSize(1,2\r\n}\r\n"},
+        {"removed", nullptr},
+    };
+    for (const auto& c : cases) {
+        if (c.content)
+            dir.Write(InventoryDocument::kLayoutFile, c.content);
+        else
+            std::filesystem::remove(dir.File(InventoryDocument::kLayoutFile));
+        for (int window = 0; window < 2; ++window) {
+            notifier.Reset(false);
+            InventoryDocument document(context);
+            EXPECT_EQ(document.SetUp(Values(), notifier), InventoryDocument::LayoutSource::StartDirectory)
+                << c.what << window;
+            EXPECT_EQ(document.Layout().GetList().GetColumnCount(), 8) << c.what << window;
+            EXPECT_TRUE(notifier.messages.empty() && notifier.traces.empty()) << c.what << window;
+        }
+    }
+}
+
+TEST_F(InventoryDocumentTest, ADamagedLayoutIsToldToTheNotifierOfEveryWindowThatUsesIt)
+{
+    const struct {
+        const char* what;
+        const char* content;
+    } cases[] = {
+        {"syntax error", "ScriptList[1.0]\r\n{\r\n  PageSize(1,2\r\n}\r\n"},
+        {"no layout", "ExportDVInhalt[1.0]\r\n{\r\n}\r\n"},
+    };
+    for (const auto& c : cases) {
+        TempDir start;
+        start.Write(InventoryDocument::kLayoutFile, c.content);
+        // What reading the file in the window itself tells, for comparison.
+        test::RecordingNotifier direct;
+        ScriptList probe(test::ShippedWords());
+        ASSERT_NE(probe.LoadFile(start.File(InventoryDocument::kLayoutFile), test::TempFolder(), direct), 0) << c.what;
+        ASSERT_FALSE(direct.messages.empty() && direct.traces.empty()) << c.what;
+
+        const ProgramContext context = test::ContextFor(start.Path());
+        std::filesystem::remove(start.File(InventoryDocument::kLayoutFile));
+        for (int window = 0; window < 2; ++window) {
+            test::RecordingNotifier told;
+            InventoryDocument document(context);
+            EXPECT_EQ(document.SetUp(Values(), told), InventoryDocument::LayoutSource::BuiltIn) << c.what << window;
+            EXPECT_EQ(told.traces, direct.traces) << c.what << window;
+            // The script library's messages, then why the built-in layout serves.
+            ASSERT_EQ(told.messages.size(), direct.messages.size() + 1) << c.what << window;
+            EXPECT_TRUE(std::equal(direct.messages.begin(), direct.messages.end(), told.messages.begin()))
+                << c.what << window;
+            EXPECT_NE(told.messages.back().find("eingebaute Layout"), std::string::npos) << c.what << window;
+        }
     }
 }
 

@@ -115,6 +115,11 @@ int ScriptList::LoadFile(const std::string& path, const std::string& tempFolder,
     node.SetTempFolder(tempFolder);
     if (const int result = node.Load(path, notifier); result != 0)
         return result;
+    return LoadTree(node, path, notifier);
+}
+
+int ScriptList::LoadTree(const ScriptSaveObject& node, const std::string& path, Notifier& notifier)
+{
     if (!node.IsKeyword("ScriptList")) {
         notifier.Inform("Die Datei " + path + " ist keine gültige Listenbeschreibung");
         return 2;

@@ -71,6 +71,10 @@ public:
     /// loaders reported. On a nonzero result the document is unchanged.
     /// The parts of a list archive pass through `tempFolder`.
     int LoadFile(const std::string& path, const std::string& tempFolder, Notifier& notifier);
+    /// Loads a layout script read from `path` (the file's tree, as
+    /// LoadFile reads it): 2 for a tree that is no layout (after telling
+    /// the user, the document unchanged), otherwise 0.
+    int LoadTree(const ScriptSaveObject& node, const std::string& path, Notifier& notifier);
     /// Writes the document to `path` through the script library, which
     /// keeps the old file when anything fails. Empty when written, otherwise
     /// the file, why not and the message for the user. `faults` is a test's
