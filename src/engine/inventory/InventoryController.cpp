@@ -310,6 +310,12 @@ void InventoryController::Print()
     dialogs_.Print();
 }
 
+void InventoryController::CellEdited(int row, int column, const std::string& text)
+{
+    if (inventory_.TakeCellEdit(row, column, text))
+        MarkModified();
+}
+
 void InventoryController::Classify()
 {
     window_.CloseEditor();

@@ -191,6 +191,11 @@ public:
     bool IsModified() const { return modified_; }
     /// A change made in the window itself (an edited cell) counts too.
     void MarkModified() { modified_ = true; }
+    /// A cell of the list edited in place (list row, column index, its
+    /// text now): the row it shows takes the text
+    /// (InventoryDocument::TakeCellEdit), so it is saved and classified,
+    /// and a change makes the inventory changed.
+    void CellEdited(int row, int column, const std::string& text);
 
     /// True while a flow runs: the window takes no command and cannot close.
     bool IsBusy() const { return busy_; }

@@ -163,6 +163,39 @@ void InventoryDocument::AddRows(PaperList& list, const std::vector<InventoryRow>
     });
 }
 
+bool InventoryDocument::TakeCellEdit(int row, int column, const std::string& text)
+{
+    const PaperList& list = layout_.GetList();
+    if (row < 0 || row >= list.GetRowCount() || column < 0 || column >= list.GetColumnCount())
+        return false;
+    const std::size_t index = list.GetItemData(row);
+    if (index >= rows_.size())
+        return false;
+    InventoryRow& r = rows_[index];
+    // The column of each field as AddRows fills it.
+    const std::array<std::pair<const char*, std::string*>, 7> fields{{
+        {"Bezeichnung_IDV", &r.name},
+        {"Dateiname_IDV", &r.path},
+        {"Groesse_IDV", &r.sizeText},
+        {"Dateityp_IDV", &r.fileType},
+        {"ErstellDatum_IDV", &r.dateText},
+        {"GGrad_IDV", &r.classification},
+        {"Bemerkung_IDV", &r.remark},
+    }};
+    for (const auto& [field, value] : fields) {
+        if (list.ColumnOfField(field) != column)
+            continue;
+        if (*value == text)
+            return false;
+        *value = text;
+        // The exact size no longer says what the row shows.
+        if (value == &r.sizeText)
+            r.sizeBytesKnown = false;
+        return true;
+    }
+    return false;
+}
+
 void InventoryDocument::FillList(DeviceContext& screen, Notifier& notifier, unsigned threads)
 {
     PaperList& list = layout_.GetList();

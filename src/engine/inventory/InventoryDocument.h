@@ -92,6 +92,14 @@ public:
     std::vector<InventoryRow>& Rows() { return rows_; }
     const std::vector<InventoryRow>& Rows() const { return rows_; }
 
+    /// Takes a cell of the list edited in place (list row `row`, column
+    /// index `column`, its text now `text`) into the row it shows: the rows
+    /// are the record that is saved and classified, the list only shows
+    /// them. The column's field name says which text of the row it is; the
+    /// running number and a column of no field belong to no row. An edited
+    /// size text leaves the exact size unknown. True when a row changed.
+    bool TakeCellEdit(int row, int column, const std::string& text);
+
     /// Gives every row the classification level `level`.
     void SetClassificationOfAll(const std::string& level);
 

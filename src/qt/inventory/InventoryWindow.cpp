@@ -69,6 +69,10 @@ InventoryWindow::InventoryWindow(const ProgramContext& context, Notifier& notifi
     ApplyInitialScale(settings);
     layout.SetPageSettings(settings);
     pageView_->SetDocument(&layout);
+    // A cell edited in place changes the record, not only its picture.
+    pageView_->SetCellEditListener([this](int row, int column, const std::string& text) {
+        controller_->CellEdited(row, column, text);
+    });
     // The footer goes on paper; the screen shows it as the layout has it.
     pageView_->Printing().SetFooter(FooterOnPaper::Always);
 }

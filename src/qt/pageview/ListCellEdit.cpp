@@ -4,6 +4,7 @@
 #include "list/model/ScriptList.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPalette>
 
 namespace orvex {
@@ -94,6 +95,31 @@ void ListCellEdit::focusOutEvent(QFocusEvent* event)
     hide();
 }
 
+void ListCellEdit::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    // The keypad's Enter carries the keypad modifier: it counts as none.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier)) {
+        // A plain line feed: the cell keeps "\n", never a soft line
+        // separator that the saved record would not know.
+        insertPlainText(QStringLiteral("\n"));
+    } else if (modifiers == Qt::NoModifier) {
+        if (confirm_)
+            confirm_();
+        else
+            hide();
+    } else {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
 void ListCellEdit::TextChanged()
 {
     if (loading_ || !active_ || !document_) {
@@ -104,7 +130,10 @@ void ListCellEdit::TextChanged()
         element_->SetText(text);
     } else {
         PaperList& list = document_->GetList();
-        list.SetCell(row_, list.GetColumnAtPosition(position_), text, 0, 0);
+        const int column = list.GetColumnAtPosition(position_);
+        list.SetCell(row_, column, text, 0, 0);
+        if (cellListener_)
+            cellListener_(row_, column, text);
     }
 }
 

@@ -2,15 +2,21 @@
 
 #include <QPlainTextEdit>
 
+#include <functional>
+#include <string>
+
 namespace orvex {
 
 class HFElement;
 class ScriptList;
 
-/// The in-place editor of the page view: a multi-line edit control (Return
-/// inserts a line break, scroll bars as needed) over a list cell or a header
-/// or footer element. Every change of its text goes into the document at
-/// once. Its background is light blue, RGB(230, 230, 255).
+/// The in-place editor of the page view: a multi-line edit control over a
+/// list cell or a header or footer element. Enter confirms the text (the
+/// confirm handler, the view's closing of the editor); Shift+Enter and
+/// Ctrl+Enter insert a line break. Every change of its text goes into the
+/// document at once, and a cell's also to the cell listener, whose owner
+/// keeps the record the list shows. Its background is light blue,
+/// RGB(230, 230, 255).
 ///
 /// Losing the focus hides it; Close hides it and ends the editing. The view
 /// paginates the document again after closing.
@@ -36,11 +42,20 @@ public:
     int Row() const { return row_; }
     const HFElement* Element() const { return element_; }
 
+    /// Called with list row, column index and the cell's new text after
+    /// each change of an edited cell's text (not of an element's).
+    using CellListener = std::function<void(int row, int column, const std::string& text)>;
+    void SetCellListener(CellListener listener) { cellListener_ = std::move(listener); }
+    /// Called when Enter confirms the text; without one Enter only hides
+    /// the editor.
+    void SetConfirmHandler(std::function<void()> confirm) { confirm_ = std::move(confirm); }
+
     /// Height of one line of text in the editor's font plus 4 pixels.
     int MinimumCellHeight() const;
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Open(const QRect& rect, const QString& text);
@@ -52,6 +67,8 @@ private:
     int row_ = -1;
     bool active_ = false;
     bool loading_ = false;
+    CellListener cellListener_;
+    std::function<void()> confirm_;
 };
 
 } // namespace orvex

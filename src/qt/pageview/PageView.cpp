@@ -95,6 +95,11 @@ PageView::PageView(Notifier& notifier, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     editor_ = std::make_unique<ListCellEdit>(viewport());
+    // Enter ends the editing as a click beside the editor does.
+    editor_->SetConfirmHandler([this] {
+        CloseEditor();
+        setFocus(Qt::OtherFocusReason);
+    });
 
     connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this,
             [this](int action) { OnBarAction(ScrollAxis::Horizontal, action); });
@@ -541,6 +546,11 @@ void PageView::EditElement(HFElement* element, int page)
     const Point topLeft = PageToClient(rect.left, rect.top, onPage);
     const Point bottomRight = PageToClient(rect.right, rect.bottom, onPage);
     editor_->OpenElement(*document_, *element, ToQRect(Rect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}));
+}
+
+void PageView::SetCellEditListener(std::function<void(int row, int column, const std::string& text)> listener)
+{
+    editor_->SetCellListener(std::move(listener));
 }
 
 void PageView::CloseEditor()

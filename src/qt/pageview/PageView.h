@@ -200,6 +200,10 @@ public:
     /// Opens the editor on a header or footer element as it stands on
     /// `page`.
     void EditElement(HFElement* element, int page = 0);
+    /// Called after each change of a cell edited in place, with list row,
+    /// column index and the cell's new text: the owner of the record the
+    /// list shows takes it over there. None by default.
+    void SetCellEditListener(std::function<void(int row, int column, const std::string& text)> listener);
     /// Closes the editor (when open): the screen layout follows the edited
     /// document and the window is repainted.
     void CloseEditor();

@@ -37,8 +37,15 @@ PrintRange ChosenRange(const QPrinter& printer)
     return PrintRange{printer.fromPage(), printer.toPage()};
 }
 
+PrintCopies CopiesToDraw(const QPrinter& printer)
+{
+    if (printer.supportsMultipleCopies())
+        return {};
+    return PrintCopies{std::max(printer.copyCount(), 1), printer.collateCopies()};
+}
+
 PrintedPages PrintPages(QPagedPaintDevice& device, PageSource& source, PrintRange range, const PageProgress& progress,
-                        const PrintCancel& cancel)
+                        const PrintCancel& cancel, PrintCopies copies)
 {
     PrintedPages result;
     PhysicalPage sheet;
@@ -58,7 +65,10 @@ PrintedPages PrintPages(QPagedPaintDevice& device, PageSource& source, PrintRang
         const int count = source.Begin(dc, sheet);
         const int first = std::max(range.first, 1);
         const int last = range.last > 0 ? std::min(range.last, count) : count;
-        for (int page = first; page <= last; ++page) {
+        const int span = std::max(last - first + 1, 0);
+        const int times = std::max(copies.count, 1);
+        for (int drawn = 0; drawn < span * times; ++drawn) {
+            const int page = first + (copies.collate ? drawn % span : drawn / times);
             // The first page is open from the start of the document; every
             // further one has to be started, which is where a printer
             // reports that it cannot go on.

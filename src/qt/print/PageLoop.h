@@ -21,6 +21,20 @@ struct PrintRange {
 /// The range chosen in `printer`'s print dialog; every page when none was.
 PrintRange ChosenRange(const QPrinter& printer);
 
+/// How many times the page loop draws the range: collated, the whole range
+/// again for every copy (1 2 3, 1 2 3); otherwise every page that many
+/// times in a row (1 1, 2 2, 3 3).
+struct PrintCopies {
+    int count = 1;
+    bool collate = true;
+};
+
+/// The copies a job on `printer` has to draw itself: those chosen in the
+/// print dialog when the printer makes no copies of its own (a PDF file,
+/// where Qt writes every page once), else one (a CUPS printer prints the
+/// copies of the job it was given).
+PrintCopies CopiesToDraw(const QPrinter& printer);
+
 /// Told before each page is drawn: the page (from 1) and the job's last
 /// page.
 using PageProgress = std::function<void(int page, int last)>;
@@ -62,7 +76,9 @@ Failure BeginPrintPainter(QPagedPaintDevice& device, QPainter& painter, Physical
 /// `progress`, when given, hears of every page before it is drawn; then
 /// `cancel`, when given, is asked whether to go on: a job it stops is
 /// aborted as a failed page is (failure kPrintCancelled, `cancelled` set).
+/// The range is drawn as `copies` says; `pages` counts every page drawn.
 PrintedPages PrintPages(QPagedPaintDevice& device, PageSource& source, PrintRange range = {},
-                        const PageProgress& progress = {}, const PrintCancel& cancel = {});
+                        const PageProgress& progress = {}, const PrintCancel& cancel = {},
+                        PrintCopies copies = {});
 
 } // namespace orvex

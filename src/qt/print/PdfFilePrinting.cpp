@@ -132,7 +132,7 @@ PrintedPages PrintOnOneThread(SafeFileWriter& writer, const PdfFile& file, PageS
         device.open(QIODevice::WriteOnly);
         QPdfWriter pdf(&device);
         SetUp(pdf, file);
-        result = PrintPages(pdf, source, range, progress, cancel);
+        result = PrintPages(pdf, source, range, progress, cancel, file.copies);
         device.close();
     }
     if (result.failure) {
@@ -276,7 +276,9 @@ PrintedPages PrintToPdf(const PdfFile& file, PrintSource& source, PrintRange ran
         return result;
     }
     const unsigned threads = PrintThreads(file.threads);
-    if (threads <= 1 || !source.DrawsOnThreads()) {
+    // The runs of the threads are joined once, in page order: copies are the
+    // page loop's.
+    if (threads <= 1 || !source.DrawsOnThreads() || file.copies.count > 1) {
         return PrintOnOneThread(writer, file, source, range, progress, cancel);
     }
 

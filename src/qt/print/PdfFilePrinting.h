@@ -26,6 +26,7 @@ struct PdfFile {
     unsigned threads = 0;              ///< drawing threads; 0: PrintThreads()
     std::string tempFolder = "/tmp";   ///< where the threads' part files go
     WriteFaults* faults = nullptr;     ///< a test's full disk (WriteFaults)
+    PrintCopies copies;                ///< the copies the file holds, one after the other
 };
 
 /// The most threads a PDF job draws on unless asked for more.
@@ -63,6 +64,9 @@ unsigned RequestedPrintThreads(const char* value);
 /// temporary file. The pages look the same either way. `progress` and `cancel` are then called
 /// on this thread, every few milliseconds while the threads draw; a cancel
 /// stops every thread before its next page.
+///
+/// A file of more than one copy is drawn on one thread, the page loop
+/// drawing the copies (PrintCopies).
 ///
 /// Gives the number of pages, or the German message that says why there
 /// is no file (kPrintCancelled, with `cancelled`, after a cancel).

@@ -71,6 +71,7 @@ std::optional<PdfFile> PdfFileOf(const QPrinter& printer, const PrinterSettings&
     file.version = printer.pdfVersion();
     file.threads = settings.PdfThreads();
     file.tempFolder = settings.PdfTempFolder();
+    file.copies = CopiesToDraw(printer);
     return file;
 }
 
@@ -101,7 +102,7 @@ bool PrintCommand::Print(PrinterSettings& settings, PrintSource& view, bool show
     if (const std::optional<PdfFile> pdf = view.DrawsOnThreads() ? PdfFileOf(*printer, settings) : std::nullopt) {
         printed = PrintToPdf(*pdf, view, range, onPage, cancelled);
     } else {
-        printed = PrintPages(*printer, view, range, onPage, cancelled);
+        printed = PrintPages(*printer, view, range, onPage, cancelled, CopiesToDraw(*printer));
         // Qt's PDF engine writes into the file itself: what it wrote before
         // the cancel goes again.
         if (printed.cancelled && printer->outputFormat() == QPrinter::PdfFormat)

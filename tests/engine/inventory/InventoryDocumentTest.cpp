@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include <regex>
 #include <string>
@@ -400,6 +401,48 @@ TEST_F(InventoryDocumentTest, FillingAgainReplacesTheRowsAndCarriesTheNewLevel)
     for (int r = 0; r < 3; ++r)
         EXPECT_EQ(list.GetCellText(ColumnOf(list, "GGrad_IDV"), r), "Geheim");
     EXPECT_EQ(list.GetCellText(0, 2), "3.");
+}
+
+TEST_F(InventoryDocumentTest, ACellEditedInPlaceGoesIntoTheRowItShows)
+{
+    WriteShippedLayout();
+    InventoryDocument document(test::ContextFor(dir.Path()));
+    document.SetUp(Values(), notifier);
+    const std::vector<InventoryRow> rows{Row("/a.txt", "1 Byte"), Row("/b.txt", "2 Byte")};
+    document.SetInventory("CD", rows);
+    document.FillList(screen, notifier);
+    const PaperList& list = document.Layout().GetList();
+
+    struct Case {
+        const char* what;
+        int row;
+        int column;
+        std::string text;
+        bool changed;
+        std::function<void(InventoryRow&)> expect; // applied to the row before the edit
+    };
+    const std::vector<Case> cases{
+        {"remark", 1, ColumnOf(list, "Bemerkung_IDV"), "vernichtet\nam 3.5.", true,
+         [](InventoryRow& r) { r.remark = "vernichtet\nam 3.5."; }},
+        {"name", 0, ColumnOf(list, "Bezeichnung_IDV"), "brief", true, [](InventoryRow& r) { r.name = "brief"; }},
+        {"size text: the exact size is unknown then", 0, ColumnOf(list, "Groesse_IDV"), "3 Byte", true,
+         [](InventoryRow& r) {
+             r.sizeText = "3 Byte";
+             r.sizeBytesKnown = false;
+         }},
+        {"the same text again", 1, ColumnOf(list, "Dateityp_IDV"), ".txt", false, [](InventoryRow&) {}},
+        {"running number: no text of the row", 1, 0, "7.", false, [](InventoryRow&) {}},
+        {"no such row", 2, ColumnOf(list, "Bemerkung_IDV"), "x", false, [](InventoryRow&) {}},
+        {"no such column", 0, list.GetColumnCount(), "x", false, [](InventoryRow&) {}},
+    };
+    for (const Case& c : cases) {
+        document.SetInventory("CD", rows);
+        std::vector<InventoryRow> expected = rows;
+        if (c.row < static_cast<int>(expected.size()))
+            c.expect(expected[static_cast<std::size_t>(c.row)]);
+        EXPECT_EQ(document.TakeCellEdit(c.row, c.column, c.text), c.changed) << c.what;
+        EXPECT_EQ(document.Rows(), expected) << c.what;
+    }
 }
 
 TEST_F(InventoryDocumentTest, WordWrappingIsOnInEveryColumnEvenForOneRow)

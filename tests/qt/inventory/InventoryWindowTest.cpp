@@ -9,6 +9,7 @@
 #include "list/settings/Papersettings.h"
 #include "list/view/PageLayout.h"
 #include "list/view/Pagination.h"
+#include "qt/pageview/ListCellEdit.h"
 #include "qt/pageview/PageView.h"
 #include "qt/pageview/PageViewPrinting.h"
 #include "qt/device/QtDeviceContext.h"
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -213,6 +215,69 @@ TEST_F(InventoryWindowTest, TheWindowTurnsWhileItsListIsFilledButLeavesTheListAl
     EXPECT_TRUE(view->close());
     EXPECT_EQ(Dialogs(*view).saveQuestions,
               (std::vector<std::string>(2, "Änderungen am Inventar 'ARCHIV_7' speichern?")));
+}
+
+TEST_F(InventoryWindowTest, ARemarkEditedInPlaceIsSavedClassifiedAndAskedFor)
+{
+    auto view = MakeView();
+    InventoryRow second = Row("bild");
+    second.remark = "alt";
+    view->Controller().OpenRecord(Record({Row("brief"), second}));
+    // A layout that lets the remark be edited in place.
+    PaperList& list = view->View().Document().GetList();
+    const int column = list.ColumnOfField("Bemerkung_IDV");
+    ASSERT_GE(column, 0);
+    list.GetColumn(column).editable = true;
+    int position = 0;
+    while (list.GetColumnAtPosition(position) != column)
+        ++position;
+
+    view->View().EditCell(position, 1);
+    ListCellEdit& editor = view->View().Editor();
+    ASSERT_TRUE(editor.IsActive());
+    EXPECT_EQ(editor.toPlainText(), "alt");
+    QTest::keyClick(&editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&editor, "Kopie");
+    QTest::keyClick(&editor, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&editor, "am 3.5.");
+    QTest::keyClick(&editor, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    QTest::keyClicks(&editor, "vernichtet");
+    ASSERT_TRUE(editor.IsActive()) << "Shift+Enter and Ctrl+Enter only break the line";
+    QTest::keyClick(&editor, Qt::Key_Return);
+    EXPECT_FALSE(editor.IsActive()) << "Enter confirms";
+
+    const std::string remark = "Kopie\nam 3.5.\nvernichtet";
+    EXPECT_EQ(list.GetCellText(column, 1), remark);
+    EXPECT_EQ(view->Controller().Rows()[1].remark, remark) << "the record holds what the page shows";
+    EXPECT_EQ(view->Controller().Rows()[0].remark, "");
+    EXPECT_TRUE(view->Controller().IsModified());
+
+    // The saved record reads back with the remark.
+    const std::string file = start.File("bild.ome");
+    ASSERT_EQ(view->Controller().ExportMaterial(file), 0);
+    SavedInventory saved;
+    ASSERT_EQ(MaterialImport::ImportMaterial(file, saved, test::Quiet()), 0);
+    ASSERT_EQ(saved.rows.size(), 2u);
+    // The record's text format reads a line break back as CR LF.
+    EXPECT_EQ(saved.rows[1].remark, "Kopie\r\nam 3.5.\r\nvernichtet");
+
+    // The classification dialog shows it, and the list filled again after
+    // "OK" keeps it.
+    std::vector<std::string> dialogRemarks;
+    Dialogs(*view).classify = [&dialogRemarks](ClassificationDialog& dialog) {
+        const FileListModel& files = dialog.Files();
+        for (int r = 0; r < files.rowCount(); ++r)
+            dialogRemarks.push_back(files.index(r, FileListModel::kRemark).data().toString().toStdString());
+        return static_cast<int>(QDialog::Accepted);
+    };
+    EXPECT_TRUE(view->OnCommand(InventoryWindow::kIdSetClassification));
+    std::sort(dialogRemarks.begin(), dialogRemarks.end());
+    EXPECT_EQ(dialogRemarks, (std::vector<std::string>{"", remark}));
+    EXPECT_EQ(ListColumn(*view, "Bemerkung_IDV"), (std::vector<std::string>{"", remark}));
+
+    // The close question covers the edit.
+    EXPECT_TRUE(view->close());
+    EXPECT_EQ(Dialogs(*view).saveQuestions, (std::vector<std::string>{"Änderungen am Inventar 'ARCHIV_7' speichern?"}));
 }
 
 TEST_F(InventoryWindowTest, AMediumIsReadBesideTheWindowAndShownAtPageWidth)

@@ -436,7 +436,7 @@ TEST_F(PageViewTest, EditorScrollsItsTextWithoutScrollBars)
     ASSERT_TRUE(editor.IsActive());
     QTest::keyClicks(&editor, "yz");
     for (const char* line : {"2", "3", "4", "5", "6"}) {
-        QTest::keyClick(&editor, Qt::Key_Return);
+        QTest::keyClick(&editor, Qt::Key_Return, Qt::ShiftModifier);
         QTest::keyClicks(&editor, line);
     }
     EXPECT_FALSE(editor.horizontalScrollBar()->isVisible());
@@ -467,8 +467,12 @@ TEST_F(PageViewTest, EditableHeaderElementsAreEditedInPlace)
     ASSERT_TRUE(view.Editor().IsActive());
     EXPECT_EQ(view.Editor().toPlainText(), "Firma");
     QTest::keyClick(&view.Editor(), Qt::Key_End);
-    QTest::keyClick(&view.Editor(), Qt::Key_Return);
+    QTest::keyClick(&view.Editor(), Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClicks(&view.Editor(), "GmbH");
+    EXPECT_EQ(element->GetText(), "Firma\nGmbH");
+    // Enter confirms: the editor closes and the text stays.
+    QTest::keyClick(&view.Editor(), Qt::Key_Return);
+    EXPECT_FALSE(view.Editor().IsActive());
     EXPECT_EQ(element->GetText(), "Firma\nGmbH");
 }
 

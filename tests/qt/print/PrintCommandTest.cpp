@@ -386,12 +386,63 @@ TEST_F(PrintCommandTest, ChosenCopiesGoToTheJobAndAreOfferedAgain)
     int jobCopies = 0;
     view.onPage = [&](int) { jobCopies = settings->PrinterDC()->copyCount(); };
     ASSERT_TRUE(PrintCommand::Print(*settings, view, true, true, notifier_));
-    EXPECT_EQ(jobCopies, 3) << "the printer prints the copies";
+    EXPECT_EQ(jobCopies, 3) << "the job is given the copies";
     EXPECT_EQ(settings->Saved().copies, 1) << "the stored settings keep one copy";
     EXPECT_EQ(settings->Copies(), 3);
     RecordingView again(1);
     ASSERT_TRUE(PrintCommand::Print(*settings, again, true, true, notifier_));
     EXPECT_EQ(offered, (std::vector<int>{1, 3}));
+}
+
+TEST_F(PrintCommandTest, APdfPrinterHoldsEveryCopyChosen)
+{
+    // Qt writes every page of a PDF file once: the job draws the copies.
+    struct Case {
+        const char* name;
+        int copies;
+        bool collate;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"one copy", 1, true, {1, 2, 3}},
+        {"two copies collated", 2, true, {1, 2, 3, 1, 2, 3}},
+        {"two copies page by page", 2, false, {1, 1, 2, 2, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string pdf = dir_.File(std::string(c.name) + ".pdf");
+        auto settings = PdfSettings(pdf);
+        settings->SetPrintDialogRunner([&](QWidget*, QPrinter& printer, int) {
+            printer.setCopyCount(c.copies);
+            printer.setCollateCopies(c.collate);
+            return true;
+        });
+        RecordingView view(3);
+        ASSERT_TRUE(PrintCommand::Print(*settings, view, true, true, notifier_));
+        EXPECT_EQ(view.printed, c.expected);
+        EXPECT_EQ(test::PdfPageCount(pdf), static_cast<int>(c.expected.size()));
+    }
+
+    // A document a PDF file in colour would get on several threads.
+    const std::string pdf = dir_.File("liste.pdf");
+    auto settings = PdfSettings(pdf);
+    settings->SetPdfDrawing(3, test::TempFolder());
+    settings->SetPrintDialogRunner([](QWidget*, QPrinter& printer, int) {
+        printer.setColorMode(QPrinter::Color);
+        printer.setCopyCount(2);
+        return true;
+    });
+    DocumentView once(300);
+    const std::string single = dir_.File("einmal.pdf");
+    auto singleSettings = PdfSettings(single);
+    singleSettings->SetPdfDrawing(3, test::TempFolder());
+    ASSERT_TRUE(PrintCommand::Print(*singleSettings, once, false, true, notifier_));
+    DocumentView twice(300);
+    ASSERT_TRUE(PrintCommand::Print(*settings, twice, true, true, notifier_));
+    ASSERT_GT(test::PdfPageCount(single), 1);
+    EXPECT_EQ(test::PdfPageCount(pdf), 2 * test::PdfPageCount(single));
+    EXPECT_EQ(test::CountEntriesWithPrefix(dir_.Path(), "."), 0);
+    EXPECT_TRUE(notifier_.messages.empty());
 }
 
 TEST_F(PrintCommandTest, CancelOrUnusablePrinterPrintsNothingAndKeepsTheSettings)
