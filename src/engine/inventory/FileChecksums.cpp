@@ -82,8 +82,9 @@ std::string ReasonOf(int error)
 // openat2 resolves every component of a path below the folder it starts
 // from, follows no symbolic link on the way and never leaves that folder.
 // Kernels before 5.6 (and sandboxes that refuse the call) lack it; there
-// only the last component is kept from being a link.
-std::atomic<bool> noOpenat2{false};
+// only the last component is kept from being a link. Whether the call is
+// missing is learnt by the computation that meets the refusal and shared by
+// its reading threads (see ComputeChecksums), so no state outlives it.
 
 int OpenBeneath(int root, const std::string& path, int flags)
 {
@@ -99,7 +100,7 @@ int OpenBeneath(int root, const std::string& path, int flags)
 // file is never opened for reading: opening a device may rewind a tape or
 // wait for a medium, a FIFO would wait for a writer. The check that counts
 // is the caller's, on the descriptor it reads from.
-int OpenRegularFile(int root, const std::string& path, int& error, mode_t& mode)
+int OpenRegularFile(int root, const std::string& path, int& error, mode_t& mode, std::atomic<bool>& noOpenat2)
 {
     constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     error = 0;
@@ -146,8 +147,8 @@ int OpenRegularFile(int root, const std::string& path, int& error, mode_t& mode)
 // One reading thread's state: its digest context and its block buffer.
 class Reader {
 public:
-    Reader(int root, const EVP_MD* md, const ChecksumOptions& options)
-        : root_(root), md_(md), options_(options), context_(EVP_MD_CTX_new()),
+    Reader(int root, const EVP_MD* md, const ChecksumOptions& options, std::atomic<bool>& noOpenat2)
+        : root_(root), md_(md), options_(options), noOpenat2_(noOpenat2), context_(EVP_MD_CTX_new()),
           block_(std::max<std::size_t>(options.blockSize, 4096))
     {
     }
@@ -178,7 +179,7 @@ private:
             return false;
         }
         mode_t mode = 0;
-        const Descriptor file(OpenRegularFile(root_, path, error, mode));
+        const Descriptor file(OpenRegularFile(root_, path, error, mode, noOpenat2_));
         if (file.get() < 0) {
             if (error == 0)
                 reason = NotRegularFileReason(mode);
@@ -235,6 +236,7 @@ private:
     int root_;
     const EVP_MD* md_;
     const ChecksumOptions& options_;
+    std::atomic<bool>& noOpenat2_; ///< shared by the computation's threads
     DigestContext context_;
     std::vector<unsigned char> block_;
 };
@@ -329,13 +331,14 @@ std::vector<FileChecksum> ComputeChecksums(const std::string& root, const std::v
             return options.sizeHints[a] > options.sizeHints[b];
         });
     std::atomic<std::size_t> next{0};
+    std::atomic<bool> noOpenat2{false};
     const unsigned threads = std::min<std::size_t>(options.threads == 0 ? HardwareThreads() : options.threads,
                                                    checksums.size());
     ParallelFor(
         static_cast<int>(threads), threads,
         [&](int first, int end) {
             for (int part = first; part < end; ++part) {
-                Reader reader(folder.get(), md.get(), options);
+                Reader reader(folder.get(), md.get(), options, noOpenat2);
                 for (std::size_t i = next.fetch_add(1); i < order.size(); i = next.fetch_add(1))
                     reader.Read(checksums[order[i]]);
             }

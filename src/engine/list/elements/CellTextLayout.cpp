@@ -130,9 +130,9 @@ bool CharWidthTable::LoadChars(DeviceContext& dc, const FontSpec& font, std::u32
 {
     // This runs for every cell measured or drawn: code points below 256 are
     // told apart by a flag array rather than by searching what is missing
-    // so far, and the buffers are kept from cell to cell.
-    thread_local std::u32string missing;
-    thread_local std::vector<int> widths;
+    // so far, and the table's buffers are kept from cell to cell.
+    std::u32string& missing = missing_;
+    std::vector<int>& widths = widths_;
     missing.clear();
     std::array<bool, 256> wanted{};
     auto want = [&](char32_t ch) {

@@ -47,6 +47,10 @@ private:
     std::array<bool, 256> lowKnown_{};
     std::unordered_map<char32_t, int> high_;
     RunWidthTable runs_;
+    // Scratch of LoadChars, kept from cell to cell so that measuring a cell
+    // allocates nothing once the table has seen a few.
+    std::u32string missing_;
+    std::vector<int> widths_;
 };
 
 /// Lays out the text of one list cell: paragraphs at line breaks, word wrap
