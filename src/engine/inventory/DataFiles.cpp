@@ -25,10 +25,6 @@ std::string DataFiles::BookNoValue(const std::string& sectionLine, const std::st
     return IniFile::ValueIn(bookNo, sectionLine, key);
 }
 
-} // namespace orvex
-
-namespace orvex {
-
 std::string DataFiles::MarkingTable() const
 {
     return marking.empty() ? std::string(BuiltInMarkingTable()) : marking;
