@@ -55,7 +55,7 @@ class Reprinted(scan_test.ScanFixture):
         for stem in ("LIESMICH", "archiv.tar", "Übersicht", "back\\slash;semi"):
             self.assertIn(stem, text)
         lines = [line.strip() for line in text.splitlines() if line.strip()]
-        self.assertEqual(lines[0], "VS-NFD", "the marking of the highest level read back")
+        self.assertEqual(lines[0], "VS – NUR FÜR DEN DIENSTGEBRAUCH", "the marking of the highest level read back")
 
     def test_the_typed_workbook_has_exact_sizes_only_where_the_record_kept_them(self):
         book = self.path("wieder.xlsx")

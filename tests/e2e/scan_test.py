@@ -247,8 +247,8 @@ class PrintedInventory(ScanFixture):
         pages = int(self.pdfinfo()["Pages"])
         for page in range(1, pages + 1):
             lines = [line.strip() for line in self.page_text(page).splitlines() if line.strip()]
-            self.assertEqual(lines[0], "GEHEIM", "top of page %d" % page)
-            self.assertEqual(lines[-1], "GEHEIM", "bottom of page %d" % page)
+            self.assertEqual(lines[0], "GEHEIM – amtlich geheim gehalten", "top of page %d" % page)
+            self.assertEqual(lines[-1], "GEHEIM – amtlich geheim gehalten", "bottom of page %d" % page)
 
     def test_an_inventory_without_classified_files_carries_no_marking(self):
         pdf = self.path("offen.pdf")
@@ -257,7 +257,7 @@ class PrintedInventory(ScanFixture):
                               check=True).stdout
         lines = [line.strip() for line in text.splitlines() if line.strip()]
         self.assertNotIn("OFFEN", lines)
-        self.assertNotIn("GEHEIM", lines)
+        self.assertFalse([line for line in lines if "GEHEIM" in line])
 
     def test_a_pdf_that_cannot_take_its_place_fails_and_keeps_what_is_there(self):
         blocked = self.path("blockiert.pdf")

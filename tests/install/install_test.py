@@ -47,6 +47,7 @@ class Installation(unittest.TestCase):
             "share/orvex-tallimar/MAT_DVInhalt.scl",
             "share/orvex-tallimar/Company.ini",
             "share/orvex-tallimar/BookNo.ini",
+            "share/orvex-tallimar/Kennzeichnung.ini",
             "share/orvex-tallimar/logo.jpg",
             "share/orvex-tallimar/Silbentrennung.txt",
             "share/applications/%s.desktop" % APP_ID,

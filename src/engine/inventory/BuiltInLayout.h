@@ -9,4 +9,9 @@ namespace orvex {
 /// its own shows the inventory with this one.
 std::string_view BuiltInInventoryLayout();
 
+/// The marking table shipped in data/Kennzeichnung.ini, built into the
+/// program (UTF-8). A start directory without a table of its own marks the
+/// pages with this one.
+std::string_view BuiltInMarkingTable();
+
 } // namespace orvex

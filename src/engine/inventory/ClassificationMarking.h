@@ -1,7 +1,9 @@
 #pragma once
 
 #include "inventory/InventoryRow.h"
+#include "platform/Color.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,11 +27,26 @@ inline constexpr int kHighestRank = 3;
 /// The rank of `level`; -1 for an empty level.
 int Rank(std::string_view level);
 
+/// The marking of a page and the colour it is printed in; no colour: the
+/// layout's own.
+struct PageMarking {
+    std::string text;
+    std::optional<Color> color;
+    bool operator==(const PageMarking&) const = default;
+};
+
 /// The marking of `rows`: the distinct levels of the highest rank present,
-/// in capitals, the German levels before the NATO ones and unranked texts
-/// last, joined by " / " (e.g. "GEHEIM / NS CCI"); empty when no row carries
-/// a level of rank 1 or more.
-std::string Marking(const std::vector<InventoryRow>& rows);
+/// the German levels before the NATO ones and unranked texts last, joined
+/// by " / " (e.g. "GEHEIM – amtlich geheim gehalten / NATO SECRET CCI");
+/// empty when no row carries a level of rank 1 or more.
+///
+/// Each level is written as the marking table `table` spells out its base
+/// level (the text of a Kennzeichnung.ini: a section per level, "[VS-NfD]",
+/// with TEXT, the marking, and optionally FARBE, "red,green,blue"),
+/// followed by its suffix ("KRYPTO", "CCI", "o.A.o."); a level the table
+/// has no text for is written as it stands, in capitals. The colour is that
+/// of the first level in the marking the table gives one.
+PageMarking Marking(const std::vector<InventoryRow>& rows, const std::string& table);
 
 } // namespace classification
 } // namespace orvex

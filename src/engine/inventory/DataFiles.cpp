@@ -1,5 +1,6 @@
 #include "inventory/DataFiles.h"
 
+#include "inventory/BuiltInLayout.h"
 #include "platform/IniFile.h"
 
 namespace orvex {
@@ -10,6 +11,7 @@ DataFiles DataFiles::Read(const std::string& startDirectory)
     DataFiles files;
     files.company = IniFile::ReadText(folder + "/" + kCompanyFile);
     files.bookNo = IniFile::ReadText(folder + "/" + kBookNoFile);
+    files.marking = IniFile::ReadText(folder + "/" + kMarkingFile);
     return files;
 }
 
@@ -21,6 +23,11 @@ std::string DataFiles::CompanyValue(const std::string& sectionLine, const std::s
 std::string DataFiles::BookNoValue(const std::string& sectionLine, const std::string& key) const
 {
     return IniFile::ValueIn(bookNo, sectionLine, key);
+}
+
+std::string DataFiles::MarkingTable() const
+{
+    return marking.empty() ? std::string(BuiltInMarkingTable()) : marking;
 }
 
 } // namespace orvex

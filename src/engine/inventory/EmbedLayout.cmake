@@ -1,6 +1,10 @@
 # Writes the bytes of INPUT as a C++ source file OUTPUT that defines
-# orvex::BuiltInInventoryLayout(), so the shipped inventory layout is part of
-# the program: cmake -DINPUT=... -DOUTPUT=... -P EmbedLayout.cmake
+# orvex::FUNCTION() (declared in inventory/BuiltInLayout.h; by default
+# BuiltInInventoryLayout), so a shipped data file is part of the program:
+# cmake -DINPUT=... -DOUTPUT=... [-DFUNCTION=...] -P EmbedLayout.cmake
+if(NOT FUNCTION)
+  set(FUNCTION BuiltInInventoryLayout)
+endif()
 file(READ "${INPUT}" hex HEX)
 string(LENGTH "${hex}" hex_length)
 math(EXPR size "${hex_length} / 2")
@@ -14,7 +18,7 @@ file(WRITE "${OUTPUT}.tmp"
 "namespace {\n"
 "constexpr char kLayout[] = {\n    ${bytes}'\\0'};\n"
 "} // namespace\n\n"
-"std::string_view BuiltInInventoryLayout() { return {kLayout, ${size}}; }\n\n"
+"std::string_view ${FUNCTION}() { return {kLayout, ${size}}; }\n\n"
 "} // namespace orvex\n")
 file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.tmp")

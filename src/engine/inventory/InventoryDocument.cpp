@@ -46,6 +46,13 @@ std::string InventoryDocument::FileInStartDirectory(const std::string& name) con
 InventoryDocument::LayoutSource InventoryDocument::SetUp(const SetUpValues& values, Notifier& notifier)
 {
     const LayoutSource source = LoadLayout(notifier);
+    // The marking elements' colour as the layout gives it: the marking of
+    // a level the table names no colour for is printed in it.
+    markingColors_.clear();
+    for (ScriptList::Elements* band : {&layout_.HeaderElements(), &layout_.FooterElements()})
+        for (const auto& element : *band)
+            if (element->GetObjectName() == classification::kMarkingField)
+                markingColors_.emplace_back(element.get(), element->GetFgColor());
     SetHeaderValues(values);
 
     Papersettings settings;
@@ -209,8 +216,12 @@ void InventoryDocument::FillList(DeviceContext& screen, Notifier& notifier, unsi
     layout_.SetHeaderValue("NAME_DT_HD", ShowFormatCharacters(volumeName_));
     // Every fill follows a change of the levels (the scan, the
     // classification dialog, a level for all), so the marking of the
-    // highest level on every page is brought up to date here.
-    layout_.SetHeaderValue(classification::kMarkingField, classification::Marking(rows_));
+    // highest level on every page is brought up to date here, text and
+    // colour (the drawing only reads the document).
+    const classification::PageMarking marking = classification::Marking(rows_, dataFiles_->MarkingTable());
+    layout_.SetHeaderValue(classification::kMarkingField, marking.text);
+    for (const auto& [element, layoutColor] : markingColors_)
+        element->SetFgColor(marking.color.value_or(layoutColor));
     layout_.InvalidateLayout();
     // The user's column order comes from the list settings. Their widths
     // were fitted to another medium: this one gets its own, fitted after

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvex {
@@ -23,8 +24,9 @@ class Notifier;
 /// Every file it reads or writes lies in the start directory:
 /// MAT_DVInhalt.scl (the layout, read once into the program's context:
 /// LayoutFile; without a loadable one the layout built into the program is
-/// used), Company.ini and BookNo.ini (header values,
-/// read once into the program's context: DataFiles), logo.jpg (the default
+/// used), Company.ini, BookNo.ini and Kennzeichnung.ini (header values and
+/// the marking table, read once into the program's context: DataFiles),
+/// logo.jpg (the default
 /// logo) and MAT_DVInhalt.lst (the user's column order and widths, read at
 /// every fill and written on Close; the widths are fitted to each medium
 /// anew).
@@ -105,7 +107,9 @@ public:
 
     /// Hands the rows and the volume label to the list: running number,
     /// cells by column field name, word wrapping in every column,
-    /// "NAME_DT_HD", the column order of the user's list settings, then the
+    /// "NAME_DT_HD", the marking of the highest level (HOECHSTER_GGRAD_HD,
+    /// its elements in the colour the marking table gives, else the
+    /// layout's), the column order of the user's list settings, then the
     /// columns fitted to this medium (measured on `screen`, in layout units,
     /// the rows spread over `threads` threads, 0: one per core). List
     /// settings that cannot be applied are told through `notifier`.
@@ -163,6 +167,8 @@ private:
     std::shared_ptr<CellMeasures> measures_ = std::make_shared<CellMeasures>();
     std::string volumeName_;
     std::vector<InventoryRow> rows_;
+    /// The elements showing the marking, with their colour in the layout.
+    std::vector<std::pair<HFElement*, Color>> markingColors_;
 };
 
 } // namespace orvex

@@ -445,6 +445,58 @@ TEST_F(InventoryDocumentTest, ACellEditedInPlaceGoesIntoTheRowItShows)
     }
 }
 
+// The colours of the header and footer elements named `name`.
+std::vector<Color> ElementColors(const ScriptList& layout, const std::string& name)
+{
+    std::vector<Color> colors;
+    for (const auto* band : {&layout.HeaderElements(), &layout.FooterElements()})
+        for (const auto& element : *band)
+            if (element->GetObjectName() == name)
+                colors.push_back(element->GetFgColor());
+    return colors;
+}
+
+TEST_F(InventoryDocumentTest, TheMarkingFollowsTheTableInTextAndColourAtTopAndBottom)
+{
+    WriteShippedLayout();
+    const Color black = MakeColor(0, 0, 0);
+    const Color red = MakeColor(255, 0, 0);
+    struct Step {
+        const char* level;
+        const char* marking;
+        Color color;
+    };
+    auto check = [&](const ProgramContext& context, std::initializer_list<Step> steps) {
+        InventoryDocument document(context);
+        document.SetUp(Values(), notifier);
+        document.SetInventory("CD", {Row("/a.txt", "1 Byte"), Row("/b.txt", "2 Byte")});
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.level);
+            document.SetClassificationOfAll(step.level);
+            document.FillList(screen, notifier);
+            EXPECT_EQ(ElementText(document.Layout(), "HOECHSTER_GGRAD_HD"), step.marking);
+            EXPECT_EQ(ElementColors(document.Layout(), "HOECHSTER_GGRAD_HD"),
+                      (std::vector<Color>{step.color, step.color}))
+                << "top and bottom of the page";
+        }
+    };
+    // No table in the start directory: the shipped one, built in. Red goes
+    // back to the layout's colour when the level drops.
+    check(test::ContextFor(dir.Path()), {{"Geheim", "GEHEIM – amtlich geheim gehalten", red},
+                                         {"VS-NfD", "VS – NUR FÜR DEN DIENSTGEBRAUCH", black},
+                                         {"Offen", "", black},
+                                         {"NS KRYPTO", "NATO SECRET KRYPTO", red}});
+    // An office's own table, read at the start like the other data files.
+    dir.Write("Kennzeichnung.ini", "[Geheim]\nTEXT=STRENG GEHEIM\nFARBE=0,128,0\n");
+    check(test::ContextFor(dir.Path()), {{"Geheim", "STRENG GEHEIM", MakeColor(0, 128, 0)},
+                                         {"VS-NfD", "VS-NFD", black}});
+}
+
+TEST_F(InventoryDocumentTest, TheBuiltInMarkingTableIsTheShippedOne)
+{
+    EXPECT_EQ(std::string(BuiltInMarkingTable()), ReadFile(ORVEX_SOURCE_DIR "/data/Kennzeichnung.ini"));
+}
+
 TEST_F(InventoryDocumentTest, WordWrappingIsOnInEveryColumnEvenForOneRow)
 {
     dir.Write(InventoryDocument::kLayoutFile,

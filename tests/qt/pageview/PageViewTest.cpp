@@ -574,7 +574,8 @@ TEST_F(PageViewTest, ShapedCellsLookOnScreenAsOnPaper)
     const int columns[] = {0, 3000, 7000, 12000};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(texts[i]);
-        const QRect cell(At(columns[i] + 20, 500 + i * 1000 + 20), At(columns[i + 1] - 20, 500 + (i + 1) * 1000 - 20));
+        // Inside the grid lines, which paper draws heavier than the screen.
+        const QRect cell(At(columns[i] + 60, 500 + i * 1000 + 60), At(columns[i + 1] - 60, 500 + (i + 1) * 1000 - 60));
         int ink = 0;
         int differing = 0;
         for (int y = cell.top(); y < cell.bottom(); ++y) {

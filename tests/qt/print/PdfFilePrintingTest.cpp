@@ -1,3 +1,4 @@
+#include "list/elements/HFDate.h"
 #include "list/model/PaperList.h"
 #include "list/model/ScriptList.h"
 #include "list/view/PrintJob.h"
@@ -20,9 +21,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <optional>
+#include <mutex>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -133,6 +137,47 @@ TEST_F(PdfFilePrintingTest, ThreadsPrintTheSameTextAsOneThreadWithTitleAndCreato
     EXPECT_NE(info.find("595 x 842 pts (A4)"), std::string::npos) << info;
     EXPECT_EQ(test::CountEntriesWithPrefix(Parts(), ""), 0) << "the parts are gone";
     EXPECT_EQ(test::CountEntriesWithPrefix(dir.Path(), "."), 0) << "no temporary file beside the target";
+}
+
+TEST_F(PdfFilePrintingTest, EveryPageOfAJobOnSeveralThreadsShowsTheJobsOnePrintTime)
+{
+    // The date element's own clock moves a minute on every reading: a page
+    // that asks it instead of the job shows a time of its own.
+    FillInventory(document, 1400);
+    std::mutex mutex;
+    int readings = 0;
+    for (auto& element : document.FooterElements())
+        if (auto* date = dynamic_cast<HFDate*>(element.get()))
+            date->SetClock([&] {
+                const std::lock_guard lock(mutex);
+                std::tm t{};
+                t.tm_year = 124;
+                t.tm_mday = 1;
+                t.tm_hour = 8 + readings / 60;
+                t.tm_min = readings % 60;
+                ++readings;
+                return t;
+            });
+
+    PdfOptions options;
+    options.tempFolder = test::TempFolder();
+    options.threads = 4;
+    const std::string pdf = dir.File("eine-zeit.pdf");
+    const PrintedPages printed = PrintToPdf(document, pdf, options);
+    ASSERT_FALSE(printed.failure) << *printed.failure;
+    ASSERT_GE(printed.pages, 4 * kMinPagesPerThread);
+
+    const std::string text = test::PdfText(pdf);
+    const std::regex stamp("Gedruckt am (\\d\\d\\.\\d\\d\\.\\d{4} um \\d\\d:\\d\\d) Uhr");
+    std::set<std::string> times;
+    int stamps = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), stamp); it != std::sregex_iterator(); ++it) {
+        times.insert((*it)[1]);
+        ++stamps;
+    }
+    EXPECT_EQ(stamps, printed.pages) << "one print time on every page";
+    EXPECT_EQ(times.size(), 1u) << "the same on all of them";
+    EXPECT_EQ(times.count("01.01.2024 um 08:00"), 0u) << "the job's time, not the element's clock";
 }
 
 TEST_F(PdfFilePrintingTest, ThreadsHyphenateWithTheWordListOfThePrintedDocument)

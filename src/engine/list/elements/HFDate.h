@@ -9,9 +9,10 @@
 namespace orvex {
 
 /// A text showing the current date and time by a format of date codes
-/// (see ExpandDateFormat). The format is expanded anew at every drawing, so
-/// a printout shows the time of printing. A value sent by name replaces the
-/// format.
+/// (see ExpandDateFormat). On the paper of a print job it shows the time the
+/// job began (Papersettings::GetPrintTime), the same on every page;
+/// elsewhere the format is expanded anew at every drawing. A value sent by
+/// name replaces the format.
 class HFDate : public HFFormatText {
 public:
     /// Where the element takes its time from; the local time of the machine

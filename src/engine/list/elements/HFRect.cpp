@@ -2,16 +2,18 @@
 
 #include "list/settings/Papersettings.h"
 
+#include <algorithm>
+
 namespace orvex {
 
-Pen HFRect::LinePen(const DeviceContext& dc) const
+int LineWidth(const DeviceContext& dc, int lineSize)
 {
-    // Printer pixels are far smaller than screen pixels; a thick line is
-    // widened so that it keeps its weight on paper. A hairline stays one
-    // pixel wide.
-    const int width = dc.IsPrinting() && lineSize_ > 1 ? lineSize_ * 6 : lineSize_;
-    return Pen{width, GetFgColor()};
+    if (!dc.IsPrinting())
+        return std::max(lineSize, 1);
+    return std::max(lineSize > 1 ? lineSize * 6 : 0, kThinnestPrintedLine);
 }
+
+Pen HFRect::LinePen(const DeviceContext& dc) const { return Pen{LineWidth(dc, lineSize_), GetFgColor()}; }
 
 AttributeTable<HFRect> HFRect::RectAttributes()
 {

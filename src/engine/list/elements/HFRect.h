@@ -6,9 +6,19 @@ namespace orvex {
 
 class Notifier;
 
-/// A rectangle outline over an optional background. The pen width is in
-/// device pixels; on a printer a width above 1 is multiplied by 6 so that
-/// lines keep their weight at printer resolution.
+/// The smallest width of a line on a printer, in printer pixels: 3 pixels
+/// at the 600 dots per inch of a print job are 0.36 pt, so no rule prints
+/// as a hairline under 0.25 pt.
+inline constexpr int kThinnestPrintedLine = 3;
+
+/// The pen width in device pixels of a line of `lineSize` on `dc`: on a
+/// screen `lineSize` pixels (at least one); on a printer, whose pixels are
+/// far smaller, `lineSize` × 6 pixels so that a line keeps its weight on
+/// paper, and never less than kThinnestPrintedLine.
+int LineWidth(const DeviceContext& dc, int lineSize);
+
+/// A rectangle outline over an optional background, drawn with the pen
+/// LineWidth gives its "Linesize" on the device.
 class HFRect : public HFElement {
 public:
     void SetLineSize(int size) override { lineSize_ = size; }

@@ -4,6 +4,7 @@
 #include "platform/Geometry.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace orvex {
 
@@ -96,6 +97,11 @@ public:
     void SetPageIndex(int page) { pageIndex_ = page; }
     int GetPageCount() const { return pageCount_; }
     void SetPageCount(int count) { pageCount_ = count; }
+    /// The time a print job began (seconds since the epoch), which every
+    /// page of the job shows as its print time; none outside a job, where a
+    /// date element shows its own clock's time. Not part of the script.
+    std::optional<std::int64_t> GetPrintTime() const { return printTime_; }
+    void SetPrintTime(std::optional<std::int64_t> time) { printTime_ = time; }
     double GetScaleX() const { return scaleX_; }
     double GetScaleY() const { return scaleY_; }
     /// The zoom: layout units per device pixel on each axis.
@@ -136,6 +142,7 @@ public:
 private:
     static AttributeTable<Papersettings> Attributes();
 
+    std::optional<std::int64_t> printTime_;
     int listFlags_ = kRowsMarkable;
     std::uint32_t markedColor_ = kDefaultMarkedColor;
     int pageIndex_ = 0;

@@ -1,5 +1,6 @@
 #include "list/view/ListRendering.h"
 
+#include "list/elements/HFRect.h"
 #include "list/model/PaperList.h"
 #include "list/settings/Papersettings.h"
 #include "list/view/PageLayout.h"
@@ -11,6 +12,8 @@
 #include <optional>
 
 namespace orvex {
+
+Pen ListLinePen(const DeviceContext& dc) { return Pen{LineWidth(dc, 1), kColorBlack}; }
 
 void DrawList(const PaperList& list, PageLayout& layout, DeviceContext& dc, int page, const Rect& area)
 {
@@ -67,6 +70,10 @@ void DrawList(const PaperList& list, PageLayout& layout, DeviceContext& dc, int 
     const int left = area.left;
     const int right = ClampToInt(x);
     const int lines = list.GetLinesEnable();
+    // The frame and the grid are one set of rules: black and as heavy as
+    // the layout's thin rules (HFLine "Linesize(1)"), whatever pen the
+    // caller left selected.
+    ScopedPen pen(dc, ListLinePen(dc));
     const bool rows = range.end > range.start;
     auto line = [&](long long x0, long long y0, long long x1, long long y1) {
         dc.Line(settings.ToDevice(ClampToInt(x0), ClampToInt(y0)), settings.ToDevice(ClampToInt(x1), ClampToInt(y1)));

@@ -24,7 +24,7 @@ enum ListLines : int {
 
 /// Draws the list part of one page into `area` (page layout units): the
 /// header row, then the rows of the page in every visible column, then the
-/// grid and frame lines that LinesEnable selects, with the pen in force.
+/// grid and frame lines that LinesEnable selects, all with ListLinePen.
 ///
 /// The list is only read. Pages of `layout` are computed (again, when the
 /// list changed) up to `page`. With DrawAsPage off, `page` is the first row
@@ -33,5 +33,10 @@ enum ListLines : int {
 /// nothing. A header or column that cannot draw discards the layout's pages
 /// and ends the drawing; the next call paginates again.
 void DrawList(const PaperList& list, PageLayout& layout, DeviceContext& dc, int page, const Rect& area);
+
+/// The pen of the list's frame and grid lines on `dc`: black, as wide as a
+/// thin rule of the layout (LineWidth of line size 1), so that the outer
+/// frame and the inner rules look alike and none prints as a hairline.
+Pen ListLinePen(const DeviceContext& dc);
 
 } // namespace orvex

@@ -5,6 +5,7 @@
 #include "list/view/Pagination.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace orvex {
 
@@ -35,7 +36,10 @@ int PrintJob::Begin(DeviceContext& dc, const PhysicalPage& sheet)
         return 0;
     }
     sheet_ = sheet;
-    const Papersettings paper = PaperFor(document_, sheet, footer_);
+    Papersettings paper = PaperFor(document_, sheet, footer_);
+    // The job's one print time: the threads that draw its pages take it
+    // with the paper of their copies of the layout.
+    paper.SetPrintTime(static_cast<std::int64_t>(std::time(nullptr)));
     scale_ = paper.GetScaleX();
     layout_.emplace(paper, measures_);
     return CountPages(document_, *layout_, dc);

@@ -38,7 +38,9 @@ public:
     PrintJob(const ScriptList& document, FooterOnPaper footer, std::shared_ptr<CellMeasures> measures = nullptr);
 
     /// Lays the job out on `dc` (a printing context) for `sheet` and returns
-    /// the number of pages to print, or 0 when the sheet has no size.
+    /// the number of pages to print, or 0 when the sheet has no size. The
+    /// time of this call is the job's print time (Papersettings::
+    /// GetPrintTime), shown by every page of the job.
     int Begin(DeviceContext& dc, const PhysicalPage& sheet) override;
     /// Draws page `page` (0-based) of the running job.
     void PrintPage(DeviceContext& dc, int page) override;

@@ -200,11 +200,14 @@ TEST_F(ElementDrawTest, DateIsExpandedAtEveryDrawing)
 
 TEST_F(ElementDrawTest, RectangleOutlineAndThePrinterPenRule)
 {
+    // On paper a line keeps its weight (× 6 printer pixels) and no line is
+    // thinner than 3 printer pixels (0.36 pt at 600 dpi): no hairline.
     struct {
         bool printing;
         int lineSize;
         int penWidth;
-    } cases[] = {{false, 1, 1}, {true, 1, 1}, {false, 2, 2}, {true, 2, 12}, {true, 3, 18}, {true, 0, 0}};
+    } cases[] = {{false, 1, 1}, {true, 1, 3}, {false, 2, 2}, {true, 2, 12},
+                 {true, 3, 18}, {true, 0, 3}, {false, 0, 1}};
     for (const auto& c : cases) {
         HFRect rect;
         Place(rect);

@@ -83,7 +83,7 @@ TEST_F(GridLines, EachBitDrawsItsLine)
     }
 }
 
-TEST_F(GridLines, AllLinesComeInTheirOrderWithThePenInForce)
+TEST_F(GridLines, AllLinesComeInTheirOrderWithTheListsOwnPen)
 {
     const std::vector<Segment> all = Draw(PaperList::kAllLines);
     const std::vector<Segment> expected = {
@@ -96,11 +96,20 @@ TEST_F(GridLines, AllLinesComeInTheirOrderWithThePenInForce)
     };
     EXPECT_EQ(all, expected);
 
-    TestDevice dc;
-    dc.SelectPen(Pen{3, MakeColor(0, 0, 255)});
-    DrawList(doc.List(), doc.Layout(), dc, 0, doc.ListRect());
-    for (const auto& line : dc.Lines())
-        EXPECT_EQ(line.pen, (Pen{3, MakeColor(0, 0, 255)}));
+    // Whatever pen the caller left selected (the page view leaves a white
+    // one), frame and grid are black, one pixel on the screen and a rule of
+    // 3 printer pixels on paper, never a hairline; the caller's pen returns.
+    for (const bool printing : {false, true}) {
+        SCOPED_TRACE(printing ? "printer" : "screen");
+        TestDevice dc(printing);
+        const Pen callers{1, MakeColor(255, 255, 255)};
+        dc.SelectPen(callers);
+        DrawList(doc.List(), doc.Layout(), dc, 0, doc.ListRect());
+        ASSERT_EQ(dc.Lines().size(), expected.size());
+        for (const auto& line : dc.Lines())
+            EXPECT_EQ(line.pen, (Pen{printing ? 3 : 1, kColorBlack}));
+        EXPECT_EQ(dc.CurrentPen(), callers);
+    }
 }
 
 TEST_F(GridLines, HiddenColumnsTakeNoRoomAndLinesFollowTheScale)
