@@ -112,19 +112,19 @@ struct Piece {
     bool label = false;    ///< the label of one character no font has
 };
 
-std::vector<Piece> Itemise(const FontSpec& spec, std::u32string_view run)
+std::vector<Piece> Itemise(const FontSpec& wanted, std::u32string_view run)
 {
     std::vector<Piece> pieces;
-    HbFace& primary = FaceFor(spec.face, spec.weight, spec.italic);
+    HbFace& primary = FaceFor(wanted.face, wanted.weight, wanted.italic);
     auto faceOf = [&](char32_t cp) -> HbFace* {
         if (primary.Has(cp)) {
             return &primary;
         }
-        const std::string family = FontFallback::FamilyFor(spec.face, cp);
+        const std::string family = FontFallback::FamilyFor(wanted.face, cp);
         if (family.empty()) {
             return nullptr;
         }
-        HbFace& fallback = FaceFor(family, spec.weight, spec.italic);
+        HbFace& fallback = FaceFor(family, wanted.weight, wanted.italic);
         return fallback.Has(cp) ? &fallback : nullptr;
     };
     for (std::size_t i = 0; i < run.size(); ++i) {
@@ -183,18 +183,18 @@ struct RunKeyHash {
 
 } // namespace
 
-bool RunShaper::FaceHas(const FontSpec& spec, char32_t cp)
+bool RunShaper::FaceHas(const FontSpec& wanted, char32_t cp)
 {
-    return FaceFor(spec.face, spec.weight, spec.italic).Has(cp);
+    return FaceFor(wanted.face, wanted.weight, wanted.italic).Has(cp);
 }
 
-const ShapedRun& RunShaper::Shape(const FontSpec& spec, std::u32string_view run, bool rightToLeft)
+const ShapedRun& RunShaper::Shape(const FontSpec& wanted, std::u32string_view run, bool rightToLeft)
 {
     // Measuring shapes every word of a list once and drawing shapes each
     // line again on every page drawn: both find them here.
     constexpr std::size_t kKept = 50000;
     auto& kept = ThreadOwned<std::unordered_map<RunKey, ShapedRun, RunKeyHash>>();
-    RunKey key{spec.face, spec.weight, spec.italic, rightToLeft, std::u32string(run)};
+    RunKey key{wanted.face, wanted.weight, wanted.italic, rightToLeft, std::u32string(run)};
     if (const auto it = kept.find(key); it != kept.end()) {
         return it->second;
     }
@@ -202,7 +202,7 @@ const ShapedRun& RunShaper::Shape(const FontSpec& spec, std::u32string_view run,
         kept.clear();
     }
     ShapedRun shaped;
-    std::vector<Piece> pieces = Itemise(spec, run);
+    std::vector<Piece> pieces = Itemise(wanted, run);
     std::map<HbFace*, int> faceIndex;
     auto indexOf = [&](HbFace* face) {
         auto [at, added] = faceIndex.try_emplace(face, static_cast<int>(shaped.faces.size()));

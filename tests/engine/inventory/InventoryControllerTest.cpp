@@ -6,6 +6,7 @@
 #include "list/view/ColumnFitting.h"
 #include "support/Fifo.h"
 #include "support/FixtureTree.h"
+#include "support/InventoryRows.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
 #include "support/TestContext.h"
@@ -149,24 +150,8 @@ public:
     std::vector<std::string> events;
 };
 
-InventoryRow Row(const std::string& name)
-{
-    InventoryRow row;
-    row.name = name;
-    row.path = "/daten/" + name + ".txt";
-    row.fileType = ".txt";
-    row.sizeText = "12 Byte";
-    row.dateText = "01.02.2024";
-    return row;
-}
-
-SavedInventory Record(std::vector<InventoryRow> rows, std::string label = "ARCHIV_7")
-{
-    SavedInventory saved;
-    saved.volumeName = std::move(label);
-    saved.rows = std::move(rows);
-    return saved;
-}
+using test::Record;
+using test::Row;
 
 class InventoryControllerTest : public ::testing::Test {
 protected:

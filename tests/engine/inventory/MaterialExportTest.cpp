@@ -1,9 +1,10 @@
 #include "inventory/MaterialExport.h"
 
 #include "script/ScriptSaveObject.h"
-#include "support/WriteFaultLoop.h"
+#include "support/InventoryRows.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
+#include "support/WriteFaultLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +16,7 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-InventoryRow Row(std::string path, std::string name, std::string type, std::string size, std::string date,
-                 std::string level = {}, std::string remark = {})
-{
-    InventoryRow row;
-    row.path = std::move(path);
-    row.name = std::move(name);
-    row.fileType = std::move(type);
-    row.sizeText = std::move(size);
-    row.dateText = std::move(date);
-    row.classification = std::move(level);
-    row.remark = std::move(remark);
-    return row;
-}
+using test::Row;
 
 TEST(MaterialExport, WritesTheFileLinesBeforeTheHeader)
 {

@@ -1,6 +1,7 @@
 #include "inventory/MaterialImport.h"
 
 #include "inventory/MaterialExport.h"
+#include "support/InventoryRows.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
 
@@ -16,19 +17,7 @@ namespace {
 
 using test::RecordingNotifier;
 
-InventoryRow Row(std::string path, std::string name, std::string type, std::string size, std::string date,
-                 std::string level = {}, std::string remark = {})
-{
-    InventoryRow row;
-    row.path = std::move(path);
-    row.name = std::move(name);
-    row.fileType = std::move(type);
-    row.sizeText = std::move(size);
-    row.dateText = std::move(date);
-    row.classification = std::move(level);
-    row.remark = std::move(remark);
-    return row;
-}
+using test::Row;
 
 // Rows not in path order (the saved order must hold), with every character
 // the writer escapes, text that is no ASCII, and remarks over several lines.

@@ -15,6 +15,7 @@
 #include "qt/device/QtDeviceContext.h"
 #include "qt/print/DocumentPrintSource.h"
 #include "support/FixtureTree.h"
+#include "support/InventoryRows.h"
 #include "support/RecordingNotifier.h"
 #include "support/TempDir.h"
 #include "support/TestContext.h"
@@ -39,24 +40,8 @@
 namespace orvex {
 namespace {
 
-InventoryRow Row(const std::string& name)
-{
-    InventoryRow row;
-    row.name = name;
-    row.path = "/daten/" + name + ".txt";
-    row.fileType = ".txt";
-    row.sizeText = "12 Byte";
-    row.dateText = "01.02.2024";
-    return row;
-}
-
-SavedInventory Record(std::vector<InventoryRow> rows, std::string label = "ARCHIV_7")
-{
-    SavedInventory saved;
-    saved.volumeName = std::move(label);
-    saved.rows = std::move(rows);
-    return saved;
-}
+using test::Record;
+using test::Row;
 
 /// The window's own dialogs, except that the print job, the classification
 /// dialog's modal run and the differences' window are the test's.

@@ -256,24 +256,29 @@ TEST_F(ColumnFittingTest, ShortColumnsWholeWithoutCharacterWidthsCountsThePaddin
     EXPECT_EQ(doc.RowHeight(0), 2u * 500 + 100);
 }
 
+/// 12 000 rows of lengths that vary from row to row, so that every part of
+/// the rows has its own widest cell and its own tall rows; every column
+/// wraps and grows with its cells, and column c's field is "Cc".
+void FillVaryingRows(test::ListDocument& d)
+{
+    d.Settings().SetPageBorder(1000, 0, 1000, 0);
+    d.List().ClearRows();
+    for (int i = 0; i < 12000; ++i) {
+        const int row = d.List().AddRow(std::to_string(i + 1) + ".");
+        d.List().SetCell(row, 1, std::string(static_cast<std::size_t>((i * 7919) % 61), 'n') + " x");
+        d.List().SetCell(row, 2, "/" + std::string(static_cast<std::size_t>((i * 104729) % 997), 'p'));
+        d.List().SetCell(row, 3, std::to_string(i % 4096) + " KB");
+    }
+    for (int c = 0; c < d.List().GetColumnCount(); ++c) {
+        d.List().GetHeader(c).name = "C" + std::to_string(c);
+        d.List().GetColumn(c).heightDynamic = true;
+        d.List().GetColumn(c).wordbreak = true;
+    }
+}
+
 TEST_F(ColumnFittingTest, ShortColumnsWholeGivesTheSameWidthsAndPagesForAnyNumberOfThreads)
 {
-    auto fill = [](test::ListDocument& d) {
-        d.Settings().SetPageBorder(1000, 0, 1000, 0);
-        d.List().ClearRows();
-        // Lengths that vary from row to row, so every part of the rows has
-        // its own widest cell and its own tall rows.
-        for (int i = 0; i < 12000; ++i) {
-            const int row = d.List().AddRow(std::to_string(i + 1) + ".");
-            d.List().SetCell(row, 1, std::string(static_cast<std::size_t>((i * 7919) % 61), 'n') + " x");
-            d.List().SetCell(row, 2, "/" + std::string(static_cast<std::size_t>((i * 104729) % 997), 'p'));
-            d.List().SetCell(row, 3, std::to_string(i % 4096) + " KB");
-        }
-        for (int c = 0; c < d.List().GetColumnCount(); ++c) {
-            d.List().GetColumn(c).heightDynamic = true;
-            d.List().GetColumn(c).wordbreak = true;
-        }
-    };
+    const auto fill = FillVaryingRows;
     test::ListDocument one{{1000, 1000, 1000, 1000}};
     test::ListDocument eight{{1000, 1000, 1000, 1000}};
     fill(one);
@@ -485,21 +490,7 @@ TEST_F(ColumnFittingTest, FitReadableFindsTheKindsByFieldNameAndMeasuresTheRowsA
 
 TEST_F(ColumnFittingTest, FitReadableGivesTheSameWidthsForAnyNumberOfThreadsAndLeavesAnEmptyListAlone)
 {
-    auto fill = [](test::ListDocument& d) {
-        d.Settings().SetPageBorder(1000, 0, 1000, 0);
-        d.List().ClearRows();
-        for (int i = 0; i < 12000; ++i) {
-            const int row = d.List().AddRow(std::to_string(i + 1) + ".");
-            d.List().SetCell(row, 1, std::string(static_cast<std::size_t>((i * 7919) % 61), 'n') + " x");
-            d.List().SetCell(row, 2, "/" + std::string(static_cast<std::size_t>((i * 104729) % 997), 'p'));
-            d.List().SetCell(row, 3, std::to_string(i % 4096) + " KB");
-        }
-        for (int c = 0; c < d.List().GetColumnCount(); ++c) {
-            d.List().GetHeader(c).name = "C" + std::to_string(c);
-            d.List().GetColumn(c).heightDynamic = true;
-            d.List().GetColumn(c).wordbreak = true;
-        }
-    };
+    const auto fill = FillVaryingRows;
     const ColumnKindByName kinds[] = {{"C0", ColumnKind::Short}, {"C1", ColumnKind::Name}, {"C3", ColumnKind::Short}};
     test::ListDocument one{{1000, 1000, 1000, 1000}};
     test::ListDocument eight{{1000, 1000, 1000, 1000}};
